@@ -1,0 +1,46 @@
+// Times one run through a real converter window (offscreen, scripted services):
+//   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
+// Prints the wall time in seconds. DEST should not exist (no append question is answered).
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+#include "ui/ConverterWindow.h"
+#include "ui/FakeServices.h"
+#include "ui/WindowRegistry.h"
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: quillex-bench-window WINDOW SOURCE DEST [THIRD]\n");
+        return 2;
+    }
+    quillex::ui::FakeServices services;
+    quillex::ui::setServices(&services);
+    QWidget* window = quillex::ui::createMethodWindow(argv[1]);
+    auto* converter = qobject_cast<quillex::ui::ConverterWindow*>(window);
+    if (!converter) {
+        std::fprintf(stderr, "no converter window %s\n", argv[1]);
+        return 2;
+    }
+    window->show();
+    for (auto [name, text] : {std::pair{"Sourcebox", argv[2]}, std::pair{"Destbox", argv[3]}})
+        window->findChild<QLineEdit*>(name)->setText(text);
+    if (argc > 4) {
+        if (auto* edit = window->findChild<QLineEdit*>("Specbox")) edit->setText(argv[4]);
+        for (const char* name : {"Specbox", "Delimiterlist"})
+            if (auto* box = window->findChild<QComboBox*>(name)) box->setCurrentText(argv[4]);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    window->findChild<QPushButton*>("OKButton_0")->click();
+    while (converter->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
+    delete window;
+    return 0;
+}

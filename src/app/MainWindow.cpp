@@ -1,0 +1,147 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+
+#include "app/AppValues.h"
+#include "app/HelpViewer.h"
+#include "app/SupportWindow.h"
+#include "ui/FrameParts.h"
+#include "ui/Services.h"
+#include "ui/TextBridge.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::app {
+namespace {
+
+struct MethodItem {
+    const char* name;
+    const char* caption;
+    const char* window;
+};
+
+// The Methods menu, in order; each item opens the window named beside it.
+constexpr MethodItem kMethods[] = {
+    {"mnuReformat", "&Reformat Comma-Delimited ", "Asciiform"},
+    {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", "Fixedwform"},
+    {"mnuComma", "&Comma-Delimited to Fixed Width", "Conv2fix"},
+    {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", "FW_restr"},
+    {"mnuVertical", "Comma-Delimited to &Vertical Listing", "Verticalform"},
+    {"mnuTabconversion", "&Tab-Separated to Comma-Delimited", "Tabform"},
+    {"mnuFixedBuilder", "Fixed Width File &Builder", "Fixedtxt"},
+    {"mnuMisc", "&Miscellaneous to Comma-Delimited", "Misccon"},
+    {"mnuCombRecords", "Combine R&ecords", "Combrecords"},
+    {"mnuHTML", "&HTML Table Tags", "HTMLform"},
+    {"mnuCombine", "C&ombine Files", "Combine"},
+};
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    initAppValues();
+    setObjectName("MDIForm1");
+    setWindowTitle(QStringLiteral("Quillex  "));
+    mdi_ = new QMdiArea;
+    mdi_->setObjectName("MDIClient");
+    setCentralWidget(mdi_);
+    buildMenus();
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, &MainWindow::showHelp);
+    resize(1000, 720);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    QMenu* methods = menuBar()->addMenu(QStringLiteral("&Methods"));
+    methods->setObjectName("mnuMethods");
+    for (const MethodItem& item : kMethods) {
+        QAction* action = ui::addMenuItem(methods, item.name, QString::fromUtf8(item.caption));
+        const QString window = QString::fromUtf8(item.window);
+        action->setEnabled(ui::hasMethodWindow(window));
+        connect(action, &QAction::triggered, this, [this, window] { showMethodWindow(window); });
+    }
+    methods->addSeparator()->setObjectName("dah21");
+    QAction* exit = ui::addMenuItem(methods, "mnuExit", QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, [] { ui::services().endProgram(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName("mnuHelp");
+    connect(ui::addMenuItem(help, "mnuOnlineHelp", QStringLiteral("Online &Help")),
+            &QAction::triggered, [] { ui::services().showHelp(); });
+    connect(ui::addMenuItem(help, "mnuTechInfo", QStringLiteral("&TechInfo")),
+            &QAction::triggered, this, &MainWindow::showTechInfo);
+    connect(ui::addMenuItem(help, "mnuSupport", QStringLiteral("Technical &Support")),
+            &QAction::triggered, this, &MainWindow::showSupport);
+}
+
+QMdiSubWindow* MainWindow::addChild(QWidget* window) {
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(window->objectName() + "Frame");
+    sub->adjustSize();
+    if (const int top = ui::placementTop(window); top >= 0) {
+        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+        sub->move(std::max(0, (screenWidth - sub->width()) / 2), ui::twips(top));
+    }
+    return sub;
+}
+
+QWidget* MainWindow::showMethodWindow(const QString& name) {
+    QPointer<QMdiSubWindow>& sub = children_[name];
+    if (!sub) {
+        QWidget* window = ui::createMethodWindow(name);
+        if (!window) return nullptr;
+        sub = addChild(window);
+    }
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+    return sub->widget();
+}
+
+void MainWindow::showTechInfo() {
+    const AppValues& values = appValues();
+    ui::services().messageBox("Application: " + values.appVersionText + " " + values.appDateText,
+                              ui::Icon::Information, ui::Buttons::Ok, QStringLiteral("TechInfo"));
+}
+
+void MainWindow::showSupport() {
+    if (!support_) {
+        auto* window = new SupportWindow;
+        support_ = mdi_->addSubWindow(window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        support_->setAttribute(Qt::WA_DeleteOnClose);
+        support_->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        support_->move(std::max(0, (screen.width() - support_->width()) / 2),
+                       std::max(0, (screen.height() - support_->height()) / 2));
+    }
+    support_->show();
+    mdi_->setActiveSubWindow(support_);
+}
+
+void MainWindow::showHelp() {
+    if (!help_) help_ = new HelpViewer(this);
+    help_->showFile(appValues().helpFile);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Each child runs its own closing step first; one that refuses keeps the program open.
+    mdi_->closeAllSubWindows();
+    for (const QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+}  // namespace quillex::app

@@ -1,0 +1,77 @@
+#pragma once
+// What every quillex-cli subcommand shares: registration, argument parsing, opening SOURCE and
+// DEST the same way, driving a run to its end with progress and Ctrl+C, and the exit codes.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+
+namespace quillex::cli {
+
+enum ExitCode : int { kSuccess = 0, kDataStopped = 1, kUsage = 2, kInterrupted = 130 };
+
+struct Subcommand {
+    const char* name;
+    const char* summary;  // one line for the tool's --help
+    const char* usage;    // the subcommand's --help text
+    int (*run)(const std::vector<std::string>& args);
+};
+
+bool registerSubcommand(const Subcommand& subcommand);
+const std::vector<Subcommand>& subcommands();
+
+// "quillex-cli: " + text on standard error.
+void message(std::string_view text);
+// A usage error: the message, a pointer to --help, and kUsage.
+int usageError(const Subcommand& subcommand, std::string_view text);
+
+// Options are "--name" flags and "--name VALUE" pairs; everything else (and "-") is positional.
+struct Arguments {
+    std::set<std::string> flags;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> positional;
+    bool help = false;
+    std::string error;  // set when the arguments could not be parsed
+};
+Arguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
+                         const std::set<std::string>& valued);
+
+// Opens SOURCE ("-": standard input) for reading.
+int openSource(const std::string& path, core::LineReader& source);
+// Opens DEST ("-": standard output) for appending; a non-empty file needs --append.
+int openDestination(const std::string& path, bool append, core::AppendWriter& destination);
+
+// Runs to the end: a progress line on a terminal, Ctrl+C stops after flushing (kInterrupted);
+// a read or write failure is reported with its standard text (kDataStopped).
+int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
+
+// The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun.
+template <class MakeRun>
+int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun) {
+    if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
+    core::LineReader source;
+    core::AppendWriter destination;
+    if (int code = openSource(args.positional[0], source)) return code;
+    if (int code = openDestination(args.positional[1], args.flags.count("--append") > 0,
+                                   destination))
+        return code;
+    auto run = makeRun(source, destination);
+    return driveRun(*run, source, destination);
+}
+
+// Installs the Ctrl+C handler; true once it was pressed.
+void watchInterrupt();
+bool interrupted();
+
+}  // namespace quillex::cli
+
+#define QUILLEX_SUBCOMMAND(variable) \
+    namespace {                      \
+    const bool registered_##variable = ::quillex::cli::registerSubcommand(variable); \
+    }

@@ -1,0 +1,32 @@
+// quillex-cli tab2csv [--append] SOURCE DEST
+//
+// Converts tab-separated lines to comma-delimited records, every field in double quotes.
+#include "cli/Cli.h"
+#include "convert/delimited/TabToComma.h"
+
+namespace quillex::cli {
+namespace {
+
+int runTab2Csv(const std::vector<std::string>& args);
+
+const Subcommand kTab2Csv{
+    "tab2csv", "tab-separated to comma-delimited",
+    "Usage: quillex-cli tab2csv [--append] SOURCE DEST\n"
+    "Writes each tab-separated line of SOURCE as a comma-delimited record, every field in\n"
+    "double quotes; a tab that ends the line adds no empty field.\n",
+    runTab2Csv};
+
+int runTab2Csv(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {});
+    if (!args.error.empty()) return usageError(kTab2Csv, args.error);
+    return runSourceToDestination(kTab2Csv, args, [](auto& source, auto& destination) {
+        return std::make_unique<core::LineByLineRun<decltype(&convert::tabLineToComma)>>(
+            source, destination, &convert::tabLineToComma);
+    });
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kTab2Csv)
+
+}  // namespace quillex::cli

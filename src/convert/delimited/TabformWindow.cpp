@@ -1,0 +1,23 @@
+// Tabform: tab-separated to comma-delimited, on the standard frame with all of its steps.
+#include "convert/delimited/TabToComma.h"
+#include "ui/ConverterWindow.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class TabformWindow final : public ui::ConverterWindow {
+public:
+    TabformWindow() : ConverterWindow("Tabform", {.caption = "Tab to Comma-Delimited"}) {}
+
+protected:
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return std::make_unique<core::LineByLineRun<decltype(&tabLineToComma)>>(
+            source_, destination_, &tabLineToComma);
+    }
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Tabform, quillex::convert::TabformWindow)

@@ -1,0 +1,72 @@
+#include "core/AppendWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quillex::core {
+
+AppendWriter::~AppendWriter() { close(); }
+
+Error AppendWriter::open(const std::string& path) {
+    close();
+    error_ = Error::none();
+    written_ = 0;
+    buffer_.clear();
+    buffer_.reserve(kFlushThreshold + 64 * 1024);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return error_ = Error::fromErrno(errno);
+    fd_ = fd;
+    ownsFd_ = true;
+    return Error::none();
+}
+
+void AppendWriter::attach(int fd) {
+    close();
+    error_ = Error::none();
+    written_ = 0;
+    buffer_.clear();
+    buffer_.reserve(kFlushThreshold + 64 * 1024);
+    fd_ = fd;
+    ownsFd_ = false;
+}
+
+void AppendWriter::flush() {
+    if (buffer_.empty()) return;
+    if (fd_ < 0) {
+        // Writing with no open destination fails like a write to a bad file handle.
+        if (!error_) error_ = Error::fromErrno(EBADF);
+        buffer_.clear();
+        return;
+    }
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (put > 0) {
+            done += std::size_t(put);
+            written_ += std::uint64_t(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (!error_) error_ = Error::fromErrno(put < 0 ? errno : EIO);
+        break;
+    }
+    buffer_.clear();
+}
+
+void AppendWriter::close() {
+    flush();
+    if (fd_ >= 0 && ownsFd_ && ::close(fd_) != 0 && !error_) error_ = Error::fromErrno(errno);
+    fd_ = -1;
+    ownsFd_ = false;
+}
+
+std::int64_t fileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return -1;
+    return std::int64_t(info.st_size);
+}
+
+}  // namespace quillex::core

@@ -1,0 +1,30 @@
+#pragma once
+// The error value every engine returns: a kind and the standard text the user is shown.
+#include <string>
+
+namespace quillex::core {
+
+enum class ErrorKind {
+    None,
+    System,          // an operating-system failure, with the system's own message text
+    InputPastEnd,    // a read beyond the end of the source
+    SubscriptOutOfRange,
+    TypeMismatch,
+    InvalidCall,     // invalid procedure call or argument
+};
+
+struct Error {
+    ErrorKind kind = ErrorKind::None;
+    std::string text;
+
+    explicit operator bool() const { return kind != ErrorKind::None; }
+
+    static Error none() { return {}; }
+    static Error fromErrno(int errnum);
+    static Error of(ErrorKind kind);  // a runtime kind with its fixed text
+};
+
+// The fixed text of a runtime kind ("Input past end of file", ...).
+const char* standardText(ErrorKind kind);
+
+}  // namespace quillex::core

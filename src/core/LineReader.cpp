@@ -1,0 +1,140 @@
+#include "core/LineReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillex::core {
+
+LineReader::~LineReader() { close(); }
+
+void LineReader::reset() {
+    eof_ = false;
+    begin_ = end_ = 0;
+    limit_ = kNoLimit;
+    readSoFar_ = consumed_ = 0;
+    error_ = Error::none();
+    if (buffer_.size() != kBlockSize * 2) buffer_.assign(kBlockSize * 2, '\0');
+}
+
+Error LineReader::open(const std::string& path) {
+    close();
+    reset();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return error_ = Error::fromErrno(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error_ = Error::fromErrno(errno);
+        ::close(fd);
+        return error_;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return error_ = Error::fromErrno(EISDIR);
+    }
+    fd_ = fd;
+    ownsFd_ = true;
+    if (S_ISREG(info.st_mode)) limit_ = std::uint64_t(info.st_size);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    return Error::none();
+}
+
+void LineReader::attach(int fd) {
+    close();
+    reset();
+    fd_ = fd;
+    ownsFd_ = false;
+}
+
+void LineReader::close() {
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
+}
+
+bool LineReader::fill() {
+    if (eof_ || fd_ < 0) return false;
+    // Move the unread tail to the front; grow only when one line outgrows the buffer.
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buffer_.size() - end_ < kBlockSize) buffer_.resize(buffer_.size() * 2);
+    std::size_t want = buffer_.size() - end_;
+    if (limit_ != kNoLimit) {
+        const std::uint64_t left = limit_ - readSoFar_;
+        if (left == 0) return eof_ = true, false;
+        if (left < want) want = std::size_t(left);
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data() + end_, want);
+        if (got > 0) {
+            end_ += std::size_t(got);
+            readSoFar_ += std::uint64_t(got);
+            return true;
+        }
+        if (got == 0) return eof_ = true, false;
+        if (errno == EINTR) continue;
+        error_ = Error::fromErrno(errno);
+        eof_ = true;
+        return false;
+    }
+}
+
+bool LineReader::atEnd() {
+    return begin_ == end_ && !fill();
+}
+
+bool LineReader::next(std::string_view& line) {
+    std::size_t scanFrom = begin_;
+    for (;;) {
+        const char* base = buffer_.data();
+        const char* p = base + scanFrom;
+        const char* stop = base + end_;
+        // memchr for both ends is far faster than a byte loop on long lines.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
+        const char* crLimit = lf ? lf : stop;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(crLimit - p)));
+        const char* found = cr ? cr : lf;
+        if (found) {
+            std::size_t endLength = 1;
+            if (*found == '\r') {
+                if (found + 1 == stop) {
+                    // A CR at the block's end: the next block tells whether an LF follows.
+                    const std::size_t offset = std::size_t(found - base) - begin_;
+                    if (fill()) {
+                        scanFrom = begin_ + offset;
+                        continue;
+                    }
+                    base = buffer_.data();
+                    found = base + begin_ + offset;
+                    stop = base + end_;
+                } else if (found[1] == '\n') {
+                    endLength = 2;
+                }
+            }
+            const std::size_t length = std::size_t(found - (base + begin_));
+            line = std::string_view(base + begin_, length);
+            begin_ += length + endLength;
+            consumed_ += length + endLength;
+            return true;
+        }
+        const std::size_t scanned = end_ - begin_;
+        if (!fill()) {
+            if (begin_ == end_) return false;
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            consumed_ += end_ - begin_;
+            begin_ = end_;
+            return true;
+        }
+        scanFrom = begin_ + scanned;
+    }
+}
+
+}  // namespace quillex::core

@@ -1,0 +1,61 @@
+#pragma once
+// Streams the lines of a source: a line ends at CR LF, at a lone CR or at a lone LF; the last
+// line needs no end. Bytes are passed through untouched. Reads in large blocks, and never more
+// than the bytes a regular file had when it was opened, so a source that is also the destination
+// cannot grow under the reader.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+
+namespace quillex::core {
+
+class LineReader {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    LineReader() = default;
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Opens a file by name; the error is also kept in error().
+    Error open(const std::string& path);
+    // Reads from a descriptor the reader does not own (standard input).
+    void attach(int fd);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // The next line, valid until the next call; false at the end of the source or after a
+    // read failure (see error()).
+    bool next(std::string_view& line);
+    // True when no further line can be read.
+    bool atEnd();
+
+    // Bytes of the source consumed so far, line ends included.
+    std::uint64_t position() const { return consumed_; }
+    // The size the source had when it was opened (0 when unknown, as for a pipe).
+    std::uint64_t sizeAtOpen() const { return limit_ == kNoLimit ? 0 : limit_; }
+    const Error& error() const { return error_; }
+
+private:
+    static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+    bool fill();  // reads one more block after the unread bytes; false at end or on error
+    void reset();
+
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool eof_ = false;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // first unread byte in buffer_
+    std::size_t end_ = 0;    // one past the last byte read into buffer_
+    std::uint64_t limit_ = kNoLimit;
+    std::uint64_t readSoFar_ = 0;
+    std::uint64_t consumed_ = 0;
+    Error error_;
+};
+
+}  // namespace quillex::core

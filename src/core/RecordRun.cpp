@@ -1,0 +1,21 @@
+#include "core/RecordRun.h"
+
+namespace quillex::core {
+
+SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget) {
+    using Clock = std::chrono::steady_clock;
+    // Reading the clock costs about as much as converting a short record: look every few steps.
+    constexpr std::uint64_t kStepsPerClockCheck = 32;
+    const auto deadline = Clock::now() + budget;
+    SliceOutcome outcome;
+    for (;;) {
+        if (!run.step()) {
+            outcome.finished = true;
+            return outcome;
+        }
+        ++outcome.steps;
+        if (outcome.steps % kStepsPerClockCheck == 0 && Clock::now() >= deadline) return outcome;
+    }
+}
+
+}  // namespace quillex::core

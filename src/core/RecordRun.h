@@ -1,0 +1,53 @@
+#pragma once
+// A conversion run as a sequence of steps, so that a window can drive it in slices from its
+// event loop and the command line can drive it straight through, with the same output.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+
+namespace quillex::core {
+
+class RecordRun {
+public:
+    virtual ~RecordRun() = default;
+    // Converts the next unit (a record for most methods) and appends it to the destination;
+    // false when nothing is left or the run must end.
+    virtual bool step() = 0;
+};
+
+struct SliceOutcome {
+    std::uint64_t steps = 0;  // units converted in this slice
+    bool finished = false;    // step() returned false
+};
+
+// Steps until the budget has passed or the run ends; always at least one step.
+SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
+
+// The common shape: one source line in, one record out. Convert is
+// void(std::string_view line, std::string& out), appending the record's text without its end.
+template <class Convert>
+class LineByLineRun final : public RecordRun {
+public:
+    LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
+        : source_(source), destination_(destination), convert_(std::move(convert)) {}
+
+    bool step() override {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        convert_(line, destination_.buffer());
+        destination_.endRecord();
+        return true;
+    }
+
+private:
+    LineReader& source_;
+    AppendWriter& destination_;
+    Convert convert_;
+};
+
+}  // namespace quillex::core

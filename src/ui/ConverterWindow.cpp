@@ -1,0 +1,249 @@
+#include "ui/ConverterWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Text.h"
+#include "ui/FrameParts.h"
+#include "ui/TextBridge.h"
+
+namespace quillex::ui {
+namespace {
+
+QString trimSpaces(const QString& text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == ' ') ++first;
+    while (last > first && text[last - 1] == ' ') --last;
+    return text.mid(first, last - first);
+}
+
+QWidget* makeFileField(const QString& name, bool editable) {
+    QWidget* field;
+    if (editable) {
+        field = new QLineEdit;
+    } else {
+        auto* label = new QLabel;
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumHeight(22);
+        field = label;
+    }
+    field->setObjectName(name);
+    field->setMinimumWidth(320);
+    return field;
+}
+
+}  // namespace
+
+ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setObjectName(name);
+    setWindowTitle(options_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPlacement(this, 360);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setMenuBar(makeHelpMenuBar(this));
+
+    grid_ = new QGridLayout;
+    outer->addLayout(grid_);
+    sourcebox_ = makeFileField("Sourcebox", options_.editableFileFields);
+    destbox_ = makeFileField("Destbox", options_.editableFileFields);
+    grid_->addWidget(makeLabel("Label1", options_.sourceLabel), 0, 0);
+    grid_->addWidget(sourcebox_, 0, 1);
+    grid_->addWidget(makeLabel("Label2", options_.destinationLabel), 1, 0);
+    grid_->addWidget(destbox_, 1, 1);
+    attachFilePicker(sourcebox_, dialogcontrol1_);
+    attachFilePicker(destbox_, dialogcontrol2_);
+
+    auto* buttons = new QHBoxLayout;
+    if (options_.hasCounter) {
+        buttons->addWidget(makeLabel(options_.counterLabelName, QStringLiteral("Counter")));
+        statusbox_ = new QLabel;
+        statusbox_->setObjectName("Statusbox");
+        statusbox_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusbox_->setMinimumWidth(90);
+        buttons->addWidget(statusbox_);
+    }
+    buttons->addStretch();
+    executeButton_ = makeButton("OKButton_0", QStringLiteral("&Execute"));
+    closeButton_ = makeButton("OKButton_1", QStringLiteral("&Close"));
+    stopButton_ = makeButton("Stopbutton", QStringLiteral("Stop"));
+    buttons->addWidget(executeButton_);
+    buttons->addWidget(closeButton_);
+    buttons->addWidget(stopButton_);
+    outer->addLayout(buttons);
+
+    connect(executeButton_, &QPushButton::clicked, this, &ConverterWindow::execute);
+    connect(closeButton_, &QPushButton::clicked, this, [] { services().endProgram(); });
+    connect(stopButton_, &QPushButton::clicked, this, &ConverterWindow::requestStop);
+
+    sliceTimer_ = new QTimer(this);
+    sliceTimer_->setSingleShot(true);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &ConverterWindow::runSlice);
+}
+
+ConverterWindow::~ConverterWindow() = default;  // the reader and writer close (and flush) themselves
+
+void ConverterWindow::addThirdField(const QString& labelText, QWidget* field) {
+    const int row = grid_->rowCount();
+    grid_->addWidget(makeLabel("Label4", labelText), row, 0);
+    grid_->addWidget(field, row, 1);
+}
+
+void ConverterWindow::attachFilePicker(QWidget* field, FileDialogState& dialog) {
+    pickers_.insert(field, &dialog);
+    field->installEventFilter(this);
+}
+
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (field && pickers_.contains(field) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            pickFile(field);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ConverterWindow::pickFile(QWidget* field) {
+    const auto chosen = services().fileDialog(*pickers_.value(field), FileDialogMode::Open,
+                                              QStringLiteral("Text(*.txt)|*.txt"));
+    if (!chosen) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setText(*chosen);
+    else if (auto* label = qobject_cast<QLabel*>(field)) label->setText(*chosen);
+}
+
+QString ConverterWindow::fieldText(const QWidget* field) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text();
+    if (auto* label = qobject_cast<const QLabel*>(field)) return label->text();
+    return {};
+}
+
+QString ConverterWindow::sourceText() const { return fieldText(sourcebox_); }
+QString ConverterWindow::destinationText() const { return fieldText(destbox_); }
+
+void ConverterWindow::execute() {
+    if (run_) return;  // one run at a time per window
+    stopFlag_ = 0;
+    if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
+    if (!checkFields() || !confirmAppend() || !prepareRun() || !openFiles()) return;
+
+    run_ = createRun();
+    records_ = 0;
+    executeButton_->setEnabled(false);
+    services().setBusy(true);
+    sliceTimer_->start();
+}
+
+bool ConverterWindow::checkFields() {
+    if (!options_.standardChecks) return true;
+    const QString source = trimSpaces(sourceText());
+    const QString destination = trimSpaces(destinationText());
+    if (source.isEmpty()) {
+        services().messageBox(QStringLiteral("Please specify the source file."), Icon::Exclamation);
+        sourcebox_->setFocus();
+        return false;
+    }
+    if (destination.isEmpty()) {
+        services().messageBox(QStringLiteral("Please specify the destination file."),
+                              Icon::Exclamation);
+        destbox_->setFocus();
+        return false;
+    }
+    if (source.compare(destination, Qt::CaseInsensitive) == 0) {
+        services().messageBox(
+            QStringLiteral("Destination and Source files must have different names."));
+        return false;
+    }
+    return true;
+}
+
+bool ConverterWindow::confirmAppend() {
+    if (core::fileSize(toPath(destinationText())) <= 0) return true;
+    return services().messageBox(
+               QStringLiteral("Destionation file is not empty.  OK to append to the file?"),
+               Icon::Question, Buttons::OkCancel) == Answer::Ok;
+}
+
+bool ConverterWindow::openFiles() {
+    const std::string source = toPath(sourceText());
+    const std::string destination = toPath(destinationText());
+    const auto openDestination = [&] {
+        if (!destination_.open(destination) || !options_.reportInvalidDestination) return true;
+        services().messageBox(QStringLiteral("Invalid Destination File."), Icon::Exclamation);
+        return false;
+    };
+    const auto openSource = [&] {
+        if (!source_.open(source)) return true;
+        services().messageBox(options_.invalidSourceText, Icon::Exclamation);
+        return false;
+    };
+    const bool opened = options_.destinationFirst ? openDestination() && openSource()
+                                                  : openSource() && openDestination();
+    if (!opened) closeFiles();
+    return opened;
+}
+
+void ConverterWindow::runSlice() {
+    if (!run_) return;
+    const core::SliceOutcome outcome = core::runSlice(*run_, kSliceBudget);
+    records_ += outcome.steps;
+    destination_.flush();  // a file viewed during the run shows what was written so far
+    if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
+    if (outcome.finished) return finishRun(true);
+    if (stopFlag_ == 1) {
+        services().beep();
+        return finishRun(false);
+    }
+    sliceTimer_->start();
+}
+
+void ConverterWindow::finishRun(bool completed) {
+    abandonRun();
+    runEnded(completed);
+}
+
+void ConverterWindow::abandonRun() {
+    if (!run_) return;
+    sliceTimer_->stop();
+    run_.reset();
+    closeFiles();
+    services().setBusy(false);
+    executeButton_->setEnabled(true);
+}
+
+void ConverterWindow::closeFiles() {
+    source_.close();
+    destination_.close();
+}
+
+core::Error ConverterWindow::runError() const {
+    if (destination_.error()) return destination_.error();
+    return source_.error();
+}
+
+void ConverterWindow::reportRunError() {
+    if (const core::Error error = runError())
+        services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
+}
+
+void ConverterWindow::runEnded(bool) { reportRunError(); }
+
+void ConverterWindow::requestStop() { stopFlag_ = 1; }
+
+void ConverterWindow::closeEvent(QCloseEvent* event) {
+    abandonRun();  // a run never outlives its window
+    QWidget::closeEvent(event);
+}
+
+}  // namespace quillex::ui

@@ -1,0 +1,109 @@
+#pragma once
+// The frame shared by the single-purpose converter windows: file fields with their pickers,
+// Execute/Close/Stop, the record counter and the run skeleton (checks, append question, opening
+// the files, the record loop driven in slices from the event loop, the closing error report).
+// A window supplies its conversion (createRun) and its departures (Options and the hooks).
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+#include "ui/Services.h"
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace quillex::ui {
+
+class ConverterWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~ConverterWindow() override;
+
+    bool isRunning() const { return run_ != nullptr; }
+    // Ends a running run at once, keeping (flushing) what was written; no message.
+    void abandonRun();
+
+    // How long one slice of a run converts before the window serves its events again.
+    static constexpr std::chrono::milliseconds kSliceBudget{10};
+
+public slots:
+    void execute();     // OKButton_0
+    void requestStop();  // Stopbutton
+
+protected:
+    struct Options {
+        QString caption;
+        QString sourceLabel = QStringLiteral("Source File ");
+        QString destinationLabel = QStringLiteral("Destination File ");
+        bool editableFileFields = true;  // else bordered labels set only by the pickers
+        bool hasCounter = true;          // Statusbox with Label3 "Counter"
+        QString counterLabelName = QStringLiteral("Label3");
+        bool standardChecks = true;      // the three field checks
+        bool clearCounterAtStart = false;
+        bool destinationFirst = false;   // open the destination before the source
+        QString invalidSourceText = QStringLiteral("Invalid Source File.");
+        bool reportInvalidDestination = true;
+    };
+
+    ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);
+
+    // Adds the third input row (Label4 and the control named Specbox, or Delimiterlist).
+    void addThirdField(const QString& labelText, QWidget* field);
+    // Makes a text field open a file picker (filter "Text(*.txt)|*.txt") when clicked.
+    void attachFilePicker(QWidget* field, FileDialogState& dialog);
+
+    QString sourceText() const;
+    QString destinationText() const;
+    static QString fieldText(const QWidget* field);
+
+    // Hooks of the run, in the order they are called; each returns false to end the run.
+    virtual bool checkFields();     // default: the three standard checks, if enabled
+    virtual bool confirmAppend();   // default: the question for a non-empty destination
+    virtual bool prepareRun() { return true; }  // window checks, layout reading
+    virtual bool openFiles();       // default: by Options, with their messages
+    // The window's conversion, reading source_ and appending to destination_.
+    virtual std::unique_ptr<core::RecordRun> createRun() = 0;
+    // After the files are closed: completed is false after Stop. Default: reports the error.
+    virtual void runEnded(bool completed);
+    // The standard text of the error a run remembered (destination's first, else source's).
+    core::Error runError() const;
+    void reportRunError();
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    const Options options_;
+    QGridLayout* grid_ = nullptr;
+    QWidget* sourcebox_ = nullptr;
+    QWidget* destbox_ = nullptr;
+    QLabel* statusbox_ = nullptr;
+    QPushButton* executeButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    FileDialogState dialogcontrol1_;
+    FileDialogState dialogcontrol2_;
+    FileDialogState dialogcontrol3_;
+
+    core::LineReader source_;
+    core::AppendWriter destination_;
+    int stopFlag_ = 0;
+
+private:
+    void runSlice();
+    void finishRun(bool completed);
+    void closeFiles();
+    void pickFile(QWidget* field);
+
+    std::unique_ptr<core::RecordRun> run_;
+    std::uint64_t records_ = 0;
+    QTimer* sliceTimer_ = nullptr;
+    QHash<QWidget*, FileDialogState*> pickers_;
+};
+
+}  // namespace quillex::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Small builders the windows share, so every window names its controls the same way.
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+namespace quillex::ui {
+
+QLabel* makeLabel(const QString& name, const QString& text);
+QPushButton* makeButton(const QString& name, const QString& caption);
+// A menu item named and captioned as given, added to menu.
+QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
+// The "&Help" menu (mnuHelp) with "Online &Help" (mnuOnlineHelp), which opens help as F1 does.
+QMenu* addHelpMenu(QMenuBar* bar);
+// A menu bar holding only that Help menu.
+QMenuBar* makeHelpMenuBar(QWidget* parent);
+
+}  // namespace quillex::ui
+
+namespace quillex::ui {
+
+// Asks the main window to place this window's top edge the given twips below its client area's
+// top and to centre it on the screen's width. Windows without it open where the frame puts them.
+void setPlacement(QWidget* window, int topTwips);
+// The top asked for, or -1 for none.
+int placementTop(const QWidget* window);
+
+}  // namespace quillex::ui

@@ -1,0 +1,24 @@
+#pragma once
+// Method windows register themselves by name; the main window creates them on first use and
+// enables the menu items of the windows the program has.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace quillex::ui {
+
+using WindowFactory = std::function<QWidget*()>;
+
+bool registerMethodWindow(const QString& name, WindowFactory factory);
+bool hasMethodWindow(const QString& name);
+// A new window of that name, or nullptr when the program has none.
+QWidget* createMethodWindow(const QString& name);
+
+}  // namespace quillex::ui
+
+// In a window's .cpp: QUILLEX_REGISTER_WINDOW(Tabform, TabformWindow)
+#define QUILLEX_REGISTER_WINDOW(Name, Class)                               \
+    namespace {                                                            \
+    const bool registered##Name = ::quillex::ui::registerMethodWindow(     \
+        QStringLiteral(#Name), [] { return static_cast<QWidget*>(new Class); }); \
+    }

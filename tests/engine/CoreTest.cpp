@@ -1,0 +1,108 @@
+// The small core pieces: the writer, text helpers, the leading-number value, the program folder
+// and the slice driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/AppendWriter.h"
+#include "core/LeadingNumber.h"
+#include "core/ProgramDir.h"
+#include "core/RecordRun.h"
+#include "core/Text.h"
+#include "support/TempDir.h"
+
+namespace quillex::core {
+namespace {
+
+TEST(AppendWriter, CreatesAppendsAndNeverTruncates) {
+    testing::TempDir dir;
+    const std::string path = dir.file("out.txt");
+    {
+        AppendWriter writer;
+        ASSERT_FALSE(writer.open(path));
+        writer.write("a");
+        writer.endRecord();
+    }
+    {
+        AppendWriter writer;
+        ASSERT_FALSE(writer.open(path));
+        writer.buffer() += "b";
+        writer.endRecord();
+        writer.close();
+        EXPECT_EQ(writer.bytesWritten(), 3u);
+    }
+    EXPECT_EQ(testing::readFile(path), "a\r\nb\r\n");
+}
+
+TEST(AppendWriter, KeepsTheFirstErrorOfAFullDisk) {
+    AppendWriter writer;
+    ASSERT_FALSE(writer.open("/dev/full"));
+    writer.write("x");
+    writer.endRecord();
+    writer.flush();
+    writer.write("y");
+    writer.close();
+    EXPECT_EQ(writer.error().kind, ErrorKind::System);
+    EXPECT_EQ(writer.error().text, "No space left on device");
+}
+
+TEST(AppendWriter, WithoutADestinationTheFirstRecordFails) {
+    testing::TempDir dir;
+    AppendWriter writer;
+    const Error error = writer.open(dir.file("no/such/folder.txt"));
+    EXPECT_TRUE(error);
+    writer.endRecord();
+    EXPECT_EQ(writer.error().text, error.text);
+}
+
+TEST(Text, TrimsSpacesOnlyAndCasesAsciiOnly) {
+    EXPECT_EQ(trimSpaces("  a b  "), "a b");
+    EXPECT_EQ(trimSpaces("\ta \t"), "\ta \t");
+    EXPECT_EQ(trimSpaces("   "), "");
+    EXPECT_EQ(toUpperAscii("abc\xe9z"), "ABC\xe9Z");
+    EXPECT_EQ(toLowerAscii("ABC\xc9Z"), "abc\xc9z");
+    EXPECT_TRUE(equalsIgnoreCaseAscii("C:\\A.TXT", "c:\\a.txt"));
+    EXPECT_FALSE(equalsIgnoreCaseAscii("a", "a "));
+}
+
+TEST(LeadingNumber, ReadsTheLongestLeadingNumber) {
+    const std::pair<const char*, double> cases[] = {
+        {" 1 0 ", 10}, {"10N", 10},   {"x5", 0},     {"-3", -3},      {"", 0},
+        {"2.5x", 2.5}, {"1e3", 1000}, {"1D2", 100},  {"1e", 1},       {"&H1F", 31},
+        {"&o17", 15},  {"&H", 0},     {"+7", 7},     {"6,N", 6},      {".5", 0.5},
+        {"1\t2\n3", 123}, {"-", 0},   {"3.", 3},     {"&HFFz", 255},  {"1.2.3", 1.2},
+    };
+    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(leadingNumberValue(text), value) << text;
+}
+
+TEST(ProgramDir, EndsWithOneSlashAndHonoursTheHomeSetting) {
+    EXPECT_EQ(programDirFor("/opt/quillex/quillex", nullptr), "/opt/quillex/");
+    EXPECT_EQ(programDirFor("/quillex", nullptr), "/");
+    EXPECT_EQ(programDirFor("/opt/quillex/quillex", "/home/u/q"), "/home/u/q/");
+    EXPECT_EQ(programDirFor("/opt/quillex/quillex", "/home/u/q/"), "/home/u/q/");
+    EXPECT_EQ(programDirFor("/opt/quillex/quillex", ""), "/opt/quillex/");
+}
+
+class CountingRun final : public RecordRun {
+public:
+    explicit CountingRun(int records) : left_(records) {}
+    bool step() override { return left_-- > 0; }
+
+private:
+    int left_;
+};
+
+TEST(RunSlice, StepsUntilTheEndAndAlwaysAtLeastOnce) {
+    CountingRun run(100);
+    const SliceOutcome all = runSlice(run, std::chrono::seconds(10));
+    EXPECT_EQ(all.steps, 100u);
+    EXPECT_TRUE(all.finished);
+
+    CountingRun endless(1 << 30);
+    const SliceOutcome first = runSlice(endless, std::chrono::nanoseconds(0));
+    EXPECT_GE(first.steps, 1u);
+    EXPECT_FALSE(first.finished);
+}
+
+}  // namespace
+}  // namespace quillex::core
