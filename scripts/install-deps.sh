@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, tests and benchmarks need; quiet when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth mawk miller)
+          libbenchmark-dev xvfb xauth mawk miller time)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -15,7 +15,7 @@ Error AppendWriter::open(const std::string& path) {
     error_ = Error::none();
     written_ = 0;
     buffer_.clear();
-    buffer_.reserve(kFlushThreshold + 64 * 1024);
+    buffer_.claim(kFlushThreshold + 64 * 1024);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return error_ = Error::fromErrno(errno);
     fd_ = fd;
@@ -28,7 +28,7 @@ void AppendWriter::attach(int fd) {
     error_ = Error::none();
     written_ = 0;
     buffer_.clear();
-    buffer_.reserve(kFlushThreshold + 64 * 1024);
+    buffer_.claim(kFlushThreshold + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "core/OutBuffer.h"
 
 namespace quillex::core {
 
@@ -26,11 +27,11 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
-    std::string& buffer() { return buffer_; }
+    OutBuffer& buffer() { return buffer_; }
     void write(std::string_view text) { buffer_.append(text); }
     // Ends the record with CR LF and writes the buffer out once it is large.
     void endRecord() {
-        buffer_.append("\r\n", 2);
+        buffer_.append("\r\n");
         // Without a destination the first record already fails, as an unbuffered write would.
         if (buffer_.size() >= kFlushThreshold || fd_ < 0) flush();
     }
@@ -43,7 +44,7 @@ public:
 private:
     int fd_ = -1;
     bool ownsFd_ = false;
-    std::string buffer_;
+    OutBuffer buffer_;
     std::uint64_t written_ = 0;
     Error error_;
 };

@@ -1,5 +1,7 @@
 #include "core/LineReader.h"
 
+#include "core/LineEnd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,11 +99,7 @@ bool LineReader::next(std::string_view& line) {
         const char* base = buffer_.data();
         const char* p = base + scanFrom;
         const char* stop = base + end_;
-        // memchr for both ends is far faster than a byte loop on long lines.
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
-        const char* crLimit = lf ? lf : stop;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(crLimit - p)));
-        const char* found = cr ? cr : lf;
+        const char* found = findLineEnd(p, stop);
         if (found) {
             std::size_t endLength = 1;
             if (*found == '\r') {

@@ -29,7 +29,7 @@ struct SliceOutcome {
 SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
 
 // The common shape: one source line in, one record out. Convert is
-// void(std::string_view line, std::string& out), appending the record's text without its end.
+// void(std::string_view line, OutBuffer& out), appending the record's text without its end.
 template <class Convert>
 class LineByLineRun final : public RecordRun {
 public:

@@ -5,6 +5,13 @@
 namespace quillex::convert {
 namespace {
 
+// Sixteen tabs: the last one ends the line, the fifteen before it separate sixteen empty fields.
+std::string sixteenEmptyFields() {
+    std::string record = "\"";
+    for (int i = 0; i < 15; ++i) record += "\",\"";
+    return record + "\"";
+}
+
 TEST(TabToComma, QuotesEveryFieldAndDropsTheFieldAfterATrailingTab) {
     const std::pair<std::string, std::string> cases[] = {
         {"a\tb\tc", R"("a","b","c")"},
@@ -18,11 +25,16 @@ TEST(TabToComma, QuotesEveryFieldAndDropsTheFieldAfterATrailingTab) {
         {"a\tb,c", R"("a","b,c")"},
         {"   ", R"("   ")"},
         {"no tab", R"("no tab")"},
+        // Longer than one 16-byte block, tabs at and across block edges.
+        {"0123456789abcde\tfghijklmnopqrstuv\t\t", R"("0123456789abcde","fghijklmnopqrstuv","")"},
+        {std::string(16, '\t'), sixteenEmptyFields()},
+        {std::string("\xff\0\t\x80", 4), std::string("\"\xff\0\",\"\x80\"", 8)},
     };
     for (const auto& [line, record] : cases) {
-        std::string out = "kept:";
+        core::OutBuffer out;
+        out.append("kept:");
         tabLineToComma(line, out);
-        EXPECT_EQ(out, "kept:" + record) << line;
+        EXPECT_EQ(out.view(), "kept:" + record) << line;
     }
 }
 

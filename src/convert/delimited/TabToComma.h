@@ -1,12 +1,13 @@
 #pragma once
 // Tab-separated line to comma-delimited record: every field in double quotes, joined by commas;
 // the empty field after a tab that ends the line is not written.
-#include <string>
 #include <string_view>
+
+#include "core/OutBuffer.h"
 
 namespace quillex::convert {
 
 // Appends the record for one line (without its line end) to out.
-void tabLineToComma(std::string_view line, std::string& out);
+void tabLineToComma(std::string_view line, core::OutBuffer& out);
 
 }  // namespace quillex::convert

@@ -1,0 +1,5 @@
+# tab2csv: every field quoted; the awk peer does the same with gsub.
+bench_cli tab2csv "$DATA/records.tab" \
+    "$CLI tab2csv SRC DST" \
+    "mawk 'BEGIN{ORS=\"\\r\\n\"} {sub(/\\r\$/,\"\"); sub(/\\t\$/,\"\"); gsub(/\\t/,\"\\\",\\\"\"); print \"\\\"\" \$0 \"\\\"\"}' SRC > DST"
+bench_window tab2csv Tabform "$DATA/records.tab" "$CLI tab2csv SRC DST"
