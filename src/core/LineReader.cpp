@@ -19,7 +19,7 @@ void LineReader::reset() {
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
     error_ = Error::none();
-    if (buffer_.size() != kBlockSize * 2) buffer_.assign(kBlockSize * 2, '\0');
+    if (buffer_.size() != kBlockSize * 2 + kPadding) buffer_.assign(kBlockSize * 2 + kPadding, '\0');
 }
 
 Error LineReader::open(const std::string& path) {
@@ -40,9 +40,6 @@ Error LineReader::open(const std::string& path) {
     fd_ = fd;
     ownsFd_ = true;
     if (S_ISREG(info.st_mode)) limit_ = std::uint64_t(info.st_size);
-#ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
     return Error::none();
 }
 
@@ -67,8 +64,8 @@ bool LineReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buffer_.size() - end_ < kBlockSize) buffer_.resize(buffer_.size() * 2);
-    std::size_t want = buffer_.size() - end_;
+    if (buffer_.size() - kPadding - end_ < kBlockSize) buffer_.resize(buffer_.size() * 2);
+    std::size_t want = buffer_.size() - kPadding - end_;
     if (limit_ != kNoLimit) {
         const std::uint64_t left = limit_ - readSoFar_;
         if (left == 0) return eof_ = true, false;

@@ -15,6 +15,9 @@ namespace quillex::core {
 class LineReader {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
+    // Every line handed out is followed by at least this many readable bytes (of no particular
+    // value), so a converter may load whole 16-byte blocks up to the line's end.
+    static constexpr std::size_t kPadding = 16;
 
     LineReader() = default;
     ~LineReader();

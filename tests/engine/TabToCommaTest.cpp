@@ -33,7 +33,8 @@ TEST(TabToComma, QuotesEveryFieldAndDropsTheFieldAfterATrailingTab) {
     for (const auto& [line, record] : cases) {
         core::OutBuffer out;
         out.append("kept:");
-        tabLineToComma(line, out);
+        const std::string padded = line + std::string(16, '\t');  // padding tabs are not data
+        tabLineToComma(std::string_view(padded).substr(0, line.size()), out);
         EXPECT_EQ(out.view(), "kept:" + record) << line;
     }
 }

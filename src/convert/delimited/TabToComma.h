@@ -7,7 +7,8 @@
 
 namespace quillex::convert {
 
-// Appends the record for one line (without its line end) to out.
+// Appends the record for one line (without its line end) to out. The line must be followed by
+// 15 readable bytes, as LineReader's lines are (see LineReader::kPadding).
 void tabLineToComma(std::string_view line, core::OutBuffer& out);
 
 }  // namespace quillex::convert
