@@ -51,6 +51,7 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
 
     auto* outer = new QVBoxLayout(this);
     outer->setMenuBar(makeHelpMenuBar(this));
+    outer->setSizeConstraint(QLayout::SetFixedSize);  // the window keeps its designed size
 
     grid_ = new QGridLayout;
     outer->addLayout(grid_);
