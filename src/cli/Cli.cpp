@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "core/Interrupt.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -101,7 +103,8 @@ void watchInterrupt() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);  // no SA_RESTART: a blocked read or write returns
+    core::setInterruptCheck(&interrupted);
 }
 
 bool interrupted() { return interruptSeen != 0; }
@@ -124,6 +127,10 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     if (showProgress) std::fprintf(stderr, "\rquillex-cli: %llu records\n", (unsigned long long)records);
     destination.close();
     source.close();
+    if (interrupted()) {
+        message("interrupted: " + std::to_string(records) + " records written");
+        return kInterrupted;
+    }
     if (const core::Error& error = destination.error()) {
         message(error.text);
         return kDataStopped;
@@ -132,7 +139,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(error.text);
         return kDataStopped;
     }
-    return interrupted() ? kInterrupted : kSuccess;
+    return kSuccess;
 }
 
 }  // namespace quillex::cli

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/Interrupt.h"
+
 namespace quillex::core {
 
 AppendWriter::~AppendWriter() { close(); }
@@ -49,7 +51,7 @@ void AppendWriter::flush() {
             written_ += std::uint64_t(put);
             continue;
         }
-        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno == EINTR && !interruptRequested()) continue;
         if (!error_) error_ = Error::fromErrno(put < 0 ? errno : EIO);
         break;
     }

@@ -1,5 +1,6 @@
 #include "core/LineReader.h"
 
+#include "core/Interrupt.h"
 #include "core/LineEnd.h"
 
 #include <fcntl.h>
@@ -79,7 +80,10 @@ bool LineReader::fill() {
             return true;
         }
         if (got == 0) return eof_ = true, false;
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+            if (interruptRequested()) return eof_ = true, false;
+            continue;
+        }
         error_ = Error::fromErrno(errno);
         eof_ = true;
         return false;

@@ -177,6 +177,16 @@ private slots:
         QCOMPARE(fake().count(ServiceCall::Help), 1);
     }
 
+    void aSourceThatIsAlsoTheDestinationIsReadOnlyToItsFormerEnd() {
+        const std::string path = dir_->write("data.txt", "a\tb\r\n");
+        std::filesystem::create_symlink(path, dir_->file("alias.txt"));
+        setText(window_.get(), "Sourcebox", q(path));
+        setText(window_.get(), "Destbox", q(dir_->file("alias.txt")));
+        fake().answers = {Answer::Ok};
+        executeAndWait(window_.get());
+        QCOMPARE(readFile(path), std::string("a\tb\r\n\"a\",\"b\"\r\n"));
+    }
+
     void closingTheWindowStopsItsRunFirst() {
         std::string big;
         for (int i = 0; i < 400000; ++i) big += "a\tb\r\n";
