@@ -19,13 +19,17 @@ for kind in tab csv fixed; do
 done
 export CLI DATA OUT
 
-# best wall seconds of 3 runs of a command (SRC and DST already substituted)
+# best wall seconds of 5 runs of a command (SRC and DST already substituted); each run
+# includes starting bash, as the cat baseline does
 best_time() {
     local best=999999 t
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         rm -f "$OUT/dst"
-        /usr/bin/time -f '%e' -o "$OUT/time" bash -c "$1" >/dev/null 2>&1
-        t=$(tail -1 "$OUT/time")
+        local start end
+        start=$(date +%s%N)
+        bash -c "$1" >/dev/null 2>&1
+        end=$(date +%s%N)
+        t=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.4f", (b-a)/1e9}')
         best=$(awk -v a="$t" -v b="$best" 'BEGIN{print (a<b)?a:b}')
     done
     echo "$best"

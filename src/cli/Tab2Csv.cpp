@@ -19,10 +19,7 @@ const Subcommand kTab2Csv{
 int runTab2Csv(const std::vector<std::string>& rawArgs) {
     const Arguments args = parseArguments(rawArgs, {"--append"}, {});
     if (!args.error.empty()) return usageError(kTab2Csv, args.error);
-    return runSourceToDestination(kTab2Csv, args, [](auto& source, auto& destination) {
-        return std::make_unique<core::LineByLineRun<decltype(&convert::tabLineToComma)>>(
-            source, destination, &convert::tabLineToComma);
-    });
+    return runSourceToDestination(kTab2Csv, args, &convert::makeTabToCommaRun);
 }
 
 }  // namespace

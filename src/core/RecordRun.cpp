@@ -9,12 +9,13 @@ SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget) {
     const auto deadline = Clock::now() + budget;
     SliceOutcome outcome;
     for (;;) {
-        if (!run.step()) {
+        const std::uint64_t done = run.steps(kStepsPerClockCheck);
+        outcome.steps += done;
+        if (done < kStepsPerClockCheck) {
             outcome.finished = true;
             return outcome;
         }
-        ++outcome.steps;
-        if (outcome.steps % kStepsPerClockCheck == 0 && Clock::now() >= deadline) return outcome;
+        if (Clock::now() >= deadline) return outcome;
     }
 }
 

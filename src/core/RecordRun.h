@@ -18,6 +18,13 @@ public:
     // Converts the next unit (a record for most methods) and appends it to the destination;
     // false when nothing is left or the run must end.
     virtual bool step() = 0;
+    // Up to max steps; returns how many converted units, fewer only when the run ended. A run
+    // with a cheap step overrides this so the loop is not a virtual call per record.
+    virtual std::uint64_t steps(std::uint64_t max) {
+        std::uint64_t done = 0;
+        while (done < max && step()) ++done;
+        return done;
+    }
 };
 
 struct SliceOutcome {
@@ -29,14 +36,23 @@ struct SliceOutcome {
 SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
 
 // The common shape: one source line in, one record out. Convert is
-// void(std::string_view line, OutBuffer& out), appending the record's text without its end.
+// void(std::string_view line, OutBuffer& out), appending the record's text without its end;
+// pass a lambda rather than a function pointer so that it is inlined.
 template <class Convert>
 class LineByLineRun final : public RecordRun {
 public:
     LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
         : source_(source), destination_(destination), convert_(std::move(convert)) {}
 
-    bool step() override {
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max && stepOnce()) ++done;
+        return done;
+    }
+
+private:
+    bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
         convert_(line, destination_.buffer());
@@ -44,7 +60,6 @@ public:
         return true;
     }
 
-private:
     LineReader& source_;
     AppendWriter& destination_;
     Convert convert_;

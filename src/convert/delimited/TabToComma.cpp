@@ -59,4 +59,10 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out) {
     out.commit(d);
 }
 
+std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
+                                                   core::AppendWriter& destination) {
+    auto convert = [](std::string_view line, core::OutBuffer& out) { tabLineToComma(line, out); };
+    return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination, convert);
+}
+
 }  // namespace quillex::convert

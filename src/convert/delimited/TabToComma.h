@@ -1,14 +1,20 @@
 #pragma once
 // Tab-separated line to comma-delimited record: every field in double quotes, joined by commas;
 // the empty field after a tab that ends the line is not written.
+#include <memory>
 #include <string_view>
 
 #include "core/OutBuffer.h"
+#include "core/RecordRun.h"
 
 namespace quillex::convert {
 
 // Appends the record for one line (without its line end) to out. The line must be followed by
 // 15 readable bytes, as LineReader's lines are (see LineReader::kPadding).
 void tabLineToComma(std::string_view line, core::OutBuffer& out);
+
+// The whole conversion, as the window and the command line run it.
+std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
+                                                   core::AppendWriter& destination);
 
 }  // namespace quillex::convert

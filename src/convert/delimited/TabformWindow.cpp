@@ -12,8 +12,7 @@ public:
 
 protected:
     std::unique_ptr<core::RecordRun> createRun() override {
-        return std::make_unique<core::LineByLineRun<decltype(&tabLineToComma)>>(
-            source_, destination_, &tabLineToComma);
+        return makeTabToCommaRun(source_, destination_);
     }
 };
 
