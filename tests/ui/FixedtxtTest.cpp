@@ -1,10 +1,13 @@
 // The file builder: its controls, the position display (a line break counts as two), and the
 // New, Open File, Save and Save As paths with the overwrite question.
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "app/MainWindow.h"
 #include "support/WindowTest.h"
 #include "ui/FrameParts.h"
 
@@ -275,6 +278,29 @@ private slots:
         QVERIFY(!window_->isVisible());
         QVERIFY(fake().messages().isEmpty());  // no question about the text
         QVERIFY(!fake().ended());
+    }
+
+    void theMainWindowOpensItAndCloseEndsOnlyTheBuilder() {
+        app::MainWindow main;
+        main.show();
+        QAction* item = main.findChild<QAction*>("mnuFixedBuilder");
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+        QCOMPARE(frame->widget()->objectName(), QString("Fixedtxt"));
+        QTest::keyClicks(frame->findChild<QPlainTextEdit*>("Text1"), "old");
+        QPointer<QMdiSubWindow> closed = frame;
+        frame->findChild<QAction*>("mnuClose")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);  // the frame is gone, not just hidden
+        QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(!fake().ended());
+
+        item->trigger();  // a fresh builder with an empty text
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        frame = main.mdiArea()->subWindowList().first();
+        QVERIFY(frame->findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
     }
 };
 
