@@ -52,7 +52,7 @@ class FixedtxtTest : public QObject {
         trigger("mnuOpen");
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();

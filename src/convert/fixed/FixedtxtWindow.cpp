@@ -1,5 +1,7 @@
 // Fixedtxt: a small plain-text editor for writing fixed-width files by hand, showing the file
 // position of the insertion point or of the selection.
+#include <sys/stat.h>
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 #include "convert/fixed/TextDocument.h"
 #include "ui/FrameParts.h"
@@ -27,11 +28,11 @@ const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
 // The text area, telling its window about key and mouse releases after it has acted on them.
 class TextArea final : public QPlainTextEdit {
-public:
+  public:
     std::function<void()> onKeyRelease;
     std::function<void()> onMouseRelease;
 
-protected:
+  protected:
     void keyReleaseEvent(QKeyEvent* event) override {
         QPlainTextEdit::keyReleaseEvent(event);
         if (onKeyRelease) onKeyRelease();
@@ -43,7 +44,7 @@ protected:
 };
 
 class FixedtxtWindow final : public QWidget {
-public:
+  public:
     FixedtxtWindow() {
         setObjectName("Fixedtxt");
         setWindowTitle(QStringLiteral("Fixed-Width File Builder"));
@@ -52,17 +53,17 @@ public:
         auto* bar = new QMenuBar(this);
         QMenu* file = bar->addMenu(QStringLiteral("&File"));
         file->setObjectName("mnufile");
-        connect(ui::addMenuItem(file, "mnuNew", QStringLiteral("&New")), &QAction::triggered,
-                this, [this] { newText(); });
+        connect(ui::addMenuItem(file, "mnuNew", QStringLiteral("&New")), &QAction::triggered, this,
+                [this] { newText(); });
         connect(ui::addMenuItem(file, "mnuOpen", QStringLiteral("&Open File ")),
                 &QAction::triggered, this, [this] { openFile(); });
-        connect(ui::addMenuItem(file, "mnuSaveAs", QStringLiteral("Save &As")),
-                &QAction::triggered, this, [this] { saveAs(); });
+        connect(ui::addMenuItem(file, "mnuSaveAs", QStringLiteral("Save &As")), &QAction::triggered,
+                this, [this] { saveAs(); });
         connect(ui::addMenuItem(file, "mnuSave", QStringLiteral("&Save")), &QAction::triggered,
                 this, [this] { save(); });
         file->addSeparator();
-        connect(ui::addMenuItem(file, "mnuClose", QStringLiteral("&Close")),
-                &QAction::triggered, this, [this] { closeBuilder(); });
+        connect(ui::addMenuItem(file, "mnuClose", QStringLiteral("&Close")), &QAction::triggered,
+                this, [this] { closeBuilder(); });
         ui::addHelpMenu(bar);
 
         text_ = new TextArea;
@@ -81,8 +82,8 @@ public:
         outer->setMenuBar(bar);
         outer->addWidget(text_, 1);
         auto* row = new QHBoxLayout;
-        row->addWidget(
-            ui::makeLabel("Label1", QStringLiteral("Position of Character (right of insertion point)")));
+        row->addWidget(ui::makeLabel(
+            "Label1", QStringLiteral("Position of Character (right of insertion point)")));
         row->addWidget(position_);
         row->addStretch();
         outer->addLayout(row);
@@ -91,7 +92,7 @@ public:
     // The laid-out size the window opens with.
     QSize sizeHint() const override { return {ui::twips(9600), ui::twips(6600)}; }
 
-private:
+  private:
     enum class Encoding { Utf8, Latin1 };
 
     void newText() {
@@ -183,14 +184,16 @@ private:
         const QString raw = text_->document()->toRawText();
         const int start = cursor.selectionStart();
         const int end = cursor.selectionEnd();
-        position_->setText(QString::fromStdString(selectionText(
-            encoded(raw.left(start)), encoded(raw.mid(start, end - start)))));
+        position_->setText(QString::fromStdString(
+            selectionText(encoded(raw.left(start)), encoded(raw.mid(start, end - start)))));
     }
 
     void closeBuilder() {
         // Inside the main window the frame around this window is what closes.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-        else close();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
     }
 
     TextArea* text_ = nullptr;

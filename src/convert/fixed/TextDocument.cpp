@@ -41,7 +41,9 @@ std::size_t fileLength(std::string_view text) {
     return text.size() + std::size_t(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::string positionText(std::string_view before) { return std::to_string(fileLength(before) + 1); }
+std::string positionText(std::string_view before) {
+    return std::to_string(fileLength(before) + 1);
+}
 
 std::string selectionText(std::string_view before, std::string_view selected) {
     if (selected.empty()) return positionText(before);
