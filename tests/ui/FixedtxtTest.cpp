@@ -232,6 +232,7 @@ class FixedtxtTest : public QObject {
         QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA0\xFF\r\n");
         QTest::newRow("UTF-8") << QByteArray("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n");
         QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBFname\r\n");
+        QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("empty") << QByteArray();
     }
     void openingAndSavingUnchangedKeepsTheBytes() {

@@ -159,8 +159,8 @@ class FixedtxtWindow final : public QWidget {
     }
 
     void write(const QString& path) {
-        const std::string bytes = bom_ + encoded(text_->document()->toRawText());
-        const core::Error error = saveDocument(ui::toPath(path), bytes);
+        const core::Error error =
+            saveDocument(ui::toPath(path), encoded(text_->document()->toRawText()), bom_);
         if (error)
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }

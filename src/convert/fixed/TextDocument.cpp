@@ -104,8 +104,9 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
     return result;
 }
 
-core::Error saveDocument(const std::string& path, std::string_view editorText) {
-    return core::safeSave(path, toFileBytes(editorText));
+core::Error saveDocument(const std::string& path, std::string_view editorText,
+                         std::string_view lead) {
+    return core::safeSave(path, std::string(lead).append(toFileBytes(editorText)));
 }
 
 }  // namespace quillex::convert

@@ -39,7 +39,9 @@ struct ReadResult {
 // The whole content of a file; one larger than limit is refused ("File too large").
 ReadResult readWholeFile(const std::string& path, std::size_t limit = kMaxDocumentBytes);
 
-// Saves editor text (already in the document's encoding) through a safe replacing save.
-core::Error saveDocument(const std::string& path, std::string_view editorText);
+// Saves editor text (already in the document's encoding) through a safe replacing save; lead
+// (a byte order mark the text came with) goes before it unchanged.
+core::Error saveDocument(const std::string& path, std::string_view editorText,
+                         std::string_view lead = {});
 
 }  // namespace quillex::convert
