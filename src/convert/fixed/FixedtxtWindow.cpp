@@ -1,0 +1,209 @@
+// Fixedtxt: a small plain-text editor for writing fixed-width files by hand, showing the file
+// position of the insertion point or of the selection.
+#include <sys/stat.h>
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "convert/fixed/TextDocument.h"
+#include "ui/FrameParts.h"
+#include "ui/Services.h"
+#include "ui/TextBridge.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+const QString kFilter = QStringLiteral("Text Files(*.txt)|*.txt");
+const std::string kUtf8Bom = "\xEF\xBB\xBF";
+
+// The text area, telling its window about key and mouse releases after it has acted on them.
+class TextArea final : public QPlainTextEdit {
+  public:
+    std::function<void()> onKeyRelease;
+    std::function<void()> onMouseRelease;
+
+  protected:
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QPlainTextEdit::keyReleaseEvent(event);
+        if (onKeyRelease) onKeyRelease();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        if (onMouseRelease) onMouseRelease();
+    }
+};
+
+class FixedtxtWindow final : public QWidget {
+  public:
+    FixedtxtWindow() {
+        setObjectName("Fixedtxt");
+        setWindowTitle(QStringLiteral("Fixed-Width File Builder"));
+        setAttribute(Qt::WA_DeleteOnClose);
+
+        auto* bar = new QMenuBar(this);
+        QMenu* file = bar->addMenu(QStringLiteral("&File"));
+        file->setObjectName("mnufile");
+        connect(ui::addMenuItem(file, "mnuNew", QStringLiteral("&New")), &QAction::triggered, this,
+                [this] { newText(); });
+        connect(ui::addMenuItem(file, "mnuOpen", QStringLiteral("&Open File ")),
+                &QAction::triggered, this, [this] { openFile(); });
+        connect(ui::addMenuItem(file, "mnuSaveAs", QStringLiteral("Save &As")), &QAction::triggered,
+                this, [this] { saveAs(); });
+        connect(ui::addMenuItem(file, "mnuSave", QStringLiteral("&Save")), &QAction::triggered,
+                this, [this] { save(); });
+        file->addSeparator();
+        connect(ui::addMenuItem(file, "mnuClose", QStringLiteral("&Close")), &QAction::triggered,
+                this, [this] { closeBuilder(); });
+        ui::addHelpMenu(bar);
+
+        text_ = new TextArea;
+        text_->setObjectName("Text1");
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Columns are the point of this window: every character the same width.
+        text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        text_->onKeyRelease = [this] { showPosition(); };
+        text_->onMouseRelease = [this] { showPositionWithSelection(); };
+
+        position_ = ui::makeLabel("Positionbox", {});
+        position_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        position_->setMinimumWidth(ui::twips(1800));
+
+        auto* outer = new QVBoxLayout(this);
+        outer->setMenuBar(bar);
+        outer->addWidget(text_, 1);
+        auto* row = new QHBoxLayout;
+        row->addWidget(ui::makeLabel(
+            "Label1", QStringLiteral("Position of Character (right of insertion point)")));
+        row->addWidget(position_);
+        row->addStretch();
+        outer->addLayout(row);
+    }
+
+    // The laid-out size the window opens with.
+    QSize sizeHint() const override { return {ui::twips(9600), ui::twips(6600)}; }
+
+  private:
+    enum class Encoding { Utf8, Latin1 };
+
+    void newText() {
+        text_->clear();
+        encoding_ = Encoding::Utf8;
+        bom_.clear();
+    }
+
+    void openFile() {
+        const std::optional<QString> chosen =
+            ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open, kFilter);
+        if (!chosen) return;
+        const ReadResult read = readWholeFile(ui::toPath(*chosen));
+        if (read.error) return;  // the text stays; the chosen name is the current one all the same
+        showDocument(toEditorText(read.bytes));
+    }
+
+    // Shows the bytes as UTF-8 where valid, else as Latin-1, and remembers which it was, so that
+    // saving gives back the same bytes.
+    void showDocument(const std::string& bytes) {
+        QString shown = ui::fromBytes(bytes);
+        const std::string back = ui::toBytes(shown);
+        if (back == bytes) {
+            encoding_ = Encoding::Utf8;
+            bom_.clear();
+        } else if (bytes.starts_with(kUtf8Bom) && back == bytes.substr(kUtf8Bom.size())) {
+            encoding_ = Encoding::Utf8;  // the decoder drops a leading byte order mark
+            bom_ = kUtf8Bom;
+        } else {
+            shown = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+            encoding_ = Encoding::Latin1;
+            bom_.clear();
+        }
+        text_->setPlainText(shown);
+    }
+
+    void save() {
+        if (dialogcontrol1_.fileName.isEmpty()) {
+            saveAs();
+            return;
+        }
+        write(dialogcontrol1_.fileName);
+    }
+
+    void saveAs() {
+        const std::optional<QString> chosen =
+            ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Save, kFilter);
+        if (!chosen) return;
+        if (existsAsFile(*chosen) &&
+            ui::services().messageBox(
+                QStringLiteral("File already exists.  OK to over-write existing file?"),
+                ui::Icon::Exclamation, ui::Buttons::OkCancel,
+                QStringLiteral("Please Note")) != ui::Answer::Ok) {
+            dialogcontrol1_.fileName.clear();
+            return;
+        }
+        write(*chosen);
+    }
+
+    // Whether saving would replace something, even a file this user cannot read.
+    static bool existsAsFile(const QString& path) {
+        struct stat info;
+        return ::stat(ui::toPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    }
+
+    void write(const QString& path) {
+        const core::Error error =
+            saveDocument(ui::toPath(path), encoded(text_->document()->toRawText()), bom_);
+        if (error)
+            ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
+    }
+
+    // Text of the editor in the document's encoding, line breaks as LF: what positions count.
+    std::string encoded(QString text) const {
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        const std::string bytes = ui::toBytes(text);
+        return encoding_ == Encoding::Latin1 ? utf8ToLatin1(bytes) : bytes;
+    }
+
+    void showPosition() {
+        const QTextCursor cursor = text_->textCursor();
+        const QString raw = text_->document()->toRawText();
+        position_->setText(
+            QString::fromStdString(positionText(encoded(raw.left(cursor.selectionStart())))));
+    }
+
+    void showPositionWithSelection() {
+        const QTextCursor cursor = text_->textCursor();
+        const QString raw = text_->document()->toRawText();
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        position_->setText(QString::fromStdString(
+            selectionText(encoded(raw.left(start)), encoded(raw.mid(start, end - start)))));
+    }
+
+    void closeBuilder() {
+        // Inside the main window the frame around this window is what closes.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    }
+
+    TextArea* text_ = nullptr;
+    QLabel* position_ = nullptr;
+    ui::FileDialogState dialogcontrol1_;  // its file name is the current file name
+    Encoding encoding_ = Encoding::Utf8;
+    std::string bom_;
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Fixedtxt, quillex::convert::FixedtxtWindow)

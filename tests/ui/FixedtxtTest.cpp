@@ -1,0 +1,309 @@
+// The file builder: its controls, the position display (a line break counts as two), and the
+// New, Open File, Save and Save As paths with the overwrite question.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "app/MainWindow.h"
+#include "support/WindowTest.h"
+#include "ui/FrameParts.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::Answer;
+using ui::Icon;
+using ui::ServiceCall;
+
+class FixedtxtTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<TempDir> dir_;
+    ui::FakeServices& fake() { return services_->fake; }
+
+    QPlainTextEdit* text() { return control<QPlainTextEdit>(window_.get(), "Text1"); }
+    QString position() { return textOf(window_.get(), "Positionbox"); }
+    void trigger(const QString& item) { window_->findChild<QAction*>(item)->trigger(); }
+    // Types each character as a key press and release (any character, not only ASCII).
+    void type(const QString& keys) {
+        for (const QChar c : keys)
+            QTest::sendKeyEvent(QTest::Click, text(), Qt::Key_unknown, QString(c), {});
+    }
+
+    // Where the insertion point at pos is drawn, in the text area's viewport.
+    QPoint pointAt(int pos) {
+        QTextCursor cursor(text()->document());
+        cursor.setPosition(pos);
+        return text()->cursorRect(cursor).center();
+    }
+    // Selects from `from` to `to` with the mouse: a click, then a shift-click.
+    void selectWithMouse(int from, int to) {
+        QTest::mouseClick(text()->viewport(), Qt::LeftButton, {}, pointAt(from));
+        QTest::mouseClick(text()->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(to));
+    }
+
+    // Opens path through the File menu.
+    void open(const std::string& path) {
+        fake().files.push_back(q(path));
+        trigger("mnuOpen");
+    }
+
+  private slots:
+    void init() {
+        services_ = std::make_unique<ScriptedServices>();
+        dir_ = std::make_unique<TempDir>();
+        window_ = openWindow("Fixedtxt");
+        QVERIFY(window_);
+    }
+    void cleanup() {
+        window_.reset();
+        services_.reset();
+        dir_.reset();
+    }
+
+    void loadsWithItsControlsAndMenus() {
+        QCOMPARE(window_->windowTitle(), QString("Fixed-Width File Builder"));
+        QCOMPARE(textOf(window_.get(), "Label1"),
+                 QString("Position of Character (right of insertion point)"));
+        QVERIFY(position().isEmpty());
+        QVERIFY(text()->toPlainText().isEmpty());
+        QCOMPARE(text()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        const QStringList items = {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuClose"};
+        const QStringList captions = {"&New", "&Open File ", "Save &As", "&Save", "&Close"};
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(window_->findChild<QAction*>(items[i])->text(), captions[i]);
+        QCOMPARE(window_->findChild<QMenu*>("mnufile")->title(), QString("&File"));
+        QCOMPARE(ui::placementTop(window_.get()), -1);  // opens where it was laid out
+        QVERIFY(ui::hasMethodWindow("Fixedtxt"));
+    }
+
+    void keyReleaseShowsThePositionWithALineBreakAsTwo() {
+        QTest::keyClick(text(), Qt::Key_End);
+        QCOMPARE(position(), QString("1"));
+        type("ABC");
+        QCOMPARE(position(), QString("4"));
+        QTest::keyClick(text(), Qt::Key_Return);
+        QCOMPARE(position(), QString("6"));
+        type("D");
+        QCOMPARE(position(), QString("7"));
+        // With a selection made from the keyboard, the count stops before its start.
+        QTest::keyClick(text(), Qt::Key_Home);
+        QCOMPARE(position(), QString("6"));
+        QTest::keyClick(text(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(position(), QString("6"));
+        QTest::keyClick(text(), Qt::Key_Up, Qt::ShiftModifier);  // from B through the break
+        QCOMPARE(position(), QString("2"));
+    }
+
+    void positionsCountTheBytesTheFileWillHold() {
+        type(QString::fromUtf8("\xC3\xA9"));  // stored as UTF-8: two bytes
+        QCOMPARE(position(), QString("3"));
+    }
+
+    void mouseReleaseShowsTheSelection() {
+        type("ABCDEF");
+        selectWithMouse(1, 3);
+        QCOMPARE(text()->textCursor().selectedText(), QString("BC"));
+        QCOMPARE(position(), QString("2 - 3 (2)"));
+        selectWithMouse(4, 5);
+        QCOMPARE(position(), QString("5 - 5 (1)"));
+        QTest::mouseClick(text()->viewport(), Qt::LeftButton, {}, pointAt(2));
+        QCOMPARE(position(), QString("3"));  // nothing selected: the plain position
+
+        text()->setPlainText("ABC\nDEF");
+        selectWithMouse(2, 5);  // C, the line break and D
+        QCOMPARE(position(), QString("3 - 6 (4)"));
+    }
+
+    void theDisplayIsNotRefreshedByNewOrOpen() {
+        type("ABC");
+        trigger("mnuNew");
+        QVERIFY(text()->toPlainText().isEmpty());
+        QCOMPARE(position(), QString("4"));
+        open(dir_->write("a.txt", "xy\r\n"));
+        QCOMPARE(text()->toPlainText(), QString("xy\n"));
+        QCOMPARE(position(), QString("4"));
+    }
+
+    void openReadsTheWholeFileWithItsLineBreaks() {
+        open(dir_->write("a.txt", "one\r\ntwo\rthree\nfour"));
+        QCOMPARE(fake().calls.last().text, QString("Text Files(*.txt)|*.txt"));
+        QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Open));
+        QCOMPARE(text()->toPlainText(), QString("one\ntwo\nthree\nfour"));
+        QCOMPARE(text()->document()->blockCount(), 4);
+
+        open(dir_->write("latin.txt", "caf\xE9"));
+        QCOMPARE(text()->toPlainText(), QString::fromUtf8("caf\xC3\xA9"));
+        open(dir_->write("empty.txt", ""));
+        QVERIFY(text()->toPlainText().isEmpty());
+        QVERIFY(fake().messages().isEmpty());
+    }
+
+    void aCancelledOrFailedOpenKeepsTheText() {
+        type("keep");
+        trigger("mnuOpen");  // cancelled
+        QCOMPARE(text()->toPlainText(), QString("keep"));
+
+        // A file that cannot be read: no message, and its name is the current name all the same.
+        const std::string missing = dir_->file("missing.txt");
+        open(missing);
+        QCOMPARE(text()->toPlainText(), QString("keep"));
+        QVERIFY(fake().messages().isEmpty());
+        trigger("mnuSave");
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 2);  // no Save As dialog
+        QCOMPARE(readFile(missing), std::string("keep\r\n"));
+    }
+
+    void saveWithNoCurrentNameActsAsSaveAs() {
+        type("AB");
+        QTest::keyClick(text(), Qt::Key_Return);
+        type("C");
+        const std::string path = dir_->file("new.txt");
+        fake().files = {q(path)};
+        trigger("mnuSave");
+        QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Save));
+        QCOMPARE(fake().calls.last().text, QString("Text Files(*.txt)|*.txt"));
+        QVERIFY(fake().messages().isEmpty());  // a new file: no question
+        QCOMPARE(readFile(path), std::string("AB\r\nC\r\n"));
+
+        // Save after New writes the new text to the same file without asking.
+        trigger("mnuNew");
+        type(QString::fromUtf8("n\xC3\xA9w"));
+        trigger("mnuSave");
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
+        QCOMPARE(readFile(path), std::string("n\xC3\xA9w\r\n"));  // typed text as UTF-8
+
+        trigger("mnuNew");
+        trigger("mnuSave");
+        QCOMPARE(readFile(path), std::string());
+    }
+
+    void saveAsOntoAnExistingFileAsksFirst() {
+        const std::string path = dir_->write("old.txt", "old\r\n");
+        type("new");
+        fake().files = {q(path)};
+        fake().answers = {Answer::Ok};
+        trigger("mnuSaveAs");
+        QCOMPARE(fake().messages(),
+                 QStringList{"File already exists.  OK to over-write existing file?"});
+        const ServiceCall& question = fake().calls.last();
+        QCOMPARE(int(question.icon), int(Icon::Exclamation));
+        QCOMPARE(int(question.buttons), int(ui::Buttons::OkCancel));
+        QCOMPARE(question.title, QString("Please Note"));
+        QCOMPARE(readFile(path), std::string("new\r\n"));
+    }
+
+    void cancelAtTheQuestionWritesNothingAndForgetsTheName() {
+        const std::string first = dir_->file("first.txt");
+        type("text");
+        fake().files = {q(first)};
+        trigger("mnuSaveAs");
+        const std::string existing = dir_->write("old.txt", "old\r\n");
+        fake().files = {q(existing)};
+        fake().answers = {Answer::Cancel};
+        trigger("mnuSaveAs");
+        QCOMPARE(readFile(existing), std::string("old\r\n"));
+
+        // The current name is empty now: Save asks for a name again.
+        trigger("mnuSave");  // and that dialog is cancelled
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 3);
+        QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Save));
+        QCOMPARE(readFile(existing), std::string("old\r\n"));
+        QCOMPARE(readFile(first), std::string("text\r\n"));
+    }
+
+    void aCancelledSaveAsKeepsTheCurrentName() {
+        const std::string path = dir_->write("a.txt", "a\r\n");
+        open(path);
+        type("b");
+        trigger("mnuSaveAs");  // cancelled
+        QCOMPARE(readFile(path), std::string("a\r\n"));
+        trigger("mnuSave");
+        QCOMPARE(readFile(path), std::string("ba\r\n"));
+    }
+
+    void openingAndSavingUnchangedKeepsTheBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF lines") << QByteArray("12345 abc\r\n\r\n  x\r\n");
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9 \xA0\xFF\r\n");
+        QTest::newRow("UTF-8") << QByteArray("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n");
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBFname\r\n");
+        QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void openingAndSavingUnchangedKeepsTheBytes() {
+        QFETCH(QByteArray, bytes);
+        const std::string path = dir_->write("a.txt", bytes.toStdString());
+        for (int round = 0; round < 2; ++round) {
+            open(path);
+            trigger("mnuSave");
+        }
+        QCOMPARE(QByteArray::fromStdString(readFile(path)), bytes);
+        QVERIFY(fake().messages().isEmpty());
+    }
+
+    void aLatin1DocumentKeepsItsBytesWhenEdited() {
+        const std::string path = dir_->write("a.txt", "\xE9\r\n");
+        open(path);
+        type(QString::fromUtf8("\xC3\xA0\xE2\x82\xAC"));  // a grave, then a euro sign
+        QCOMPARE(position(), QString("5"));
+        trigger("mnuSave");
+        QCOMPARE(readFile(path), std::string("\xE0\xE2\x82\xAC\xE9\r\n"));
+    }
+
+    void aFailedSaveShowsTheErrorAndKeepsTheOldFile() {
+        const std::string folder = dir_->file("folder");
+        std::filesystem::create_directory(folder);
+        open(folder);  // cannot be read, so only the name is taken
+        type("x");
+        trigger("mnuSave");
+        QCOMPARE(fake().messages(), QStringList{"Is a directory"});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QVERIFY(std::filesystem::is_directory(folder));
+
+        fake().calls.clear();
+        fake().files = {q(dir_->file("no/such/a.txt"))};
+        trigger("mnuSaveAs");
+        QCOMPARE(fake().messages(), QStringList{"No such file or directory"});
+    }
+
+    void closeClosesTheBuilderAndHelpOpensHelp() {
+        trigger("mnuOnlineHelp");
+        QCOMPARE(fake().count(ServiceCall::Help), 1);
+        type("discarded");
+        trigger("mnuClose");
+        QVERIFY(!window_->isVisible());
+        QVERIFY(fake().messages().isEmpty());  // no question about the text
+        QVERIFY(!fake().ended());
+    }
+
+    void theMainWindowOpensItAndCloseEndsOnlyTheBuilder() {
+        app::MainWindow main;
+        main.show();
+        QAction* item = main.findChild<QAction*>("mnuFixedBuilder");
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+        QCOMPARE(frame->widget()->objectName(), QString("Fixedtxt"));
+        QTest::keyClicks(frame->findChild<QPlainTextEdit*>("Text1"), "old");
+        QPointer<QMdiSubWindow> closed = frame;
+        frame->findChild<QAction*>("mnuClose")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);  // the frame is gone, not just hidden
+        QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(!fake().ended());
+
+        item->trigger();  // a fresh builder with an empty text
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        frame = main.mdiArea()->subWindowList().first();
+        QVERIFY(frame->findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
+    }
+};
+
+QTEST_MAIN(FixedtxtTest)
+#include "FixedtxtTest.moc"
