@@ -134,8 +134,9 @@ private slots:
     }
 
     void stopBeepsAndLeavesTheRestUnread() {
+        // Large enough that one slice (about 10 ms) cannot finish it.
         std::string big;
-        for (int i = 0; i < 400000; ++i) big += "field,value\r\n";
+        for (int i = 0; i < 2000000; ++i) big += "field,value\r\n";
         const std::string dest = dir_->file("out.txt");
         setFiles(dir_->write("in.txt", big), dest);
         specbox()->setCurrentIndex(1);
@@ -144,7 +145,7 @@ private slots:
         QTRY_VERIFY(!window_->isRunning());
         QCOMPARE(fake().count(ServiceCall::Beep), 1);
         const int count = textOf(window_.get(), "Statusbox").toInt();
-        QVERIFY(count >= 1 && count < 200000);
+        QVERIFY(count >= 1 && count < 1000000);
         QCOMPARE(readFile(dest).size(), std::size_t(count) * 25);  // whole groups, flushed
     }
 
