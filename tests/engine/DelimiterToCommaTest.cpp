@@ -1,6 +1,6 @@
-#include "convert/delimited/DelimiterToComma.h"
-
 #include <gtest/gtest.h>
+
+#include "convert/delimited/DelimiterToComma.h"
 
 namespace quillex::convert {
 namespace {
@@ -55,7 +55,29 @@ TEST(DelimiterToComma, ReplacesEveryOccurrenceAndQuotesTheWholeLine) {
         core::OutBuffer out;
         out.append("kept:");
         DelimiterToComma(delimiterFromText(c.delimiterText))(c.line, out);
-        EXPECT_EQ(out.view(), std::string("kept:").append(c.record)) << c.delimiterText << " / " << c.line;
+        EXPECT_EQ(out.view(), std::string("kept:").append(c.record))
+            << c.delimiterText << " / " << c.line;
+    }
+}
+
+// The one-byte path works 16 bytes at a time: against the rule written plainly, on lines of
+// every length up to a few blocks with delimiters anywhere.
+TEST(DelimiterToComma, OneByteDelimiterAgreesWithThePlainRuleAtEveryLength) {
+    std::uint32_t state = 7;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
+    const DelimiterToComma convert(";");
+    for (int length = 0; length <= 70; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::string line;
+            for (int i = 0; i < length; ++i) line += "ab;\\"[next() % 4];
+            std::string expected = "\"";
+            for (const char c : line)
+                expected += c == ';' ? std::string("\",\"") : std::string(1, c);
+            expected += "\"";
+            core::OutBuffer out;
+            convert(line, out);
+            ASSERT_EQ(out.view(), expected) << line;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include "convert/delimited/DelimiterToComma.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define QUILLEX_HAVE_SHUFFLE 1
 #endif
 
 namespace quillex::convert {
@@ -11,61 +14,105 @@ namespace {
 
 constexpr std::string_view kSeparator = "\",\"";
 
-#if defined(__SSE2__)
-// Copies the valid low bytes of a 16-byte block to d, turning each byte equal to the needle
-// into "," ; returns the new end. d needs room for 48 bytes (stores may run past the end).
-inline char* quoteBlock(__m128i block, __m128i needle, unsigned valid, char* d) {
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, needle))) & valid;
-    if (mask == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        return d + (32 - unsigned(__builtin_clz(valid)));  // valid is a run of low bits
+#if QUILLEX_HAVE_SHUFFLE
+// For each pattern of delimiter bytes in 8 input bytes, where each output byte comes from in a
+// register holding the 8 bytes followed by a double quote and a comma: a delimiter becomes
+// quote, comma, quote (8, 9, 8). Up to 24 output bytes, the rest filled with zero bytes.
+struct Expansion {
+    alignas(16) std::array<std::uint8_t, 32> from;
+    unsigned extra;  // output bytes beyond the input: 2 per delimiter
+};
+constexpr std::array<Expansion, 256> makeExpansions() {
+    std::array<Expansion, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned j = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if (mask & (1u << i)) {
+                table[mask].from[j++] = 8;
+                table[mask].from[j++] = 9;
+                table[mask].from[j++] = 8;
+            } else {
+                table[mask].from[j++] = std::uint8_t(i);
+            }
+        }
+        table[mask].extra = j - 8;
+        for (; j < 32; ++j) table[mask].from[j] = 0x80;
     }
-    alignas(16) char bytes[32];  // the block, then zeros for the whole-block loads below
-    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
-    _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), _mm_setzero_si128());
-    unsigned from = 0;
-    while (mask) {
-        const unsigned at = unsigned(__builtin_ctz(mask));
-        // Whole-block stores: the bytes past the match are overwritten by the next step.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from)));
-        d += at - from;
-        std::memcpy(d, kSeparator.data(), 3);
-        d += 3;
-        from = at + 1;
-        mask &= mask - 1;
-    }
-    const unsigned count = 32 - unsigned(__builtin_clz(valid));
-    std::memcpy(d, bytes + from, 16 - from);
-    return d + (count - from);
+    return table;
 }
-#endif
+constexpr std::array<Expansion, 256> kExpansions = makeExpansions();
 
-// One-byte delimiter: the method's hot path, one pass, 16 bytes at a time.
-char* replaceByte(std::string_view line, char delimiter, char* d) {
+// Shuffle controls that move the top k bytes of a register to its bottom: 16 - k onwards.
+constexpr std::array<std::uint8_t, 32> kShiftDown = {
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+// Writes the expansion of the 8 bytes in the low half of `bytes` (whose high half holds the
+// quote and the comma); the first `valid` of them count. Stores 32 bytes at d.
+__attribute__((target("ssse3"))) inline char* expandHalf(__m128i bytes, unsigned mask,
+                                                         unsigned valid, char* d) {
+    const Expansion& e = kExpansions[mask];
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(d),
+        _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(e.from.data()))));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(d + 16),
+        _mm_shuffle_epi8(bytes,
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(e.from.data() + 16))));
+    return d + valid + e.extra;
+}
+
+// One block of 16 bytes, the first `valid` of which count: each half picks its shuffle.
+__attribute__((target("ssse3"))) inline char* expandBlock(__m128i block, __m128i needle,
+                                                          unsigned valid, char* d) {
+    // The quote and the comma in both halves, for the high half's shuffle source too.
+    const __m128i quoteComma = _mm_set_epi8(0, 0, 0, 0, 0, 0, ',', '"', 0, 0, 0, 0, 0, 0, ',', '"');
+    const unsigned mask =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, needle))) & ((1u << valid) - 1);
+    d = expandHalf(_mm_unpacklo_epi64(block, quoteComma), mask & 0xff, valid < 8 ? valid : 8, d);
+    if (valid > 8) d = expandHalf(_mm_unpackhi_epi64(block, quoteComma), mask >> 8, valid - 8, d);
+    return d;
+}
+
+// One-byte delimiter, the method's hot path: one pass, 16 bytes at a time, no branch per
+// delimiter found. Writes up to 32 bytes past the record: the claim has room for it.
+__attribute__((target("ssse3"))) char* replaceByteShuffled(std::string_view line, char delimiter,
+                                                           char* d) {
     const char* p = line.data();
     const char* const end = p + line.size();
-#if defined(__SSE2__)
     const __m128i needle = _mm_set1_epi8(delimiter);
     for (; end - p >= 16; p += 16)
-        d = quoteBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle, 0xffffu, d);
-    if (p != end) {
-        const unsigned n = unsigned(end - p);
-        alignas(16) char tail[16] = {};
-        std::memcpy(tail, p, n);
-        d = quoteBlock(_mm_load_si128(reinterpret_cast<const __m128i*>(tail)), needle,
-                       (1u << n) - 1, d);
+        d = expandBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), needle, 16, d);
+    const unsigned left = unsigned(end - p);
+    if (left == 0) return d;
+    __m128i tail;
+    if (line.size() >= 16) {
+        // The last 16 bytes of the line, moved down so that the unread ones come first.
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        tail = _mm_shuffle_epi8(
+            last,
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShiftDown.data() + (16 - left))));
+    } else {
+        alignas(16) char bytes[16] = {};
+        std::memcpy(bytes, p, left);
+        tail = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
     }
-#else
-    for (; p != end; ++p) {
-        if (*p == delimiter) {
+    return expandBlock(tail, needle, left, d);
+}
+
+const bool kCanShuffle = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+#endif
+
+// One-byte delimiter, a byte at a time, where the shuffles are not there.
+char* replaceByte(std::string_view line, char delimiter, char* d) {
+    for (const char c : line) {
+        if (c == delimiter) {
             std::memcpy(d, kSeparator.data(), 3);
             d += 3;
         } else {
-            *d++ = *p;
+            *d++ = c;
         }
     }
-#endif
     return d;
 }
 
@@ -94,7 +141,12 @@ void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) c
     char* d = out.claim(3 * line.size() + 2 + 48);
     *d++ = '"';
     if (delimiter_.size() == 1) {
+#if QUILLEX_HAVE_SHUFFLE
+        d = kCanShuffle ? replaceByteShuffled(line, delimiter_[0], d)
+                        : replaceByte(line, delimiter_[0], d);
+#else
         d = replaceByte(line, delimiter_[0], d);
+#endif
     } else if (delimiter_.empty() || delimiter_.size() > line.size()) {
         if (!line.empty()) std::memcpy(d, line.data(), line.size());
         d += line.size();

@@ -14,7 +14,7 @@ namespace quillex::convert {
 std::string delimiterFromText(std::string_view text);
 
 class DelimiterToComma {
-public:
+  public:
     explicit DelimiterToComma(std::string delimiter) : delimiter_(std::move(delimiter)) {}
 
     // Appends the record for one line (without its line end) to out. Occurrences are found
@@ -24,7 +24,7 @@ public:
 
     const std::string& delimiter() const { return delimiter_; }
 
-private:
+  private:
     std::string delimiter_;
 };
 
