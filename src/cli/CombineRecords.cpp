@@ -2,10 +2,11 @@
 //
 // Joins every N lines of SOURCE into one record, separated by commas; a last, shorter group is
 // written as it is. The first read or write failure ends the run.
+#include "convert/delimited/CombineRecords.h"
+
 #include <charconv>
 
 #include "cli/Cli.h"
-#include "convert/delimited/CombineRecords.h"
 
 namespace quillex::cli {
 namespace {
@@ -36,8 +37,10 @@ int runCombineRecords(const std::vector<std::string>& rawArgs) {
     if (given == args.values.end()) return usageError(kCombineRecords, "--count N is required");
     const std::uint64_t count = parseCount(given->second);
     if (count == 0) {
-        message("combine-records: the number of records to combine must be a whole number of "
-                "at least 1, not '" + given->second + "'");
+        message(
+            "combine-records: the number of records to combine must be a whole number of "
+            "at least 1, not '" +
+            given->second + "'");
         return kUsage;
     }
     return runSourceToDestination(kCombineRecords, args, [&](auto& source, auto& destination) {

@@ -15,8 +15,9 @@ TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\n");
     // A work file that is not empty is appended to without a question; "-" is standard input.
-    EXPECT_EQ(runCli({"combine-files", "--workfile", work, "-", dir.write("e.txt", "")}, "in").exitCode,
-              0);
+    EXPECT_EQ(
+        runCli({"combine-files", "--workfile", work, "-", dir.write("e.txt", "")}, "in").exitCode,
+        0);
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\nin\r\n\r\n");
 }
 
@@ -39,7 +40,8 @@ TEST(CombineFilesCli, StopsAtTheFirstFileThatFails) {
     EXPECT_NE(first.err.find("none.txt: No such file or directory"), std::string::npos);
     EXPECT_EQ(readFile(work), "");
 
-    const CliResult later = runCli({"combine-files", "--workfile", work, a, dir.file("none.txt"), a});
+    const CliResult later =
+        runCli({"combine-files", "--workfile", work, a, dir.file("none.txt"), a});
     EXPECT_EQ(later.exitCode, 1);
     EXPECT_EQ(readFile(work), "A\r\n\r\n");
 

@@ -34,7 +34,8 @@ TEST(CombineRecordsCli, WritesWhatTheWindowWrites) {
 TEST(CombineRecordsCli, RefusesACountThatIsNotAWholeNumberOfAtLeastOne) {
     TempDir dir;
     const std::string source = dir.write("in.txt", "a\n");
-    for (const std::string count : {"0", "-1", "", "x", "2.5", " 3", "3x", "99999999999999999999"}) {
+    for (const std::string count :
+         {"0", "-1", "", "x", "2.5", " 3", "3x", "99999999999999999999"}) {
         const std::string dest = dir.file("out.txt");
         const CliResult result = runCli({"combine-records", "--count", count, source, dest});
         EXPECT_EQ(result.exitCode, 2) << count;

@@ -48,7 +48,8 @@ TEST(Misc2CsvCli, RefusesAnEmptyOrMissingDelimiterAndANonEmptyDestination) {
     EXPECT_EQ(readFile(dest), "\"a\",\"b\"\r\n\"a\",\"b\"\r\n");
 
     EXPECT_EQ(runCli({"misc2csv", "--delimiter", "|", "-", "-"}, "x|y\n").out, "\"x\",\"y\"\r\n");
-    const CliResult full = runCli({"misc2csv", "--delimiter", "|", "--append", source, "/dev/full"});
+    const CliResult full =
+        runCli({"misc2csv", "--delimiter", "|", "--append", source, "/dev/full"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
     EXPECT_EQ(runCli({"misc2csv", "--help"}).exitCode, 0);

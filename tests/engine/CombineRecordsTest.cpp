@@ -1,7 +1,6 @@
-#include "convert/delimited/CombineRecords.h"
-
 #include <gtest/gtest.h>
 
+#include "convert/delimited/CombineRecords.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -45,8 +44,8 @@ TEST(CombineRecords, JoinsEveryNLinesWithCommas) {
         {"x,1\r\ny,2\r\nz,3\r\n", 3, "x,1,y,2,z,3\r\n", 1},
         {"1\n2\n3\n4\n5\n6\n7\n", 3, "1,2,3\r\n4,5,6\r\n7\r\n", 3},
         {"a\r\n\r\nb\r\nc\r\n", 2, "a,\r\nb,c\r\n", 2},  // empty lines are lines
-        {"a\rb\nc\r\n", 1, "a\r\nb\r\nc\r\n", 3},       // N = 1 copies the lines
-        {" a \r\n\"b\"\r\n", 2, " a ,\"b\"\r\n", 1},      // nothing trimmed or quoted
+        {"a\rb\nc\r\n", 1, "a\r\nb\r\nc\r\n", 3},        // N = 1 copies the lines
+        {" a \r\n\"b\"\r\n", 2, " a ,\"b\"\r\n", 1},     // nothing trimmed or quoted
         {"\r\n", 25, "\r\n", 1},
         {"a\r\nb\r\n", 25, "a,b\r\n", 1},
     };

@@ -1,9 +1,8 @@
-#include "convert/delimited/FileAppend.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "convert/delimited/FileAppend.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -17,7 +16,8 @@ TEST(FileAppend, AppendsWholeFilesEachFollowedByCrLf) {
         {"A1\r\nA2\r\n", "A1\r\nA2\r\n\r\n"},  // a final line end leaves an empty line
         {"", "\r\n"},
         {"no end", "no end\r\n"},
-        {std::string("\0\xff\r\n\x1a", 5), std::string("\0\xff\r\n\x1a\r\n", 7)},  // bytes as they are
+        {std::string("\0\xff\r\n\x1a", 5),
+         std::string("\0\xff\r\n\x1a\r\n", 7)},  // bytes as they are
     };
     std::string expected;
     for (const auto& [content, appended] : cases) {
@@ -63,7 +63,8 @@ TEST(FileAppend, FailuresCarryTheSystemTextAndKeepTheWorkFile) {
 TEST(FileAppend, AStopBetweenBlocksWritesNoLineEnd) {
     testing::TempDir dir;
     const std::string work = dir.file("work.txt");
-    const AppendOutcome outcome = appendFileTo(work, dir.write("in.txt", "abc"), [] { return true; });
+    const AppendOutcome outcome =
+        appendFileTo(work, dir.write("in.txt", "abc"), [] { return true; });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(testing::readFile(work), "");

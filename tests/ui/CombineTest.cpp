@@ -30,7 +30,7 @@ class CombineTest : public QObject {
         click(window_.get(), "OKbutton");
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         qputenv("QUILLEX_HOME", QByteArray::fromStdString(home_.path().string() + "/mixed"));
         std::filesystem::create_directory(home_.path() / "mixed");
@@ -55,7 +55,8 @@ private slots:
         const QString dir = app::appValues().programDir.toUpper();
         QCOMPARE(control<QLabel>(window_.get(), "Label1")->text(),
                  "Press the 'Proceed' button and select the file that you wish to append.  "
-                 "The file will be appended to the " + dir +
+                 "The file will be appended to the " +
+                     dir +
                      "WORKFILE.TXT file. Repeat the process for each file that you want to "
                      "append.");
         QCOMPARE(control<QPushButton>(window_.get(), "OKbutton")->text(), QString("&Proceed"));

@@ -23,7 +23,7 @@ class CombrecordsTest : public QObject {
         setText(window_.get(), "Destbox", q(destination));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();

@@ -22,7 +22,7 @@ class MisccconTest : public QObject {
         setText(window_.get(), "Destbox", q(destination));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();
@@ -97,9 +97,9 @@ private slots:
             << " " << QList<Answer>{Answer::Ok, Answer::Yes, Answer::Yes}
             << QStringList{append, specify, spaces} << QList<int>{okCancel, ync, ync}
             << "\"a\",\"b\",\"\",\"c\"\r\n";
-        QTest::newRow("one space, No") << " " << QList<Answer>{Answer::Ok, Answer::No}
-                                       << QStringList{append, specify} << QList<int>{okCancel, ync}
-                                       << "";
+        QTest::newRow("one space, No")
+            << " " << QList<Answer>{Answer::Ok, Answer::No} << QStringList{append, specify}
+            << QList<int>{okCancel, ync} << "";
         QTest::newRow("one space, Yes then Cancel")
             << " " << QList<Answer>{Answer::Ok, Answer::Yes, Answer::Cancel}
             << QStringList{append, specify, spaces} << QList<int>{okCancel, ync, ync} << "";

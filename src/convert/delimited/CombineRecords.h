@@ -11,7 +11,7 @@
 namespace quillex::convert {
 
 class CombineRecordsRun final : public core::RecordRun {
-public:
+  public:
     // groupSize must be at least 1.
     CombineRecordsRun(core::LineReader& source, core::AppendWriter& destination,
                       std::uint64_t groupSize)
@@ -20,7 +20,7 @@ public:
     // Combines and writes one group; false at the end of the source or after a failure.
     bool step() override;
 
-private:
+  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     std::uint64_t groupSize_;

@@ -2,9 +2,9 @@
 // the converter frame: only the file picker's filter and the Help menu are shared with it.
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,7 +27,7 @@ QString upperAscii(QString text) {
 }
 
 class CombineWindow final : public QWidget {
-public:
+  public:
     CombineWindow() {
         setObjectName("Combine");
         setWindowTitle(QStringLiteral("Combine Files"));
@@ -67,7 +67,7 @@ public:
         outer->addLayout(buttons);
     }
 
-private:
+  private:
     void proceed() {
         const auto chosen = ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open,
                                                       QStringLiteral("Text(*.txt)|*.txt"));
@@ -100,8 +100,10 @@ private:
 
     // Closes this window only; the rest of the program goes on.
     void closeThisWindow() {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-        else close();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
     }
 
     QString workFile_;

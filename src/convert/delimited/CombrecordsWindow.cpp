@@ -12,7 +12,7 @@ namespace quillex::convert {
 namespace {
 
 class CombrecordsWindow final : public ui::ConverterWindow {
-public:
+  public:
     CombrecordsWindow()
         : ConverterWindow("Combrecords", {.caption = "Combine Records",
                                           .counterLabelName = "Combrecords",
@@ -30,7 +30,7 @@ public:
         addThirdField(QStringLiteral("Number of Records"), specbox_);
     }
 
-protected:
+  protected:
     std::unique_ptr<core::RecordRun> createRun() override {
         const int groupSize = specbox_->currentText().toInt();
         return std::make_unique<CombineRecordsRun>(source_, destination_,
@@ -44,7 +44,7 @@ protected:
         reportRunError();
     }
 
-private:
+  private:
     QComboBox* specbox_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ constexpr std::size_t kCopyChunk = 16 * 1024 * 1024;  // in-kernel copy per call
 constexpr std::size_t kBlockSize = 1024 * 1024;       // read/write block otherwise
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1, bool owned = true) : fd_(fd), owned_(owned) {}
     ~Fd() { release(); }
     Fd(const Fd&) = delete;
@@ -27,7 +27,7 @@ public:
         return fd < 0 || !owned_ || ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
     bool owned_;
 };

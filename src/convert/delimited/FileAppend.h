@@ -14,8 +14,8 @@ namespace quillex::convert {
 std::string workFileIn(const std::string& programDir);
 
 struct AppendOutcome {
-    core::Error error;     // the first failure; the work file keeps what was written before it
-    bool stopped = false;  // stopRequested said so between blocks (no CR LF written then)
+    core::Error error;        // the first failure; the work file keeps what was written before it
+    bool stopped = false;     // stopRequested said so between blocks (no CR LF written then)
     std::uint64_t bytes = 0;  // bytes added to the work file
 };
 

@@ -12,7 +12,7 @@ namespace quillex::convert {
 namespace {
 
 class MisccconWindow final : public ui::ConverterWindow {
-public:
+  public:
     MisccconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
         delimiterlist_ = new QComboBox;
         delimiterlist_->setObjectName("Delimiterlist");
@@ -20,12 +20,13 @@ public:
         // Typed text is the delimiter as it stands: never complete it to an item or add it.
         delimiterlist_->setInsertPolicy(QComboBox::NoInsert);
         delimiterlist_->setCompleter(nullptr);
-        delimiterlist_->addItems({QStringLiteral("Tab"), QStringLiteral("\\"), QStringLiteral("|")});
+        delimiterlist_->addItems(
+            {QStringLiteral("Tab"), QStringLiteral("\\"), QStringLiteral("|")});
         delimiterlist_->setCurrentIndex(0);
         addThirdField(QStringLiteral("Delimiter"), delimiterlist_);
     }
 
-protected:
+  protected:
     bool prepareRun() override {
         const std::string text = ui::toBytes(delimiterlist_->currentText());
         const QString ask = QStringLiteral("Please specify the delimiter character(s).");
@@ -34,14 +35,14 @@ protected:
             return false;
         }
         const std::string_view trimmed = core::trimSpaces(text);
-        if (trimmed.empty() && ui::services().messageBox(ask, ui::Icon::Exclamation,
-                                                         ui::Buttons::YesNoCancel) !=
-                                   ui::Answer::Yes)
+        if (trimmed.empty() &&
+            ui::services().messageBox(ask, ui::Icon::Exclamation, ui::Buttons::YesNoCancel) !=
+                ui::Answer::Yes)
             return false;
         if (trimmed.size() != text.size() &&
-            ui::services().messageBox(QStringLiteral("The delimiter includes spaces.  OK to proceed."),
-                                      ui::Icon::Exclamation,
-                                      ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            ui::services().messageBox(
+                QStringLiteral("The delimiter includes spaces.  OK to proceed."),
+                ui::Icon::Exclamation, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
             return false;
         delimiter_ = delimiterFromText(text);
         return true;
@@ -52,7 +53,7 @@ protected:
             source_, destination_, DelimiterToComma(delimiter_));
     }
 
-private:
+  private:
     QComboBox* delimiterlist_ = nullptr;
     std::string delimiter_;
 };
