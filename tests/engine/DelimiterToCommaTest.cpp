@@ -60,23 +60,32 @@ TEST(DelimiterToComma, ReplacesEveryOccurrenceAndQuotesTheWholeLine) {
     }
 }
 
-// The one-byte path works 16 bytes at a time: against the rule written plainly, on lines of
-// every length up to a few blocks with delimiters anywhere.
-TEST(DelimiterToComma, OneByteDelimiterAgreesWithThePlainRuleAtEveryLength) {
+// The converter works 16 bytes at a time: against the rule written plainly, on lines of every
+// length up to a few blocks with delimiters anywhere, overlapping candidates included.
+TEST(DelimiterToComma, AgreesWithThePlainRuleAtEveryLength) {
     std::uint32_t state = 7;
     const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
-    const DelimiterToComma convert(";");
-    for (int length = 0; length <= 70; ++length) {
-        for (int round = 0; round < 20; ++round) {
-            std::string line;
-            for (int i = 0; i < length; ++i) line += "ab;\\"[next() % 4];
-            std::string expected = "\"";
-            for (const char c : line)
-                expected += c == ';' ? std::string("\",\"") : std::string(1, c);
-            expected += "\"";
-            core::OutBuffer out;
-            convert(line, out);
-            ASSERT_EQ(out.view(), expected) << line;
+    for (const std::string delimiter : {";", ";;", "a;", ";a;"}) {
+        const DelimiterToComma convert(delimiter);
+        for (int length = 0; length <= 70; ++length) {
+            for (int round = 0; round < 20; ++round) {
+                std::string line;
+                for (int i = 0; i < length; ++i) line += "ab;\\"[next() % 4];
+                // The rule plainly: take the delimiter wherever it stands, left to right.
+                std::string expected = "\"";
+                for (std::size_t i = 0; i < line.size();) {
+                    if (line.compare(i, delimiter.size(), delimiter) == 0) {
+                        expected += "\",\"";
+                        i += delimiter.size();
+                    } else {
+                        expected += line[i++];
+                    }
+                }
+                expected += "\"";
+                core::OutBuffer out;
+                convert(line, out);
+                ASSERT_EQ(out.view(), expected) << delimiter << " / " << line;
+            }
         }
     }
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define QUILLEX_HAVE_SHUFFLE 1
@@ -116,17 +119,60 @@ char* replaceByte(std::string_view line, char delimiter, char* d) {
     return d;
 }
 
+#if defined(__SSE2__)
+// Copies [from, to) to d and returns d + (to - from). Copies in whole 16-byte blocks, reading
+// past `to` only while that stays before `end` (the end of the line), and may write up to 15
+// bytes past the copy: the caller's claim has room for that.
+inline char* copySegment(const char* from, const char* to, const char* end, char* d) {
+    std::size_t n = std::size_t(to - from);
+    char* const out = d + n;
+    for (; n >= 16; n -= 16, from += 16, d += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    if (n == 0) return out;
+    if (end - from >= 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    else
+        std::memcpy(d, from, n);
+    return out;
+}
+#else
+inline char* copySegment(const char* from, const char* to, const char*, char* d) {
+    std::memcpy(d, from, std::size_t(to - from));
+    return d + (to - from);
+}
+#endif
+
+// A delimiter of two or more bytes: candidates are found 16 at a time by their first two
+// bytes, the rest is compared; a candidate inside the previous occurrence is passed over.
 char* replaceText(std::string_view line, std::string_view delimiter, char* d) {
-    for (;;) {
-        const std::size_t at = line.find(delimiter);
-        const std::size_t keep = at == std::string_view::npos ? line.size() : at;
-        std::memcpy(d, line.data(), keep);
-        d += keep;
-        if (at == std::string_view::npos) return d;
+    const std::size_t m = delimiter.size();
+    const char* const end = line.data() + line.size();
+    const char* const last = end - m;   // the last place an occurrence can start
+    const char* segment = line.data();  // the first byte not yet copied
+    const char* scan = line.data();
+    const auto take = [&](const char* at) {
+        if (at < segment || std::memcmp(at + 2, delimiter.data() + 2, m - 2) != 0) return;
+        d = copySegment(segment, at, end, d);
         std::memcpy(d, kSeparator.data(), 3);
         d += 3;
-        line.remove_prefix(at + delimiter.size());
+        segment = at + m;
+    };
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(delimiter[0]);
+    const __m128i second = _mm_set1_epi8(delimiter[1]);
+    // Both loads stay inside the line: scan + 16 + 1 <= last + 2 <= end.
+    for (; last - scan >= 16; scan += 16) {
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scan)), first),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scan + 1)), second))));
+        for (; mask; mask &= mask - 1) take(scan + __builtin_ctz(mask));
     }
+#endif
+    for (; scan <= last; ++scan)
+        if (scan[0] == delimiter[0] && scan[1] == delimiter[1]) take(scan);
+    return copySegment(segment, end, end, d);
 }
 
 }  // namespace
