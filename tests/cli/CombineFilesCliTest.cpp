@@ -19,6 +19,7 @@ TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
         runCli({"combine-files", "--workfile", work, "-", dir.write("e.txt", "")}, "in").exitCode,
         0);
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\nin\r\n\r\n");
+    EXPECT_EQ(runCli({"combine-files", "--workfile", "-", a, b}).out, "A1\r\nA2\r\n\r\nB1\r\n\r\n");
 }
 
 TEST(CombineFilesCli, TheDefaultWorkFileIsInTheProgramFolder) {

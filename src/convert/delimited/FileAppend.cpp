@@ -107,8 +107,11 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
     AppendOutcome outcome;
     // Not O_APPEND: the in-kernel copy refuses such a file. The offset is put at the end once;
     // this program is the work file's only writer during the append.
-    Fd out(::open(workFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (out.get() < 0 || ::lseek(out.get(), 0, SEEK_END) < 0) {
+    const bool toStdout = workFile == "-";
+    Fd out(
+        toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666),
+        !toStdout);
+    if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
         outcome.error = core::Error::fromErrno(errno);
         return outcome;
     }

@@ -20,7 +20,8 @@ struct AppendOutcome {
 };
 
 // Opens (creating) the work file for appending, then the chosen file, and appends. chosen "-"
-// reads standard input to its end. stopRequested, when given, is asked between blocks.
+// reads standard input to its end, workFile "-" writes standard output. stopRequested, when
+// given, is asked between blocks.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {});
 
