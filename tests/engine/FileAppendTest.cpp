@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "convert/delimited/FileAppend.h"
 #include "support/TempDir.h"
@@ -38,6 +41,21 @@ TEST(FileAppend, StreamsFilesLargerThanItsBlocks) {
     const std::string work = dir.write("work.txt", "old\r\n");
     ASSERT_FALSE(appendFileTo(work, dir.write("big.txt", big)).error);
     EXPECT_EQ(testing::readFile(work), "old\r\n" + big + "\r\n");
+}
+
+TEST(FileAppend, APipeIsReadToItsEnd) {
+    // No size to go by and no in-kernel copy: read and written in blocks until the writer ends.
+    testing::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i) + "\n";
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    const std::string work = dir.file("work.txt");
+    const AppendOutcome outcome = appendFileTo(work, fifo);
+    writer.join();
+    ASSERT_FALSE(outcome.error) << outcome.error.text;
+    EXPECT_EQ(testing::readFile(work), text + "\r\n");
 }
 
 TEST(FileAppend, TheWorkFileAppendedToItselfDoublesAndEnds) {
