@@ -153,7 +153,8 @@ char* replaceText(std::string_view line, std::string_view delimiter, char* d) {
     const char* segment = line.data();  // the first byte not yet copied
     const char* scan = line.data();
     const auto take = [&](const char* at) {
-        if (at < segment || std::memcmp(at + 2, delimiter.data() + 2, m - 2) != 0) return;
+        if (at < segment || (m > 2 && std::memcmp(at + 2, delimiter.data() + 2, m - 2) != 0))
+            return;
         d = copySegment(segment, at, end, d);
         std::memcpy(d, kSeparator.data(), 3);
         d += 3;
@@ -162,12 +163,22 @@ char* replaceText(std::string_view line, std::string_view delimiter, char* d) {
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(delimiter[0]);
     const __m128i second = _mm_set1_epi8(delimiter[1]);
-    // Both loads stay inside the line: scan + 16 + 1 <= last + 2 <= end.
-    for (; last - scan >= 16; scan += 16) {
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scan)), first),
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(scan + 1)), second))));
-        for (; mask; mask &= mask - 1) take(scan + __builtin_ctz(mask));
+    // Candidates among the 16 places from `at`; both loads stay inside the line as long as
+    // at + 15 <= last, since last + 2 <= end.
+    const auto candidates = [&](const char* at) {
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second))));
+    };
+    for (; last - scan >= 16; scan += 16)
+        for (unsigned mask = candidates(scan); mask; mask &= mask - 1)
+            take(scan + __builtin_ctz(mask));
+    if (scan <= last && last - line.data() >= 15) {
+        // The last places in one block that ends at `last`, without those already looked at.
+        const char* const at = last - 15;
+        for (unsigned mask = candidates(at) & ~((1u << (scan - at)) - 1); mask; mask &= mask - 1)
+            take(at + __builtin_ctz(mask));
+        scan = last + 1;
     }
 #endif
     for (; scan <= last; ++scan)
