@@ -1,0 +1,50 @@
+// quillex-cli combine-files [--workfile PATH] FILE...
+//
+// Appends each FILE in turn, whole, followed by CR LF, to the work file (by default
+// WORKFILE.TXT in the program folder), as one Proceed of the Combine Files window each.
+#include "cli/Cli.h"
+#include "convert/delimited/FileAppend.h"
+#include "core/ProgramDir.h"
+
+namespace quillex::cli {
+namespace {
+
+int runCombineFiles(const std::vector<std::string>& args);
+
+const Subcommand kCombineFiles{
+    "combine-files", "whole files appended to the work file",
+    "Usage: quillex-cli combine-files [--workfile PATH] FILE...\n"
+    "Appends the whole content of each FILE, in the order given, to the work file, each\n"
+    "followed by CR LF; the work file is created when missing and never truncated.\n"
+    "The default work file is WORKFILE.TXT in the program folder ($QUILLEX_HOME when set).\n"
+    "- as FILE reads standard input, as PATH writes standard output. Stops at the first file that "
+    "fails: the files before it\n"
+    "stay appended.\n",
+    runCombineFiles};
+
+int runCombineFiles(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {}, {"--workfile"});
+    if (!args.error.empty()) return usageError(kCombineFiles, args.error);
+    if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
+    const auto given = args.values.find("--workfile");
+    const std::string workFile =
+        given != args.values.end() ? given->second : convert::workFileIn(core::programDir());
+    std::uint64_t written = 0;
+    for (const std::string& file : args.positional) {
+        const convert::AppendOutcome outcome =
+            convert::appendFileTo(workFile, file, [] { return interrupted(); });
+        written += outcome.bytes;
+        if (outcome.stopped) return kInterrupted;
+        if (outcome.error) {
+            message(std::string(file).append(": ").append(outcome.error.text));
+            return written > 0 ? kDataStopped : kUsage;
+        }
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kCombineFiles)
+
+}  // namespace quillex::cli

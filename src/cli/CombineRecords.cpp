@@ -1,0 +1,55 @@
+// quillex-cli combine-records --count N [--append] SOURCE DEST
+//
+// Joins every N lines of SOURCE into one record, separated by commas; a last, shorter group is
+// written as it is. The first read or write failure ends the run.
+#include "convert/delimited/CombineRecords.h"
+
+#include <charconv>
+
+#include "cli/Cli.h"
+
+namespace quillex::cli {
+namespace {
+
+int runCombineRecords(const std::vector<std::string>& args);
+
+const Subcommand kCombineRecords{
+    "combine-records", "every N lines joined into one record",
+    "Usage: quillex-cli combine-records --count N [--append] SOURCE DEST\n"
+    "Joins every N consecutive lines of SOURCE (N a whole number of at least 1) into one\n"
+    "record, the lines separated by single commas, nothing added or removed. A last group\n"
+    "with fewer lines is written as it is; with N = 1 DEST gets a copy of the lines.\n",
+    runCombineRecords};
+
+// A whole number of at least 1, digits only; 0 otherwise.
+std::uint64_t parseCount(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return 0;
+    return value;
+}
+
+int runCombineRecords(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--count"});
+    if (!args.error.empty()) return usageError(kCombineRecords, args.error);
+    const auto given = args.values.find("--count");
+    if (given == args.values.end()) return usageError(kCombineRecords, "--count N is required");
+    const std::uint64_t count = parseCount(given->second);
+    if (count == 0) {
+        message(
+            "combine-records: the number of records to combine must be a whole number of "
+            "at least 1, not '" +
+            given->second + "'");
+        return kUsage;
+    }
+    return runSourceToDestination(kCombineRecords, args, [&](auto& source, auto& destination) {
+        return std::make_unique<convert::CombineRecordsRun>(source, destination, count);
+    });
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kCombineRecords)
+
+}  // namespace quillex::cli

@@ -1,0 +1,43 @@
+// quillex-cli misc2csv --delimiter TEXT [--append] SOURCE DEST
+//
+// Converts lines separated by a chosen delimiter to comma-delimited records, the whole line in
+// double quotes with every delimiter turned into ",". Asks no questions: a delimiter with
+// spaces is used as given.
+#include "cli/Cli.h"
+#include "convert/delimited/DelimiterToComma.h"
+
+namespace quillex::cli {
+namespace {
+
+int runMisc2Csv(const std::vector<std::string>& args);
+
+const Subcommand kMisc2Csv{
+    "misc2csv", "lines with any delimiter to comma-delimited",
+    "Usage: quillex-cli misc2csv --delimiter TEXT [--append] SOURCE DEST\n"
+    "Writes each line of SOURCE as one comma-delimited record: the line in double quotes,\n"
+    "every occurrence of TEXT (one or more characters; exactly \"Tab\" is the tab character)\n"
+    "replaced by \",\". An empty line gives \"\"; an empty field at either end is kept.\n"
+    "A delimiter with spaces is used as given.\n",
+    runMisc2Csv};
+
+int runMisc2Csv(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--delimiter"});
+    if (!args.error.empty()) return usageError(kMisc2Csv, args.error);
+    const auto given = args.values.find("--delimiter");
+    if (given == args.values.end()) return usageError(kMisc2Csv, "--delimiter TEXT is required");
+    if (given->second.empty()) {
+        message("Please specify the delimiter character(s).");
+        return kUsage;
+    }
+    const std::string delimiter = convert::delimiterFromText(given->second);
+    return runSourceToDestination(kMisc2Csv, args, [&](auto& source, auto& destination) {
+        return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
+            source, destination, convert::DelimiterToComma(delimiter));
+    });
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kMisc2Csv)
+
+}  // namespace quillex::cli

@@ -1,0 +1,29 @@
+#pragma once
+// Joins every N consecutive lines of the source into one record, separated by single commas,
+// with nothing added or removed; a last, shorter group is written as it is. The first read or
+// write failure ends the run at once: the group being combined is then not written.
+#include <cstdint>
+
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+
+namespace quillex::convert {
+
+class CombineRecordsRun final : public core::RecordRun {
+  public:
+    // groupSize must be at least 1.
+    CombineRecordsRun(core::LineReader& source, core::AppendWriter& destination,
+                      std::uint64_t groupSize)
+        : source_(source), destination_(destination), groupSize_(groupSize) {}
+
+    // Combines and writes one group; false at the end of the source or after a failure.
+    bool step() override;
+
+  private:
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    std::uint64_t groupSize_;
+};
+
+}  // namespace quillex::convert

@@ -1,0 +1,116 @@
+// Combine: appends whole files, one per Proceed, to WORKFILE.TXT in the program folder. Not on
+// the converter frame: only the file picker's filter and the Help menu are shared with it.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppValues.h"
+#include "convert/delimited/FileAppend.h"
+#include "core/AppendWriter.h"
+#include "ui/FrameParts.h"
+#include "ui/Services.h"
+#include "ui/TextBridge.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+// Capitals for the messages; only ASCII letters change, like every casing in the program.
+QString upperAscii(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+class CombineWindow final : public QWidget {
+  public:
+    CombineWindow() {
+        setObjectName("Combine");
+        setWindowTitle(QStringLiteral("Combine Files"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        ui::setPlacement(this, 1440);
+
+        auto* bar = new QMenuBar(this);
+        QMenu* file = bar->addMenu(QStringLiteral("&File"));
+        file->setObjectName("mnuFile");
+        connect(ui::addMenuItem(file, "mnuWorkfile", QStringLiteral("&Delete Workfile.txt")),
+                &QAction::triggered, this, &CombineWindow::deleteWorkfile);
+        ui::addHelpMenu(bar);
+
+        const QString programDir = app::appValues().programDir;
+        workFile_ = programDir + QStringLiteral("WORKFILE.TXT");
+        auto* label1 = ui::makeLabel(
+            "Label1", QStringLiteral("Press the 'Proceed' button and select the file that you ") +
+                          QStringLiteral("wish to append.  The file will ") +
+                          QStringLiteral("be appended to the ") + upperAscii(programDir) +
+                          QStringLiteral("WORKFILE.TXT file. Repeat the process ") +
+                          QStringLiteral("for each file that you want to append."));
+        label1->setWordWrap(true);
+        label1->setMinimumWidth(360);
+
+        auto* proceed = ui::makeButton("OKbutton", QStringLiteral("&Proceed"));
+        auto* close = ui::makeButton("Closebutton", QStringLiteral("&Close"));
+        connect(proceed, &QPushButton::clicked, this, &CombineWindow::proceed);
+        connect(close, &QPushButton::clicked, this, &CombineWindow::closeThisWindow);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(proceed);
+        buttons->addWidget(close);
+        auto* outer = new QVBoxLayout(this);
+        outer->setMenuBar(bar);
+        outer->addWidget(label1);
+        outer->addLayout(buttons);
+    }
+
+  private:
+    void proceed() {
+        const auto chosen = ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open,
+                                                      QStringLiteral("Text(*.txt)|*.txt"));
+        if (!chosen) return;  // cancelled: nothing written, nothing to say
+        const std::string workFile = ui::toPath(workFile_);
+        if (core::fileSize(workFile) > 0 &&
+            ui::services().messageBox(QStringLiteral("WORKFILE.TXT is not empty.  OK to APPEND?"),
+                                      ui::Icon::Question, ui::Buttons::OkCancel,
+                                      QStringLiteral("APPEND")) != ui::Answer::Ok)
+            return;
+        ui::services().setBusy(true);
+        const AppendOutcome outcome = appendFileTo(workFile, ui::toPath(*chosen));
+        ui::services().setBusy(false);
+        if (outcome.error) {
+            ui::services().messageBox(QString::fromStdString(outcome.error.text),
+                                      ui::Icon::Exclamation);
+            return;
+        }
+        ui::services().messageBox(QStringLiteral("Done.  ") + upperAscii(*chosen) +
+                                      QStringLiteral(" has been appended  to ") +
+                                      upperAscii(workFile_),
+                                  ui::Icon::Exclamation);
+        dialogcontrol1_.fileName.clear();  // the next Proceed starts without a preselected file
+    }
+
+    void deleteWorkfile() {
+        if (const core::Error error = deleteWorkFile(ui::toPath(workFile_)))
+            ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
+    }
+
+    // Closes this window only; the rest of the program goes on.
+    void closeThisWindow() {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    }
+
+    QString workFile_;
+    ui::FileDialogState dialogcontrol1_;
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Combine, quillex::convert::CombineWindow)

@@ -1,0 +1,54 @@
+// Combrecords: every N lines joined into one record. On the frame with its departures: no field
+// checks, the counter cleared at the start, the destination opened first and its failure shown
+// only at the first write, "Invalid Source File" without a full stop, and the first error in the
+// loop ends the run.
+#include <QComboBox>
+
+#include "convert/delimited/CombineRecords.h"
+#include "ui/ConverterWindow.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class CombrecordsWindow final : public ui::ConverterWindow {
+  public:
+    CombrecordsWindow()
+        : ConverterWindow("Combrecords", {.caption = "Combine Records",
+                                          .counterLabelName = "Combrecords",
+                                          .standardChecks = false,
+                                          .clearCounterAtStart = true,
+                                          .destinationFirst = true,
+                                          .invalidSourceText = "Invalid Source File",
+                                          .reportInvalidDestination = false}) {
+        // A fixed list: no group size outside 1 to 25 can be chosen.
+        specbox_ = new QComboBox;
+        specbox_->setObjectName("Specbox");
+        specbox_->setEditable(false);
+        for (int n = 1; n <= 25; ++n) specbox_->addItem(QString::number(n));
+        specbox_->setCurrentIndex(0);
+        addThirdField(QStringLiteral("Number of Records"), specbox_);
+    }
+
+  protected:
+    std::unique_ptr<core::RecordRun> createRun() override {
+        const int groupSize = specbox_->currentText().toInt();
+        return std::make_unique<CombineRecordsRun>(source_, destination_,
+                                                   std::uint64_t(groupSize < 1 ? 1 : groupSize));
+    }
+
+    void runEnded(bool) override {
+        // A destination that could not be opened shows itself at the first write: with nothing
+        // read from the source there was none.
+        if (source_.position() == 0 && !source_.error()) return;
+        reportRunError();
+    }
+
+  private:
+    QComboBox* specbox_ = nullptr;
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Combrecords, quillex::convert::CombrecordsWindow)

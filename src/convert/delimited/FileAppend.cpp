@@ -1,0 +1,146 @@
+#include "convert/delimited/FileAppend.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace quillex::convert {
+namespace {
+
+constexpr std::size_t kCopyChunk = 16 * 1024 * 1024;  // in-kernel copy per call
+constexpr std::size_t kBlockSize = 1024 * 1024;       // read/write block otherwise
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1, bool owned = true) : fd_(fd), owned_(owned) {}
+    ~Fd() { release(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes; false (with errno) when the close reports a failure, as a late write error can.
+    bool release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || !owned_ || ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+    bool owned_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size, AppendOutcome& outcome) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put > 0) {
+            data += put;
+            size -= std::size_t(put);
+            outcome.bytes += std::uint64_t(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else {
+            outcome.error = core::Error::fromErrno(put < 0 ? errno : EIO);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies up to limit bytes (all of them for kNoLimit) from in to out at their current offsets.
+constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>& stop,
+               AppendOutcome& outcome) {
+    std::uint64_t left = limit;
+    // The kernel copies between regular files without passing the bytes through user space;
+    // where it cannot (pipes, other file systems, older kernels) fall back to read and write.
+    bool inKernel = limit != kNoLimit;
+    std::unique_ptr<char[]> block;
+    while (left > 0) {
+        if (stop && stop()) {
+            outcome.stopped = true;
+            return false;
+        }
+        if (inKernel) {
+            const std::size_t want = left < kCopyChunk ? std::size_t(left) : kCopyChunk;
+            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, want, 0);
+            if (copied > 0) {
+                left -= std::uint64_t(copied);
+                outcome.bytes += std::uint64_t(copied);
+                continue;
+            }
+            if (copied == 0) return true;  // the file shrank under us: what it had is copied
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EBADF && errno != ETXTBSY && errno != EPERM) {
+                outcome.error = core::Error::fromErrno(errno);
+                return false;
+            }
+            inKernel = false;  // the offsets stand where the copy left them
+        }
+        if (!block) block.reset(new char[kBlockSize]);
+        const std::size_t want = left < kBlockSize ? std::size_t(left) : kBlockSize;
+        const ssize_t got = ::read(in, block.get(), want);
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            outcome.error = core::Error::fromErrno(errno);
+            return false;
+        }
+        if (!writeAll(out, block.get(), std::size_t(got), outcome)) return false;
+        if (limit != kNoLimit) left -= std::uint64_t(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string workFileIn(const std::string& programDir) {
+    return std::string(programDir).append("WORKFILE.TXT");
+}
+
+AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
+                           const std::function<bool()>& stopRequested) {
+    AppendOutcome outcome;
+    // Not O_APPEND: the in-kernel copy refuses such a file. The offset is put at the end once;
+    // this program is the work file's only writer during the append.
+    const bool toStdout = workFile == "-";
+    Fd out(
+        toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666),
+        !toStdout);
+    if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
+        outcome.error = core::Error::fromErrno(errno);
+        return outcome;
+    }
+    const bool fromStdin = chosen == "-";
+    Fd in(fromStdin ? STDIN_FILENO : ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC), !fromStdin);
+    if (in.get() < 0) {
+        outcome.error = core::Error::fromErrno(errno);
+        return outcome;
+    }
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0) {
+        outcome.error = core::Error::fromErrno(errno);
+        return outcome;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        outcome.error = core::Error::fromErrno(EISDIR);
+        return outcome;
+    }
+    // A regular file is read up to the size it had now, which is what reading it whole gives.
+    const std::uint64_t limit = S_ISREG(info.st_mode) ? std::uint64_t(info.st_size) : kNoLimit;
+    if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
+    if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
+    if (!out.release()) outcome.error = core::Error::fromErrno(errno);
+    return outcome;
+}
+
+core::Error deleteWorkFile(const std::string& workFile) {
+    if (::unlink(workFile.c_str()) == 0 || errno == ENOENT) return core::Error::none();
+    return core::Error::fromErrno(errno);
+}
+
+}  // namespace quillex::convert

@@ -1,0 +1,64 @@
+// Misccon: a chosen delimiter to comma-delimited, on the standard frame, with the delimiter box
+// as its third row and its checks after the append question.
+#include <QComboBox>
+
+#include "convert/delimited/DelimiterToComma.h"
+#include "core/Text.h"
+#include "ui/ConverterWindow.h"
+#include "ui/TextBridge.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class MisccconWindow final : public ui::ConverterWindow {
+  public:
+    MisccconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
+        delimiterlist_ = new QComboBox;
+        delimiterlist_->setObjectName("Delimiterlist");
+        delimiterlist_->setEditable(true);
+        // Typed text is the delimiter as it stands: never complete it to an item or add it.
+        delimiterlist_->setInsertPolicy(QComboBox::NoInsert);
+        delimiterlist_->setCompleter(nullptr);
+        delimiterlist_->addItems(
+            {QStringLiteral("Tab"), QStringLiteral("\\"), QStringLiteral("|")});
+        delimiterlist_->setCurrentIndex(0);
+        addThirdField(QStringLiteral("Delimiter"), delimiterlist_);
+    }
+
+  protected:
+    bool prepareRun() override {
+        const std::string text = ui::toBytes(delimiterlist_->currentText());
+        const QString ask = QStringLiteral("Please specify the delimiter character(s).");
+        if (text.empty()) {
+            ui::services().messageBox(ask, ui::Icon::Exclamation);
+            return false;
+        }
+        const std::string_view trimmed = core::trimSpaces(text);
+        if (trimmed.empty() &&
+            ui::services().messageBox(ask, ui::Icon::Exclamation, ui::Buttons::YesNoCancel) !=
+                ui::Answer::Yes)
+            return false;
+        if (trimmed.size() != text.size() &&
+            ui::services().messageBox(
+                QStringLiteral("The delimiter includes spaces.  OK to proceed."),
+                ui::Icon::Exclamation, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            return false;
+        delimiter_ = delimiterFromText(text);
+        return true;
+    }
+
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return std::make_unique<core::LineByLineRun<DelimiterToComma>>(
+            source_, destination_, DelimiterToComma(delimiter_));
+    }
+
+  private:
+    QComboBox* delimiterlist_ = nullptr;
+    std::string delimiter_;
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Misccon, quillex::convert::MisccconWindow)

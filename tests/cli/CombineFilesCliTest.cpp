@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
+    TempDir dir;
+    const std::string work = dir.file("work.txt");
+    const std::string a = dir.write("a.txt", "A1\r\nA2\r\n"), b = dir.write("b.txt", "B1\r\n");
+    const CliResult result = runCli({"combine-files", "--workfile", work, a, b});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\n");
+    // A work file that is not empty is appended to without a question; "-" is standard input.
+    EXPECT_EQ(
+        runCli({"combine-files", "--workfile", work, "-", dir.write("e.txt", "")}, "in").exitCode,
+        0);
+    EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\nin\r\n\r\n");
+    EXPECT_EQ(runCli({"combine-files", "--workfile", "-", a, b}).out, "A1\r\nA2\r\n\r\nB1\r\n\r\n");
+}
+
+TEST(CombineFilesCli, TheDefaultWorkFileIsInTheProgramFolder) {
+    TempDir dir;
+    // QUILLEX_HOME names the program folder; the runner passes the environment on.
+    setenv("QUILLEX_HOME", dir.path().c_str(), 1);
+    const CliResult result = runCli({"combine-files", dir.write("a.txt", "x")});
+    unsetenv("QUILLEX_HOME");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readFile(dir.file("WORKFILE.TXT")), "x\r\n");
+}
+
+TEST(CombineFilesCli, StopsAtTheFirstFileThatFails) {
+    TempDir dir;
+    const std::string work = dir.file("work.txt");
+    const std::string a = dir.write("a.txt", "A\r\n");
+    const CliResult first = runCli({"combine-files", "--workfile", work, dir.file("none.txt"), a});
+    EXPECT_EQ(first.exitCode, 2);  // nothing was written
+    EXPECT_NE(first.err.find("none.txt: No such file or directory"), std::string::npos);
+    EXPECT_EQ(readFile(work), "");
+
+    const CliResult later =
+        runCli({"combine-files", "--workfile", work, a, dir.file("none.txt"), a});
+    EXPECT_EQ(later.exitCode, 1);
+    EXPECT_EQ(readFile(work), "A\r\n\r\n");
+
+    EXPECT_EQ(runCli({"combine-files", "--workfile", work}).exitCode, 2);
+    EXPECT_EQ(runCli({"combine-files", "--workfile", "/dev/full", a}).exitCode, 2);
+    EXPECT_EQ(runCli({"combine-files", "--help"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace quillex::testing

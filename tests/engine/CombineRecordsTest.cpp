@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "convert/delimited/CombineRecords.h"
+#include "support/TempDir.h"
+
+namespace quillex::convert {
+namespace {
+
+struct Outcome {
+    std::string output;
+    std::uint64_t records = 0;
+    core::Error error;
+};
+
+Outcome combine(const std::string& source, std::uint64_t groupSize,
+                const std::string& destination = {}) {
+    testing::TempDir dir;
+    core::LineReader reader;
+    core::AppendWriter writer;
+    EXPECT_FALSE(reader.open(dir.write("in.txt", source)));
+    const std::string out = destination.empty() ? dir.file("out.txt") : destination;
+    writer.open(out);
+    CombineRecordsRun run(reader, writer, groupSize);
+    Outcome outcome;
+    while (run.step()) ++outcome.records;
+    writer.close();
+    outcome.error = writer.error() ? writer.error() : reader.error();
+    if (destination.empty()) outcome.output = testing::readFile(out);
+    return outcome;
+}
+
+TEST(CombineRecords, JoinsEveryNLinesWithCommas) {
+    struct Case {
+        std::string source;
+        std::uint64_t n;
+        std::string output;
+        std::uint64_t records;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n", 3, "a,b,c\r\nd,e,f\r\n", 2},  // no empty record after
+        {"a\r\nb\r\nc\r\nd\r\n", 3, "a,b,c\r\nd\r\n", 2},
+        {"a\r\nb", 3, "a,b\r\n", 1},
+        {"", 3, "", 0},
+        {"x,1\r\ny,2\r\nz,3\r\n", 3, "x,1,y,2,z,3\r\n", 1},
+        {"1\n2\n3\n4\n5\n6\n7\n", 3, "1,2,3\r\n4,5,6\r\n7\r\n", 3},
+        {"a\r\n\r\nb\r\nc\r\n", 2, "a,\r\nb,c\r\n", 2},  // empty lines are lines
+        {"a\rb\nc\r\n", 1, "a\r\nb\r\nc\r\n", 3},        // N = 1 copies the lines
+        {" a \r\n\"b\"\r\n", 2, " a ,\"b\"\r\n", 1},     // nothing trimmed or quoted
+        {"\r\n", 25, "\r\n", 1},
+        {"a\r\nb\r\n", 25, "a,b\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = combine(c.source, c.n);
+        EXPECT_EQ(outcome.output, c.output) << c.source;
+        EXPECT_EQ(outcome.records, c.records) << c.source;
+        EXPECT_FALSE(outcome.error);
+    }
+}
+
+TEST(CombineRecords, ADestinationThatCouldNotBeOpenedEndsTheRunAtTheFirstWrite) {
+    testing::TempDir dir;
+    const Outcome outcome = combine("a\r\nb\r\nc\r\n", 1, dir.file("no/such/dir/out.txt"));
+    EXPECT_EQ(outcome.records, 0u);  // the first write failed and was not counted
+    EXPECT_EQ(outcome.error.kind, core::ErrorKind::System);
+    EXPECT_EQ(outcome.error.text, "No such file or directory");
+}
+
+TEST(CombineRecords, AWriteFailureEndsTheRunAtOnce) {
+    // Enough records to fill the writer's buffer: the run ends at the flush that failed,
+    // with most of the source unread.
+    std::string source;
+    for (int i = 0; i < 200000; ++i) source += "0123456789\r\n";
+    const Outcome outcome = combine(source, 2, "/dev/full");
+    EXPECT_EQ(outcome.error.text, "No space left on device");
+    EXPECT_LT(outcome.records, 100000u);
+}
+
+}  // namespace
+}  // namespace quillex::convert

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "convert/delimited/DelimiterToComma.h"
+
+namespace quillex::convert {
+namespace {
+
+// n empty fields, as a line of n - 1 delimiters gives.
+std::string emptyFields(int n) {
+    std::string record = "\"";
+    for (int i = 1; i < n; ++i) record.append("\",\"");
+    return record.append("\"");
+}
+
+struct Case {
+    std::string delimiterText;
+    std::string line;
+    std::string record;
+};
+
+TEST(DelimiterToComma, ReplacesEveryOccurrenceAndQuotesTheWholeLine) {
+    const Case cases[] = {
+        {"Tab", "a\tb\tc", R"("a","b","c")"},
+        {"Tab", "a\t", R"("a","")"},  // a trailing empty field is kept
+        {"Tab", "", R"("")"},
+        {"|", "a||b", R"("a","","b")"},
+        {";", "x;y z", R"("x","y z")"},
+        {"::", "1::2:3", R"("1","2:3")"},
+        {"|", "no delimiter", R"("no delimiter")"},
+        {"|", "|a|", R"("","a","")"},
+        {"\\", "c:\\dir\\f", R"("c:","dir","f")"},
+        // Case matters: only the exact word is the tab character.
+        {"tab", "xtaby\tz", "\"x\",\"y\tz\""},
+        {"TAB", "a\tb", "\"a\tb\""},
+        {"\t", "a\tb", R"("a","b")"},  // a typed tab character works too
+        {" ", "a b  c", R"("a","b","","c")"},
+        {" ; ", "a ; b;c", R"("a","b;c")"},
+        // Occurrences do not overlap; the scan goes on after each one.
+        {"aa", "aaa", R"("","a")"},
+        {"aa", "aaaa", R"("","","")"},
+        {"abc", "ab", R"("ab")"},  // longer than the line: never matches
+        // Quotes and commas in the line, or in the delimiter, are plain text.
+        {"|", "say \"hi\"|1,2", R"("say "hi"","1,2")"},
+        {"\"", "a\"b", R"("a","b")"},
+        {"\",", "a\",b", R"("a","b")"},
+        {",", "a,,b", R"("a","","b")"},
+        // Longer than a 16-byte block, with delimiters at and across block edges.
+        {"|", "0123456789abcde|fghijklmnopqrstu|", R"("0123456789abcde","fghijklmnopqrstu","")"},
+        {"|", std::string(16, '|'), emptyFields(17)},
+        {"|", "0123456789abcdef0123456789abcdef", R"("0123456789abcdef0123456789abcdef")"},
+        {"Tab", std::string("\xff\0\t\x80", 4), std::string("\"\xff\0\",\"\x80\"", 8)},
+        {std::string(1, '\0'), std::string("a\0b", 3), R"("a","b")"},
+    };
+    for (const Case& c : cases) {
+        core::OutBuffer out;
+        out.append("kept:");
+        DelimiterToComma(delimiterFromText(c.delimiterText))(c.line, out);
+        EXPECT_EQ(out.view(), std::string("kept:").append(c.record))
+            << c.delimiterText << " / " << c.line;
+    }
+}
+
+// The converter works 16 bytes at a time: against the rule written plainly, on lines of every
+// length up to a few blocks with delimiters anywhere, overlapping candidates included.
+TEST(DelimiterToComma, AgreesWithThePlainRuleAtEveryLength) {
+    std::uint32_t state = 7;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
+    for (const std::string delimiter : {";", ";;", "a;", ";a;"}) {
+        const DelimiterToComma convert(delimiter);
+        for (int length = 0; length <= 70; ++length) {
+            for (int round = 0; round < 20; ++round) {
+                std::string line;
+                for (int i = 0; i < length; ++i) line += "ab;\\"[next() % 4];
+                // The rule plainly: take the delimiter wherever it stands, left to right.
+                std::string expected = "\"";
+                for (std::size_t i = 0; i < line.size();) {
+                    if (line.compare(i, delimiter.size(), delimiter) == 0) {
+                        expected += "\",\"";
+                        i += delimiter.size();
+                    } else {
+                        expected += line[i++];
+                    }
+                }
+                expected += "\"";
+                core::OutBuffer out;
+                convert(line, out);
+                ASSERT_EQ(out.view(), expected) << delimiter << " / " << line;
+            }
+        }
+    }
+}
+
+TEST(DelimiterToComma, EmptyDelimiterMatchesNothing) {
+    core::OutBuffer out;
+    DelimiterToComma(std::string())("a b", out);
+    EXPECT_EQ(out.view(), R"("a b")");
+}
+
+TEST(DelimiterToComma, OnlyTheExactWordTabIsTheTabCharacter) {
+    EXPECT_EQ(delimiterFromText("Tab"), "\t");
+    EXPECT_EQ(delimiterFromText("Tab "), "Tab ");
+    EXPECT_EQ(delimiterFromText("tab"), "tab");
+    EXPECT_EQ(delimiterFromText("|"), "|");
+}
+
+}  // namespace
+}  // namespace quillex::convert

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "convert/delimited/FileAppend.h"
+#include "support/TempDir.h"
+
+namespace quillex::convert {
+namespace {
+
+TEST(FileAppend, AppendsWholeFilesEachFollowedByCrLf) {
+    testing::TempDir dir;
+    const std::string work = workFileIn(dir.path().string() + "/");
+    EXPECT_EQ(work, dir.file("WORKFILE.TXT"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"A1\r\nA2\r\n", "A1\r\nA2\r\n\r\n"},  // a final line end leaves an empty line
+        {"", "\r\n"},
+        {"no end", "no end\r\n"},
+        {std::string("\0\xff\r\n\x1a", 5),
+         std::string("\0\xff\r\n\x1a\r\n", 7)},  // bytes as they are
+    };
+    std::string expected;
+    for (const auto& [content, appended] : cases) {
+        const AppendOutcome outcome = appendFileTo(work, dir.write("in.txt", content));
+        ASSERT_FALSE(outcome.error) << outcome.error.text;
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(outcome.bytes, appended.size());
+        expected += appended;
+        EXPECT_EQ(testing::readFile(work), expected);
+    }
+}
+
+TEST(FileAppend, StreamsFilesLargerThanItsBlocks) {
+    testing::TempDir dir;
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big += "record " + std::to_string(i) + "\r\n";
+    ASSERT_GT(big.size(), 3u * 1024 * 1024);
+    const std::string work = dir.write("work.txt", "old\r\n");
+    ASSERT_FALSE(appendFileTo(work, dir.write("big.txt", big)).error);
+    EXPECT_EQ(testing::readFile(work), "old\r\n" + big + "\r\n");
+}
+
+TEST(FileAppend, APipeIsReadToItsEnd) {
+    // No size to go by and no in-kernel copy: read and written in blocks until the writer ends.
+    testing::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i) + "\n";
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    const std::string work = dir.file("work.txt");
+    const AppendOutcome outcome = appendFileTo(work, fifo);
+    writer.join();
+    ASSERT_FALSE(outcome.error) << outcome.error.text;
+    EXPECT_EQ(testing::readFile(work), text + "\r\n");
+}
+
+TEST(FileAppend, TheWorkFileAppendedToItselfDoublesAndEnds) {
+    testing::TempDir dir;
+    const std::string work = dir.write("WORKFILE.TXT", "x\r\n");
+    ASSERT_FALSE(appendFileTo(work, work).error);
+    EXPECT_EQ(testing::readFile(work), "x\r\nx\r\n\r\n");
+}
+
+TEST(FileAppend, FailuresCarryTheSystemTextAndKeepTheWorkFile) {
+    testing::TempDir dir;
+    const std::string work = dir.write("work.txt", "kept\r\n");
+    const AppendOutcome missing = appendFileTo(work, dir.file("missing.txt"));
+    EXPECT_EQ(missing.error.text, "No such file or directory");
+    EXPECT_EQ(appendFileTo(work, dir.path().string()).error.text, "Is a directory");
+    EXPECT_EQ(testing::readFile(work), "kept\r\n");
+
+    const AppendOutcome badWork = appendFileTo(dir.file("no/dir/WORKFILE.TXT"), work);
+    EXPECT_EQ(badWork.error.text, "No such file or directory");
+    EXPECT_EQ(appendFileTo("/dev/full", work).error.text, "No space left on device");
+}
+
+TEST(FileAppend, AStopBetweenBlocksWritesNoLineEnd) {
+    testing::TempDir dir;
+    const std::string work = dir.file("work.txt");
+    const AppendOutcome outcome =
+        appendFileTo(work, dir.write("in.txt", "abc"), [] { return true; });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(testing::readFile(work), "");
+}
+
+TEST(FileAppend, DeletingAMissingWorkFileIsNoError) {
+    testing::TempDir dir;
+    const std::string work = dir.write("WORKFILE.TXT", "x");
+    EXPECT_FALSE(deleteWorkFile(work));
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_FALSE(deleteWorkFile(work));
+    // One that exists and cannot be deleted (here a folder of that name) reports why.
+    std::filesystem::create_directory(work);
+    EXPECT_EQ(deleteWorkFile(work).text, "Is a directory");
+}
+
+}  // namespace
+}  // namespace quillex::convert

@@ -1,0 +1,168 @@
+// The combine-files window, off the converter frame: its placement and instructions, Proceed
+// with its question, Done message and errors, Delete Workfile.txt, and Close closing only it.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "app/AppValues.h"
+#include "support/WindowTest.h"
+#include "ui/FrameParts.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::Answer;
+using ui::Icon;
+
+class CombineTest : public QObject {
+    Q_OBJECT
+
+    TempDir home_;  // the program folder, through QUILLEX_HOME
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<TempDir> dir_;
+    ui::FakeServices& fake() { return services_->fake; }
+    static std::string workFile() {
+        return app::appValues().programDir.toStdString() + "WORKFILE.TXT";
+    }
+
+    void proceedWith(const std::optional<QString>& file) {
+        fake().files = {file};
+        click(window_.get(), "OKbutton");
+    }
+
+  private slots:
+    void initTestCase() {
+        qputenv("QUILLEX_HOME", QByteArray::fromStdString(home_.path().string() + "/mixed"));
+        std::filesystem::create_directory(home_.path() / "mixed");
+        QCOMPARE(app::appValues().programDir, q(home_.path().string() + "/mixed/"));
+    }
+    void init() {
+        services_ = std::make_unique<ScriptedServices>();
+        dir_ = std::make_unique<TempDir>();
+        window_ = openWindow("Combine");
+        QVERIFY(window_);
+        std::filesystem::remove(workFile());
+    }
+    void cleanup() {
+        window_.reset();
+        services_.reset();
+        dir_.reset();
+    }
+
+    void loadsWithItsOwnControls() {
+        QCOMPARE(window_->windowTitle(), QString("Combine Files"));
+        QCOMPARE(ui::placementTop(window_.get()), 1440);
+        const QString dir = app::appValues().programDir.toUpper();
+        QCOMPARE(control<QLabel>(window_.get(), "Label1")->text(),
+                 "Press the 'Proceed' button and select the file that you wish to append.  "
+                 "The file will be appended to the " +
+                     dir +
+                     "WORKFILE.TXT file. Repeat the process for each file that you want to "
+                     "append.");
+        QCOMPARE(control<QPushButton>(window_.get(), "OKbutton")->text(), QString("&Proceed"));
+        QCOMPARE(control<QPushButton>(window_.get(), "Closebutton")->text(), QString("&Close"));
+        QCOMPARE(control<QMenu>(window_.get(), "mnuFile")->title(), QString("&File"));
+        QCOMPARE(window_->findChild<QAction*>("mnuWorkfile")->text(),
+                 QString("&Delete Workfile.txt"));
+        QVERIFY(window_->findChild<QAction*>("mnuOnlineHelp"));
+        // None of the converter frame's controls.
+        for (const char* name : {"Sourcebox", "Destbox", "Statusbox", "OKButton_0", "Stopbutton"})
+            QVERIFY(!control<QWidget>(window_.get(), name));
+    }
+
+    void twoProceedsAppendBothFilesAskingBeforeTheSecond() {
+        const std::string work = workFile();
+        const std::string a = dir_->write("a.txt", "A1\r\nA2\r\n");
+        const std::string b = dir_->write("Mixed b.txt", "B1\r\n");
+        proceedWith(q(a));
+        QCOMPARE(fake().calls.first().text, QString("Text(*.txt)|*.txt"));
+        QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
+        const QString workUpper = q(work).toUpper();
+        QCOMPARE(fake().messages(),
+                 QStringList{"Done.  " + q(a).toUpper() + " has been appended  to " + workUpper});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QVERIFY(fake().calls.last().title.isEmpty());
+
+        fake().calls.clear();
+        fake().answers = {Answer::Ok};
+        proceedWith(q(b));
+        QCOMPARE(fake().messages(),
+                 (QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?",
+                              "Done.  " + q(b).toUpper() + " has been appended  to " + workUpper}));
+        const ui::ServiceCall question = fake().calls[1];
+        QCOMPARE(question.title, QString("APPEND"));
+        QCOMPARE(int(question.icon), int(Icon::Question));
+        QCOMPARE(int(question.buttons), int(ui::Buttons::OkCancel));
+        QCOMPARE(readFile(work), std::string("A1\r\nA2\r\n\r\nB1\r\n\r\n"));
+    }
+
+    void cancellingWritesNothingAndSaysNothing() {
+        const std::string work = workFile();
+        proceedWith(std::nullopt);
+        QVERIFY(fake().messages().isEmpty());
+        QVERIFY(!std::filesystem::exists(work));
+
+        std::ofstream(work, std::ios::binary) << "old\r\n";
+        fake().answers = {Answer::Cancel};
+        proceedWith(q(dir_->write("a.txt", "A\r\n")));
+        QCOMPARE(fake().messages(), QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?"});
+        QCOMPARE(readFile(work), std::string("old\r\n"));
+    }
+
+    void anEmptyFileAppendsOnlyALineEnd() {
+        const std::string work = workFile();
+        proceedWith(q(dir_->write("empty.txt", "")));
+        QCOMPARE(readFile(work), std::string("\r\n"));
+    }
+
+    void aFailureShowsItsStandardTextAndNoDone() {
+        const std::string work = workFile();
+        std::ofstream(work, std::ios::binary) << "old\r\n";
+        fake().answers = {Answer::Ok};
+        proceedWith(q(dir_->file("missing.txt")));
+        QCOMPARE(fake().messages(), (QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?",
+                                                 "No such file or directory"}));
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QCOMPARE(readFile(work), std::string("old\r\n"));
+    }
+
+    void deleteWorkfileIsSilentUnlessTheDeleteFails() {
+        const std::string work = workFile();
+        QAction* remove = window_->findChild<QAction*>("mnuWorkfile");
+        std::ofstream(work, std::ios::binary) << "x";
+        remove->trigger();
+        QVERIFY(!std::filesystem::exists(work));
+        remove->trigger();  // none there
+        QVERIFY(fake().messages().isEmpty());
+
+        std::filesystem::create_directory(work);  // exists, cannot be deleted as a file
+        remove->trigger();
+        std::filesystem::remove(work);
+        QCOMPARE(fake().messages(), QStringList{"Is a directory"});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+    }
+
+    void closeClosesOnlyThisWindow() {
+        QMdiArea area;
+        QWidget* window = ui::createMethodWindow("Combine");
+        QPointer<QMdiSubWindow> sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        sub->show();
+        click(window, "Closebutton");
+        QTRY_VERIFY(sub.isNull());
+        QVERIFY(!fake().ended());
+
+        click(window_.get(), "Closebutton");  // without a frame around it
+        QVERIFY(!window_->isVisible());
+        QVERIFY(!fake().ended());
+    }
+
+    void helpOpensHelp() {
+        window_->findChild<QAction*>("mnuOnlineHelp")->trigger();
+        QCOMPARE(fake().count(ui::ServiceCall::Help), 1);
+    }
+};
+
+QTEST_MAIN(CombineTest)
+#include "CombineTest.moc"

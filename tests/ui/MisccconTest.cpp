@@ -1,0 +1,178 @@
+// The delimiter window: its delimiter box, its checks after the append question (in order,
+// with their buttons), "Tab" as the tab character, and the frame's messages and error report.
+#include "support/WindowTest.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+
+class MisccconTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<ui::ConverterWindow> window_;
+    std::unique_ptr<TempDir> dir_;
+    ui::FakeServices& fake() { return services_->fake; }
+    QComboBox* delimiterlist() { return control<QComboBox>(window_.get(), "Delimiterlist"); }
+
+    void setFiles(const std::string& source, const std::string& destination) {
+        setText(window_.get(), "Sourcebox", q(source));
+        setText(window_.get(), "Destbox", q(destination));
+    }
+
+  private slots:
+    void init() {
+        services_ = std::make_unique<ScriptedServices>();
+        dir_ = std::make_unique<TempDir>();
+        window_ = openWindow<ui::ConverterWindow>("Misccon");
+        QVERIFY(window_);
+    }
+    void cleanup() {
+        window_.reset();
+        services_.reset();
+        dir_.reset();
+    }
+
+    void loadsWithTheDelimiterBoxAsItsThirdRow() {
+        QCOMPARE(window_->windowTitle(), QString("Misc to Comma-Delimited"));
+        QCOMPARE(control<QLabel>(window_.get(), "Label4")->text(), QString("Delimiter"));
+        QVERIFY(delimiterlist()->isEditable());
+        QCOMPARE(delimiterlist()->count(), 3);
+        QCOMPARE(delimiterlist()->itemText(0), QString("Tab"));
+        QCOMPARE(delimiterlist()->itemText(1), QString("\\"));
+        QCOMPARE(delimiterlist()->itemText(2), QString("|"));
+        QCOMPARE(delimiterlist()->currentText(), QString("Tab"));
+        QVERIFY(delimiterlist()->y() > control<QWidget>(window_.get(), "Destbox")->y());
+        QCOMPARE(control<QLabel>(window_.get(), "Label3")->text(), QString("Counter"));
+        QVERIFY(window_->findChild<QAction*>("mnuOnlineHelp"));
+    }
+
+    void convertsWithTabThenWithAPickedBackslash() {
+        const std::string dest = dir_->file("out.txt");
+        setFiles(dir_->write("in.txt", "a\\b\tc\r\n\r\nd\t\n"), dest);
+        executeAndWait(window_.get());
+        QVERIFY(fake().messages().isEmpty());
+        QCOMPARE(readFile(dest), std::string("\"a\\b\",\"c\"\r\n\"\"\r\n\"d\",\"\"\r\n"));
+        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("3"));
+
+        delimiterlist()->setCurrentIndex(1);
+        fake().answers = {Answer::Ok};  // the destination is not empty now
+        executeAndWait(window_.get());
+        QCOMPARE(fake().messages(),
+                 QStringList{"Destionation file is not empty.  OK to append to the file?"});
+        QCOMPARE(readFile(dest), std::string("\"a\\b\",\"c\"\r\n\"\"\r\n\"d\",\"\"\r\n"
+                                             "\"a\",\"b\tc\"\r\n\"\"\r\n\"d\t\"\r\n"));
+    }
+
+    void typedTextIsTheDelimiterAsItStands() {
+        const std::string dest = dir_->file("out.txt");
+        setFiles(dir_->write("in.txt", "1::2:3\r\nxtaby\r\n"), dest);
+        setText(window_.get(), "Delimiterlist", "::");
+        executeAndWait(window_.get());
+        setText(window_.get(), "Delimiterlist", "tab");  // three letters, not a tab
+        fake().answers = {Answer::Ok};
+        executeAndWait(window_.get());
+        QCOMPARE(readFile(dest), std::string("\"1\",\"2:3\"\r\n\"xtaby\"\r\n"
+                                             "\"1::2:3\"\r\n\"x\",\"y\"\r\n"));
+        QCOMPARE(delimiterlist()->count(), 3);  // typed texts are not added to the list
+    }
+
+    // The delimiter checks come after the append question and before the files are opened.
+    void asksAboutTheDelimiterInOrder_data() {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("buttons");
+        QTest::addColumn<QString>("output");
+        const QString append = "Destionation file is not empty.  OK to append to the file?";
+        const QString specify = "Please specify the delimiter character(s).";
+        const QString spaces = "The delimiter includes spaces.  OK to proceed.";
+        const int ok = int(Buttons::Ok), okCancel = int(Buttons::OkCancel),
+                  ync = int(Buttons::YesNoCancel);
+        QTest::newRow("empty") << "" << QList<Answer>{Answer::Ok} << QStringList{append, specify}
+                               << QList<int>{okCancel, ok} << "";
+        QTest::newRow("one space, Yes twice")
+            << " " << QList<Answer>{Answer::Ok, Answer::Yes, Answer::Yes}
+            << QStringList{append, specify, spaces} << QList<int>{okCancel, ync, ync}
+            << "\"a\",\"b\",\"\",\"c\"\r\n";
+        QTest::newRow("one space, No")
+            << " " << QList<Answer>{Answer::Ok, Answer::No} << QStringList{append, specify}
+            << QList<int>{okCancel, ync} << "";
+        QTest::newRow("one space, Yes then Cancel")
+            << " " << QList<Answer>{Answer::Ok, Answer::Yes, Answer::Cancel}
+            << QStringList{append, specify, spaces} << QList<int>{okCancel, ync, ync} << "";
+        QTest::newRow("space semicolon space, Yes")
+            << " ; " << QList<Answer>{Answer::Ok, Answer::Yes} << QStringList{append, spaces}
+            << QList<int>{okCancel, ync} << "\"a b  c\"\r\n";
+        QTest::newRow("space semicolon space, No")
+            << " ; " << QList<Answer>{Answer::Ok, Answer::No} << QStringList{append, spaces}
+            << QList<int>{okCancel, ync} << "";
+        QTest::newRow("inner space only: no question")
+            << "b c" << QList<Answer>{Answer::Ok} << QStringList{append} << QList<int>{okCancel}
+            << "\"a b  c\"\r\n";
+    }
+    void asksAboutTheDelimiterInOrder() {
+        QFETCH(QString, delimiter);
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, buttons);
+        QFETCH(QString, output);
+        const std::string dest = dir_->write("out.txt", "old\r\n");
+        setFiles(dir_->write("in.txt", "a b  c\r\n"), dest);
+        setText(window_.get(), "Delimiterlist", delimiter);
+        fake().answers.assign(answers.begin(), answers.end());
+        executeAndWait(window_.get());
+        QCOMPARE(fake().messages(), messages);
+        QList<ui::ServiceCall> boxes;
+        for (const ui::ServiceCall& call : fake().calls)
+            if (call.kind == ui::ServiceCall::MessageBox) boxes << call;
+        for (int i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(int(boxes[i].buttons), buttons[i]);
+            QCOMPARE(int(boxes[i].icon), int(i == 0 ? Icon::Question : Icon::Exclamation));
+            QVERIFY(boxes[i].title.isEmpty());
+        }
+        QCOMPARE(readFile(dest), "old\r\n" + output.toStdString());
+    }
+
+    void fieldChecksComeBeforeTheDelimiterChecks() {
+        setText(window_.get(), "Delimiterlist", "");
+        setFiles("  ", dir_->file("out.txt"));
+        click(window_.get(), "OKButton_0");
+        QCOMPARE(fake().messages(), QStringList{"Please specify the source file."});
+        fake().calls.clear();
+        setFiles("C:\\A.TXT", "c:\\a.txt ");
+        click(window_.get(), "OKButton_0");
+        QCOMPARE(fake().messages(),
+                 QStringList{"Destination and Source files must have different names."});
+    }
+
+    void openFailuresComeAfterTheDelimiterChecks() {
+        setText(window_.get(), "Delimiterlist", " ");
+        fake().answers = {Answer::Yes, Answer::Yes};
+        setFiles(dir_->file("missing.txt"), dir_->file("out.txt"));
+        click(window_.get(), "OKButton_0");
+        QCOMPARE(fake().messages(), (QStringList{"Please specify the delimiter character(s).",
+                                                 "The delimiter includes spaces.  OK to proceed.",
+                                                 "Invalid Source File."}));
+        QVERIFY(!std::filesystem::exists(dir_->file("out.txt")));
+
+        fake().calls.clear();
+        setText(window_.get(), "Delimiterlist", "|");
+        setFiles(dir_->write("in.txt", "a\n"), dir_->file("no/such/dir.txt"));
+        click(window_.get(), "OKButton_0");
+        QCOMPARE(fake().messages(), QStringList{"Invalid Destination File."});
+    }
+
+    void aWriteErrorIsReportedOnceAtTheEnd() {
+        setFiles(dir_->write("in.txt", "a\nb\nc\n"), "/dev/full");
+        executeAndWait(window_.get());
+        QCOMPARE(fake().messages(), QStringList{"No space left on device"});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("3"));  // the loop ran on
+    }
+};
+
+QTEST_MAIN(MisccconTest)
+#include "MisccconTest.moc"
