@@ -1,0 +1,78 @@
+#include "convert/fixed/FixedToComma.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/fixed/FixedRestructure.h"
+
+namespace quillex::convert {
+namespace {
+
+Layout layoutOf(LayoutSyntax syntax, std::initializer_list<const char*> lines) {
+    Layout layout;
+    for (const char* line : lines) {
+        LayoutRow row;
+        EXPECT_EQ(readLayoutLine(line, 1, syntax, row), "") << line;
+        layout.rows.push_back(row);
+    }
+    return layout;
+}
+
+template <class Convert>
+std::string convert(const Convert& converter, std::string_view line) {
+    core::OutBuffer out;
+    out.append("kept:");
+    converter(line, out);
+    return std::string(out.view().substr(5));
+}
+
+TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
+    const struct {
+        std::initializer_list<const char*> rows;
+        std::string line;
+        std::string record;
+    } cases[] = {
+        {{"1,3", "4,7,N"}, "ABC  00042", R"("ABC",00042)"},
+        // Short lines give empty values: bare for numeric rows, "" for character rows.
+        {{"1,3", "4,7,N", "12,2"}, "", R"("",,"")"},
+        {{"1,3", "20,5,N"}, "AB", R"("AB",)"},
+        {{"1,10"}, " A  B     X", R"("A  B")"},
+        {{"1,10"}, "\tA \t ", "\"\tA \t\""},  // only spaces are trimmed
+        {{"1,4"}, "a\"b,", "\"a\"b,\""},     // nothing is escaped
+        // Rows may overlap, repeat and come in any order.
+        {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
+        {{"2,100,n"}, "x12345", "12345"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(FixedToComma(layoutOf(LayoutSyntax::Extraction, c.rows)), c.line),
+                  c.record)
+            << c.line;
+    }
+    EXPECT_EQ(convert(FixedToComma(Layout{}), "anything"), "");
+}
+
+TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
+    const struct {
+        std::initializer_list<const char*> rows;
+        std::string line;
+        std::string record;
+    } cases[] = {
+        {{"6,R|1,3", "4,Z|4,2"}, "AB 12", "    AB0012"},
+        {{"5,L|6,5", "5,L|1,5"}, "HELLOWORLD", "WORLDHELLO"},
+        // Past the end of a short line: the full width of fill.
+        {{"3,L|9,2", "3,R|9,2", "3,Z|9,2"}, "short", "      000"},
+        {{"5,R|1,5"}, "ABCDE", "ABCDE"},
+        // A value longer than its width is written whole, moving the next field.
+        {{"3,L|1,5", "2,R|6,1"}, "ABCDEF", "ABCDE F"},
+        {{"4,L|1,4"}, "\tA  ", "\tA  "},  // a tab stays and counts as one character
+        {{"5,Z|1,3"}, "-5 ", "000-5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(FixedRestructure(layoutOf(LayoutSyntax::Restructuring, c.rows)), c.line),
+                  c.record)
+            << c.line;
+    }
+    EXPECT_EQ(convert(FixedRestructure(Layout{}), "anything"), "");
+}
+
+}  // namespace
+}  // namespace quillex::convert
