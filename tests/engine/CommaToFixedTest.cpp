@@ -59,6 +59,8 @@ TEST(CommaToFixed, SplitsAndFitsEachField) {
         {{"1,L", "6,L"}, "a, \"b\"", "a \"b\"  "},  // a quote inside a field is a character
         {{"2,L", "2,L", "2,L"}, "a,b", "a b "},   // rows left over add nothing
         {{"3,L"}, "", ""},
+        {{"20,R", "3,L", "18,Z"}, "abcdefghijklmnopqrstuvwxyz,ab,0123456789",
+         "abcdefghijklmnopqrstab 000000000123456789"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = runOver(c.record + "\r\n", layoutOf(c.rows));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "convert/fixed/FixedRestructure.h"
 
 namespace quillex::convert {
@@ -41,6 +43,7 @@ TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
         // Rows may overlap, repeat and come in any order.
         {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
         {{"2,100,n"}, "x12345", "12345"},
+        {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert(FixedToComma(layoutOf(LayoutSyntax::Extraction, c.rows)), c.line),
@@ -72,6 +75,52 @@ TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
             << c.line;
     }
     EXPECT_EQ(convert(FixedRestructure(Layout{}), "anything"), "");
+}
+
+
+// The converters read 16 bytes at a time near field edges and line ends; plain character-by-
+// character versions of the rules must agree with them on every line and row.
+std::string plainValue(const std::string& line, const LayoutRow& row) {
+    std::string value = row.start > line.size() ? "" : line.substr(row.start - 1, row.length);
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    return value;
+}
+
+TEST(FixedConverters, AgreeWithPlainRulesOnRandomLines) {
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const char alphabet[] = "    ab\t\"x9";
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(std::size_t(pick(0, 90)), ' ');
+        for (char& c : line) c = alphabet[pick(0, sizeof alphabet - 2)];
+        Layout layout;
+        for (int i = pick(1, 6); i > 0; --i) {
+            LayoutRow row;
+            row.start = std::size_t(pick(1, 95));
+            row.length = std::size_t(pick(1, 40));
+            row.numeric = pick(0, 1) == 1;
+            row.width = std::size_t(pick(1, 30));
+            row.align = Align("LRZ"[pick(0, 2)]);
+            layout.rows.push_back(row);
+        }
+        std::string comma, fixed;
+        for (const LayoutRow& row : layout.rows) {
+            const std::string value = plainValue(line, row);
+            if (!comma.empty() || &row != &layout.rows.front()) comma += ',';
+            comma += row.numeric ? value : '"' + value + '"';
+            const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
+            const std::string pad(fill, row.align == Align::Zero ? '0' : ' ');
+            fixed += row.align == Align::Left ? value + pad : pad + value;
+        }
+        // The line in a string of its own, so that reading past its end would be caught by
+        // the address sanitizer or show as wrong bytes.
+        const std::string exact(line);
+        ASSERT_EQ(convert(FixedToComma(layout), exact), comma) << '\'' << line << '\'';
+        ASSERT_EQ(convert(FixedRestructure(layout), exact), fixed) << '\'' << line << '\'';
+    }
 }
 
 }  // namespace

@@ -4,13 +4,32 @@
 #include "core/Error.h"
 
 namespace quillex::convert {
+namespace {
 
-void appendFitted(std::string_view field, const LayoutRow& row, core::OutBuffer& out) {
-    if (field.size() >= row.width) {
-        out.append(field.substr(0, row.width));
-        return;
+// The source as the splitter sees it, noting whether a continuation line was joined: the
+// fields of such a record no longer lie in the line the reader gave.
+struct NotingSource {
+    core::LineReader& reader;
+    bool joined = false;
+    bool next(std::string_view& line) {
+        joined = true;
+        return reader.next(line);
     }
-    appendAligned(out, field, row.width - field.size(), row.align);
+};
+
+// The field cut or filled to exactly row.width characters.
+inline char* putFitted(char* d, std::string_view field, const LayoutRow& row,
+                       const char* safeEnd) {
+    if (field.size() >= row.width) return putBytes(d, field.substr(0, row.width), safeEnd);
+    return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
+}
+
+}  // namespace
+
+CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
+                                 Layout layout)
+    : source_(source), destination_(destination), layout_(std::move(layout)) {
+    for (const LayoutRow& row : layout_.rows) widths_ += row.width;
 }
 
 bool CommaToFixedRun::step() {
@@ -19,11 +38,16 @@ bool CommaToFixedRun::step() {
     if (!source_.next(line)) return false;
     core::OutBuffer& out = destination_.buffer();
     const std::size_t recordStart = out.size();
+    // No record is wider than the widths together: claim once unless the layout is very wide.
+    const bool oneClaim = widths_ <= kOneClaimLimit;
+    char* d = oneClaim ? out.claim(widths_ + kSlack) : nullptr;
+    const char* const lineEnd = line.data() + line.size();
+    NotingSource source{source_};
     splitter_.begin(line);
     std::size_t j = 0;
     core::CommaField field;
     for (;;) {
-        const core::CommaSplitter::Result result = splitter_.next(field, source_);
+        const core::CommaSplitter::Result result = splitter_.next(field, source);
         if (result == core::CommaSplitter::Result::EndOfRecord) break;
         if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
             // A read failure is the reader's own error; only a clean end is a fault here.
@@ -36,9 +60,13 @@ bool CommaToFixedRun::step() {
             out.truncate(recordStart);
             return false;
         }
-        appendFitted(field.value, layout_.rows[j], out);
-        ++j;
+        const LayoutRow& row = layout_.rows[j++];
+        const char* safeEnd = source.joined ? field.value.data() + field.value.size() : lineEnd;
+        if (!oneClaim) d = out.claim(row.width + kSlack);
+        d = putFitted(d, field.value, row, safeEnd);
+        if (!oneClaim) out.commit(d);
     }
+    if (oneClaim) out.commit(d);
     destination_.endRecord();
     return true;
 }

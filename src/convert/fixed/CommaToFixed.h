@@ -17,15 +17,11 @@
 
 namespace quillex::convert {
 
-// One field fitted to its row: exactly row.width characters.
-void appendFitted(std::string_view field, const LayoutRow& row, core::OutBuffer& out);
-
 class CommaToFixedRun final : public core::RecordRun {
 public:
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
-    CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout)
-        : source_(source), destination_(destination), layout_(std::move(layout)) {}
+    CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
 
     bool step() override;
 
@@ -39,6 +35,7 @@ private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     Layout layout_;
+    std::size_t widths_ = 0;  // the widest record: all rows' widths together
     core::CommaSplitter splitter_;
     Fault fault_ = Fault::None;
 };

@@ -1,22 +1,38 @@
 #include "convert/fixed/FixedToComma.h"
 
+#include <algorithm>
+
 #include "convert/fixed/FixedFields.h"
 
 namespace quillex::convert {
 
+FixedToComma::FixedToComma(Layout layout) : layout_(std::move(layout)) {
+    for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^31
+}
+
 void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+    const std::size_t rows = layout_.rows.size();
+    if (rows == 0) return;
+    // One claim per record: no value is longer than its row's length or than the line.
+    const std::size_t values = std::min(lengths_, rows * line.size());
+    char* const begin = out.claim(values + 3 * rows + kSlack);
+    const char* const lineEnd = line.data() + line.size();
+    char* d = begin;
     bool first = true;
     for (const LayoutRow& row : layout_.rows) {
-        const std::string_view value = trimmedSpaces(fieldAt(line, row.start, row.length));
-        char* d = out.claim(value.size() + 3);
-        if (!first) *d++ = ',';
+        const std::string_view value = trimmedFieldAt(line, row.start, row.length);
+        *d = ',';
+        d += !first;  // an empty numeric first field writes nothing, so count rows
         first = false;
-        if (!row.numeric) *d++ = '"';
-        if (!value.empty()) std::memcpy(d, value.data(), value.size());
-        d += value.size();
-        if (!row.numeric) *d++ = '"';
-        out.commit(d);
+        if (row.numeric) {
+            d = putBytes(d, value, lineEnd);
+        } else {
+            *d++ = '"';
+            d = putBytes(d, value, lineEnd);
+            *d++ = '"';
+        }
     }
+    out.commit(d);
 }
 
 }  // namespace quillex::convert

@@ -11,12 +11,13 @@ namespace quillex::convert {
 
 class FixedToComma {
 public:
-    explicit FixedToComma(Layout layout) : layout_(std::move(layout)) {}
+    explicit FixedToComma(Layout layout);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
 private:
     Layout layout_;
+    std::size_t lengths_ = 0;  // sum of the rows' lengths
 };
 
 }  // namespace quillex::convert
