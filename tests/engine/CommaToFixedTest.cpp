@@ -59,6 +59,7 @@ TEST(CommaToFixed, SplitsAndFitsEachField) {
         {{"1,L", "6,L"}, "a, \"b\"", "a \"b\"  "},  // a quote inside a field is a character
         {{"2,L", "2,L", "2,L"}, "a,b", "a b "},   // rows left over add nothing
         {{"3,L"}, "", ""},
+        {{"70000,R", "2,L"}, "ab,c", std::string(69998, ' ') + "abc "},
         {{"20,R", "3,L", "18,Z"}, "abcdefghijklmnopqrstuvwxyz,ab,0123456789",
          "abcdefghijklmnopqrstab 000000000123456789"},
     };

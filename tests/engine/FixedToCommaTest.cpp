@@ -44,6 +44,9 @@ TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
         {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
         {{"2,100,n"}, "x12345", "12345"},
         {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
+        // Records that may be very long are built field by field.
+        {{"2,99999", "1,1,N"}, " " + std::string(70000, 'x') + " ",
+         '"' + std::string(70000, 'x') + "\","},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert(FixedToComma(layoutOf(LayoutSyntax::Extraction, c.rows)), c.line),
@@ -68,6 +71,7 @@ TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
         {{"3,L|1,5", "2,R|6,1"}, "ABCDEF", "ABCDE F"},
         {{"4,L|1,4"}, "\tA  ", "\tA  "},  // a tab stays and counts as one character
         {{"5,Z|1,3"}, "-5 ", "000-5"},
+        {{"70000,Z|1,3", "1,L|4,1"}, "ab c", std::string(69998, '0') + "abc"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert(FixedRestructure(layoutOf(LayoutSyntax::Restructuring, c.rows)), c.line),

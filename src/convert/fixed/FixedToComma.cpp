@@ -13,14 +13,16 @@ FixedToComma::FixedToComma(Layout layout) : layout_(std::move(layout)) {
 void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
     const std::size_t rows = layout_.rows.size();
     if (rows == 0) return;
-    // One claim per record: no value is longer than its row's length or than the line.
-    const std::size_t values = std::min(lengths_, rows * line.size());
-    char* const begin = out.claim(values + 3 * rows + kSlack);
+    // One claim per record unless it could be very long: no value is longer than its row's
+    // length or than the line.
+    const std::size_t bound = std::min(lengths_, rows * line.size()) + 3 * rows;
+    const bool oneClaim = bound <= kOneClaimLimit;
     const char* const lineEnd = line.data() + line.size();
-    char* d = begin;
+    char* d = oneClaim ? out.claim(bound + kSlack) : nullptr;
     bool first = true;
     for (const LayoutRow& row : layout_.rows) {
         const std::string_view value = trimmedFieldAt(line, row.start, row.length);
+        if (!oneClaim) d = out.claim(value.size() + 3 + kSlack);
         *d = ',';
         d += !first;  // an empty numeric first field writes nothing, so count rows
         first = false;
@@ -31,8 +33,9 @@ void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const
             d = putBytes(d, value, lineEnd);
             *d++ = '"';
         }
+        if (!oneClaim) out.commit(d);
     }
-    out.commit(d);
+    if (oneClaim) out.commit(d);
 }
 
 }  // namespace quillex::convert
