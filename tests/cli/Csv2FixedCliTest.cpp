@@ -11,17 +11,18 @@ const std::string kFixtures = QUILLEX_FIXTURES "/fixed/csv2fixed/";
 TEST(Csv2FixedCli, GivesTheWindowsBytes) {
     TempDir dir;
     const std::string dest = dir.file("out.txt");
-    EXPECT_EQ(runCli({"csv2fixed", "--spec", kFixtures + "layout.txt", kFixtures + "source.txt",
-                      dest})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        runCli({"csv2fixed", "--spec", kFixtures + "layout.txt", kFixtures + "source.txt", dest})
+            .exitCode,
+        0);
     EXPECT_EQ(readFile(dest), readFile(kFixtures + "expected.txt"));
 }
 
 TEST(Csv2FixedCli, AFaultInTheRecordsStopsWithTheRecordsBeforeIt) {
     TempDir dir;
     const std::string layout = dir.write("layout.txt", "2,L\r\n2,L\r\n");
-    const CliResult tooMany = runCli({"csv2fixed", "--spec", layout, "-", "-"}, "a,b\r\nc,d,e\r\nf\r\n");
+    const CliResult tooMany =
+        runCli({"csv2fixed", "--spec", layout, "-", "-"}, "a,b\r\nc,d,e\r\nf\r\n");
     EXPECT_EQ(tooMany.exitCode, 1);
     EXPECT_EQ(tooMany.out, "a b \r\n");
     EXPECT_EQ(tooMany.err, "quillex-cli: Incompatible field count.\n");
@@ -31,9 +32,9 @@ TEST(Csv2FixedCli, AFaultInTheRecordsStopsWithTheRecordsBeforeIt) {
     EXPECT_EQ(open.out, "a \r\n");
     EXPECT_NE(open.err.find("Input past end of file"), std::string::npos);
 
-    const CliResult bad = runCli({"csv2fixed", "--spec", dir.write("bad.txt", "3,Q\r\n"), "-",
-                                  dir.file("out.txt")},
-                                 "a\r\n");
+    const CliResult bad =
+        runCli({"csv2fixed", "--spec", dir.write("bad.txt", "3,Q\r\n"), "-", dir.file("out.txt")},
+               "a\r\n");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("A specification line does not have a L/R/Z flag."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));

@@ -32,9 +32,9 @@ TEST(Fixed2CsvCli, GivesTheWindowsBytesAndAppendsOnlyWhenAsked) {
 TEST(Fixed2CsvCli, LayoutFaultsAndUsage) {
     TempDir dir;
     const std::string source = dir.write("in.txt", "abc\r\n");
-    const CliResult bad = runCli(
-        {"fixed2csv", "--spec", dir.write("layout.txt", "1,2\r\n\r\nx,6\r\n"), source,
-         dir.file("out.txt")});
+    const CliResult bad =
+        runCli({"fixed2csv", "--spec", dir.write("layout.txt", "1,2\r\n\r\nx,6\r\n"), source,
+                dir.file("out.txt")});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("Incorrect specifications line 3"), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));

@@ -11,10 +11,10 @@ const std::string kFixtures = QUILLEX_FIXTURES "/fixed/restructure/";
 TEST(RestructureCli, GivesTheWindowsBytes) {
     TempDir dir;
     const std::string dest = dir.file("out.txt");
-    EXPECT_EQ(runCli({"restructure", "--spec", kFixtures + "layout.txt", kFixtures + "source.txt",
-                      dest})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        runCli({"restructure", "--spec", kFixtures + "layout.txt", kFixtures + "source.txt", dest})
+            .exitCode,
+        0);
     EXPECT_EQ(readFile(dest), readFile(kFixtures + "expected.txt"));
 }
 
@@ -22,7 +22,8 @@ TEST(RestructureCli, ANonEmptyDestinationIsRefusedBeforeTheLayoutIsRead) {
     TempDir dir;
     const std::string dest = dir.write("out.txt", "old\r\n");
     const std::string badLayout = dir.write("layout.txt", "10,R|1\r\n");
-    const CliResult refused = runCli({"restructure", "--spec", badLayout, kFixtures + "source.txt", dest});
+    const CliResult refused =
+        runCli({"restructure", "--spec", badLayout, kFixtures + "source.txt", dest});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
 

@@ -1,7 +1,6 @@
-#include "convert/fixed/CommaToFixed.h"
-
 #include <gtest/gtest.h>
 
+#include "convert/fixed/CommaToFixed.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -54,13 +53,14 @@ TEST(CommaToFixed, SplitsAndFitsEachField) {
         {{"4,Z"}, "-5", "00-5"},
         {{"5,Z"}, "1.5", "001.5"},
         {{"2,L", "2,L", "2,L"}, "a,,b", "a   b "},
-        {{"2,L", "2,L", "2,L"}, "a,b,", "a b "},  // a trailing comma adds no field
-        {{"2,L", "4,L"}, "a, b", "a  b  "},        // spaces belong to the field
+        {{"2,L", "2,L", "2,L"}, "a,b,", "a b "},    // a trailing comma adds no field
+        {{"2,L", "4,L"}, "a, b", "a  b  "},         // spaces belong to the field
         {{"1,L", "6,L"}, "a, \"b\"", "a \"b\"  "},  // a quote inside a field is a character
-        {{"2,L", "2,L", "2,L"}, "a,b", "a b "},   // rows left over add nothing
+        {{"2,L", "2,L", "2,L"}, "a,b", "a b "},     // rows left over add nothing
         {{"3,L"}, "", ""},
         {{"70000,R", "2,L"}, "ab,c", std::string(69998, ' ') + "abc "},
-        {{"20,R", "3,L", "18,Z"}, "abcdefghijklmnopqrstuvwxyz,ab,0123456789",
+        {{"20,R", "3,L", "18,Z"},
+         "abcdefghijklmnopqrstuvwxyz,ab,0123456789",
          "abcdefghijklmnopqrstab 000000000123456789"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,9 @@
-#include "convert/fixed/FixedToComma.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "convert/fixed/FixedRestructure.h"
+#include "convert/fixed/FixedToComma.h"
 
 namespace quillex::convert {
 namespace {
@@ -39,13 +38,14 @@ TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
         {{"1,3", "20,5,N"}, "AB", R"("AB",)"},
         {{"1,10"}, " A  B     X", R"("A  B")"},
         {{"1,10"}, "\tA \t ", "\"\tA \t\""},  // only spaces are trimmed
-        {{"1,4"}, "a\"b,", "\"a\"b,\""},     // nothing is escaped
+        {{"1,4"}, "a\"b,", "\"a\"b,\""},      // nothing is escaped
         // Rows may overlap, repeat and come in any order.
         {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
         {{"2,100,n"}, "x12345", "12345"},
         {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
         // Records that may be very long are built field by field.
-        {{"2,99999", "1,1,N"}, " " + std::string(70000, 'x') + " ",
+        {{"2,99999", "1,1,N"},
+         " " + std::string(70000, 'x') + " ",
          '"' + std::string(70000, 'x') + "\","},
     };
     for (const auto& c : cases) {
@@ -80,7 +80,6 @@ TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
     }
     EXPECT_EQ(convert(FixedRestructure(Layout{}), "anything"), "");
 }
-
 
 // The converters read 16 bytes at a time near field edges and line ends; plain character-by-
 // character versions of the rules must agree with them on every line and row.

@@ -1,7 +1,6 @@
-#include "convert/fixed/LayoutFile.h"
-
 #include <gtest/gtest.h>
 
+#include "convert/fixed/LayoutFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -46,73 +45,77 @@ void expectLines(LayoutSyntax syntax, const std::vector<LineCase>& cases) {
 
 TEST(LayoutFile, ExtractionLines) {
     const std::string bad = "Incorrect specifications line 7";
-    expectLines(LayoutSyntax::Extraction, {
-        {"1,10", "", extraction(1, 10, false)},
-        {"11,6,N", "", extraction(11, 6, true)},  // the number stops at the second comma
-        {"11,6N", "", extraction(11, 6, true)},
-        {"11,6 n", "", extraction(11, 6, true)},
-        {"11,6,C", "", extraction(11, 6, false)},
-        {"11,6,N ", "", extraction(11, 6, false)},  // the last character is the space
-        {" 1 1 , 6 ", "", extraction(11, 6, false)},
-        {"&H0B,&o10", "", extraction(11, 8, false)},
-        {"1e1,2.0", "", extraction(10, 2, false)},
-        {"11,N", bad, {}},
-        {"x,6", bad, {}},
-        {"116", bad, {}},
-        {"\t", bad, {}},
-        {"0,5", bad, {}},
-        // Negative, fractional and out-of-range values are refused like a zero.
-        {"-3,5", bad, {}},
-        {"3,-5", bad, {}},
-        {"1.5,5", bad, {}},
-        {"3,2.5", bad, {}},
-        {"3,99999999999", bad, {}},
-    });
+    expectLines(
+        LayoutSyntax::Extraction,
+        {
+            {"1,10", "", extraction(1, 10, false)},
+            {"11,6,N", "", extraction(11, 6, true)},  // the number stops at the second comma
+            {"11,6N", "", extraction(11, 6, true)},
+            {"11,6 n", "", extraction(11, 6, true)},
+            {"11,6,C", "", extraction(11, 6, false)},
+            {"11,6,N ", "", extraction(11, 6, false)},  // the last character is the space
+            {" 1 1 , 6 ", "", extraction(11, 6, false)},
+            {"&H0B,&o10", "", extraction(11, 8, false)},
+            {"1e1,2.0", "", extraction(10, 2, false)},
+            {"11,N", bad, {}},
+            {"x,6", bad, {}},
+            {"116", bad, {}},
+            {"\t", bad, {}},
+            {"0,5", bad, {}},
+            // Negative, fractional and out-of-range values are refused like a zero.
+            {"-3,5", bad, {}},
+            {"3,-5", bad, {}},
+            {"1.5,5", bad, {}},
+            {"3,2.5", bad, {}},
+            {"3,99999999999", bad, {}},
+        });
 }
 
 TEST(LayoutFile, LayoutLines) {
     const std::string noFlag = "A specification line does not have a L/R/Z flag.";
     const std::string blank = "A specification line has a blank value.";
-    expectLines(LayoutSyntax::Layout, {
-        {"10,L", "", output(10, Align::Left)},
-        {"10,l", "", output(10, Align::Left)},
-        {" 10 , R ", "", output(10, Align::Right)},
-        {" 1 0 ,z", "", output(10, Align::Zero)},
-        {"10,LR", noFlag, {}},
-        {"10,L,5", noFlag, {}},
-        {"10, X", noFlag, {}},
-        {"10,", noFlag, {}},
-        {"10,\tL", noFlag, {}},
-        {",X", noFlag, {}},  // the flag is checked before the width
-        {"0,L", blank, {}},
-        {",L", blank, {}},
-        {"abc,Z", blank, {}},
-        {"-2,L", blank, {}},
-        {"2.5,R", blank, {}},
-        {"10L", "Incorrect specifications line 7", {}},
-        {"\t", "Incorrect specifications line 7", {}},
-    });
+    expectLines(LayoutSyntax::Layout,
+                {
+                    {"10,L", "", output(10, Align::Left)},
+                    {"10,l", "", output(10, Align::Left)},
+                    {" 10 , R ", "", output(10, Align::Right)},
+                    {" 1 0 ,z", "", output(10, Align::Zero)},
+                    {"10,LR", noFlag, {}},
+                    {"10,L,5", noFlag, {}},
+                    {"10, X", noFlag, {}},
+                    {"10,", noFlag, {}},
+                    {"10,\tL", noFlag, {}},
+                    {",X", noFlag, {}},  // the flag is checked before the width
+                    {"0,L", blank, {}},
+                    {",L", blank, {}},
+                    {"abc,Z", blank, {}},
+                    {"-2,L", blank, {}},
+                    {"2.5,R", blank, {}},
+                    {"10L", "Incorrect specifications line 7", {}},
+                    {"\t", "Incorrect specifications line 7", {}},
+                });
 }
 
 TEST(LayoutFile, RestructuringLines) {
     const std::string noFlag = "A specification line does not have a L/R/Z flag.";
     const std::string blank = "A specification line has a blank value.";
-    expectLines(LayoutSyntax::Restructuring, {
-        {"10,R|1,10", "", output(10, Align::Right, 1, 10)},
-        {" 5 , z | 3 , 4 ", "", output(5, Align::Zero, 3, 4)},
-        {"10,R", "Incorrect specification line 7", {}},
-        {"\t", "Incorrect specification line 7", {}},
-        {"10R|1,10", "Incorrect specifications line 7", {}},
-        {"10,X|1,5", noFlag, {}},
-        {"0,X|1,5", noFlag, {}},
-        {"0,L|1,5", blank, {}},
-        {"1.5,L|1,5", blank, {}},
-        {"0,L|1", blank, {}},  // the output part is checked first
-        {"10,R|1", "Incorrect specifications in line 7", {}},
-        {"10,R|0,5", "Incorrect specification in line 7", {}},
-        {"10,R|3,x", "Incorrect specification in line 7", {}},
-        {"10,R|-1,5", "Incorrect specification in line 7", {}},
-    });
+    expectLines(LayoutSyntax::Restructuring,
+                {
+                    {"10,R|1,10", "", output(10, Align::Right, 1, 10)},
+                    {" 5 , z | 3 , 4 ", "", output(5, Align::Zero, 3, 4)},
+                    {"10,R", "Incorrect specification line 7", {}},
+                    {"\t", "Incorrect specification line 7", {}},
+                    {"10R|1,10", "Incorrect specifications line 7", {}},
+                    {"10,X|1,5", noFlag, {}},
+                    {"0,X|1,5", noFlag, {}},
+                    {"0,L|1,5", blank, {}},
+                    {"1.5,L|1,5", blank, {}},
+                    {"0,L|1", blank, {}},  // the output part is checked first
+                    {"10,R|1", "Incorrect specifications in line 7", {}},
+                    {"10,R|0,5", "Incorrect specification in line 7", {}},
+                    {"10,R|3,x", "Incorrect specification in line 7", {}},
+                    {"10,R|-1,5", "Incorrect specification in line 7", {}},
+                });
 }
 
 TEST(LayoutFile, BlankLinesAreSkippedButNumbered) {

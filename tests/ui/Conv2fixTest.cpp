@@ -23,7 +23,7 @@ class Conv2fixTest : public QObject {
         setText(w(), "Specbox", q(spec));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();
@@ -71,9 +71,12 @@ private slots:
         QTest::addColumn<QString>("layout");  // empty: no such file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QString() << "Specification File is not valid.";
-        QTest::newRow("no comma") << "3,L\r\n\r\n3L\r\n" << "Incorrect specifications line 3";
-        QTest::newRow("width") << "0,L\r\n" << "A specification line has a blank value.";
-        QTest::newRow("fraction") << "2.5,L\r\n" << "A specification line has a blank value.";
+        QTest::newRow("no comma") << "3,L\r\n\r\n3L\r\n"
+                                  << "Incorrect specifications line 3";
+        QTest::newRow("width") << "0,L\r\n"
+                               << "A specification line has a blank value.";
+        QTest::newRow("fraction") << "2.5,L\r\n"
+                                  << "A specification line has a blank value.";
     }
     void aFaultyLayoutCreatesNothing() {
         QFETCH(QString, layout);
@@ -134,7 +137,8 @@ private slots:
     }
 
     void aWriteErrorIsReportedWithItsText() {
-        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), "/dev/full", dir_->write("layout.txt", "1,L\r\n"));
+        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), "/dev/full",
+                 dir_->write("layout.txt", "1,L\r\n"));
         executeAndWait(window_.get());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
     }

@@ -22,7 +22,7 @@ class FW_restrTest : public QObject {
         setText(w(), "Specbox", q(spec));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();
@@ -58,7 +58,8 @@ private slots:
 
     void anEmptyLayoutWritesAnEmptyRecordPerLine() {
         const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), dest, dir_->write("layout.txt", "\r\n  \r\n"));
+        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), dest,
+                 dir_->write("layout.txt", "\r\n  \r\n"));
         executeAndWait(window_.get());
         QCOMPARE(readFile(dest), std::string("\r\n\r\n"));
         QCOMPARE(textOf(w(), "Statusbox"), QString("2"));
@@ -89,10 +90,14 @@ private slots:
         QTest::addColumn<QString>("layout");  // empty: no such file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QString() << "Specification File is not valid.";
-        QTest::newRow("tab only") << "\t\r\n" << "Incorrect specification line 1";
-        QTest::newRow("flag") << "5,X|1,5\r\n" << "A specification line does not have a L/R/Z flag.";
-        QTest::newRow("width") << "0,L|1,5\r\n" << "A specification line has a blank value.";
-        QTest::newRow("negative") << "5,L|1,5\r\n5,L|-1,5\r\n" << "Incorrect specification in line 2";
+        QTest::newRow("tab only") << "\t\r\n"
+                                  << "Incorrect specification line 1";
+        QTest::newRow("flag") << "5,X|1,5\r\n"
+                              << "A specification line does not have a L/R/Z flag.";
+        QTest::newRow("width") << "0,L|1,5\r\n"
+                               << "A specification line has a blank value.";
+        QTest::newRow("negative") << "5,L|1,5\r\n5,L|-1,5\r\n"
+                                  << "Incorrect specification in line 2";
     }
     void aFaultyLayoutCreatesNothing() {
         QFETCH(QString, layout);

@@ -22,7 +22,7 @@ class FixedwformTest : public QObject {
         setText(w(), "Specbox", q(spec));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();
@@ -58,7 +58,8 @@ private slots:
 
     void anEmptyLayoutWritesAnEmptyRecordPerLine() {
         const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), dest, dir_->write("layout.txt", "\r\n  \r\n"));
+        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), dest,
+                 dir_->write("layout.txt", "\r\n  \r\n"));
         executeAndWait(window_.get());
         QCOMPARE(readFile(dest), std::string("\r\n\r\n"));
         QCOMPARE(textOf(w(), "Statusbox"), QString("2"));
@@ -89,8 +90,10 @@ private slots:
         QTest::addColumn<QString>("layout");  // empty: no such file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QString() << "Specification File is not valid.";
-        QTest::newRow("no comma") << "\t\r\n" << "Incorrect specifications line 1";
-        QTest::newRow("negative") << "1,5\r\n-1,5\r\n" << "Incorrect specifications line 2";
+        QTest::newRow("no comma") << "\t\r\n"
+                                  << "Incorrect specifications line 1";
+        QTest::newRow("negative") << "1,5\r\n-1,5\r\n"
+                                  << "Incorrect specifications line 2";
     }
     void aFaultyLayoutCreatesNothing() {
         QFETCH(QString, layout);

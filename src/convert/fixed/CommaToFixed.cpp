@@ -18,8 +18,7 @@ struct NotingSource {
 };
 
 // The field cut or filled to exactly row.width characters.
-inline char* putFitted(char* d, std::string_view field, const LayoutRow& row,
-                       const char* safeEnd) {
+inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, const char* safeEnd) {
     if (field.size() >= row.width) return putBytes(d, field.substr(0, row.width), safeEnd);
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
 }
@@ -73,9 +72,12 @@ bool CommaToFixedRun::step() {
 
 std::string CommaToFixedRun::faultText() const {
     switch (fault_) {
-        case Fault::None: return {};
-        case Fault::IncompatibleFieldCount: return "Incompatible field count.";
-        case Fault::UnclosedQuote: return core::standardText(core::ErrorKind::InputPastEnd);
+        case Fault::None:
+            return {};
+        case Fault::IncompatibleFieldCount:
+            return "Incompatible field count.";
+        case Fault::UnclosedQuote:
+            return core::standardText(core::ErrorKind::InputPastEnd);
     }
     return {};
 }

@@ -18,7 +18,7 @@
 namespace quillex::convert {
 
 class CommaToFixedRun final : public core::RecordRun {
-public:
+  public:
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
     CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
@@ -31,7 +31,7 @@ public:
     // "Incompatible field count." or the standard text of a read past the end of the source.
     std::string faultText() const;
 
-private:
+  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     Layout layout_;

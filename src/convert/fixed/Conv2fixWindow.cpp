@@ -11,22 +11,22 @@ namespace {
 // The frame owns the run it drives and drops it before runEnded; the conversion itself stays
 // with the window so that its fault can still be told afterwards.
 class Forwarding final : public core::RecordRun {
-public:
+  public:
     explicit Forwarding(core::RecordRun& run) : run_(run) {}
     bool step() override { return run_.step(); }
 
-private:
+  private:
     core::RecordRun& run_;
 };
 
 class Conv2fixWindow final : public LayoutFileWindow {
-public:
+  public:
     Conv2fixWindow()
         : LayoutFileWindow("Conv2fix",
                            {.caption = "Comma-Delimited to Fixed-Width", .standardChecks = false},
                            LayoutSyntax::Layout) {}
 
-protected:
+  protected:
     bool openFiles() override {
         if (destination_.open(ui::toPath(destinationText()))) {
             ui::services().messageBox(QStringLiteral("Invalid Destination File"),
@@ -34,8 +34,7 @@ protected:
             return false;
         }
         if (source_.open(ui::toPath(sourceText()))) {
-            ui::services().messageBox(QStringLiteral("Invalid Source File"),
-                                      ui::Icon::Exclamation);
+            ui::services().messageBox(QStringLiteral("Invalid Source File"), ui::Icon::Exclamation);
             destination_.close();  // it stays, created empty if it was missing
             return false;
         }
@@ -54,7 +53,7 @@ protected:
         ui::services().messageBox(QString::fromStdString(fault), ui::Icon::Exclamation);
     }
 
-private:
+  private:
     std::unique_ptr<CommaToFixedRun> conversion_;
 };
 

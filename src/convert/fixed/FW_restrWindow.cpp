@@ -8,13 +8,13 @@ namespace quillex::convert {
 namespace {
 
 class FW_restrWindow final : public LayoutFileWindow {
-public:
+  public:
     FW_restrWindow()
         : LayoutFileWindow("FW_restr",
                            {.caption = "Fixed-Width Restructuring", .standardChecks = false},
                            LayoutSyntax::Restructuring) {}
 
-protected:
+  protected:
     std::unique_ptr<core::RecordRun> createRun() override {
         return std::make_unique<core::LineByLineRun<FixedRestructure>>(
             source_, destination_, FixedRestructure(takeLayout()));

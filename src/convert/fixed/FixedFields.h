@@ -36,7 +36,8 @@ inline std::string_view trimmedFieldAt(std::string_view line, std::size_t start,
         const char* const b = line.data() + (start - 1);
         const char* const base = size - (start - 1) >= 16 ? b : line.data() + size - 16;
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
-        const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+        const unsigned spaces =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
         const unsigned solid = ~spaces & (((1u << length) - 1) << (b - base));
         if (!solid) return {b, 0};
         const int first = __builtin_ctz(solid);

@@ -10,12 +10,12 @@
 namespace quillex::convert {
 
 class FixedRestructure {
-public:
+  public:
     explicit FixedRestructure(Layout layout);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
-private:
+  private:
     Layout layout_;
     std::size_t widths_ = 0;   // sum of the rows' widths
     std::size_t lengths_ = 0;  // sum of the rows' lengths, saturated

@@ -10,12 +10,12 @@
 namespace quillex::convert {
 
 class FixedToComma {
-public:
+  public:
     explicit FixedToComma(Layout layout);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
-private:
+  private:
     Layout layout_;
     std::size_t lengths_ = 0;  // sum of the rows' lengths
 };

@@ -8,13 +8,13 @@ namespace quillex::convert {
 namespace {
 
 class FixedwformWindow final : public LayoutFileWindow {
-public:
+  public:
     FixedwformWindow()
         : LayoutFileWindow("Fixedwform",
                            {.caption = "Fixed-Width to Comma-Delimited", .standardChecks = false},
                            LayoutSyntax::Extraction) {}
 
-protected:
+  protected:
     std::unique_ptr<core::RecordRun> createRun() override {
         return std::make_unique<core::LineByLineRun<FixedToComma>>(source_, destination_,
                                                                    FixedToComma(takeLayout()));

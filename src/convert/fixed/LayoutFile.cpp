@@ -27,10 +27,17 @@ bool readAlign(std::string_view text, Align& align) {
     text = core::trimSpaces(text);
     if (text.size() != 1) return false;
     switch (core::toUpperAscii(text[0])) {
-        case 'L': align = Align::Left; return true;
-        case 'R': align = Align::Right; return true;
-        case 'Z': align = Align::Zero; return true;
-        default: return false;
+        case 'L':
+            align = Align::Left;
+            return true;
+        case 'R':
+            align = Align::Right;
+            return true;
+        case 'Z':
+            align = Align::Zero;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,8 +46,7 @@ constexpr const char* kBlankValue = "A specification line has a blank value.";
 
 std::string readExtraction(std::string_view line, int lineNumber, LayoutRow& row) {
     const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos ||
-        !countValue(line.substr(0, comma), row.start) ||
+    if (comma == std::string_view::npos || !countValue(line.substr(0, comma), row.start) ||
         !countValue(line.substr(comma + 1), row.length))
         return numbered("Incorrect specifications line ", lineNumber);
     row.numeric = line.back() == 'N' || line.back() == 'n';
@@ -86,10 +92,12 @@ std::string readLayoutLine(std::string_view line, int lineNumber, LayoutSyntax s
                            LayoutRow& row) {
     row = {};
     switch (syntax) {
-        case LayoutSyntax::Extraction: return readExtraction(line, lineNumber, row);
+        case LayoutSyntax::Extraction:
+            return readExtraction(line, lineNumber, row);
         case LayoutSyntax::Layout:
             return readOutputPart(line, lineNumber, "Incorrect specifications line ", row);
-        case LayoutSyntax::Restructuring: return readRestructuring(line, lineNumber, row);
+        case LayoutSyntax::Restructuring:
+            return readRestructuring(line, lineNumber, row);
     }
     return {};
 }

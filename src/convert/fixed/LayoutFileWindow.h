@@ -11,7 +11,7 @@
 namespace quillex::convert {
 
 class LayoutFileWindow : public ui::ConverterWindow {
-protected:
+  protected:
     LayoutFileWindow(const QString& name, Options options, LayoutSyntax syntax)
         : ConverterWindow(name, std::move(options)), syntax_(syntax) {
         specbox_ = new QLineEdit;
@@ -35,7 +35,7 @@ protected:
     // The table read for this run; a run takes it over.
     Layout takeLayout() { return std::move(layout_); }
 
-private:
+  private:
     const LayoutSyntax syntax_;
     QLineEdit* specbox_ = nullptr;
     Layout layout_;
