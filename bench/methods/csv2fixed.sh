@@ -1,0 +1,8 @@
+# csv2fixed: records.csv back to the columns of records.fixed; the awk peer splits the quoted
+# fields with index/substr and fits them with printf (same bytes).
+bench_cli csv2fixed "$DATA/records.csv" \
+    "$CLI csv2fixed --spec $root/bench/layouts/csv2fixed.txt SRC DST" \
+    "mawk -f $root/bench/layouts/csv2fixed.awk SRC > DST"
+bench_window csv2fixed Conv2fix "$DATA/records.csv" \
+    "$CLI csv2fixed --spec $root/bench/layouts/csv2fixed.txt SRC DST" \
+    "$root/bench/layouts/csv2fixed.txt"

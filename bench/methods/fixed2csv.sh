@@ -1,0 +1,8 @@
+# fixed2csv: the columns of records.fixed to comma-delimited; the awk peer cuts them with substr,
+# trims them and writes them with printf (same bytes).
+bench_cli fixed2csv "$DATA/records.fixed" \
+    "$CLI fixed2csv --spec $root/bench/layouts/fixed2csv.txt SRC DST" \
+    "mawk -f $root/bench/layouts/fixed2csv.awk SRC > DST"
+bench_window fixed2csv Fixedwform "$DATA/records.fixed" \
+    "$CLI fixed2csv --spec $root/bench/layouts/fixed2csv.txt SRC DST" \
+    "$root/bench/layouts/fixed2csv.txt"

@@ -1,0 +1,8 @@
+# restructure: records.fixed with its columns reordered, the number zero-filled; the awk peer
+# uses substr and printf (same bytes).
+bench_cli restructure "$DATA/records.fixed" \
+    "$CLI restructure --spec $root/bench/layouts/restructure.txt SRC DST" \
+    "mawk -f $root/bench/layouts/restructure.awk SRC > DST"
+bench_window restructure FW_restr "$DATA/records.fixed" \
+    "$CLI restructure --spec $root/bench/layouts/restructure.txt SRC DST" \
+    "$root/bench/layouts/restructure.txt"

@@ -1,0 +1,39 @@
+// quillex-cli csv2fixed --spec FILE [--append] SOURCE DEST
+//
+// Converts comma-delimited records to fixed-width lines by a layout. The first fault ends the
+// run (exit 1) with the records before it kept.
+#include "cli/LayoutCli.h"
+#include "convert/fixed/CommaToFixed.h"
+
+namespace quillex::cli {
+namespace {
+
+int runCsv2Fixed(const std::vector<std::string>& args);
+
+const Subcommand kCsv2Fixed{
+    "csv2fixed", "comma-delimited to fixed-width",
+    "Usage: quillex-cli csv2fixed --spec FILE [--append] SOURCE DEST\n"
+    "Writes each comma-delimited record of SOURCE as a fixed-width line. FILE has one line\n"
+    "per field, \"width,flag\": the field is cut or filled to width characters; flag L aligns\n"
+    "left, R right with spaces, Z right with zeros. A record with more fields than FILE has\n"
+    "lines stops the run (\"Incompatible field count.\", exit 1).\n",
+    runCsv2Fixed};
+
+int runCsv2Fixed(const std::vector<std::string>& args) {
+    LayoutRunFiles files;
+    if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files))
+        return code;
+    convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout));
+    const int code = driveRun(run, files.source, files.destination);
+    if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
+        message(run.faultText());
+        return kDataStopped;
+    }
+    return code;
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kCsv2Fixed)
+
+}  // namespace quillex::cli

@@ -1,0 +1,33 @@
+// quillex-cli fixed2csv --spec FILE [--append] SOURCE DEST
+//
+// Converts fixed-width lines to comma-delimited records by an extraction layout.
+#include "cli/LayoutCli.h"
+#include "convert/fixed/FixedToComma.h"
+
+namespace quillex::cli {
+namespace {
+
+int runFixed2Csv(const std::vector<std::string>& args);
+
+const Subcommand kFixed2Csv{
+    "fixed2csv", "fixed-width to comma-delimited",
+    "Usage: quillex-cli fixed2csv --spec FILE [--append] SOURCE DEST\n"
+    "Writes each fixed-width line of SOURCE as a comma-delimited record. FILE has one field\n"
+    "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
+    "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n",
+    runFixed2Csv};
+
+int runFixed2Csv(const std::vector<std::string>& args) {
+    LayoutRunFiles files;
+    if (int code = prepareLayoutRun(kFixed2Csv, args, convert::LayoutSyntax::Extraction, files))
+        return code;
+    core::LineByLineRun<convert::FixedToComma> run(files.source, files.destination,
+                                                   convert::FixedToComma(std::move(files.layout)));
+    return driveRun(run, files.source, files.destination);
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kFixed2Csv)
+
+}  // namespace quillex::cli

@@ -1,0 +1,40 @@
+#pragma once
+// The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST".
+// As in the windows, a destination that may not be appended to is refused first, then the
+// layout is read, and only then are SOURCE and DEST opened: a faulty layout creates nothing.
+#include "cli/Cli.h"
+#include "convert/fixed/LayoutFile.h"
+
+namespace quillex::cli {
+
+struct LayoutRunFiles {
+    core::LineReader source;
+    core::AppendWriter destination;
+    convert::Layout layout;
+};
+
+// Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
+// the exit code (the message is already on standard error).
+inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::string>& rawArgs,
+                            convert::LayoutSyntax syntax, LayoutRunFiles& files) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec"});
+    if (!args.error.empty()) return usageError(self, args.error);
+    if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
+    const auto spec = args.values.find("--spec");
+    if (spec == args.values.end()) return usageError(self, "--spec FILE is required");
+    const std::string& destination = args.positional[1];
+    const bool append = args.flags.count("--append") > 0;
+    if (!append && destination != "-" && core::fileSize(destination) > 0)
+        return openDestination(destination, false, files.destination);  // refuses, opens nothing
+
+    convert::LayoutReading reading = convert::readLayoutFile(spec->second, syntax);
+    if (!reading.ok()) {
+        message(std::string(spec->second).append(": ").append(reading.message));
+        return kUsage;
+    }
+    files.layout = std::move(reading.layout);
+    if (int code = openSource(args.positional[0], files.source)) return code;
+    return openDestination(destination, append, files.destination);
+}
+
+}  // namespace quillex::cli

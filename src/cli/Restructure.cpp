@@ -1,0 +1,35 @@
+// quillex-cli restructure --spec FILE [--append] SOURCE DEST
+//
+// Rewrites fixed-width lines in another fixed-width layout.
+#include "cli/LayoutCli.h"
+#include "convert/fixed/FixedRestructure.h"
+
+namespace quillex::cli {
+namespace {
+
+int runRestructure(const std::vector<std::string>& args);
+
+const Subcommand kRestructure{
+    "restructure", "fixed-width to another fixed-width layout",
+    "Usage: quillex-cli restructure --spec FILE [--append] SOURCE DEST\n"
+    "Rewrites each fixed-width line of SOURCE. FILE has one output field per line,\n"
+    "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
+    "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
+    "is written whole.\n",
+    runRestructure};
+
+int runRestructure(const std::vector<std::string>& args) {
+    LayoutRunFiles files;
+    if (int code =
+            prepareLayoutRun(kRestructure, args, convert::LayoutSyntax::Restructuring, files))
+        return code;
+    core::LineByLineRun<convert::FixedRestructure> run(
+        files.source, files.destination, convert::FixedRestructure(std::move(files.layout)));
+    return driveRun(run, files.source, files.destination);
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kRestructure)
+
+}  // namespace quillex::cli

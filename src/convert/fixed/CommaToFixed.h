@@ -1,0 +1,43 @@
+#pragma once
+// Comma-delimited records to fixed-width lines: field j of a record is cut or filled to the
+// width of layout row j and aligned by its flag; the fitted fields are written side by side.
+// Fields are split by the shared comma-delimited rule, so a quoted field may pull the next
+// source lines into its record. Unlike the line-by-line converters, the first fault ends the
+// run: a record with more fields than the layout has rows, a quoted field still open at the
+// end of the source, or a read or write failure. The record being built is then not written.
+#include <string>
+#include <string_view>
+
+#include "convert/fixed/LayoutFile.h"
+#include "core/AppendWriter.h"
+#include "core/CommaSplitter.h"
+#include "core/LineReader.h"
+#include "core/OutBuffer.h"
+#include "core/RecordRun.h"
+
+namespace quillex::convert {
+
+class CommaToFixedRun final : public core::RecordRun {
+  public:
+    enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
+
+    CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
+
+    bool step() override;
+
+    // What ended the run early in the records themselves (read and write failures are kept by
+    // the reader and the writer).
+    Fault fault() const { return fault_; }
+    // "Incompatible field count." or the standard text of a read past the end of the source.
+    std::string faultText() const;
+
+  private:
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    Layout layout_;
+    std::size_t widths_ = 0;  // the widest record: all rows' widths together
+    core::CommaSplitter splitter_;
+    Fault fault_ = Fault::None;
+};
+
+}  // namespace quillex::convert

@@ -1,0 +1,27 @@
+// FW_restr: fixed-width to fixed-width by a restructuring layout, on the frame without its
+// field checks; read and write failures are collected and reported at the end.
+#include "convert/fixed/FixedRestructure.h"
+#include "convert/fixed/LayoutFileWindow.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class FW_restrWindow final : public LayoutFileWindow {
+  public:
+    FW_restrWindow()
+        : LayoutFileWindow("FW_restr",
+                           {.caption = "Fixed-Width Restructuring", .standardChecks = false},
+                           LayoutSyntax::Restructuring) {}
+
+  protected:
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return std::make_unique<core::LineByLineRun<FixedRestructure>>(
+            source_, destination_, FixedRestructure(takeLayout()));
+    }
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(FW_restr, quillex::convert::FW_restrWindow)

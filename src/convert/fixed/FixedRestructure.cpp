@@ -1,0 +1,33 @@
+#include "convert/fixed/FixedRestructure.h"
+
+#include "convert/fixed/FixedFields.h"
+
+namespace quillex::convert {
+
+FixedRestructure::FixedRestructure(Layout layout) : layout_(std::move(layout)) {
+    for (const LayoutRow& row : layout_.rows) {  // at most 201 * 2^31 each
+        widths_ += row.width;
+        lengths_ += row.length;
+    }
+}
+
+void FixedRestructure::operator()(std::string_view line, core::OutBuffer& out) const {
+    const std::size_t rows = layout_.rows.size();
+    if (rows == 0) return;
+    const char* const lineEnd = line.data() + line.size();
+    // A field takes its width, or its value when that is longer: claim once per record
+    // unless the layout is very wide.
+    const std::size_t bound = widths_ + std::min(lengths_, rows * line.size());
+    const bool oneClaim = bound <= kOneClaimLimit;
+    char* d = oneClaim ? out.claim(bound + kSlack) : nullptr;
+    for (const LayoutRow& row : layout_.rows) {
+        const std::string_view value = trimmedFieldAt(line, row.start, row.length);
+        const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
+        if (!oneClaim) d = out.claim(value.size() + fill + kSlack);
+        d = putAligned(d, value, fill, row.align, lineEnd);
+        if (!oneClaim) out.commit(d);
+    }
+    if (oneClaim) out.commit(d);
+}
+
+}  // namespace quillex::convert

@@ -1,0 +1,27 @@
+// Fixedwform: fixed-width to comma-delimited by an extraction layout, on the frame without its
+// field checks; read and write failures are collected and reported at the end.
+#include "convert/fixed/FixedToComma.h"
+#include "convert/fixed/LayoutFileWindow.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class FixedwformWindow final : public LayoutFileWindow {
+  public:
+    FixedwformWindow()
+        : LayoutFileWindow("Fixedwform",
+                           {.caption = "Fixed-Width to Comma-Delimited", .standardChecks = false},
+                           LayoutSyntax::Extraction) {}
+
+  protected:
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return std::make_unique<core::LineByLineRun<FixedToComma>>(source_, destination_,
+                                                                   FixedToComma(takeLayout()));
+    }
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Fixedwform, quillex::convert::FixedwformWindow)

@@ -1,0 +1,134 @@
+#include "convert/fixed/LayoutFile.h"
+
+#include <cmath>
+
+#include "core/LeadingNumber.h"
+#include "core/LineReader.h"
+#include "core/Text.h"
+
+namespace quillex::convert {
+namespace {
+
+// Widths and positions are whole counts. Zero, negative and fractional values get the message
+// a zero gets; so do values past the range of a 32-bit count, which no line could use and which
+// would otherwise ask for gigabytes of fill per record.
+bool countValue(std::string_view text, std::size_t& count) {
+    const double value = core::leadingNumberValue(text);
+    if (!(value >= 1) || value > 2147483647.0 || std::floor(value) != value) return false;
+    count = std::size_t(value);
+    return true;
+}
+
+std::string numbered(const char* text, int lineNumber) {
+    return std::string(text).append(std::to_string(lineNumber));
+}
+
+bool readAlign(std::string_view text, Align& align) {
+    text = core::trimSpaces(text);
+    if (text.size() != 1) return false;
+    switch (core::toUpperAscii(text[0])) {
+        case 'L':
+            align = Align::Left;
+            return true;
+        case 'R':
+            align = Align::Right;
+            return true;
+        case 'Z':
+            align = Align::Zero;
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr const char* kNoFlag = "A specification line does not have a L/R/Z flag.";
+constexpr const char* kBlankValue = "A specification line has a blank value.";
+
+std::string readExtraction(std::string_view line, int lineNumber, LayoutRow& row) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos || !countValue(line.substr(0, comma), row.start) ||
+        !countValue(line.substr(comma + 1), row.length))
+        return numbered("Incorrect specifications line ", lineNumber);
+    row.numeric = line.back() == 'N' || line.back() == 'n';
+    return {};
+}
+
+// "width,flag": the flag is checked before the width.
+std::string readOutputPart(std::string_view part, int lineNumber, const char* noComma,
+                           LayoutRow& row) {
+    const std::size_t comma = part.find(',');
+    if (comma == std::string_view::npos) return numbered(noComma, lineNumber);
+    if (!readAlign(part.substr(comma + 1), row.align)) return kNoFlag;
+    if (!countValue(part.substr(0, comma), row.width)) return kBlankValue;
+    return {};
+}
+
+std::string readRestructuring(std::string_view line, int lineNumber, LayoutRow& row) {
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) return numbered("Incorrect specification line ", lineNumber);
+    const std::string_view output = core::trimSpaces(line.substr(0, bar));
+    const std::string_view source = core::trimSpaces(line.substr(bar + 1));
+    std::string message = readOutputPart(output, lineNumber, "Incorrect specifications line ", row);
+    if (!message.empty()) return message;
+    const std::size_t comma = source.find(',');
+    if (comma == std::string_view::npos)
+        return numbered("Incorrect specifications in line ", lineNumber);
+    if (!countValue(source.substr(0, comma), row.start) ||
+        !countValue(source.substr(comma + 1), row.length))
+        return numbered("Incorrect specification in line ", lineNumber);
+    return {};
+}
+
+// The message for a field line that finds the table full.
+std::string tableFull(LayoutSyntax syntax, int lineNumber) {
+    if (syntax == LayoutSyntax::Extraction)
+        return numbered("Incorrect specifications line ", lineNumber);
+    return kNoFlag;
+}
+
+}  // namespace
+
+std::string readLayoutLine(std::string_view line, int lineNumber, LayoutSyntax syntax,
+                           LayoutRow& row) {
+    row = {};
+    switch (syntax) {
+        case LayoutSyntax::Extraction:
+            return readExtraction(line, lineNumber, row);
+        case LayoutSyntax::Layout:
+            return readOutputPart(line, lineNumber, "Incorrect specifications line ", row);
+        case LayoutSyntax::Restructuring:
+            return readRestructuring(line, lineNumber, row);
+    }
+    return {};
+}
+
+LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax) {
+    LayoutReading reading;
+    core::LineReader file;
+    if (path.empty() || file.open(path)) {
+        reading.message = "Specification File is not valid.";
+        return reading;
+    }
+    std::string_view line;
+    int lineNumber = 0;
+    while (file.next(line)) {
+        ++lineNumber;
+        if (core::trimSpaces(line).empty()) continue;
+        if (reading.layout.rows.size() == Layout::kMaxRows) {
+            reading.message = tableFull(syntax, lineNumber);
+            return reading;
+        }
+        LayoutRow row;
+        reading.message = readLayoutLine(line, lineNumber, syntax, row);
+        if (!reading.ok()) return reading;
+        reading.layout.rows.push_back(row);
+    }
+    // A file that cannot be read to its end (a device, a failing disk) is not a layout.
+    if (file.error()) {
+        reading.layout.rows.clear();
+        reading.message = "Specification File is not valid.";
+    }
+    return reading;
+}
+
+}  // namespace quillex::convert

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "convert/fixed/CommaToFixed.h"
+#include "support/TempDir.h"
+
+namespace quillex::convert {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+
+Layout layoutOf(std::initializer_list<const char*> lines) {
+    Layout layout;
+    for (const char* line : lines) {
+        LayoutRow row;
+        EXPECT_EQ(readLayoutLine(line, 1, LayoutSyntax::Layout, row), "") << line;
+        layout.rows.push_back(row);
+    }
+    return layout;
+}
+
+struct Outcome {
+    std::string written;
+    std::uint64_t records = 0;
+    std::string fault;
+};
+
+Outcome runOver(const std::string& source, Layout layout) {
+    TempDir dir;
+    core::LineReader reader;
+    core::AppendWriter writer;
+    EXPECT_FALSE(reader.open(dir.write("in.txt", source)));
+    EXPECT_FALSE(writer.open(dir.file("out.txt")));
+    CommaToFixedRun run(reader, writer, std::move(layout));
+    Outcome outcome;
+    while (run.step()) ++outcome.records;
+    writer.close();
+    outcome.written = readFile(dir.file("out.txt"));
+    outcome.fault = run.faultText();
+    return outcome;
+}
+
+TEST(CommaToFixed, SplitsAndFitsEachField) {
+    const struct {
+        std::initializer_list<const char*> rows;
+        std::string record;
+        std::string line;
+    } cases[] = {
+        {{"5,L", "3,R", "4,Z"}, "ab,c,12", "ab     c0012"},
+        {{"10,L", "5,Z"}, "\"Smith, J\",42", "Smith, J  00042"},
+        {{"2,Z"}, "987", "98"},  // cut to the width whatever the flag
+        {{"2,R"}, "987", "98"},
+        {{"4,Z"}, "-5", "00-5"},
+        {{"5,Z"}, "1.5", "001.5"},
+        {{"2,L", "2,L", "2,L"}, "a,,b", "a   b "},
+        {{"2,L", "2,L", "2,L"}, "a,b,", "a b "},    // a trailing comma adds no field
+        {{"2,L", "4,L"}, "a, b", "a  b  "},         // spaces belong to the field
+        {{"1,L", "6,L"}, "a, \"b\"", "a \"b\"  "},  // a quote inside a field is a character
+        {{"2,L", "2,L", "2,L"}, "a,b", "a b "},     // rows left over add nothing
+        {{"3,L"}, "", ""},
+        {{"70000,R", "2,L"}, "ab,c", std::string(69998, ' ') + "abc "},
+        {{"20,R", "3,L", "18,Z"},
+         "abcdefghijklmnopqrstuvwxyz,ab,0123456789",
+         "abcdefghijklmnopqrstab 000000000123456789"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runOver(c.record + "\r\n", layoutOf(c.rows));
+        EXPECT_EQ(outcome.written, c.line + "\r\n") << c.record;
+        EXPECT_EQ(outcome.fault, "") << c.record;
+    }
+}
+
+TEST(CommaToFixed, AQuotedFieldPullsInTheNextLines) {
+    const Outcome two = runOver("\"first\r\nsecond\",x\r\nab,c\r\n", layoutOf({"13,L", "2,L"}));
+    EXPECT_EQ(two.written, "first\r\nsecondx \r\nab           c \r\n");
+    EXPECT_EQ(two.records, 2u);
+
+    // A closing quote followed by a space does not close the field.
+    const Outcome joined = runOver("\"a\" \r\nb\"\r\n", layoutOf({"10,L"}));
+    EXPECT_EQ(joined.written, "a\" \r\nb    \r\n");
+    EXPECT_EQ(joined.records, 1u);
+}
+
+TEST(CommaToFixed, TheFirstFaultEndsTheRunWithoutItsRecord) {
+    const Outcome tooMany = runOver("a,b\r\na,b,c,d\r\nz\r\n", layoutOf({"1,L", "1,L", "1,L"}));
+    EXPECT_EQ(tooMany.written, "ab\r\n");
+    EXPECT_EQ(tooMany.records, 1u);
+    EXPECT_EQ(tooMany.fault, "Incompatible field count.");
+
+    const Outcome noRows = runOver("\r\n\r\nx\r\n\r\n", Layout{});
+    EXPECT_EQ(noRows.written, "\r\n\r\n");
+    EXPECT_EQ(noRows.fault, "Incompatible field count.");
+
+    const Outcome open = runOver("a\r\n\"open\r\nstill open\r\n", layoutOf({"3,L"}));
+    EXPECT_EQ(open.written, "a  \r\n");
+    EXPECT_EQ(open.records, 1u);
+    EXPECT_EQ(open.fault, "Input past end of file");
+}
+
+}  // namespace
+}  // namespace quillex::convert

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "convert/fixed/FixedRestructure.h"
+#include "convert/fixed/FixedToComma.h"
+
+namespace quillex::convert {
+namespace {
+
+Layout layoutOf(LayoutSyntax syntax, std::initializer_list<const char*> lines) {
+    Layout layout;
+    for (const char* line : lines) {
+        LayoutRow row;
+        EXPECT_EQ(readLayoutLine(line, 1, syntax, row), "") << line;
+        layout.rows.push_back(row);
+    }
+    return layout;
+}
+
+template <class Convert>
+std::string convert(const Convert& converter, std::string_view line) {
+    core::OutBuffer out;
+    out.append("kept:");
+    converter(line, out);
+    return std::string(out.view().substr(5));
+}
+
+TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
+    const struct {
+        std::initializer_list<const char*> rows;
+        std::string line;
+        std::string record;
+    } cases[] = {
+        {{"1,3", "4,7,N"}, "ABC  00042", R"("ABC",00042)"},
+        // Short lines give empty values: bare for numeric rows, "" for character rows.
+        {{"1,3", "4,7,N", "12,2"}, "", R"("",,"")"},
+        {{"1,3", "20,5,N"}, "AB", R"("AB",)"},
+        {{"1,10"}, " A  B     X", R"("A  B")"},
+        {{"1,10"}, "\tA \t ", "\"\tA \t\""},  // only spaces are trimmed
+        {{"1,4"}, "a\"b,", "\"a\"b,\""},      // nothing is escaped
+        // Rows may overlap, repeat and come in any order.
+        {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
+        {{"2,100,n"}, "x12345", "12345"},
+        {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
+        // Records that may be very long are built field by field.
+        {{"2,99999", "1,1,N"},
+         " " + std::string(70000, 'x') + " ",
+         '"' + std::string(70000, 'x') + "\","},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(FixedToComma(layoutOf(LayoutSyntax::Extraction, c.rows)), c.line),
+                  c.record)
+            << c.line;
+    }
+    EXPECT_EQ(convert(FixedToComma(Layout{}), "anything"), "");
+}
+
+TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
+    const struct {
+        std::initializer_list<const char*> rows;
+        std::string line;
+        std::string record;
+    } cases[] = {
+        {{"6,R|1,3", "4,Z|4,2"}, "AB 12", "    AB0012"},
+        {{"5,L|6,5", "5,L|1,5"}, "HELLOWORLD", "WORLDHELLO"},
+        // Past the end of a short line: the full width of fill.
+        {{"3,L|9,2", "3,R|9,2", "3,Z|9,2"}, "short", "      000"},
+        {{"5,R|1,5"}, "ABCDE", "ABCDE"},
+        // A value longer than its width is written whole, moving the next field.
+        {{"3,L|1,5", "2,R|6,1"}, "ABCDEF", "ABCDE F"},
+        {{"4,L|1,4"}, "\tA  ", "\tA  "},  // a tab stays and counts as one character
+        {{"5,Z|1,3"}, "-5 ", "000-5"},
+        {{"70000,Z|1,3", "1,L|4,1"}, "ab c", std::string(69998, '0') + "abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(FixedRestructure(layoutOf(LayoutSyntax::Restructuring, c.rows)), c.line),
+                  c.record)
+            << c.line;
+    }
+    EXPECT_EQ(convert(FixedRestructure(Layout{}), "anything"), "");
+}
+
+// The converters read 16 bytes at a time near field edges and line ends; plain character-by-
+// character versions of the rules must agree with them on every line and row.
+std::string plainValue(const std::string& line, const LayoutRow& row) {
+    std::string value = row.start > line.size() ? "" : line.substr(row.start - 1, row.length);
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    return value;
+}
+
+TEST(FixedConverters, AgreeWithPlainRulesOnRandomLines) {
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const char alphabet[] = "    ab\t\"x9";
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(std::size_t(pick(0, 90)), ' ');
+        for (char& c : line) c = alphabet[pick(0, sizeof alphabet - 2)];
+        Layout layout;
+        for (int i = pick(1, 6); i > 0; --i) {
+            LayoutRow row;
+            row.start = std::size_t(pick(1, 95));
+            row.length = std::size_t(pick(1, 40));
+            row.numeric = pick(0, 1) == 1;
+            row.width = std::size_t(pick(1, 30));
+            row.align = Align("LRZ"[pick(0, 2)]);
+            layout.rows.push_back(row);
+        }
+        std::string comma, fixed;
+        for (const LayoutRow& row : layout.rows) {
+            const std::string value = plainValue(line, row);
+            if (!comma.empty() || &row != &layout.rows.front()) comma += ',';
+            comma += row.numeric ? value : '"' + value + '"';
+            const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
+            const std::string pad(fill, row.align == Align::Zero ? '0' : ' ');
+            fixed += row.align == Align::Left ? value + pad : pad + value;
+        }
+        // The line in a string of its own, so that reading past its end would be caught by
+        // the address sanitizer or show as wrong bytes.
+        const std::string exact(line);
+        ASSERT_EQ(convert(FixedToComma(layout), exact), comma) << '\'' << line << '\'';
+        ASSERT_EQ(convert(FixedRestructure(layout), exact), fixed) << '\'' << line << '\'';
+    }
+}
+
+}  // namespace
+}  // namespace quillex::convert
