@@ -1,0 +1,38 @@
+#include "reformat/CommaRecordReader.h"
+
+namespace quillex::reformat {
+namespace {
+
+// Hands out the source's lines and keeps a copy of each, so that the sampled record can be
+// read again by a run on a source that cannot be reopened (standard input).
+struct KeepingSource {
+    core::LineReader& source;
+    std::vector<std::string>& kept;
+    bool next(std::string_view& line) {
+        if (!source.next(line)) return false;
+        kept.emplace_back(line);
+        return true;
+    }
+};
+
+}  // namespace
+
+core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample) {
+    sample.values.clear();
+    sample.lines.clear();
+    KeepingSource keeping{source, sample.lines};
+    std::string_view line;
+    if (!keeping.next(line)) {
+        if (source.error()) return source.error();
+        return core::Error::of(core::ErrorKind::InputPastEnd);
+    }
+    CommaRecord record;
+    const std::string first = sample.lines.front();  // the reader may reuse line's memory
+    core::Error error = ReadCommaRecord(first, keeping, record);
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error()) error = source.error();
+    if (error) return error;
+    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
+    return core::Error::none();
+}
+
+}  // namespace quillex::reformat
