@@ -1,0 +1,122 @@
+#pragma once
+// What a row's format text does to its value, and how the value is then written into the
+// output record (bare or in double quotes).
+//
+// The format text is classified once per run (CompiledFormat); applying it costs no parsing
+// and, for the common formats, no allocation: results are views into the value or into a
+// scratch string the caller keeps for the run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/OutBuffer.h"
+
+namespace quillex::reformat {
+
+class FormatPattern;
+
+enum class FormatKind : std::uint8_t {
+    None,  // empty format text: the value stays as it is
+    UpperCase,
+    LowerCase,
+    ProperCase,
+    LeftTrim,
+    RightTrim,
+    AllTrim,
+    Numeric,  // value unchanged; the output form checks it
+    Alpha,    // value unchanged; the output form quotes it
+    Blank,
+    Truncate,
+    Mask,
+    Pattern,  // any other text: a date, number or string pattern
+};
+
+// The outcome of formatting one value.
+struct FormatOutcome {
+    // The formatted value: a view into the value given, into the scratch string, or into the
+    // format itself. Valid until the scratch string or the format changes.
+    std::string_view value;
+    // Set for a Truncate format whose count is not a number ("Type mismatch") or is negative
+    // ("Invalid procedure call or argument"): the run ends with it.
+    core::Error error;
+    // Set when a mask position is invalid: the text the caller shows ("Error in " and the
+    // value); value is then empty and the run goes on.
+    std::string message;
+};
+
+// A format text classified and parsed once; apply() is called per field.
+class CompiledFormat {
+public:
+    CompiledFormat();  // the empty format
+    explicit CompiledFormat(std::string_view formatText);
+    CompiledFormat(CompiledFormat&&) noexcept;
+    CompiledFormat& operator=(CompiledFormat&&) noexcept;
+    ~CompiledFormat();
+
+    FormatKind kind() const { return kind_; }
+    const std::string& text() const { return text_; }
+
+    // Formats value; scratch is working room reused from call to call (its content is
+    // replaced whenever the result needs new text).
+    FormatOutcome apply(std::string_view value, std::string& scratch) const;
+
+private:
+    // A mask piece: literal text, or a 1-based position of the value.
+    struct MaskPiece {
+        std::size_t begin = 0, length = 0;  // literal text: a range of text_
+        std::size_t position = 0;           // else (non-zero) a 1-based position of the value
+    };
+
+    FormatKind kind_ = FormatKind::None;
+    std::string text_;
+    core::Error truncateError_;
+    std::size_t truncateCount_ = 0;
+    bool maskInvalid_ = false;
+    std::vector<MaskPiece> mask_;
+    std::unique_ptr<FormatPattern> pattern_;
+};
+
+// The format text applied to the value (one-off form of CompiledFormat::apply).
+struct FormatResult {
+    std::string value;
+    core::Error error;    // see FormatOutcome::error
+    std::string message;  // see FormatOutcome::message
+};
+FormatResult FormatFieldValue(std::string_view value, std::string_view formatText);
+
+// The mask (formatText from its sixth character on) filled from value: "[n]" stands for the
+// n-th character of the value. A position of 0 or less or above 32767 makes the result empty
+// with message "Error in " followed by the value. A "[" with no "]" after it ends the mask: the
+// rest is taken as text.
+struct MaskResult {
+    std::string value;
+    std::string message;  // empty unless a position was invalid
+};
+MaskResult ApplyMask(std::string_view value, std::string_view formatText);
+
+// Trimmed of spaces, with every run of spaces inside reduced to one (tabs stay).
+std::string SqueezeSpaces(std::string_view text);
+
+// Numeric for the output form: spaces around, an optional sign, digits with thousands commas
+// and one decimal point. Empty text counts as numeric.
+bool isNumericValue(std::string_view value);
+
+// The output form of one field: appends the value, bare or in double quotes, and a comma.
+// designation is the format's kind (Alpha and Numeric matter); unquoted is the unquoted mark of
+// the field at the row's own position. A value holding a comma is always quoted. Returns false,
+// appending nothing, for a non-numeric value in a "Numeric" row: the caller shows
+// nonNumericMessage(value) and ends the run.
+bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
+                       bool unquoted);
+bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
+                       bool unquoted);
+
+// "Non-numeric field in numeric designated field (" value ")".
+inline constexpr std::string_view kNonNumericPrefix =
+    "Non-numeric field in numeric designated field (";
+std::string nonNumericMessage(std::string_view value);
+
+}  // namespace quillex::reformat

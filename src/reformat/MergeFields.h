@@ -1,0 +1,84 @@
+#pragma once
+// Fixed texts with field references: "[n]" in a row's Text cell stands for field n of the current
+// record. The references are found once per run (the values brought in are never searched), so
+// merging a record only copies pieces.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+
+namespace quillex::reformat {
+
+// A fixed text parsed for merging.
+class MergeText {
+public:
+    MergeText() = default;
+    explicit MergeText(std::string_view text);
+
+    const std::string& text() const { return text_; }
+    // False for an empty Text cell or one of spaces only: the row keeps its lined-up value.
+    bool used() const { return used_; }
+    // True when the text has a "[" and so is merged.
+    bool merges() const { return merges_; }
+
+    // The row's value: linedUp when the text is not used, the text itself when it has no "[",
+    // else the text with its references replaced. fields(i) gives entry i (from 0) of the
+    // current record's field table, empty text past the record's fields; tableSize is the
+    // table's number of entries. A reference numbering 0 or less or above tableSize gives
+    // "Subscript out of range". out is the caller's working room, reused per record.
+    template <class Fields>
+    core::Error value(std::string_view linedUp, const Fields& fields, std::size_t tableSize,
+                      std::string& out, std::string_view& result) const;
+
+private:
+    struct Piece {
+        std::size_t begin = 0, length = 0;  // literal text: a range of text_
+        long field = 0;                     // else the field number (from 1) of a reference
+        bool reference = false;
+    };
+
+    std::string text_;
+    std::vector<Piece> pieces_;
+    bool used_ = false;
+    bool merges_ = false;
+};
+
+// The text with every field reference replaced by the field's value; fields[k] holds field
+// k + 1 of the record and tableSize the entries of the field table (fields.size() may be less:
+// missing fields read as empty text).
+struct MergeResult {
+    std::string value;
+    core::Error error;  // "Subscript out of range" for a reference outside the table
+};
+MergeResult MergeFields(std::string_view text, const std::vector<std::string>& fields,
+                        std::size_t tableSize);
+
+template <class Fields>
+core::Error MergeText::value(std::string_view linedUp, const Fields& fields,
+                             std::size_t tableSize, std::string& out,
+                             std::string_view& result) const {
+    if (!used_) {
+        result = linedUp;
+        return {};
+    }
+    if (!merges_) {
+        result = text_;
+        return {};
+    }
+    out.clear();
+    for (const Piece& piece : pieces_) {
+        if (!piece.reference) {
+            out.append(text_, piece.begin, piece.length);
+            continue;
+        }
+        if (piece.field < 1 || std::size_t(piece.field) > tableSize)
+            return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+        out.append(std::string_view(fields(std::size_t(piece.field - 1))));
+    }
+    result = out;
+    return {};
+}
+
+}  // namespace quillex::reformat
