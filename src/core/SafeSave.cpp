@@ -1,0 +1,94 @@
+#include "core/SafeSave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace quillex::core {
+namespace {
+
+Error writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Error::fromErrno(errno);
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return Error::none();
+}
+
+// The file a symbolic link finally leads to; the path itself when it is none (or dangles).
+std::string resolveLinks(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    return path;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+Error writeInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return Error::fromErrno(errno);
+    Error error = writeAll(fd, bytes);
+    if (::close(fd) != 0 && !error) error = Error::fromErrno(errno);
+    return error;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+Error safeSave(const std::string& requested, std::string_view bytes) {
+    const std::string path = resolveLinks(requested);
+    struct stat target;
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) return Error::fromErrno(EISDIR);
+    if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
+
+    const std::string folder = folderOf(path);
+    std::string name = std::string(folder).append("/.quillex-save-XXXXXX");
+    std::vector<char> temp(name.begin(), name.end());
+    temp.push_back('\0');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return Error::fromErrno(errno);
+
+    // The new file takes the old one's permissions, or those a plainly created file would get.
+    Error error;
+    if (::fchmod(fd, exists ? (target.st_mode & 07777) : newFileMode()) != 0)
+        error = Error::fromErrno(errno);
+    if (!error) error = writeAll(fd, bytes);
+    if (!error && ::fsync(fd) != 0) error = Error::fromErrno(errno);
+    if (::close(fd) != 0 && !error) error = Error::fromErrno(errno);
+    if (!error && ::rename(temp.data(), path.c_str()) != 0) error = Error::fromErrno(errno);
+    if (error) {
+        ::unlink(temp.data());
+        return error;
+    }
+    // The rename itself reaches the disk with the folder; a failure here loses nothing.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Error::none();
+}
+
+}  // namespace quillex::core
