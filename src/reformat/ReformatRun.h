@@ -3,6 +3,7 @@
 // specification rows (lineup, fixed text with merge references, format, output form) and
 // appended to the destination, one record per step() so that a window can drive it in slices
 // and the command line straight through.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,7 +76,7 @@ public:
     Outcome outcome() const { return outcome_; }
     const core::Error& error() const { return error_; }
     std::uint64_t recordsWritten() const { return records_; }
-    std::size_t rowCount() const { return rows_.size(); }  // L
+    std::size_t rowCount() const;  // L
 
 private:
     struct Row;
@@ -98,6 +99,7 @@ private:
     std::size_t replayed_ = 0;
     std::string merged_;   // the fixed text after merging
     std::string scratch_;  // the formats' working room
+    std::size_t recordStart_ = 0;  // where the record being built begins in the buffer
     std::uint64_t records_ = 0;
     bool stopRequested_ = false;
     Outcome outcome_ = Outcome::Running;

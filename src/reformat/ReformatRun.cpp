@@ -1,0 +1,182 @@
+#include "reformat/ReformatRun.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Text.h"
+#include "reformat/FieldFormat.h"
+#include "reformat/MergeFields.h"
+
+namespace quillex::reformat {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The field number of a lineup: the text before its first space (all of it when it has no
+// space), converted as a whole number; "Type mismatch" when that is not a number.
+core::Error lineupNumber(std::string_view lineup, double& number) {
+    const std::size_t space = lineup.find(' ');
+    std::string_view text = lineup.substr(0, space);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    const std::size_t first = i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0 || i != text.size()) return core::Error::of(core::ErrorKind::TypeMismatch);
+    number = std::strtod(std::string(text.substr(first)).c_str(), nullptr);
+    if (text[0] == '-') number = -number;
+    number = std::nearbyint(number);  // to the nearest, halves to even
+    return core::Error::none();
+}
+
+}  // namespace
+
+std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
+    std::size_t used = gridRows.size();
+    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty())
+        --used;
+    if (gridRowCount > 20 && used < gridRowCount - 20) used = gridRowCount - 20;
+    return used;
+}
+
+std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
+                                    std::size_t gridRowCount) {
+    std::vector<LayoutRow> rows(rowsInUse(gridRows, gridRowCount));
+    for (std::size_t k = 0; k < rows.size() && k < gridRows.size(); ++k) rows[k] = gridRows[k];
+    return rows;
+}
+
+// One snapshot row, prepared once for the run.
+struct ReformatRun::Row {
+    bool contributes = false;   // a row with all three cells empty gives no field
+    std::size_t field = 0;      // the entry (from 0) whose value the row takes
+    core::Error lineupError;    // a lineup that names no entry: raised when a record needs it
+    MergeText text;
+    CompiledFormat format;
+};
+
+ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
+                         core::AppendWriter& destination, RunCallbacks& callbacks)
+    : source_(source),
+      destination_(destination),
+      callbacks_(callbacks),
+      record_(snapshot.size() + 1) {
+    const std::size_t tableSize = snapshot.size() + 1;
+    rows_.resize(snapshot.size());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const LayoutRow& cells = snapshot[i];
+        Row& row = rows_[i];
+        row.contributes = !cells.lineup.empty() || !cells.text.empty() || !cells.format.empty();
+        if (!row.contributes) continue;
+        row.field = i;
+        if (!cells.lineup.empty()) {
+            double number = 0;
+            row.lineupError = lineupNumber(cells.lineup, number);
+            if (!row.lineupError && (number < 1 || number > double(tableSize)))
+                row.lineupError = core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+            if (!row.lineupError) row.field = std::size_t(number) - 1;
+        }
+        row.text = MergeText(cells.text);
+        row.format = CompiledFormat(cells.format);
+    }
+}
+
+ReformatRun::~ReformatRun() = default;
+
+std::size_t ReformatRun::rowCount() const { return rows_.size(); }
+
+void ReformatRun::replayFirst(std::vector<std::string> lines) {
+    replay_ = std::move(lines);
+    replayed_ = 0;
+}
+
+bool ReformatRun::nextLine(std::string_view& line) {
+    if (replayed_ < replay_.size()) {
+        line = replay_[replayed_++];
+        return true;
+    }
+    return source_.next(line);
+}
+
+bool ReformatRun::fail(core::Error error) {
+    destination_.buffer().truncate(recordStart_);
+    error_ = std::move(error);
+    outcome_ = Outcome::Failed;
+    return false;
+}
+
+bool ReformatRun::step() {
+    if (outcome_ != Outcome::Running) return false;
+    if (replayed_ >= replay_.size() && source_.atEnd()) {
+        if (source_.error()) return fail(source_.error());
+        outcome_ = Outcome::Finished;
+        return false;
+    }
+    if (stopRequested_) {
+        stopRequested_ = false;
+        if (callbacks_.confirmAbort()) {
+            outcome_ = Outcome::Stopped;
+            return false;
+        }
+    }
+    std::string_view line;
+    if (!nextLine(line)) return step();  // the source ended or failed after all
+    if (core::trimSpaces(line).empty()) return true;
+    if (!convertRecord(line)) return false;
+    if (destination_.error()) return fail(destination_.error());
+    ++records_;
+    if (records_ % 5 == 0) callbacks_.showProgress(source_.position() + 1, source_.sizeAtOpen());
+    return true;
+}
+
+bool ReformatRun::convertRecord(std::string_view line) {
+    core::OutBuffer& out = destination_.buffer();
+    recordStart_ = out.size();
+    Lines lines{*this};
+    if (core::Error error = ReadCommaRecord(line, lines, record_)) {
+        if (error.kind == core::ErrorKind::InputPastEnd && source_.error()) error = source_.error();
+        return fail(std::move(error));
+    }
+    const auto field = [this](std::size_t k) { return record_.value(k); };
+    const std::size_t tableSize = record_.capacity();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        if (!row.contributes) continue;
+        if (row.lineupError) return fail(row.lineupError);
+        std::string_view value;
+        if (core::Error error =
+                row.text.value(record_.value(row.field), field, tableSize, merged_, value))
+            return fail(std::move(error));
+        const FormatOutcome formatted = row.format.apply(value, scratch_);
+        if (formatted.error) return fail(formatted.error);
+        if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
+        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i))) {
+            const std::string message = nonNumericMessage(formatted.value);
+            out.truncate(recordStart_);
+            outcome_ = Outcome::NonNumeric;
+            callbacks_.showMessage(message);
+            return false;
+        }
+    }
+    // Every field ends with a comma: an empty record has no last field to lose it from.
+    if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
+    out.truncate(out.size() - 1);
+    destination_.endRecord();
+    return true;
+}
+
+core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
+                         core::LineReader& source, core::AppendWriter& destination) {
+    if (core::Error error = source.open(sourcePath)) return error;
+    if (core::Error error = destination.open(destinationPath)) {
+        source.close();
+        return error;
+    }
+    return core::Error::none();
+}
+
+}  // namespace quillex::reformat
