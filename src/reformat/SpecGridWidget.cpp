@@ -49,11 +49,12 @@ public:
 
 }  // namespace
 
-SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(1, kColumns, parent) {
+SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, parent) {
     setObjectName("Thegrid");
     setHorizontalHeaderLabels({QString(), QStringLiteral("Source"),
                                QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
                                QStringLiteral("Format")});
+    horizontalHeader()->setMinimumSectionSize(1);
     const int widths[kColumns] = {300, 1200, 1880, 1320, 1440};
     for (int c = 0; c < kColumns; ++c) setColumnWidth(c, ui::twips(widths[c]));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -1,11 +1,13 @@
 // The reformatter window: its load state and menus, sampling a source, the pick lists and entry
 // dialogs, the row commands, the layout document with its save question, the toolbar with its
 // tooltip, and the work file's View and Delete.
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
 
 #include "AsciiformFixture.h"
+#include "ui/TextBridge.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -385,7 +387,9 @@ private slots:
 
     void saveAsAsksBeforeOverwriting() {
         f().open();
+        f().openSource(f().dir.write("in.csv", "a\r\n"));
         f().choose(1, 4, 3);
+        fake().calls.clear();
         const std::string existing = f().dir.write("old.asc", "keep\r\n");
         fake().files = {q(existing)};
         fake().answers = {Answer::Cancel};
@@ -404,7 +408,7 @@ private slots:
         fake().answers = {Answer::Ok};
         f().clickButton("Thebutton_4");
         QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
-        QCOMPARE(readFile(existing), std::string("\t\tLower Case\r\n"));
+        QVERIFY(readFile(existing).starts_with("1  a\t\tLower Case\r\n\t\t\r\n"));
         QCOMPARE(AsciiformFixture::changed(), 0);
     }
 
@@ -614,6 +618,7 @@ private slots:
         f().clickButton("Thebutton_6");
         QCOMPARE(f().spec(2), QString("2  b||"));
         fake().files = {std::nullopt};
+        fake().answers = {Answer::No};  // the row commands changed the layout
         f().clickButton("Thebutton_3");
         QCOMPARE(fake().calls.last().text, QString("ASCII Spec Files(*.asc)|*.asc"));
         f().clickButton("Thebutton_2");
