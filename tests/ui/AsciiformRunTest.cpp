@@ -48,6 +48,12 @@ class AsciiformRunTest : public QObject {
         f().clickButton("OKbutton_0");
         QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
     }
+    // The last message box shown.
+    ServiceCall box() {
+        for (auto it = fake().calls.crbegin(); it != fake().calls.crend(); ++it)
+            if (it->kind == ServiceCall::MessageBox) return *it;
+        return {};
+    }
     void checkIdle() {
         QVERIFY(f().widget("Stopbutton")->isHidden());
         QVERIFY(f().widget("OKbutton_0")->isEnabled());
@@ -74,7 +80,8 @@ private slots:
         checkIdle();
         QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
         const std::string windowBytes = readFile(work());
-        QCOMPARE(std::count(windowBytes.begin(), windowBytes.end(), '\n'), 3);
+        // Three records; the field that ran over two lines keeps its CR LF.
+        QCOMPARE(std::count(windowBytes.begin(), windowBytes.end(), '\n'), 4);
 
         const QString cli = QCoreApplication::applicationDirPath() + "/quillex-cli";
         QVERIFY2(QFile::exists(cli), "quillex-cli is built beside the tests");
@@ -105,9 +112,9 @@ private slots:
         QCOMPARE(fake().messages(),
                  QStringList{dir + "TEMP.TXT is not empty.  OK to append?  To delete the file, "
                                    "choose Delete from the File menu."});
-        QCOMPARE(int(fake().calls.first().icon), int(Icon::Exclamation));
-        QCOMPARE(int(fake().calls.first().buttons), int(Buttons::YesNoCancel));
-        QCOMPARE(fake().calls.first().title, QString("TEMP.TXT"));
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
+        QCOMPARE(box().title, QString("TEMP.TXT"));
         QCOMPARE(readFile(work()), appends ? std::string("old\r\n\"a\",\"b\"\r\n") : "old\r\n");
         checkIdle();
 
@@ -134,9 +141,9 @@ private slots:
         fake().answers = {Answer::No};
         f().clickButton("Stopbutton");
         QTRY_COMPARE(fake().messages(), QStringList{"OK to abort the process?"});
-        QCOMPARE(int(fake().calls.last().icon), int(Icon::Question));
-        QCOMPARE(int(fake().calls.last().buttons), int(Buttons::YesNoCancel));
-        QCOMPARE(fake().calls.last().title, QString("Stop"));
+        QCOMPARE(int(box().icon), int(Icon::Question));
+        QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
+        QCOMPARE(box().title, QString("Stop"));
         QVERIFY(f().window->isRunning());  // No goes on
 
         fake().answers = {Answer::Yes};
@@ -174,8 +181,8 @@ private slots:
         prepare(source.toStdString(), layout.toStdString());
         executeAndWait();
         QCOMPARE(fake().messages(), QStringList{message});
-        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        QVERIFY(fake().calls.last().title.isEmpty());
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QVERIFY(box().title.isEmpty());
         QCOMPARE(readFile(work()), written.toStdString());
         checkIdle();
     }
@@ -191,7 +198,7 @@ private slots:
         f().open();
         QMetaObject::invokeMethod(f().window.get(), "execute");
         QCOMPARE(fake().messages().size(), 1);
-        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
         QVERIFY(!f().window->isRunning());
         checkIdle();
     }
