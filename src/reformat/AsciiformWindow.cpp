@@ -128,7 +128,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     // The two lists share one place beside the grid, level with its top and as tall.
     auto* listPlace = new QWidget;
     listPlace->setObjectName("Listplace");
-    listPlace->setFixedWidth(ui::twips(2400));
+    listPlace->setMinimumWidth(ui::twips(2400));
     auto* listLayout = new QGridLayout(listPlace);
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
@@ -142,7 +142,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
                 [this, list](QListWidgetItem* item) { onListChosen(list, item); });
     }
     lineupList_->addItem(QStringLiteral("(none)"));
-    body->addWidget(listPlace);
+    body->addWidget(listPlace, 1);
     outer->addLayout(body, 1);
 
     yellowbox_ = new QLabel(this);

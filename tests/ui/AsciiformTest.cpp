@@ -736,6 +736,32 @@ private slots:
         QCOMPARE(fake().messages().size(), 2);
         QCOMPARE(fake().messages().last(), QString("Directory not empty"));
     }
+
+    // Not a check: with QUILLEX_SCREENSHOT=FILE.png the window with a sampled source and a
+    // filled layout is saved there (run under a real display server for real fonts).
+    void screenshot() {
+        const char* target = std::getenv("QUILLEX_SCREENSHOT");
+        if (!target) QSKIP("QUILLEX_SCREENSHOT not set");
+        f().dir.write("Formats.txt", "MASK=([1][2][3]) [4][5][6]-[7][8][9][10]\r\ndd-mmm-yy\r\n");
+        f().open();
+        f().window->resize(700, 460);
+        f().openSource(f().dir.write(
+            "customers.csv",
+            "1001,\"Anna\",\"Smith\",\"Greenville\",7695.03,03/13/1969,6175550143\r\n"));
+        f().openLayout(f().dir.write("customers.asc",
+                                     "1  1001\t\t\r\n"
+                                     "3  Smith\t\tUpper Case\r\n"
+                                     "2  Anna\t\tProper Case\r\n"
+                                     "\tDear [2] [3],\t\r\n"
+                                     "5  7695.03\t\t#,##0.00\r\n"
+                                     "6  03/13/1969\t\tdd-mmm-yy\r\n"
+                                     "7  6175550143\t\tMASK=([1][2][3]) [4][5][6]-[7][8][9][10]\r\n"
+                                     "\t\t\r\n\tUS\tAlpha\r\n"));
+        f().clickCell(6, 4);
+        f().formatList()->setCurrentRow(18);
+        QTest::qWait(200);
+        QVERIFY(f().w()->grab().save(QString::fromLocal8Bit(target)));
+    }
 };
 
 QTEST_MAIN(AsciiformTest)
