@@ -628,14 +628,12 @@ void AsciiformWindow::execute() {
         return;  // the files close with the run
     }
     run_ = std::move(run);
-    stopFlag_ = 0;
     stopButton_->show();
     executeButton_->setEnabled(false);
     sliceTimer_->start();
 }
 
 void AsciiformWindow::requestStop() {
-    stopFlag_ = 1;
     if (run_) run_->run.requestStop();
 }
 
@@ -659,7 +657,6 @@ void AsciiformWindow::finishRun() {
     run_->destination.close();
     if (!error && outcome != ReformatRun::Outcome::Stopped) error = run_->destination.error();
     run_.reset();
-    stopFlag_ = 0;
     stopButton_->hide();
     executeButton_->setEnabled(true);
     services().setBusy(false);
@@ -681,7 +678,6 @@ void AsciiformWindow::abandonRun() {
     if (!run_) return;
     sliceTimer_->stop();
     run_.reset();  // closes and flushes its files
-    stopFlag_ = 0;
     stopButton_->hide();
     executeButton_->setEnabled(true);
     hideProgress();

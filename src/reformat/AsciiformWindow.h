@@ -128,7 +128,6 @@ private:
 
     std::unique_ptr<WindowRun> run_;
     QTimer* sliceTimer_ = nullptr;
-    int stopFlag_ = 0;
 };
 
 }  // namespace quillex::reformat

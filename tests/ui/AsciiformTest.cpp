@@ -1,12 +1,15 @@
 // The reformatter window: its load state and menus, sampling a source, the pick lists and entry
 // dialogs, the row commands, the layout document with its save question, the toolbar with its
 // tooltip, and the work file's View and Delete.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
 
 #include "AsciiformFixture.h"
+#include "app/MainWindow.h"
 #include "ui/TextBridge.h"
 
 using namespace quillex;
@@ -64,6 +67,14 @@ private slots:
         QVERIFY(!f().action("mnuSave")->isEnabled());
         for (int i = 0; i < 9; ++i)
             QCOMPARE(f().widget(QString("Thebutton_%1").arg(i))->isHidden(), i >= 2 && i <= 6);
+        // The buttons touch; the gaps are narrower.
+        for (int i = 0; i < 9; ++i) {
+            const QRect r = f().widget(QString("Thebutton_%1").arg(i))->geometry();
+            QCOMPARE(r.width(), ui::twips(i == 1 || i == 7 ? 255 : 360));
+            if (i == 0) QCOMPARE(r.left(), ui::twips(60));
+            else QCOMPARE(r.left(), f().widget(QString("Thebutton_%1").arg(i - 1))->geometry().right() + 1);
+        }
+        QCOMPARE(f().widget("Picture1")->height(), ui::twips(405));
         QVERIFY(f().formatList()->isHidden() && f().lineupList()->isHidden());
         QVERIFY(f().widget("Yellowbox")->isHidden());
         QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
@@ -113,6 +124,14 @@ private slots:
                                      "mnuSaveAs", "dash7", "mnuview", "dash1", "mnuDelete",
                                      "dash5", "mnuVerticalList", "mnufixedlength", "dash6",
                                      "mnuClose"}));
+
+        // The shortcuts work while the window has the focus.
+        f().w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f().w()));
+        QTest::keyClick(f().grid(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
+        QCOMPARE(fake().calls.last().text, QString("All(*.*)|*.*"));
+        fake().calls.clear();
 
         f().trigger("mnuTechinfo");
         QCOMPARE(fake().messages(), QStringList{"Application: Quillex v1.7b (09-July-96)"});
@@ -598,6 +617,28 @@ private slots:
         fake().answers = {Answer::Cancel};
         f().trigger("mnuNew");
         QCOMPARE(fake().messages(), QStringList{kSaveQuestion});
+    }
+
+    void fileMenuOpensTheOtherWindowsThroughTheMainWindow() {
+        for (const char* name : {"Verticalform", "Fixedwform"})
+            if (!ui::hasMethodWindow(name))
+                ui::registerMethodWindow(name, [name] {
+                    auto* w = new QWidget;
+                    w->setObjectName(name);
+                    return w;
+                });
+        app::MainWindow main;
+        main.show();
+        QWidget* window = main.showMethodWindow("Asciiform");
+        QVERIFY(qobject_cast<reformat::AsciiformWindow*>(window));
+        window->findChild<QAction*>("mnuVerticalList")->trigger();
+        window->findChild<QAction*>("mnufixedlength")->trigger();
+        QStringList open;
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) open << sub->widget()->objectName();
+        QCOMPARE(open, QStringList({"Asciiform", "Verticalform", "Fixedwform"}));
+        fake().calls.clear();
+        main.close();  // nothing changed: closing the reformatter ends the program
+        QVERIFY(fake().ended());
     }
 
     void toolbarButtonsRunTheirCommands() {
