@@ -2,12 +2,12 @@
 //   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
 // Prints the wall time in seconds. DEST should not exist (no append question is answered).
 // For Asciiform THIRD is the layout file; its work file is moved to DEST afterwards.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAction>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,6 @@
 
 #include "app/AppValues.h"
 #include "reformat/AsciiformWindow.h"
-
 #include "ui/ConverterWindow.h"
 #include "ui/FakeServices.h"
 #include "ui/WindowRegistry.h"

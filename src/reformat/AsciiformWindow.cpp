@@ -52,12 +52,16 @@ const QString kSaveQuestion = QStringLiteral(
 constexpr int kRawBytes = Qt::UserRole + 1;
 
 const char* const kTooltips[ToolbarWidget::kButtons] = {
-    "Open Ascii file", "", "New file", "Open file", "Save file", "Insert Item", "Remove Item", "",
-    "Help"};
+    "Open Ascii file", "", "New file", "Open file", "Save file", "Insert Item",
+    "Remove Item",     "", "Help"};
 
-int& specChanged() { return specState().specChanged; }
+int& specChanged() {
+    return specState().specChanged;
+}
 
-QString fromStd(const std::string& bytes) { return ui::fromBytes(bytes); }
+QString fromStd(const std::string& bytes) {
+    return ui::fromBytes(bytes);
+}
 
 void showError(const core::Error& error) {
     services().messageBox(fromStd(error.text), Icon::Exclamation);
@@ -230,10 +234,10 @@ void AsciiformWindow::buildMenus(QMenuBar* bar) {
     item(edit, "mnuClear", QStringLiteral("&Clear Screen"), {}, &AsciiformWindow::clearScreen);
     item(edit, "mnuPopulate", QStringLiteral("&Populate Destination Lineup"), {},
          &AsciiformWindow::populate);
-    item(edit, "mnuInsert", QStringLiteral("&Insert Item"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-         &AsciiformWindow::insertItem);
-    item(edit, "mnuRemove", QStringLiteral("&Remove Item"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-         &AsciiformWindow::removeItem);
+    item(edit, "mnuInsert", QStringLiteral("&Insert Item"),
+         QKeySequence(Qt::SHIFT | Qt::Key_Insert), &AsciiformWindow::insertItem);
+    item(edit, "mnuRemove", QStringLiteral("&Remove Item"),
+         QKeySequence(Qt::SHIFT | Qt::Key_Delete), &AsciiformWindow::removeItem);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");
@@ -318,14 +322,19 @@ void AsciiformWindow::markChangedIf(const std::vector<QString>& before) {
     if (specColumns() != before) specChanged() = 1;
 }
 
-QString AsciiformWindow::specFile() const { return dialogcontrol_.fileName; }
+QString AsciiformWindow::specFile() const {
+    return dialogcontrol_.fileName;
+}
 
 bool AsciiformWindow::settleUnsaved(Buttons buttons, const QString& title) {
     if (specChanged() != 1) return true;
     switch (services().messageBox(kSaveQuestion, Icon::Question, buttons, title)) {
-        case Answer::Yes: return saveCurrent();  // a save that did not happen stops the command
-        case Answer::No: return true;
-        default: return false;
+        case Answer::Yes:
+            return saveCurrent();  // a save that did not happen stops the command
+        case Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -362,7 +371,8 @@ bool AsciiformWindow::saveAs() {
     if (std::ifstream(ui::toPath(name)).is_open()) {
         if (services().messageBox(
                 QStringLiteral("File already exists.  OK to over-write existing file?"),
-                Icon::Exclamation, Buttons::OkCancel, QStringLiteral("Please Note")) != Answer::Ok) {
+                Icon::Exclamation, Buttons::OkCancel,
+                QStringLiteral("Please Note")) != Answer::Ok) {
             dialogcontrol_.fileName.clear();
             return false;
         }
@@ -373,9 +383,13 @@ bool AsciiformWindow::saveAs() {
     return true;
 }
 
-void AsciiformWindow::saveSpec() { saveCurrent(); }
+void AsciiformWindow::saveSpec() {
+    saveCurrent();
+}
 
-void AsciiformWindow::saveSpecAs() { saveAs(); }
+void AsciiformWindow::saveSpecAs() {
+    saveAs();
+}
 
 void AsciiformWindow::newSpec() {
     if (!settleUnsaved(Buttons::YesNoCancel, QStringLiteral("New"))) return;
@@ -446,9 +460,14 @@ void AsciiformWindow::onCellClicked(int row, int column) {
             enterFixedText(row);
             showLists(false, false);
             break;
-        case SpecGridWidget::Format: showLists(true, false); break;
-        case SpecGridWidget::Lineup: showLists(false, true); break;
-        default: break;
+        case SpecGridWidget::Format:
+            showLists(true, false);
+            break;
+        case SpecGridWidget::Lineup:
+            showLists(false, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -496,9 +515,9 @@ void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
         const auto format = customizedFormat(ui::toBytes(entry));
         grid_->setCell(row, column, format ? fromStd(*format) : old);
     } else if (chosen == QLatin1String("Truncate")) {
-        const QString entry = services().inputBox(
-            QStringLiteral("Enter maximum number of character for the field"),
-            QStringLiteral("Truncate"));
+        const QString entry =
+            services().inputBox(QStringLiteral("Enter maximum number of character for the field"),
+                                QStringLiteral("Truncate"));
         const auto format = truncateFormat(ui::toBytes(entry));
         grid_->setCell(row, column, format ? fromStd(*format) : old);
     }
@@ -670,7 +689,8 @@ void AsciiformWindow::finishRun() {
         case ReformatRun::Outcome::Failed:
             showError(error);  // the bar stays where the run ended
             break;
-        default: break;  // non-numeric: its message was shown by the run
+        default:
+            break;  // non-numeric: its message was shown by the run
     }
 }
 
@@ -706,8 +726,8 @@ QString AsciiformWindow::workFileName() const {
 
 void AsciiformWindow::viewWorkFile() {
     const char* editor = std::getenv("QUILLEX_EDITOR");
-    const QString program = editor && *editor ? QString::fromLocal8Bit(editor)
-                                              : QStringLiteral("xdg-open");
+    const QString program =
+        editor && *editor ? QString::fromLocal8Bit(editor) : QStringLiteral("xdg-open");
     if (!services().launchProgram(program, {workFileName()}))
         showError(core::Error::fromErrno(ENOENT));
 }
@@ -717,8 +737,7 @@ void AsciiformWindow::deleteWorkFile() {
     if (services().messageBox(fromStd(workFileDeleteQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("Delete")) != Answer::Yes)
         return;
-    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir)))
-        showError(error);
+    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir))) showError(error);
 }
 
 QWidget* AsciiformWindow::showOtherWindow(const QString& name) {
@@ -735,14 +754,29 @@ QWidget* AsciiformWindow::showOtherWindow(const QString& name) {
 void AsciiformWindow::onToolbarClicked(int index) {
     toolbar_->button(index)->repaint();  // raised again before the action runs
     switch (index) {
-        case 0: openAsciiFile(); break;
-        case 2: newSpec(); break;
-        case 3: openSpec(); break;
-        case 4: saveCurrent(); break;  // also while the Save item is disabled
-        case 5: insertItem(); break;
-        case 6: removeItem(); break;
-        case 8: services().showHelp(); break;
-        default: return;  // a gap
+        case 0:
+            openAsciiFile();
+            break;
+        case 2:
+            newSpec();
+            break;
+        case 3:
+            openSpec();
+            break;
+        case 4:
+            saveCurrent();
+            break;  // also while the Save item is disabled
+        case 5:
+            insertItem();
+            break;
+        case 6:
+            removeItem();
+            break;
+        case 8:
+            services().showHelp();
+            break;
+        default:
+            return;  // a gap
     }
     hideTooltip();
 }
@@ -766,8 +800,10 @@ void AsciiformWindow::onToolbarHovered(int index) {
     tipText_ = QString::fromLatin1(kTooltips[index]);
     tipLeft_ = toolbar_->button(index)->mapTo(this, QPoint(0, 0)).x();
     if (yellowbox_->x() != tipLeft_) {
-        if (tipText_.isEmpty()) yellowbox_->move(-2000, yellowbox_->y());
-        else placeTooltip(tipLeft_, tipText_);
+        if (tipText_.isEmpty())
+            yellowbox_->move(-2000, yellowbox_->y());
+        else
+            placeTooltip(tipLeft_, tipText_);
     }
 }
 

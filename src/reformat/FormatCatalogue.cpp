@@ -8,9 +8,9 @@ namespace quillex::reformat {
 
 const std::vector<std::string>& builtInFormats() {
     static const std::vector<std::string> names = {
-        "(none)",     "Customize",  "Upper Case", "Lower Case", "Proper Case", "Left Trim",
-        "Right Trim", "All Trim",   "Alpha",      "Numeric",    "Truncate",    "Blank",
-        "mm/dd/yy",   "mmddyy",     "yymmdd",     "#0.00",      "#,##0.00",    "",
+        "(none)",     "Customize", "Upper Case", "Lower Case", "Proper Case", "Left Trim",
+        "Right Trim", "All Trim",  "Alpha",      "Numeric",    "Truncate",    "Blank",
+        "mm/dd/yy",   "mmddyy",    "yymmdd",     "#0.00",      "#,##0.00",    "",
     };
     return names;
 }

@@ -15,7 +15,7 @@ constexpr int kRawBytes = Qt::UserRole + 1;
 
 // The display-only columns look like the heading row: raised sections with plain text.
 class FixedColumnDelegate final : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -40,8 +40,8 @@ public:
         QRect textRect = option.rect.adjusted(3, 0, -3, 0);
         painter->save();
         painter->setPen(option.palette.color(QPalette::ButtonText));
-        const QString text = option.fontMetrics.elidedText(header.text, Qt::ElideRight,
-                                                           textRect.width());
+        const QString text =
+            option.fontMetrics.elidedText(header.text, Qt::ElideRight, textRect.width());
         painter->drawText(textRect, int(header.textAlignment), text);
         painter->restore();
     }
@@ -79,8 +79,10 @@ void SpecGridWidget::setDataRows(int n) {
     for (int r = before; r < n; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem;
-            if (c <= Source) item->setFlags(Qt::ItemIsEnabled);  // never selected
-            else item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c <= Source)
+                item->setFlags(Qt::ItemIsEnabled);  // never selected
+            else
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             setItem(r, c, item);
         }
     }

@@ -41,9 +41,14 @@ void drawPicture(QPainter& p, ToolbarButtonWidget::Picture picture) {
     using P = ToolbarButtonWidget::Picture;
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (picture) {
-        case P::None: break;
-        case P::RedFolder: drawFolder(p, QColor(200, 0, 0), QColor(240, 60, 50)); break;
-        case P::YellowFolder: drawFolder(p, QColor(220, 180, 0), QColor(255, 230, 90)); break;
+        case P::None:
+            break;
+        case P::RedFolder:
+            drawFolder(p, QColor(200, 0, 0), QColor(240, 60, 50));
+            break;
+        case P::YellowFolder:
+            drawFolder(p, QColor(220, 180, 0), QColor(255, 230, 90));
+            break;
         case P::BlankPage: {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(Qt::white);
@@ -131,7 +136,9 @@ ToolbarButtonWidget::ToolbarButtonWidget(int index, Picture picture, QWidget* pa
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize ToolbarButtonWidget::sizeHint() const { return kPictureSize; }
+QSize ToolbarButtonWidget::sizeHint() const {
+    return kPictureSize;
+}
 
 void ToolbarButtonWidget::paintEvent(QPaintEvent*) {
     if (picture_ == Picture::None) return;  // a gap between groups of buttons
@@ -160,8 +167,9 @@ ToolbarWidget::ToolbarWidget(QWidget* parent) : QWidget(parent) {
     setFixedHeight(ui::twips(405));
 
     using P = ToolbarButtonWidget::Picture;
-    const P pictures[kButtons] = {P::RedFolder, P::None,  P::BlankPage, P::YellowFolder, P::Diskette,
-                                  P::Plus,      P::Minus, P::None,      P::Question};
+    const P pictures[kButtons] = {P::RedFolder,    P::None,     P::BlankPage,
+                                  P::YellowFolder, P::Diskette, P::Plus,
+                                  P::Minus,        P::None,     P::Question};
     int left = ui::twips(60);
     for (int i = 0; i < kButtons; ++i) {
         auto* b = new ToolbarButtonWidget(i, pictures[i], this);
@@ -172,7 +180,9 @@ ToolbarWidget::ToolbarWidget(QWidget* parent) : QWidget(parent) {
     }
 }
 
-QSize ToolbarWidget::sizeHint() const { return {ui::twips(9000), ui::twips(405)}; }
+QSize ToolbarWidget::sizeHint() const {
+    return {ui::twips(9000), ui::twips(405)};
+}
 
 void ToolbarWidget::setHintVisible(bool visible) {
     hint_ = visible;

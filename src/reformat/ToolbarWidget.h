@@ -11,7 +11,16 @@ namespace quillex::reformat {
 class ToolbarButtonWidget final : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Picture { None, RedFolder, BlankPage, YellowFolder, Diskette, Plus, Minus, Question };
+    enum class Picture {
+        None,
+        RedFolder,
+        BlankPage,
+        YellowFolder,
+        Diskette,
+        Plus,
+        Minus,
+        Question
+    };
 
     ToolbarButtonWidget(int index, Picture picture, QWidget* parent = nullptr);
     int index() const { return index_; }

@@ -43,9 +43,7 @@ public:
         return item ? item->text() : QStringLiteral("<none>");
     }
     // Columns 2 to 4 of a row joined by "|".
-    QString spec(int row) const {
-        return cell(row, 2) + "|" + cell(row, 3) + "|" + cell(row, 4);
-    }
+    QString spec(int row) const { return cell(row, 2) + "|" + cell(row, 3) + "|" + cell(row, 4); }
     static int changed() { return reformat::specState().specChanged; }
 
     void clickCell(int row, int column) const {
@@ -57,16 +55,15 @@ public:
     void chooseFrom(QListWidget* list, int index) const {
         QListWidgetItem* item = list->item(index);
         list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
     }
     // Clicks the cell, then the item of the list the cell shows.
     void choose(int row, int column, int index) const {
         clickCell(row, column);
         chooseFrom(column == 4 ? formatList() : lineupList(), index);
     }
-    void clickButton(const QString& name) const {
-        QTest::mouseClick(widget(name), Qt::LeftButton);
-    }
+    void clickButton(const QString& name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 
     // Opens a source file through the File menu, the dialog answering with path.
     void openSource(const std::string& path) {

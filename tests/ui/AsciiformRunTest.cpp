@@ -162,16 +162,26 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("written");
-        QTest::newRow("too many fields") << "a,b\r\nc,d\r\ne,f,g,h\r\nx,y\r\n" << ""
+        QTest::newRow("too many fields") << "a,b\r\nc,d\r\ne,f,g,h\r\nx,y\r\n"
+                                         << ""
                                          << "Subscript out of range"
                                          << "\"a\",\"b\"\r\n\"c\",\"d\"\r\n";
-        QTest::newRow("lineup out of range") << "a,b\r\n" << "9  z\t\t\r\n"
-                                             << "Subscript out of range" << "";
-        QTest::newRow("quote never closed") << "a,b\r\n\"open,b\r\n" << ""
-                                            << "Input past end of file" << "\"a\",\"b\"\r\n";
-        QTest::newRow("non-numeric") << "\"x\",b\r\n" << "\t\tNumeric\r\n"
-                                     << "Non-numeric field in numeric designated field (x)" << "";
-        QTest::newRow("bad truncate") << "a,b\r\n" << "\t\tTruncate=x\r\n" << "Type mismatch" << "";
+        QTest::newRow("lineup out of range") << "a,b\r\n"
+                                             << "9  z\t\t\r\n"
+                                             << "Subscript out of range"
+                                             << "";
+        QTest::newRow("quote never closed") << "a,b\r\n\"open,b\r\n"
+                                            << ""
+                                            << "Input past end of file"
+                                            << "\"a\",\"b\"\r\n";
+        QTest::newRow("non-numeric") << "\"x\",b\r\n"
+                                     << "\t\tNumeric\r\n"
+                                     << "Non-numeric field in numeric designated field (x)"
+                                     << "";
+        QTest::newRow("bad truncate") << "a,b\r\n"
+                                      << "\t\tTruncate=x\r\n"
+                                      << "Type mismatch"
+                                      << "";
     }
     void runErrorsEndTheRunWithTheirText() {
         QFETCH(QString, source);

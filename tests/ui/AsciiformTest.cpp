@@ -71,8 +71,11 @@ private slots:
         for (int i = 0; i < 9; ++i) {
             const QRect r = f().widget(QString("Thebutton_%1").arg(i))->geometry();
             QCOMPARE(r.width(), ui::twips(i == 1 || i == 7 ? 255 : 360));
-            if (i == 0) QCOMPARE(r.left(), ui::twips(60));
-            else QCOMPARE(r.left(), f().widget(QString("Thebutton_%1").arg(i - 1))->geometry().right() + 1);
+            if (i == 0)
+                QCOMPARE(r.left(), ui::twips(60));
+            else
+                QCOMPARE(r.left(),
+                         f().widget(QString("Thebutton_%1").arg(i - 1))->geometry().right() + 1);
         }
         QCOMPARE(f().widget("Picture1")->height(), ui::twips(405));
         QVERIFY(f().formatList()->isHidden() && f().lineupList()->isHidden());
@@ -121,9 +124,8 @@ private slots:
         for (QAction* action : f().w()->findChild<QMenu*>("mnuFile")->actions())
             order << action->objectName();
         QCOMPARE(order, QStringList({"mnuAscii", "dash3", "mnuNew", "mnuOpen", "mnuSave",
-                                     "mnuSaveAs", "dash7", "mnuview", "dash1", "mnuDelete",
-                                     "dash5", "mnuVerticalList", "mnufixedlength", "dash6",
-                                     "mnuClose"}));
+                                     "mnuSaveAs", "dash7", "mnuview", "dash1", "mnuDelete", "dash5",
+                                     "mnuVerticalList", "mnufixedlength", "dash6", "mnuClose"}));
 
         // The shortcuts work while the window has the focus.
         f().w()->activateWindow();
@@ -179,14 +181,16 @@ private slots:
             QCOMPARE(QStringList({f().cell(r, 0), f().cell(r, 1), f().cell(r, 2)}), rows[r - 1]);
             QCOMPARE(f().spec(r), rows[r - 1][2] + "||");
         }
-        for (int r = 5; r <= f().dataRows(); ++r) QCOMPARE(f().cell(r, 0) + f().spec(r), QString("||"));
+        for (int r = 5; r <= f().dataRows(); ++r)
+            QCOMPARE(f().cell(r, 0) + f().spec(r), QString("||"));
         QStringList lineups;
-        for (int i = 0; i < f().lineupList()->count(); ++i) lineups << f().lineupList()->item(i)->text();
+        for (int i = 0; i < f().lineupList()->count(); ++i)
+            lineups << f().lineupList()->item(i)->text();
         QCOMPARE(lineups, QStringList({"(none)", "1  a", "2  b, c", "3  d", "4  abcdefghijkl"}));
-        QCOMPARE(f().w()->windowTitle(),
-                 "ASCII Conversion Specification   " + q(source).toUpper());
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(source).toUpper());
         QVERIFY(!f().widget("OKbutton_0")->isHidden());
-        for (int i = 2; i <= 6; ++i) QVERIFY(!f().widget(QString("Thebutton_%1").arg(i))->isHidden());
+        for (int i = 2; i <= 6; ++i)
+            QVERIFY(!f().widget(QString("Thebutton_%1").arg(i))->isHidden());
 
         // An empty first line: no field rows, the spare rows only.
         f().openSource(f().dir.write("empty-first.csv", "\r\nx\r\n"));
@@ -268,8 +272,8 @@ private slots:
         QTest::newRow("customize cancelled") << 4 << 1 << QStringList{""} << "Alpha";
         QTest::newRow("customize spaces") << 4 << 1 << QStringList{"   "} << "Alpha";
         QTest::newRow("truncate") << 4 << 10 << QStringList{"8"} << "Truncate=8";
-        QTest::newRow("truncate keeps entry") << 4 << 10 << QStringList{" 12 chars "}
-                                              << "Truncate=12 chars";
+        QTest::newRow("truncate keeps entry")
+            << 4 << 10 << QStringList{" 12 chars "} << "Truncate=12 chars";
         QTest::newRow("truncate zero") << 4 << 10 << QStringList{"0"} << "Alpha";
         QTest::newRow("truncate word") << 4 << 10 << QStringList{"abc"} << "Alpha";
         QTest::newRow("truncate cancelled") << 4 << 10 << QStringList{""} << "Alpha";
@@ -297,7 +301,8 @@ private slots:
             QCOMPARE(fake().calls.last().text,
                      customize ? QString("Enter the format specification")
                                : QString("Enter maximum number of character for the field"));
-            QCOMPARE(fake().calls.last().title, customize ? QString("Format") : QString("Truncate"));
+            QCOMPARE(fake().calls.last().title,
+                     customize ? QString("Format") : QString("Truncate"));
         }
     }
 
@@ -371,10 +376,14 @@ private slots:
     void saveWritesEveryRowAndSaveAsAppliesTheExtensionRule_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension") << "spec" << "spec.asc";
-        QTest::newRow("three letters") << "spec.txt" << "spec.txt";
-        QTest::newRow("four letters") << "my.spec" << "my.spec.asc";
-        QTest::newRow("two letters") << "a.bc" << "a.bc.asc";
+        QTest::newRow("no extension") << "spec"
+                                      << "spec.asc";
+        QTest::newRow("three letters") << "spec.txt"
+                                       << "spec.txt";
+        QTest::newRow("four letters") << "my.spec"
+                                      << "my.spec.asc";
+        QTest::newRow("two letters") << "a.bc"
+                                     << "a.bc.asc";
     }
     void saveWritesEveryRowAndSaveAsAppliesTheExtensionRule() {
         QFETCH(QString, chosen);
@@ -447,8 +456,8 @@ private slots:
         const std::string layout = f().dir.write("locked/x.asc", "old\r\n");
         f().openLayout(layout);
         f().choose(1, 4, 2);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         fake().calls.clear();
         f().trigger("mnuSave");
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
@@ -516,14 +525,15 @@ private slots:
     // Every command that asks the save question, with each answer.
     void theSaveQuestionGuardsEveryReplacingCommand_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("answer");       // Yes, No or Cancel
+        QTest::addColumn<int>("answer");        // Yes, No or Cancel
         QTest::addColumn<bool>("saveHappens");  // for Yes: the Save As dialog answered
         QTest::addColumn<bool>("proceeds");
         for (const char* command : {"mnuNew", "mnuOpen", "mnuAscii"}) {
             QTest::addRow("%s cancel", command) << command << int(Answer::Cancel) << false << false;
             QTest::addRow("%s no", command) << command << int(Answer::No) << false << true;
             QTest::addRow("%s yes saved", command) << command << int(Answer::Yes) << true << true;
-            QTest::addRow("%s yes unsaved", command) << command << int(Answer::Yes) << false << false;
+            QTest::addRow("%s yes unsaved", command)
+                << command << int(Answer::Yes) << false << false;
         }
     }
     void theSaveQuestionGuardsEveryReplacingCommand() {
@@ -592,8 +602,10 @@ private slots:
         QFETCH(bool, saveHappens);
         QFETCH(bool, closes);
         QFETCH(bool, ends);
-        if (changedBefore) openChangedWindow();
-        else f().open();
+        if (changedBefore)
+            openChangedWindow();
+        else
+            f().open();
         if (answer >= 0) fake().answers = {Answer(answer)};
         if (answer == int(Answer::Yes))
             fake().files = {saveHappens ? std::optional(q(f().dir.file("w.asc"))) : std::nullopt};
@@ -634,7 +646,8 @@ private slots:
         window->findChild<QAction*>("mnuVerticalList")->trigger();
         window->findChild<QAction*>("mnufixedlength")->trigger();
         QStringList open;
-        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) open << sub->widget()->objectName();
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            open << sub->widget()->objectName();
         QCOMPARE(open, QStringList({"Asciiform", "Verticalform", "Fixedwform"}));
         fake().calls.clear();
         main.close();  // nothing changed: closing the reformatter ends the program
@@ -753,8 +766,8 @@ private slots:
     void deleteAsksThenRemovesTheWorkFile() {
         f().open();
         const std::string work = f().dir.write("TEMP.TXT", "x\r\n");
-        const QString question = "OK to delete the " + q(f().dir.path().string()).toUpper() +
-                                 "/TEMP.TXT file?";
+        const QString question =
+            "OK to delete the " + q(f().dir.path().string()).toUpper() + "/TEMP.TXT file?";
         fake().answers = {Answer::No};
         f().trigger("mnuDelete");
         QCOMPARE(fake().messages(), QStringList{question});
