@@ -130,10 +130,20 @@ private slots:
         // The shortcuts work while the window has the focus.
         f().w()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f().w()));
-        QTest::keyClick(f().grid(), Qt::Key_I, Qt::ControlModifier);
-        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
-        QCOMPARE(fake().calls.last().text, QString("All(*.*)|*.*"));
+        const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_I, "All(*.*)|*.*"},
+                                                    {Qt::Key_O, "ASCII Spec Files(*.asc)|*.asc"},
+                                                    {Qt::Key_A, "ASCII Spec Files(*.asc)|*.asc"},
+                                                    {Qt::Key_D, "OK to delete the "}};
+        for (const auto& [key, asked] : keys) {
+            fake().calls.clear();
+            QTest::keyClick(f().grid(), key, Qt::ControlModifier);
+            QCOMPARE(fake().calls.size(), 1);
+            QVERIFY2(fake().calls.last().text.startsWith(asked), qPrintable(asked));
+        }
+        QCOMPARE(int(fake().calls.last().kind), int(ServiceCall::MessageBox));
         fake().calls.clear();
+        QTest::keyClick(f().grid(), Qt::Key_S, Qt::ControlModifier);  // Save is disabled
+        QVERIFY(fake().calls.isEmpty());
 
         f().trigger("mnuTechinfo");
         QCOMPARE(fake().messages(), QStringList{"Application: Quillex v1.7b (09-July-96)"});
