@@ -1,28 +1,252 @@
 #include "reformat/FieldFormat.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/LeadingNumber.h"
+#include "core/Text.h"
 #include "reformat/FormatPattern.h"
+#include "reformat/NumberText.h"
 
 namespace quillex::reformat {
+namespace {
 
-// Not implemented yet: every format leaves the value unchanged.
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whole-number conversion of a Truncate count: the number syntax of the numeric test, a
+// fraction rounded half to even. Huge counts saturate (they cut nothing anyway).
+core::Error truncateCount(std::string_view text, std::size_t& count) {
+    std::string buffer(text.size(), '\0');
+    DecimalNumber n;
+    if (!readDecimalNumber(text, buffer.data(), n))
+        return core::Error::of(core::ErrorKind::TypeMismatch);
+    std::size_t whole = 0;
+    bool huge = n.point > 18;
+    for (long i = 0; !huge && i < n.point; ++i)
+        whole = whole * 10 + std::size_t(i < long(n.count) ? n.digits[i] - '0' : 0);
+    if (!huge && n.point >= 0 && std::size_t(n.point) < n.count) {
+        // The first dropped digit decides; exactly one half goes to the even neighbour.
+        const char first = n.digits[n.point];
+        const bool more = std::size_t(n.point) + 1 < n.count;
+        if (first > '5' || (first == '5' && (more || whole % 2 == 1))) ++whole;
+    } else if (!huge && n.point < 0) {
+        whole = 0;
+    }
+    if (n.negative && (huge || whole > 0)) return core::Error::of(core::ErrorKind::InvalidCall);
+    count = huge ? std::size_t(-1) : whole;
+    return {};
+}
+
+// A mask position: the number right after the "[", rounded half to even.
+bool maskPosition(std::string_view text, std::size_t& position) {
+    const double value = std::nearbyint(core::leadingNumberValue(text));
+    if (!(value >= 1 && value <= 32767)) return false;
+    position = std::size_t(value);
+    return true;
+}
+
+std::string maskMessage(std::string_view value) {
+    return std::string("Error in ").append(value);
+}
+
+}  // namespace
+
 CompiledFormat::CompiledFormat() = default;
-CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) {}
 CompiledFormat::CompiledFormat(CompiledFormat&&) noexcept = default;
 CompiledFormat& CompiledFormat::operator=(CompiledFormat&&) noexcept = default;
 CompiledFormat::~CompiledFormat() = default;
 
-FormatOutcome CompiledFormat::apply(std::string_view value, std::string&) const {
+CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) {
+    static constexpr std::pair<std::string_view, FormatKind> exact[] = {
+        {"Upper Case", FormatKind::UpperCase},
+        {"Lower Case", FormatKind::LowerCase},
+        {"Proper Case", FormatKind::ProperCase},
+        {"Left Trim", FormatKind::LeftTrim},
+        {"Right Trim", FormatKind::RightTrim},
+        {"All Trim", FormatKind::AllTrim},
+        {"Numeric", FormatKind::Numeric},
+        {"Alpha", FormatKind::Alpha},
+        {"Blank", FormatKind::Blank},
+    };
+    for (const auto& [name, kind] : exact)
+        if (formatText == name) {
+            kind_ = kind;
+            return;
+        }
+    if (startsWith(formatText, "Truncate")) {
+        kind_ = FormatKind::Truncate;
+        // The ninth character ("=" as the entry writes it) is skipped whatever it is.
+        truncateError_ =
+            truncateCount(formatText.size() > 9 ? formatText.substr(9) : "", truncateCount_);
+        return;
+    }
+    if (core::equalsIgnoreCaseAscii(formatText.substr(0, 5), "MASK=")) {
+        kind_ = FormatKind::Mask;
+        // The pieces do not depend on the value, so they are found once.
+        std::size_t at = 5;
+        const std::string_view text = text_;
+        while (at < text.size()) {
+            const std::size_t open = text.find('[', at);
+            if (open == std::string_view::npos) {
+                mask_.push_back({at, text.size() - at, 0});
+                break;
+            }
+            if (open > at) {
+                mask_.push_back({at, open - at, 0});
+                at = open;
+                continue;
+            }
+            const std::size_t close = text.find(']', open + 1);
+            if (close == std::string_view::npos) {  // no end to the reference: the rest is text
+                mask_.push_back({at, text.size() - at, 0});
+                break;
+            }
+            std::size_t position = 0;
+            if (!maskPosition(text.substr(open + 1, close - open - 1), position)) {
+                maskInvalid_ = true;
+                mask_.clear();
+                break;
+            }
+            mask_.push_back({0, 0, position});
+            at = close + 1;
+        }
+        return;
+    }
+    if (!formatText.empty()) {
+        kind_ = FormatKind::Pattern;
+        pattern_ = std::make_unique<FormatPattern>(formatText);
+    }
+}
+
+FormatOutcome CompiledFormat::apply(std::string_view value, std::string& scratch) const {
+    switch (kind_) {
+        case FormatKind::None:
+        case FormatKind::Numeric:
+        case FormatKind::Alpha:
+            return {value, {}, {}};
+        case FormatKind::UpperCase:
+        case FormatKind::LowerCase: {
+            scratch.assign(value);
+            const bool upper = kind_ == FormatKind::UpperCase;
+            for (char& c : scratch) c = upper ? core::toUpperAscii(c) : core::toLowerAscii(c);
+            return {scratch, {}, {}};
+        }
+        case FormatKind::ProperCase: {
+            scratch.assign(value);
+            // Capital after every character below "0": space and punctuation up to "/".
+            for (std::size_t i = 0; i < scratch.size(); ++i)
+                if (i == 0 || static_cast<unsigned char>(scratch[i - 1]) < 48)
+                    scratch[i] = core::toUpperAscii(scratch[i]);
+            return {scratch, {}, {}};
+        }
+        case FormatKind::LeftTrim:
+            return {core::trimLeadingSpaces(value), {}, {}};
+        case FormatKind::RightTrim:
+            return {core::trimTrailingSpaces(value), {}, {}};
+        case FormatKind::AllTrim: {
+            const std::string_view trimmed = core::trimSpaces(value);
+            if (trimmed.find("  ") == std::string_view::npos) return {trimmed, {}, {}};
+            scratch.clear();
+            for (const char c : trimmed)
+                if (c != ' ' || scratch.empty() || scratch.back() != ' ') scratch.push_back(c);
+            return {scratch, {}, {}};
+        }
+        case FormatKind::Blank:
+            return {std::string_view(), {}, {}};
+        case FormatKind::Truncate:
+            if (truncateError_) return {std::string_view(), truncateError_, {}};
+            return {value.substr(0, truncateCount_), {}, {}};
+        case FormatKind::Mask: {
+            if (maskInvalid_) return {std::string_view(), {}, maskMessage(value)};
+            scratch.clear();
+            for (const MaskPiece& piece : mask_) {
+                if (piece.position == 0)
+                    scratch.append(text_, piece.begin, piece.length);
+                else if (piece.position <= value.size())
+                    scratch.push_back(value[piece.position - 1]);
+            }
+            return {scratch, {}, {}};
+        }
+        case FormatKind::Pattern:
+            if (pattern_->apply(value, scratch)) return {scratch, {}, {}};
+            return {value, {}, {}};
+    }
     return {value, {}, {}};
 }
 
-FormatResult FormatFieldValue(std::string_view value, std::string_view) {
-    return {std::string(value), {}, {}};
+FormatResult FormatFieldValue(std::string_view value, std::string_view formatText) {
+    std::string scratch;
+    FormatOutcome outcome = CompiledFormat(formatText).apply(value, scratch);
+    return {std::string(outcome.value), std::move(outcome.error), std::move(outcome.message)};
 }
-MaskResult ApplyMask(std::string_view, std::string_view) { return {}; }
-std::string SqueezeSpaces(std::string_view text) { return std::string(text); }
-bool isNumericValue(std::string_view) { return false; }
-bool appendOutputField(core::OutBuffer&, std::string_view, FormatKind, bool) { return true; }
-bool appendOutputField(std::string&, std::string_view, FormatKind, bool) { return true; }
+
+MaskResult ApplyMask(std::string_view value, std::string_view formatText) {
+    // The prefix is not checked again: the caller has found it.
+    std::string mask = "MASK=";
+    mask.append(formatText.substr(std::min<std::size_t>(5, formatText.size())));
+    std::string scratch;
+    FormatOutcome outcome = CompiledFormat(mask).apply(value, scratch);
+    return {std::string(outcome.value), std::move(outcome.message)};
+}
+
+std::string SqueezeSpaces(std::string_view text) {
+    std::string out;
+    for (const char c : core::trimSpaces(text))
+        if (c != ' ' || out.empty() || out.back() != ' ') out.push_back(c);
+    return out;
+}
+
+bool isNumericValue(std::string_view value) {
+    return isNumberText(value);
+}
+
+namespace {
+
+// Bare or quoted; a comma inside always means quotes, or the field would split in two.
+enum class Form { Bare, Quoted, Refused };
+
+Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
+    if (designation == FormatKind::Alpha) return Form::Quoted;
+    const bool hasComma = value.find(',') != std::string_view::npos;
+    if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
+    if (designation == FormatKind::Numeric) {
+        if (!isNumberText(value)) return Form::Refused;
+        return hasComma ? Form::Quoted : Form::Bare;
+    }
+    return Form::Quoted;
+}
+
+char* writeField(char* d, std::string_view value, Form form) {
+    if (form == Form::Quoted) *d++ = '"';
+    if (!value.empty()) std::memcpy(d, value.data(), value.size());
+    d += value.size();
+    if (form == Form::Quoted) *d++ = '"';
+    *d++ = ',';
+    return d;
+}
+
+}  // namespace
+
+bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
+                       bool unquoted) {
+    const Form form = outputForm(value, designation, unquoted);
+    if (form == Form::Refused) return false;
+    record.commit(writeField(record.claim(value.size() + 3), value, form));
+    return true;
+}
+
+bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
+                       bool unquoted) {
+    const Form form = outputForm(value, designation, unquoted);
+    if (form == Form::Refused) return false;
+    const std::size_t at = record.size();
+    record.resize(at + value.size() + 3);
+    record.resize(std::size_t(writeField(record.data() + at, value, form) - record.data()));
+    return true;
+}
+
 std::string nonNumericMessage(std::string_view value) {
     return std::string(kNonNumericPrefix).append(value).append(")");
 }

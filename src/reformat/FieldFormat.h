@@ -49,7 +49,7 @@ struct FormatOutcome {
 
 // A format text classified and parsed once; apply() is called per field.
 class CompiledFormat {
-public:
+  public:
     CompiledFormat();  // the empty format
     explicit CompiledFormat(std::string_view formatText);
     CompiledFormat(CompiledFormat&&) noexcept;
@@ -63,7 +63,7 @@ public:
     // replaced whenever the result needs new text).
     FormatOutcome apply(std::string_view value, std::string& scratch) const;
 
-private:
+  private:
     // A mask piece: literal text, or a 1-based position of the value.
     struct MaskPiece {
         std::size_t begin = 0, length = 0;  // literal text: a range of text_

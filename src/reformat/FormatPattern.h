@@ -17,14 +17,14 @@
 // Numbers are kept as decimal digits, never as binary floating point, so long values keep every
 // digit; the decimal point is "." and the thousands separator "," whatever the locale.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 namespace quillex::reformat {
 
 class FormatPattern {
-public:
+  public:
     explicit FormatPattern(std::string_view pattern);
 
     enum class Kind : std::uint8_t { Number, Date, String };
@@ -34,7 +34,7 @@ public:
     // the value does not read as the pattern's kind needs (the caller keeps the value).
     bool apply(std::string_view value, std::string& out) const;
 
-private:
+  private:
     struct Impl;
     Kind kind_ = Kind::Number;
     std::shared_ptr<const Impl> impl_;  // the parsed sections; shared by copies

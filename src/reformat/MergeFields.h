@@ -11,9 +11,15 @@
 
 namespace quillex::reformat {
 
+// The outcome of MergeFields.
+struct MergeResult {
+    std::string value;
+    core::Error error;  // "Subscript out of range" for a reference outside the table
+};
+
 // A fixed text parsed for merging.
 class MergeText {
-public:
+  public:
     MergeText() = default;
     explicit MergeText(std::string_view text);
 
@@ -32,7 +38,12 @@ public:
     core::Error value(std::string_view linedUp, const Fields& fields, std::size_t tableSize,
                       std::string& out, std::string_view& result) const;
 
-private:
+  private:
+    friend MergeResult MergeFields(std::string_view, const std::vector<std::string>&, std::size_t);
+
+    template <class Fields>
+    core::Error merge(const Fields& fields, std::size_t tableSize, std::string& out) const;
+
     struct Piece {
         std::size_t begin = 0, length = 0;  // literal text: a range of text_
         long field = 0;                     // else the field number (from 1) of a reference
@@ -48,17 +59,12 @@ private:
 // The text with every field reference replaced by the field's value; fields[k] holds field
 // k + 1 of the record and tableSize the entries of the field table (fields.size() may be less:
 // missing fields read as empty text).
-struct MergeResult {
-    std::string value;
-    core::Error error;  // "Subscript out of range" for a reference outside the table
-};
 MergeResult MergeFields(std::string_view text, const std::vector<std::string>& fields,
                         std::size_t tableSize);
 
 template <class Fields>
-core::Error MergeText::value(std::string_view linedUp, const Fields& fields,
-                             std::size_t tableSize, std::string& out,
-                             std::string_view& result) const {
+core::Error MergeText::value(std::string_view linedUp, const Fields& fields, std::size_t tableSize,
+                             std::string& out, std::string_view& result) const {
     if (!used_) {
         result = linedUp;
         return {};
@@ -67,6 +73,13 @@ core::Error MergeText::value(std::string_view linedUp, const Fields& fields,
         result = text_;
         return {};
     }
+    core::Error error = merge(fields, tableSize, out);
+    result = out;
+    return error;
+}
+
+template <class Fields>
+core::Error MergeText::merge(const Fields& fields, std::size_t tableSize, std::string& out) const {
     out.clear();
     for (const Piece& piece : pieces_) {
         if (!piece.reference) {
@@ -77,7 +90,6 @@ core::Error MergeText::value(std::string_view linedUp, const Fields& fields,
             return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
         out.append(std::string_view(fields(std::size_t(piece.field - 1))));
     }
-    result = out;
     return {};
 }
 

@@ -12,7 +12,7 @@ struct DecimalNumber {
     // Significant digits without leading zeros (none for zero), in the caller's buffer. The
     // first `point` of them are the integer part; point may be negative (0.05: digits "5",
     // point -1) or beyond the digits (1200: digits "12", point 4).
-    const char* digits = nullptr;
+    char* digits = nullptr;
     std::size_t count = 0;
     long point = 0;
 };
