@@ -17,6 +17,21 @@ struct KeepingSource {
 
 }  // namespace
 
+void CommaRecord::keepFields() {
+    // Into a fresh string: earlier kept values may be among those copied.
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < count_; ++k) total += fields_[k].size;
+    std::string kept;
+    kept.reserve(total);
+    for (std::size_t k = 0; k < count_; ++k) kept.append(fields_[k].data, fields_[k].size);
+    kept_.swap(kept);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count_; ++k) {
+        fields_[k].data = kept_.data() + at;
+        at += fields_[k].size;
+    }
+}
+
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample) {
     sample.values.clear();
     sample.lines.clear();

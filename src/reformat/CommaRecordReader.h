@@ -22,44 +22,62 @@ public:
 
     // capacity: how many fields a record may have; a record with more fails to be read.
     explicit CommaRecord(std::size_t capacity = kNoLimit) : capacity_(capacity) {}
+    CommaRecord(const CommaRecord&) = delete;
+    CommaRecord& operator=(const CommaRecord&) = delete;
 
     std::size_t size() const { return count_; }  // fields of the current record
     std::size_t capacity() const { return capacity_; }
-    // Views valid until the next read.
+    // Views valid until the next read, or until the source the record was read from is read
+    // again.
     std::string_view value(std::size_t k) const {
-        if (k >= count_) return {};
-        return std::string_view(text_.data() + spans_[k].begin, spans_[k].length);
+        return k < count_ ? std::string_view(fields_[k].data, fields_[k].size) : std::string_view{};
     }
     // True for the mark "N": the field did not begin with a double quote.
-    bool unquoted(std::size_t k) const { return k < count_ && spans_[k].unquoted; }
+    bool unquoted(std::size_t k) const { return k < count_ && fields_[k].unquoted; }
 
-    void clear() {
-        count_ = 0;
-        text_.clear();
-    }
+    void clear() { count_ = 0; }
 
 private:
     template <class Source>
     friend core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record);
+    template <class Source>
+    friend struct ContinuationLines;
 
-    struct Span {
-        std::size_t begin = 0;
-        std::size_t length = 0;
+    // Size before data: copying a field in is then two loads of its parts, not one wide load
+    // of the splitter's just-stored result, which stalls.
+    struct Field {
+        std::size_t size = 0;
+        const char* data = nullptr;
         bool unquoted = false;
     };
 
-    // Fields are copied as they come: a continuation line may reuse the memory of the first.
     void store(const core::CommaField& field) {
-        if (count_ == spans_.size()) spans_.emplace_back();
-        spans_[count_++] = {text_.size(), field.value.size(), !field.quoted};
-        text_.append(field.value);
+        if (count_ == fields_.size()) fields_.emplace_back();
+        Field& stored = fields_[count_++];
+        stored.size = field.value.size();
+        stored.data = field.value.data();
+        stored.unquoted = !field.quoted;
     }
+    // The fields taken so far point into the current line; reading a continuation line may
+    // reuse its memory, so they are copied first (rare: only for fields over line ends).
+    void keepFields();
 
     std::size_t capacity_;
     std::size_t count_ = 0;
-    std::string text_;         // the values of the current record, one after the other
-    std::vector<Span> spans_;  // grows to the widest record, then is reused
+    std::vector<Field> fields_;  // grows to the widest record, then is reused
+    std::string kept_;           // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;
+};
+
+// The source as the splitter sees it: the record keeps its fields before each further line.
+template <class Source>
+struct ContinuationLines {
+    Source& source;
+    CommaRecord& record;
+    bool next(std::string_view& line) {
+        record.keepFields();
+        return source.next(line);
+    }
 };
 
 // Splits the record that begins with line into record; source.next(std::string_view&) gives the
@@ -70,9 +88,10 @@ template <class Source>
 core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record) {
     record.clear();
     record.splitter_.begin(line);
+    ContinuationLines<Source> lines{source, record};
     core::CommaField field;
     for (;;) {
-        switch (record.splitter_.next(field, source)) {
+        switch (record.splitter_.next(field, lines)) {
             case core::CommaSplitter::Result::EndOfRecord:
                 return core::Error::none();
             case core::CommaSplitter::Result::UnclosedAtEnd:

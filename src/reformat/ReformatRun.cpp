@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
@@ -33,6 +34,13 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
     return core::Error::none();
 }
 
+// Empty once leading and trailing spaces are removed; most lines fail at their first byte.
+bool isBlank(std::string_view line) {
+    for (const char c : line)
+        if (c != ' ') return false;
+    return true;
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
@@ -55,6 +63,7 @@ struct ReformatRun::Row {
     bool contributes = false;   // a row with all three cells empty gives no field
     std::size_t field = 0;      // the entry (from 0) whose value the row takes
     core::Error lineupError;    // a lineup that names no entry: raised when a record needs it
+    bool plain = false;         // no text and a format that leaves the value as it is
     MergeText text;
     CompiledFormat format;
 };
@@ -82,6 +91,10 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         }
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
+        const FormatKind kind = row.format.kind();
+        row.plain = !row.text.used() && !row.lineupError &&
+                    (kind == FormatKind::None || kind == FormatKind::Numeric ||
+                     kind == FormatKind::Alpha);
     }
 }
 
@@ -111,7 +124,10 @@ bool ReformatRun::fail(core::Error error) {
 
 bool ReformatRun::step() {
     if (outcome_ != Outcome::Running) return false;
-    if (replayed_ >= replay_.size() && source_.atEnd()) {
+    // The line is taken before the stop question: a Yes leaves it unread as far as the output
+    // goes, and the question is not asked once the source has ended.
+    std::string_view line;
+    if (!nextLine(line)) {
         if (source_.error()) return fail(source_.error());
         outcome_ = Outcome::Finished;
         return false;
@@ -123,9 +139,7 @@ bool ReformatRun::step() {
             return false;
         }
     }
-    std::string_view line;
-    if (!nextLine(line)) return step();  // the source ended or failed after all
-    if (core::trimSpaces(line).empty()) return true;
+    if (isBlank(line)) return true;
     if (!convertRecord(line)) return false;
     if (destination_.error()) return fail(destination_.error());
     ++records_;
@@ -146,6 +160,31 @@ bool ReformatRun::convertRecord(std::string_view line) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
         if (!row.contributes) continue;
+        if (row.plain) {
+            // The output form of appendOutputField, inline for the rows that copy a field as it
+            // is: the hot path of most layouts. A field that was unquoted in the source holds
+            // no comma, so only a quoted one needs the comma test.
+            const std::string_view value = record_.value(row.field);
+            const FormatKind kind = row.format.kind();
+            bool bare = false;
+            if (kind == FormatKind::Alpha) {
+                bare = false;
+            } else if (record_.unquoted(i) || kind == FormatKind::Numeric) {
+                const bool comma = !record_.unquoted(row.field) &&
+                                   value.find(',') != std::string_view::npos;
+                const bool numeric = isNumericValue(value);
+                if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
+                bare = numeric && !comma;
+            }
+            char* d = out.claim(value.size() + 3);
+            if (!bare) *d++ = '"';
+            if (!value.empty()) std::memcpy(d, value.data(), value.size());
+            d += value.size();
+            if (!bare) *d++ = '"';
+            *d++ = ',';
+            out.commit(d);
+            continue;
+        }
         if (row.lineupError) return fail(row.lineupError);
         std::string_view value;
         if (core::Error error =
@@ -154,19 +193,22 @@ bool ReformatRun::convertRecord(std::string_view line) {
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
-        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i))) {
-            const std::string message = nonNumericMessage(formatted.value);
-            out.truncate(recordStart_);
-            outcome_ = Outcome::NonNumeric;
-            callbacks_.showMessage(message);
-            return false;
-        }
+        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
+            return nonNumeric(formatted.value);
     }
     // Every field ends with a comma: an empty record has no last field to lose it from.
     if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);
     destination_.endRecord();
     return true;
+}
+
+bool ReformatRun::nonNumeric(std::string_view value) {
+    const std::string message = nonNumericMessage(value);
+    destination_.buffer().truncate(recordStart_);
+    outcome_ = Outcome::NonNumeric;
+    callbacks_.showMessage(message);
+    return false;
 }
 
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,

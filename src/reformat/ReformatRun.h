@@ -83,6 +83,7 @@ private:
     bool nextLine(std::string_view& line);
     bool convertRecord(std::string_view line);
     bool fail(core::Error error);
+    bool nonNumeric(std::string_view value);
 
     // A Source for ReadCommaRecord: the replayed lines, then the source's.
     struct Lines {

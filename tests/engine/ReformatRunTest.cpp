@@ -111,6 +111,9 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
         {"merged then formatted", "a,b\r\n", {{"", "[2]-[1]", "Upper Case"}, lineup("2")}, 2, "\"B-A\",\"b\"\r\n"},
         {"continuation lines", "\"two\r\nlines\",1\r\n2,3\r\n", {lineup("2"), lineup("1")}, 2,
          "\"1\",\"two\r\nlines\"\r\n3,2\r\n"},
+        {"a comma keeps a lined-up value quoted", "5,\"1,234\",\"7\"\r\n",
+         {lineup("2"), lineup("1"), formatted("3", "Numeric")}, 3, "\"1,234\",\"5\",7\r\n"},
+        {"Alpha quotes a number", "5\r\n", {formatted("1", "Alpha")}, 1, "\"5\"\r\n"},
         {"thousands separators stay quoted", "1234.5\r\n", {formatted("1", "#,##0.00")}, 1,
          "\"1,234.50\"\r\n"},
     };
