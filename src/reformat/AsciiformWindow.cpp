@@ -495,6 +495,8 @@ void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
     if (row < 1 || column < 0 || !item) return;
     specChanged() = 1;
     const QString old = grid_->cell(row, column);
+    const std::string oldBytes = grid_->cellBytes(row, column);
+    const auto putBack = [&] { grid_->setCellBytes(row, column, oldBytes); };
     const int position = list->row(item);
     const QString chosen = item->text();
     if (position == 0) {
@@ -512,14 +514,18 @@ void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
     if (chosen == QLatin1String("Customize")) {
         const QString entry = services().inputBox(QStringLiteral("Enter the format specification"),
                                                   QStringLiteral("Format"), old);
-        const auto format = customizedFormat(ui::toBytes(entry));
-        grid_->setCell(row, column, format ? fromStd(*format) : old);
+        if (const auto format = customizedFormat(ui::toBytes(entry)))
+            grid_->setCellBytes(row, column, *format);
+        else
+            putBack();
     } else if (chosen == QLatin1String("Truncate")) {
         const QString entry =
             services().inputBox(QStringLiteral("Enter maximum number of character for the field"),
                                 QStringLiteral("Truncate"));
-        const auto format = truncateFormat(ui::toBytes(entry));
-        grid_->setCell(row, column, format ? fromStd(*format) : old);
+        if (const auto format = truncateFormat(ui::toBytes(entry)))
+            grid_->setCellBytes(row, column, *format);
+        else
+            putBack();
     }
 }
 
