@@ -41,6 +41,19 @@ bool isBlank(std::string_view line) {
     return true;
 }
 
+// Digits with an optional fraction ("42", "7695.03"): numeric by any reading, found without
+// the general test.
+inline bool isPlainDecimal(std::string_view value) {
+    std::size_t i = 0;
+    const std::size_t n = value.size();
+    while (i < n && isDigit(value[i])) ++i;
+    if (i == 0) return false;
+    if (i == n) return true;
+    if (value[i] != '.' || ++i == n) return false;
+    while (i < n && isDigit(value[i])) ++i;
+    return i == n;
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
@@ -95,6 +108,7 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.plain = !row.text.used() && !row.lineupError &&
                     (kind == FormatKind::None || kind == FormatKind::Numeric ||
                      kind == FormatKind::Alpha);
+        steps_.push_back({i, row.field, kind, row.plain});
     }
 }
 
@@ -157,22 +171,20 @@ bool ReformatRun::convertRecord(std::string_view line) {
     }
     const auto field = [this](std::size_t k) { return record_.value(k); };
     const std::size_t tableSize = record_.capacity();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        if (!row.contributes) continue;
-        if (row.plain) {
+    for (const Step& step : steps_) {
+        const std::size_t i = step.position;
+        if (step.plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const std::string_view value = record_.value(row.field);
-            const FormatKind kind = row.format.kind();
+            const std::string_view value = record_.value(step.field);
             bool bare = false;
-            if (kind == FormatKind::Alpha) {
+            if (step.kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (record_.unquoted(i) || kind == FormatKind::Numeric) {
-                const bool comma = !record_.unquoted(row.field) &&
+            } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
+                const bool comma = !record_.unquoted(step.field) &&
                                    value.find(',') != std::string_view::npos;
-                const bool numeric = isNumericValue(value);
+                const bool numeric = isPlainDecimal(value) || isNumericValue(value);
                 if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
                 bare = numeric && !comma;
             }
@@ -185,6 +197,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             out.commit(d);
             continue;
         }
+        const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
         std::string_view value;
         if (core::Error error =

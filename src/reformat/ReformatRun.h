@@ -15,6 +15,7 @@
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
 #include "reformat/CommaRecordReader.h"
+#include "reformat/FieldFormat.h"
 #include "reformat/LayoutFile.h"
 
 namespace quillex::reformat {
@@ -91,7 +92,16 @@ private:
         bool next(std::string_view& line) { return run.nextLine(line); }
     };
 
+    // The rows that give a field, in order, with what the hot path needs at hand.
+    struct Step {
+        std::size_t position = 0;  // the row (from 0): its own field's mark decides the form
+        std::size_t field = 0;     // the entry whose value it takes
+        FormatKind kind = FormatKind::None;
+        bool plain = false;        // the value goes out as it is (no text, no changing format)
+    };
+
     std::vector<Row> rows_;
+    std::vector<Step> steps_;
     core::LineReader& source_;
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
