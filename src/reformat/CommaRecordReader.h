@@ -35,7 +35,13 @@ public:
     // True for the mark "N": the field did not begin with a double quote.
     bool unquoted(std::size_t k) const { return k < count_ && fields_[k].unquoted; }
 
-    void clear() { count_ = 0; }
+    // True when the record took further lines: its values no longer lie in its first line.
+    bool continued() const { return continued_; }
+
+    void clear() {
+        count_ = 0;
+        continued_ = false;
+    }
 
 private:
     template <class Source>
@@ -64,6 +70,7 @@ private:
 
     std::size_t capacity_;
     std::size_t count_ = 0;
+    bool continued_ = false;
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::string kept_;           // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;

@@ -171,6 +171,20 @@ bool ReformatRun::convertRecord(std::string_view line) {
     }
     const auto field = [this](std::size_t k) { return record_.value(k); };
     const std::size_t tableSize = record_.capacity();
+    // Fields that go out exactly as they stand in the line (a quoted field quoted, a number
+    // bare), one after the other, are copied from the line as one run, commas included.
+    const bool inLine = !record_.continued();
+    const char* runBegin = nullptr;
+    const char* runEnd = nullptr;
+    const auto flushRun = [&] {
+        if (!runBegin) return;
+        const std::size_t n = std::size_t(runEnd - runBegin);
+        char* d = out.claim(n + 1);
+        std::memcpy(d, runBegin, n);
+        d[n] = ',';
+        out.commit(d + n + 1);
+        runBegin = nullptr;
+    };
     for (const Step& step : steps_) {
         const std::size_t i = step.position;
         if (step.plain) {
@@ -178,16 +192,29 @@ bool ReformatRun::convertRecord(std::string_view line) {
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
             const std::string_view value = record_.value(step.field);
+            const bool sourceUnquoted = record_.unquoted(step.field);
             bool bare = false;
             if (step.kind == FormatKind::Alpha) {
                 bare = false;
             } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
-                const bool comma = !record_.unquoted(step.field) &&
-                                   value.find(',') != std::string_view::npos;
+                const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
                 const bool numeric = isPlainDecimal(value) || isNumericValue(value);
                 if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
                 bare = numeric && !comma;
             }
+            if (inLine && bare == sourceUnquoted && step.field < record_.size()) {
+                const char* begin = value.data() - (bare ? 0 : 1);
+                const char* end = value.data() + value.size() + (bare ? 0 : 1);
+                if (runBegin && begin == runEnd + 1) {
+                    runEnd = end;
+                } else {
+                    flushRun();
+                    runBegin = begin;
+                    runEnd = end;
+                }
+                continue;
+            }
+            flushRun();
             char* d = out.claim(value.size() + 3);
             if (!bare) *d++ = '"';
             if (!value.empty()) std::memcpy(d, value.data(), value.size());
@@ -197,6 +224,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             out.commit(d);
             continue;
         }
+        flushRun();
         const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
         std::string_view value;
@@ -209,6 +237,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
             return nonNumeric(formatted.value);
     }
+    flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.
     if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);

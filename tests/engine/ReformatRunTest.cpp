@@ -111,6 +111,13 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
         {"merged then formatted", "a,b\r\n", {{"", "[2]-[1]", "Upper Case"}, lineup("2")}, 2, "\"B-A\",\"b\"\r\n"},
         {"continuation lines", "\"two\r\nlines\",1\r\n2,3\r\n", {lineup("2"), lineup("1")}, 2,
          "\"1\",\"two\r\nlines\"\r\n3,2\r\n"},
+        {"fields as they stand, around ones that change form",
+         "1,\"a\",,x,2,\"b\",\"c\"\r\n\"3\",\"x\r\ny\",4,5,6,7,8\r\n",
+         {lineup("1"), lineup("2"), lineup("3"), lineup("4"), lineup("5"), lineup("6"),
+          lineup("7"), lineup("5"), lineup("2"), lineup("9")},
+         7,
+         "1,\"a\",,\"x\",2,\"b\",\"c\",\"2\",\"a\",\"\"\r\n"
+         "\"3\",\"x\r\ny\",4,5,6,7,8,\"6\",\"x\r\ny\",\"\"\r\n"},
         {"a comma keeps a lined-up value quoted", "5,\"1,234\",\"7\"\r\n",
          {lineup("2"), lineup("1"), formatted("3", "Numeric")}, 3, "\"1,234\",\"5\",7\r\n"},
         {"Alpha quotes a number", "5\r\n", {formatted("1", "Alpha")}, 1, "\"5\"\r\n"},
