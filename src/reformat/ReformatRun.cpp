@@ -227,10 +227,11 @@ bool ReformatRun::convertRecord(std::string_view line) {
         flushRun();
         const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
-        std::string_view value;
-        if (core::Error error =
-                row.text.value(record_.value(row.field), field, tableSize, merged_, value))
-            return fail(std::move(error));
+        std::string_view value = record_.value(row.field);
+        if (row.text.used()) {
+            if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
+                return fail(std::move(error));
+        }
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
