@@ -17,7 +17,7 @@ namespace quillex::reformat {
 // The fields of the current record (the run's field table). Entry k holds field k + 1; an entry
 // the record lacks reads as empty text without the unquoted mark.
 class CommaRecord {
-public:
+  public:
     static constexpr std::size_t kNoLimit = ~std::size_t{0};
 
     // capacity: how many fields a record may have; a record with more fails to be read.
@@ -43,7 +43,7 @@ public:
         continued_ = false;
     }
 
-private:
+  private:
     template <class Source>
     friend core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record);
     template <class Source>

@@ -11,7 +11,9 @@
 namespace quillex::reformat {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The field number of a lineup: the text before its first space (all of it when it has no
 // space), converted as a whole number; "Type mismatch" when that is not a number.
@@ -58,8 +60,7 @@ inline bool isPlainDecimal(std::string_view value) {
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
     std::size_t used = gridRows.size();
-    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty())
-        --used;
+    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty()) --used;
     if (gridRowCount > 20 && used < gridRowCount - 20) used = gridRowCount - 20;
     return used;
 }
@@ -73,10 +74,10 @@ std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
 
 // One snapshot row, prepared once for the run.
 struct ReformatRun::Row {
-    bool contributes = false;   // a row with all three cells empty gives no field
-    std::size_t field = 0;      // the entry (from 0) whose value the row takes
-    core::Error lineupError;    // a lineup that names no entry: raised when a record needs it
-    bool plain = false;         // no text and a format that leaves the value as it is
+    bool contributes = false;  // a row with all three cells empty gives no field
+    std::size_t field = 0;     // the entry (from 0) whose value the row takes
+    core::Error lineupError;   // a lineup that names no entry: raised when a record needs it
+    bool plain = false;        // no text and a format that leaves the value as it is
     MergeText text;
     CompiledFormat format;
 };
@@ -105,16 +106,18 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
         const FormatKind kind = row.format.kind();
-        row.plain = !row.text.used() && !row.lineupError &&
-                    (kind == FormatKind::None || kind == FormatKind::Numeric ||
-                     kind == FormatKind::Alpha);
+        row.plain =
+            !row.text.used() && !row.lineupError &&
+            (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         steps_.push_back({i, row.field, kind, row.plain});
     }
 }
 
 ReformatRun::~ReformatRun() = default;
 
-std::size_t ReformatRun::rowCount() const { return rows_.size(); }
+std::size_t ReformatRun::rowCount() const {
+    return rows_.size();
+}
 
 void ReformatRun::replayFirst(std::vector<std::string> lines) {
     replay_ = std::move(lines);
