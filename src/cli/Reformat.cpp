@@ -42,7 +42,10 @@ int openWorkFile(core::AppendWriter& destination) {
     const std::string path = reformat::workFilePath();
     if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
     if (const core::Error error = destination.open(path)) {
-        message(std::string(path).append(": Invalid Destination File. (").append(error.text).append(")"));
+        message(std::string(path)
+                    .append(": Invalid Destination File. (")
+                    .append(error.text)
+                    .append(")"));
         return kUsage;
     }
     return kSuccess;
@@ -93,8 +96,8 @@ int runReformat(const std::vector<std::string>& rawArgs) {
 
     core::AppendWriter destination;
     if (args.positional.size() == 2) {
-        if (int code = openDestination(args.positional[1], args.flags.count("--append") > 0,
-                                       destination))
+        if (int code =
+                openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
             return code;
     } else if (int code = openWorkFile(destination)) {
         return code;

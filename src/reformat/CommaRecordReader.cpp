@@ -18,6 +18,7 @@ struct KeepingSource {
 }  // namespace
 
 void CommaRecord::keepFields() {
+    continued_ = true;
     // Into a fresh string: earlier kept values may be among those copied.
     std::size_t total = 0;
     for (std::size_t k = 0; k < count_; ++k) total += fields_[k].size;

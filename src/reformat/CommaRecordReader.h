@@ -17,7 +17,7 @@ namespace quillex::reformat {
 // The fields of the current record (the run's field table). Entry k holds field k + 1; an entry
 // the record lacks reads as empty text without the unquoted mark.
 class CommaRecord {
-public:
+  public:
     static constexpr std::size_t kNoLimit = ~std::size_t{0};
 
     // capacity: how many fields a record may have; a record with more fails to be read.
@@ -35,9 +35,15 @@ public:
     // True for the mark "N": the field did not begin with a double quote.
     bool unquoted(std::size_t k) const { return k < count_ && fields_[k].unquoted; }
 
-    void clear() { count_ = 0; }
+    // True when the record took further lines: its values no longer lie in its first line.
+    bool continued() const { return continued_; }
 
-private:
+    void clear() {
+        count_ = 0;
+        continued_ = false;
+    }
+
+  private:
     template <class Source>
     friend core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record);
     template <class Source>
@@ -64,6 +70,7 @@ private:
 
     std::size_t capacity_;
     std::size_t count_ = 0;
+    bool continued_ = false;
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::string kept_;           // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;

@@ -32,10 +32,8 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
         const std::size_t end = bytes.find_first_of("\r\n");
         rows.push_back(rowOfLine(bytes.substr(0, end)));
         if (end == std::string_view::npos) break;
-        const std::size_t endLength = bytes[end] == '\r' && end + 1 < bytes.size() &&
-                                              bytes[end + 1] == '\n'
-                                          ? 2
-                                          : 1;
+        const std::size_t endLength =
+            bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
         bytes.remove_prefix(end + endLength);
     }
     return rows;

@@ -11,7 +11,9 @@
 namespace quillex::reformat {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The field number of a lineup: the text before its first space (all of it when it has no
 // space), converted as a whole number; "Type mismatch" when that is not a number.
@@ -41,12 +43,24 @@ bool isBlank(std::string_view line) {
     return true;
 }
 
+// Digits with an optional fraction ("42", "7695.03"): numeric by any reading, found without
+// the general test.
+inline bool isPlainDecimal(std::string_view value) {
+    std::size_t i = 0;
+    const std::size_t n = value.size();
+    while (i < n && isDigit(value[i])) ++i;
+    if (i == 0) return false;
+    if (i == n) return true;
+    if (value[i] != '.' || ++i == n) return false;
+    while (i < n && isDigit(value[i])) ++i;
+    return i == n;
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
     std::size_t used = gridRows.size();
-    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty())
-        --used;
+    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty()) --used;
     if (gridRowCount > 20 && used < gridRowCount - 20) used = gridRowCount - 20;
     return used;
 }
@@ -60,10 +74,10 @@ std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
 
 // One snapshot row, prepared once for the run.
 struct ReformatRun::Row {
-    bool contributes = false;   // a row with all three cells empty gives no field
-    std::size_t field = 0;      // the entry (from 0) whose value the row takes
-    core::Error lineupError;    // a lineup that names no entry: raised when a record needs it
-    bool plain = false;         // no text and a format that leaves the value as it is
+    bool contributes = false;  // a row with all three cells empty gives no field
+    std::size_t field = 0;     // the entry (from 0) whose value the row takes
+    core::Error lineupError;   // a lineup that names no entry: raised when a record needs it
+    bool plain = false;        // no text and a format that leaves the value as it is
     MergeText text;
     CompiledFormat format;
 };
@@ -92,15 +106,18 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
         const FormatKind kind = row.format.kind();
-        row.plain = !row.text.used() && !row.lineupError &&
-                    (kind == FormatKind::None || kind == FormatKind::Numeric ||
-                     kind == FormatKind::Alpha);
+        row.plain =
+            !row.text.used() && !row.lineupError &&
+            (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
+        steps_.push_back({i, row.field, kind, row.plain});
     }
 }
 
 ReformatRun::~ReformatRun() = default;
 
-std::size_t ReformatRun::rowCount() const { return rows_.size(); }
+std::size_t ReformatRun::rowCount() const {
+    return rows_.size();
+}
 
 void ReformatRun::replayFirst(std::vector<std::string> lines) {
     replay_ = std::move(lines);
@@ -157,25 +174,50 @@ bool ReformatRun::convertRecord(std::string_view line) {
     }
     const auto field = [this](std::size_t k) { return record_.value(k); };
     const std::size_t tableSize = record_.capacity();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        if (!row.contributes) continue;
-        if (row.plain) {
+    // Fields that go out exactly as they stand in the line (a quoted field quoted, a number
+    // bare), one after the other, are copied from the line as one run, commas included.
+    const bool inLine = !record_.continued();
+    const char* runBegin = nullptr;
+    const char* runEnd = nullptr;
+    const auto flushRun = [&] {
+        if (!runBegin) return;
+        const std::size_t n = std::size_t(runEnd - runBegin);
+        char* d = out.claim(n + 1);
+        std::memcpy(d, runBegin, n);
+        d[n] = ',';
+        out.commit(d + n + 1);
+        runBegin = nullptr;
+    };
+    for (const Step& step : steps_) {
+        const std::size_t i = step.position;
+        if (step.plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const std::string_view value = record_.value(row.field);
-            const FormatKind kind = row.format.kind();
+            const std::string_view value = record_.value(step.field);
+            const bool sourceUnquoted = record_.unquoted(step.field);
             bool bare = false;
-            if (kind == FormatKind::Alpha) {
+            if (step.kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (record_.unquoted(i) || kind == FormatKind::Numeric) {
-                const bool comma = !record_.unquoted(row.field) &&
-                                   value.find(',') != std::string_view::npos;
-                const bool numeric = isNumericValue(value);
+            } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
+                const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
+                const bool numeric = isPlainDecimal(value) || isNumericValue(value);
                 if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
                 bare = numeric && !comma;
             }
+            if (inLine && bare == sourceUnquoted && step.field < record_.size()) {
+                const char* begin = value.data() - (bare ? 0 : 1);
+                const char* end = value.data() + value.size() + (bare ? 0 : 1);
+                if (runBegin && begin == runEnd + 1) {
+                    runEnd = end;
+                } else {
+                    flushRun();
+                    runBegin = begin;
+                    runEnd = end;
+                }
+                continue;
+            }
+            flushRun();
             char* d = out.claim(value.size() + 3);
             if (!bare) *d++ = '"';
             if (!value.empty()) std::memcpy(d, value.data(), value.size());
@@ -185,17 +227,21 @@ bool ReformatRun::convertRecord(std::string_view line) {
             out.commit(d);
             continue;
         }
+        flushRun();
+        const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
-        std::string_view value;
-        if (core::Error error =
-                row.text.value(record_.value(row.field), field, tableSize, merged_, value))
-            return fail(std::move(error));
+        std::string_view value = record_.value(row.field);
+        if (row.text.used()) {
+            if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
+                return fail(std::move(error));
+        }
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
         if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
             return nonNumeric(formatted.value);
     }
+    flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.
     if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);

@@ -15,6 +15,7 @@
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
 #include "reformat/CommaRecordReader.h"
+#include "reformat/FieldFormat.h"
 #include "reformat/LayoutFile.h"
 
 namespace quillex::reformat {
@@ -30,7 +31,7 @@ std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
 // What the run needs from whoever drives it mid-way: the window answers with dialogs, the
 // command line with stderr and defaults. Called from inside step().
 class RunCallbacks {
-public:
+  public:
     virtual ~RunCallbacks() = default;
     // "OK to abort the process?" (question; Yes, No, Cancel; title "Stop"): true for Yes.
     virtual bool confirmAbort() = 0;
@@ -46,7 +47,7 @@ public:
 };
 
 class ReformatRun final : public core::RecordRun {
-public:
+  public:
     enum class Outcome {
         Running,
         Finished,    // the end of the source
@@ -78,7 +79,7 @@ public:
     std::uint64_t recordsWritten() const { return records_; }
     std::size_t rowCount() const;  // L
 
-private:
+  private:
     struct Row;
     bool nextLine(std::string_view& line);
     bool convertRecord(std::string_view line);
@@ -91,15 +92,24 @@ private:
         bool next(std::string_view& line) { return run.nextLine(line); }
     };
 
+    // The rows that give a field, in order, with what the hot path needs at hand.
+    struct Step {
+        std::size_t position = 0;  // the row (from 0): its own field's mark decides the form
+        std::size_t field = 0;     // the entry whose value it takes
+        FormatKind kind = FormatKind::None;
+        bool plain = false;  // the value goes out as it is (no text, no changing format)
+    };
+
     std::vector<Row> rows_;
+    std::vector<Step> steps_;
     core::LineReader& source_;
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
     CommaRecord record_;
     std::vector<std::string> replay_;
     std::size_t replayed_ = 0;
-    std::string merged_;   // the fixed text after merging
-    std::string scratch_;  // the formats' working room
+    std::string merged_;           // the fixed text after merging
+    std::string scratch_;          // the formats' working room
     std::size_t recordStart_ = 0;  // where the record being built begins in the buffer
     std::uint64_t records_ = 0;
     bool stopRequested_ = false;

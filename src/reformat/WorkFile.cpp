@@ -12,17 +12,22 @@ std::string workFilePath(const std::string& programDir) {
     return std::string(programDir).append("TEMP.TXT");
 }
 
-std::string workFilePath() { return workFilePath(core::programDir()); }
+std::string workFilePath() {
+    return workFilePath(core::programDir());
+}
 
 std::string workFileNotEmptyQuestion(const std::string& programDir) {
-    return std::string(programDir).append(
-        "TEMP.TXT is not empty.  OK to append?  To delete the file, choose Delete from the File "
-        "menu.");
+    return std::string(programDir)
+        .append(
+            "TEMP.TXT is not empty.  OK to append?  To delete the file, choose Delete from the "
+            "File "
+            "menu.");
 }
 
 std::string workFileDeleteQuestion(const std::string& programDir) {
-    return std::string("OK to delete the ").append(core::toUpperAscii(programDir)).append(
-        "TEMP.TXT file?");
+    return std::string("OK to delete the ")
+        .append(core::toUpperAscii(programDir))
+        .append("TEMP.TXT file?");
 }
 
 core::Error deleteWorkFile(const std::string& path) {

@@ -67,16 +67,17 @@ TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
 TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
     TempDir home;
     ::setenv("QUILLEX_HOME", home.path().c_str(), 1);
-    const CliResult first = runCli({"reformat", "--spec", fixture("merge.asc"),
-                                    fixture("people.csv")});
-    const CliResult second = runCli({"reformat", "--spec", fixture("merge.asc"),
-                                     fixture("people.csv")});
+    const CliResult first =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    const CliResult second =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
     ::unsetenv("QUILLEX_HOME");
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(second.exitCode, 0) << second.err;
-    const std::string once = "\"Dear Smith, John!\",\"smith\",42.5\r\n"
-                             "\"Dear Doe, Jane!\",\"doe\",1234\r\n"
-                             "\"Dear Roe, Rick!\",\"roe\",7\r\n";
+    const std::string once =
+        "\"Dear Smith, John!\",\"smith\",42.5\r\n"
+        "\"Dear Doe, Jane!\",\"doe\",1234\r\n"
+        "\"Dear Roe, Rick!\",\"roe\",7\r\n";
     EXPECT_EQ(readFile(home.file("TEMP.TXT")), once + once);
     EXPECT_NE(second.err.find("appending to"), std::string::npos);
 }

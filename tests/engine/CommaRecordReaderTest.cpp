@@ -1,5 +1,3 @@
-#include "reformat/CommaRecordReader.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/LineReader.h"
+#include "reformat/CommaRecordReader.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {
@@ -44,7 +43,8 @@ Read read(const std::string& first, std::deque<std::string> more = {},
     const core::Error error = ReadCommaRecord(first, source, record);
     Read result;
     for (std::size_t k = 0; k < record.size(); ++k)
-        result.fields.push_back(std::string(record.value(k)) + (record.unquoted(k) ? "(N)" : "(Q)"));
+        result.fields.push_back(std::string(record.value(k)) +
+                                (record.unquoted(k) ? "(N)" : "(Q)"));
     result.error = error.text;
     result.linesLeft = source.lines.size();
     return result;
@@ -108,7 +108,8 @@ TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {
     bytes.append(first).append("\r\n");
     const std::string second(100, 's');
     bytes.append(second).append("\",last\r\n");
-    bytes.append(std::string(2 * core::LineReader::kBlockSize, 'z'));  // the refill fills the buffer
+    bytes.append(
+        std::string(2 * core::LineReader::kBlockSize, 'z'));  // the refill fills the buffer
     core::LineReader source;
     ASSERT_FALSE(source.open(dir.write("big.csv", bytes)));
     std::string_view line;

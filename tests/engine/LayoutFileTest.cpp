@@ -1,7 +1,6 @@
-#include "reformat/LayoutFile.h"
-
 #include <gtest/gtest.h>
 
+#include "reformat/LayoutFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {
@@ -14,7 +13,7 @@ TEST(LayoutFile, ReadsThreeCellsALine) {
         {"1\ttext\r\n", {{"1", "text", ""}}},
         {"1\t2\t3\t4\t5\r\n", {{"1", "2", "3"}}},
         {"\t\t\r\n\t\t\r\n", {{}, {}}},
-        {"a\t\tb", {{"a", "", "b"}}},                     // the last line needs no end
+        {"a\t\tb", {{"a", "", "b"}}},  // the last line needs no end
         {"a\rb\nc\r\n", {{"a", "", ""}, {"b", "", ""}, {"c", "", ""}}},
         {"\r\n", {{}}},
         {"", {}},

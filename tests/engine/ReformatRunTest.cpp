@@ -1,5 +1,3 @@
-#include "reformat/ReformatRun.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/RecordRun.h"
+#include "reformat/ReformatRun.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {
@@ -39,8 +38,12 @@ struct Result {
     std::vector<std::string> messages;
 };
 
-LayoutRow lineup(std::string text) { return {std::move(text), "", ""}; }
-LayoutRow fixed(std::string text) { return {"", std::move(text), ""}; }
+LayoutRow lineup(std::string text) {
+    return {std::move(text), "", ""};
+}
+LayoutRow fixed(std::string text) {
+    return {"", std::move(text), ""};
+}
 LayoutRow formatted(std::string lineupText, std::string format) {
     return {std::move(lineupText), "", std::move(format)};
 }
@@ -71,12 +74,22 @@ TEST(ReformatRun, RowsInUse) {
         std::size_t expected;
     };
     const std::vector<Case> cases = {
-        {{{}}, 2, 0},                                         // the grid before any source
-        {{lineup("1"), {}, formatOnly}, 4, 1},                // format-only rows below do not count
+        {{{}}, 2, 0},                           // the grid before any source
+        {{lineup("1"), {}, formatOnly}, 4, 1},  // format-only rows below do not count
         {{{}, {}, fixed("x"), {}}, 5, 3},
-        {std::vector<LayoutRow>(26, LayoutRow{}), 27, 7},     // 7 sampled fields, all cleared
-        {[] { std::vector<LayoutRow> g(26); g[9] = fixed("t"); return g; }(), 27, 10},
-        {[] { std::vector<LayoutRow> g(26); g[1] = lineup("2"); return g; }(), 27, 7},
+        {std::vector<LayoutRow>(26, LayoutRow{}), 27, 7},  // 7 sampled fields, all cleared
+        {[] {
+             std::vector<LayoutRow> g(26);
+             g[9] = fixed("t");
+             return g;
+         }(),
+         27, 10},
+        {[] {
+             std::vector<LayoutRow> g(26);
+             g[1] = lineup("2");
+             return g;
+         }(),
+         27, 7},
     };
     for (const Case& c : cases) EXPECT_EQ(rowsInUse(c.grid, c.rowCount), c.expected) << c.rowCount;
     const std::vector<LayoutRow> snapshot = takeSnapshot({lineup("1"), {}, formatOnly}, 4);
@@ -93,28 +106,70 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
     };
     const std::vector<Case> cases = {
         // Field 3 first: its form follows the mark of field 1, the row's own position.
-        {"reordered", "\"1\",2,3\r\n", {lineup("3  3"), lineup("2  2"), lineup("1  \"1\"")}, 3,
+        {"reordered",
+         "\"1\",2,3\r\n",
+         {lineup("3  3"), lineup("2  2"), lineup("1  \"1\"")},
+         3,
          "\"3\",2,1\r\n"},
-        {"identity", "\"1,234.50\",,x\r\n7,\"q\",8\n", {lineup("1"), lineup("2"), lineup("3")}, 3,
+        {"identity",
+         "\"1,234.50\",,x\r\n7,\"q\",8\n",
+         {lineup("1"), lineup("2"), lineup("3")},
+         3,
          "\"1,234.50\",,\"x\"\r\n7,\"q\",8\r\n"},
         {"blank lines skipped", "\r\n   \r\na\r\n\r\n", {lineup("1  a")}, 1, "\"a\"\r\n"},
-        {"empty rows give no field", "a,b\r\n", {lineup("2"), {}, lineup("1")}, 2, "\"b\",\"a\"\r\n"},
-        {"rows without lineup take their own field", "ab,cd\r\n",
-         {{"", "", "Upper Case"}, lineup("2")}, 2, "\"AB\",\"cd\"\r\n"},
-        {"a lineup with no space is the field number", "a,b,c\r\n", {lineup("3"), lineup("2  b"), lineup("3")}, 3,
+        {"empty rows give no field",
+         "a,b\r\n",
+         {lineup("2"), {}, lineup("1")},
+         2,
+         "\"b\",\"a\"\r\n"},
+        {"rows without lineup take their own field",
+         "ab,cd\r\n",
+         {{"", "", "Upper Case"}, lineup("2")},
+         2,
+         "\"AB\",\"cd\"\r\n"},
+        {"a lineup with no space is the field number",
+         "a,b,c\r\n",
+         {lineup("3"), lineup("2  b"), lineup("3")},
+         3,
          "\"c\",\"b\",\"c\"\r\n"},
-        {"a field the record lacks is empty", "1\r\n", {lineup("1"), lineup("3"), {}}, 2,
+        {"a field the record lacks is empty",
+         "1\r\n",
+         {lineup("1"), lineup("3"), {}},
+         2,
          "1,\"\"\r\n"},
         {"a record of L + 1 fields", "1,2,3\r\n", {lineup("1"), lineup("2")}, 2, "1,2\r\n"},
-        {"fixed text merged", "Smith,John,42\r\n", {{"", "Dear [2] [1],", ""}, {"", "   ", ""}}, 2,
+        {"fixed text merged",
+         "Smith,John,42\r\n",
+         {{"", "Dear [2] [1],", ""}, {"", "   ", ""}},
+         2,
          "\"Dear John Smith,\",\"John\"\r\n"},
-        {"merged then formatted", "a,b\r\n", {{"", "[2]-[1]", "Upper Case"}, lineup("2")}, 2, "\"B-A\",\"b\"\r\n"},
-        {"continuation lines", "\"two\r\nlines\",1\r\n2,3\r\n", {lineup("2"), lineup("1")}, 2,
+        {"merged then formatted",
+         "a,b\r\n",
+         {{"", "[2]-[1]", "Upper Case"}, lineup("2")},
+         2,
+         "\"B-A\",\"b\"\r\n"},
+        {"continuation lines",
+         "\"two\r\nlines\",1\r\n2,3\r\n",
+         {lineup("2"), lineup("1")},
+         2,
          "\"1\",\"two\r\nlines\"\r\n3,2\r\n"},
-        {"a comma keeps a lined-up value quoted", "5,\"1,234\",\"7\"\r\n",
-         {lineup("2"), lineup("1"), formatted("3", "Numeric")}, 3, "\"1,234\",\"5\",7\r\n"},
+        {"fields as they stand, around ones that change form",
+         "1,\"a\",,x,2,\"b\",\"c\"\r\n\"3\",\"x\r\ny\",4,5,6,7,8\r\n",
+         {lineup("1"), lineup("2"), lineup("3"), lineup("4"), lineup("5"), lineup("6"), lineup("7"),
+          lineup("5"), lineup("2"), lineup("9")},
+         7,
+         "1,\"a\",,\"x\",2,\"b\",\"c\",\"2\",\"a\",\"\"\r\n"
+         "\"3\",\"x\r\ny\",4,5,6,7,8,\"6\",\"x\r\ny\",\"\"\r\n"},
+        {"a comma keeps a lined-up value quoted",
+         "5,\"1,234\",\"7\"\r\n",
+         {lineup("2"), lineup("1"), formatted("3", "Numeric")},
+         3,
+         "\"1,234\",\"5\",7\r\n"},
         {"Alpha quotes a number", "5\r\n", {formatted("1", "Alpha")}, 1, "\"5\"\r\n"},
-        {"thousands separators stay quoted", "1234.5\r\n", {formatted("1", "#,##0.00")}, 1,
+        {"thousands separators stay quoted",
+         "1234.5\r\n",
+         {formatted("1", "#,##0.00")},
+         1,
          "\"1,234.50\"\r\n"},
     };
     for (const Case& c : cases) {
@@ -142,7 +197,9 @@ TEST(ReformatRun, ErrorsEndTheRunKeepingTheRecordsBefore) {
         {"quoted field never closed", {lineup("1")}, "\"open", "Input past end of file"},
         {"no row gives a field", {{}, {}}, "b", "Invalid procedure call or argument"},
         {"Truncate without a number", {formatted("1", "Truncate=x")}, "b", "Type mismatch"},
-        {"Truncate negative", {formatted("1", "Truncate=-1")}, "b",
+        {"Truncate negative",
+         {formatted("1", "Truncate=-1")},
+         "b",
          "Invalid procedure call or argument"},
     };
     for (const Case& c : cases) {
@@ -209,11 +266,11 @@ TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
-    ASSERT_FALSE(openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader,
-                              writer));
+    ASSERT_FALSE(
+        openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader, writer));
     ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
     run.requestStop();
-    ASSERT_TRUE(run.step());  // declined
+    ASSERT_TRUE(run.step());   // declined
     EXPECT_FALSE(run.step());  // the surplus field still ends the run with its error
     EXPECT_EQ(run.outcome(), Outcome::Failed);
     EXPECT_EQ(run.error().text, "Subscript out of range");
@@ -249,13 +306,14 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     EXPECT_EQ(run.outcome(), Outcome::Finished);
     EXPECT_EQ(run.recordsWritten(), 10u);
     writer.close();
-    EXPECT_EQ(testing::readFile(dir.file("out")).substr(0, 22), "\"a\r\nb\",1\r\n\"x\",1\r\n\"x\",2");
+    EXPECT_EQ(testing::readFile(dir.file("out")).substr(0, 22),
+              "\"a\r\nb\",1\r\n\"x\",1\r\n\"x\",2");
     // After records 5 and 10: the position of the next byte, from 1, and the source's size.
     const std::uint64_t size = (source + rest).size();
-    const std::uint64_t afterFifth = source.size() + std::string("x,1\r\n\r\nx,2\r\nx,3\r\nx,4\r\n").size();
-    EXPECT_EQ(callbacks.progress,
-              (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{afterFifth + 1, size},
-                                                                    {size + 1, size}}));
+    const std::uint64_t afterFifth =
+        source.size() + std::string("x,1\r\n\r\nx,2\r\nx,3\r\nx,4\r\n").size();
+    EXPECT_EQ(callbacks.progress, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                      {afterFifth + 1, size}, {size + 1, size}}));
 }
 
 }  // namespace
