@@ -1,16 +1,51 @@
 // Times one run through a real converter window (offscreen, scripted services):
 //   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
 // Prints the wall time in seconds. DEST should not exist (no append question is answered).
+// For Asciiform THIRD is the layout file; its work file is moved to DEST afterwards.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
+#include "app/AppValues.h"
+#include "reformat/AsciiformWindow.h"
 #include "ui/ConverterWindow.h"
 #include "ui/FakeServices.h"
 #include "ui/WindowRegistry.h"
+
+namespace {
+
+// The reformatter: open the source and the layout through its menus, Execute, and time the run.
+int benchAsciiform(const char* source, const char* dest, const char* layout,
+                   quillex::ui::FakeServices& services) {
+    QTemporaryDir home;
+    ::setenv("QUILLEX_HOME", qPrintable(home.path()), 1);
+    quillex::app::initAppValues();
+    auto* window = qobject_cast<quillex::reformat::AsciiformWindow*>(
+        quillex::ui::createMethodWindow("Asciiform"));
+    window->show();
+    services.files = {QString(source), QString(layout ? layout : "")};
+    window->findChild<QAction*>("mnuAscii")->trigger();
+    if (layout) window->findChild<QAction*>("mnuOpen")->trigger();
+    QElapsedTimer timer;
+    timer.start();
+    window->findChild<QPushButton*>("OKbutton_0")->click();
+    while (window->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
+    delete window;
+    std::error_code error;
+    std::filesystem::copy_file((home.path() + "/TEMP.TXT").toStdString(), dest, error);
+    return error ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,6 +56,8 @@ int main(int argc, char* argv[]) {
     }
     quillex::ui::FakeServices services;
     quillex::ui::setServices(&services);
+    if (QString(argv[1]) == "Asciiform")
+        return benchAsciiform(argv[2], argv[3], argc > 4 ? argv[4] : nullptr, services);
     QWidget* window = quillex::ui::createMethodWindow(argv[1]);
     auto* converter = qobject_cast<quillex::ui::ConverterWindow*>(window);
     if (!converter) {

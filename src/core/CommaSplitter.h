@@ -7,6 +7,7 @@
 // - any other field runs to the next comma or the end; a comma that ends the text adds no
 //   field; spaces are never trimmed.
 // What a source that ends inside a quoted field means is the caller's decision.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
     bool done() const { return rest_.empty(); }
 
 private:
+    // A quoted field that does not close within the current text.
+    template <class Source>
+    Result nextQuoted(CommaField& field, Source& source);
     // Joins the next line to the open quoted field in rest_; false when the source has none.
     template <class Source>
     bool join(Source& source);
@@ -47,15 +51,41 @@ private:
 };
 
 template <class Source>
-CommaSplitter::Result CommaSplitter::next(CommaField& field, Source& source) {
-    if (rest_.empty()) return Result::EndOfRecord;
-    if (rest_.front() != '"') {
-        const std::size_t comma = rest_.find(',');
-        field = {rest_.substr(0, comma), false};
-        rest_ = comma == std::string_view::npos ? std::string_view{} : rest_.substr(comma + 1);
+inline CommaSplitter::Result CommaSplitter::next(CommaField& field, Source& source) {
+    // The common cases first, searched with memchr: an unquoted field, or a quoted one that
+    // closes within the current text.
+    const char* const p = rest_.data();
+    const std::size_t n = rest_.size();
+    if (n == 0) return Result::EndOfRecord;
+    if (*p != '"') {
+        const char* comma = static_cast<const char*>(std::memchr(p, ',', n));
+        if (!comma) {
+            field = {rest_, false};
+            rest_ = {};
+        } else {
+            field = {std::string_view(p, std::size_t(comma - p)), false};
+            rest_ = std::string_view(comma + 1, n - std::size_t(comma + 1 - p));
+        }
         return Result::Field;
     }
-    // A quoted field; rest_ keeps its opening quote until the field is taken.
+    const char* const end = p + n;
+    for (const char* from = p + 1; from < end;) {
+        const char* quote =
+            static_cast<const char*>(std::memchr(from, '"', std::size_t(end - from)));
+        if (!quote) break;
+        if (quote + 1 < end && quote[1] == ',') {
+            field = {std::string_view(p + 1, std::size_t(quote - p - 1)), true};
+            rest_ = std::string_view(quote + 2, std::size_t(end - quote - 2));
+            return Result::Field;
+        }
+        from = quote + 1;
+    }
+    return nextQuoted(field, source);
+}
+
+template <class Source>
+CommaSplitter::Result CommaSplitter::nextQuoted(CommaField& field, Source& source) {
+    // rest_ keeps its opening quote until the field is taken.
     std::size_t searchFrom = 1;
     for (;;) {
         const std::size_t pair = rest_.find("\",", searchFrom);
@@ -81,13 +111,15 @@ CommaSplitter::Result CommaSplitter::next(CommaField& field, Source& source) {
 
 template <class Source>
 bool CommaSplitter::join(Source& source) {
+    // Copy first: reading the next line may reuse the memory rest_ points into (a reader's
+    // buffer refilled), and rest_ may point into joined_ itself.
+    scratch_.assign(rest_);
+    joined_.swap(scratch_);
+    rest_ = joined_;
     std::string_view line;
     if (!source.next(line)) return false;
-    // rest_ may point into joined_ itself: build the new text beside it, then swap.
-    scratch_.assign(rest_);
-    scratch_.append("\r\n", 2);
-    scratch_.append(line);
-    joined_.swap(scratch_);
+    joined_.append("\r\n", 2);
+    joined_.append(line);
     rest_ = joined_;
     return true;
 }

@@ -43,7 +43,7 @@ void expectLines(LayoutSyntax syntax, const std::vector<LineCase>& cases) {
     }
 }
 
-TEST(LayoutFile, ExtractionLines) {
+TEST(FixedLayoutFile, ExtractionLines) {
     const std::string bad = "Incorrect specifications line 7";
     expectLines(
         LayoutSyntax::Extraction,
@@ -71,7 +71,7 @@ TEST(LayoutFile, ExtractionLines) {
         });
 }
 
-TEST(LayoutFile, LayoutLines) {
+TEST(FixedLayoutFile, LayoutLines) {
     const std::string noFlag = "A specification line does not have a L/R/Z flag.";
     const std::string blank = "A specification line has a blank value.";
     expectLines(LayoutSyntax::Layout,
@@ -96,7 +96,7 @@ TEST(LayoutFile, LayoutLines) {
                 });
 }
 
-TEST(LayoutFile, RestructuringLines) {
+TEST(FixedLayoutFile, RestructuringLines) {
     const std::string noFlag = "A specification line does not have a L/R/Z flag.";
     const std::string blank = "A specification line has a blank value.";
     expectLines(LayoutSyntax::Restructuring,
@@ -118,7 +118,7 @@ TEST(LayoutFile, RestructuringLines) {
                 });
 }
 
-TEST(LayoutFile, BlankLinesAreSkippedButNumbered) {
+TEST(FixedLayoutFile, BlankLinesAreSkippedButNumbered) {
     TempDir dir;
     const auto read = [&](const std::string& text, LayoutSyntax syntax) {
         return readLayoutFile(dir.write("layout.txt", text), syntax);
@@ -143,7 +143,7 @@ TEST(LayoutFile, BlankLinesAreSkippedButNumbered) {
     }
 }
 
-TEST(LayoutFile, AFileThatCannotBeReadIsNotValid) {
+TEST(FixedLayoutFile, AFileThatCannotBeReadIsNotValid) {
     TempDir dir;
     for (const std::string& path : {dir.file("missing.txt"), std::string(), dir.path().string()})
         EXPECT_EQ(readLayoutFile(path, LayoutSyntax::Extraction).message,
@@ -151,7 +151,7 @@ TEST(LayoutFile, AFileThatCannotBeReadIsNotValid) {
             << path;
 }
 
-TEST(LayoutFile, HoldsAtMost201Rows) {
+TEST(FixedLayoutFile, HoldsAtMost201Rows) {
     TempDir dir;
     const struct {
         LayoutSyntax syntax;

@@ -1,0 +1,10 @@
+# reformat: comma-delimited records through a layout file. The identity layout sends every field
+# to its own position (numbers bare, the rest quoted); the formats layout upper-cases a name,
+# merges three fields into a fixed text, formats the amount with "#,##0.00" and turns the date
+# into yyyy-mm-dd with a mask. Miller's csv pass-through is the peer.
+bench_cli reformat-identity "$DATA/records.csv" \
+    "$CLI reformat --spec $root/bench/layouts/reformat-identity.asc SRC DST" \
+    "mlr --csv cat SRC > DST"
+bench_cli reformat-formats "$DATA/records.csv" \
+    "$CLI reformat --spec $root/bench/layouts/reformat-formats.asc SRC DST" \
+    "mlr --csv --implicit-csv-header --headerless-csv-output put '\$2 = toupper(\$2); \$4 = \$2 . \" \" . \$3 . \" of \" . \$4; \$5 = fmtnum(\$5, \"%.2lf\")' SRC > DST"

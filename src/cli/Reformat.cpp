@@ -1,0 +1,128 @@
+// quillex-cli reformat --spec FILE.asc [--append] SOURCE [DEST]
+//
+// Rebuilds every record of a comma-delimited SOURCE through a reformatter layout file, as the
+// reformatter window does after opening SOURCE and the layout and clicking Execute.
+#include <string>
+
+#include "cli/Cli.h"
+#include "core/ProgramDir.h"
+#include "reformat/CommaRecordReader.h"
+#include "reformat/LayoutFile.h"
+#include "reformat/ReformatRun.h"
+#include "reformat/WorkFile.h"
+
+namespace quillex::cli {
+namespace {
+
+int runReformat(const std::vector<std::string>& args);
+
+const Subcommand kReformat{
+    "reformat", "comma-delimited through a reformatter layout (.asc)",
+    "Usage: quillex-cli reformat --spec FILE.asc [--append] SOURCE [DEST]\n"
+    "Rebuilds each record of the comma-delimited SOURCE as the layout file FILE.asc says: one\n"
+    "output field per layout line, from the source field its lineup names (or the field at\n"
+    "its own position), or from its fixed text with [n] field references, passed through its\n"
+    "format. The first record of SOURCE gives the field count N, as when the source is opened\n"
+    "in the reformatter window: layout lines beyond line N + 19 are ignored, and lines 1 to N\n"
+    "that the layout does not have keep their own field.\n"
+    "Without DEST the records are appended to the work file TEMP.TXT in the program's folder\n"
+    "(QUILLEX_HOME when set), whatever it holds; a DEST that is not empty needs --append.\n"
+    "\"Error in\" messages are shown and the run goes on; any other error in the data ends the\n"
+    "run with exit status 1, the records before it kept.\n",
+    runReformat};
+
+// The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
+// run between records), messages go to stderr.
+struct StderrCallbacks final : reformat::RunCallbacks {
+    bool confirmAbort() override { return true; }
+    void showMessage(const std::string& text) override { message(text); }
+};
+
+int openWorkFile(core::AppendWriter& destination) {
+    const std::string path = reformat::workFilePath();
+    if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
+    if (const core::Error error = destination.open(path)) {
+        message(std::string(path)
+                    .append(": Invalid Destination File. (")
+                    .append(error.text)
+                    .append(")"));
+        return kUsage;
+    }
+    return kSuccess;
+}
+
+int runReformat(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec"});
+    if (!args.error.empty()) return usageError(kReformat, args.error);
+    const auto spec = args.values.find("--spec");
+    if (spec == args.values.end()) return usageError(kReformat, "--spec FILE.asc is required");
+    if (args.positional.empty() || args.positional.size() > 2)
+        return usageError(kReformat, "expected SOURCE and an optional DEST");
+    const std::string& specPath = spec->second;
+    const std::string& sourcePath = args.positional[0];
+
+    std::vector<reformat::LayoutRow> layout;
+    if (const core::Error error = reformat::readLayoutFile(specPath, layout)) {
+        message(std::string(specPath).append(": ").append(error.text));
+        return kUsage;
+    }
+    core::LineReader source;
+    if (int code = openSource(sourcePath, source)) return code;
+
+    // The first record fills the grid; it is read once and handed to the run again.
+    reformat::SampledRecord sample;
+    const bool empty = source.atEnd() && !source.error();
+    if (!empty) {
+        if (const core::Error error = reformat::sampleFirstRecord(source, sample)) {
+            message(std::string(sourcePath).append(": ").append(error.text));
+            return kUsage;
+        }
+    }
+    std::vector<reformat::LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
+    const std::size_t gridRowCount = grid.size() + 1;
+    if (const std::size_t ignored = reformat::applyLayout(grid, layout); ignored > 0 && !empty) {
+        message(std::string("reformat: ")
+                    .append(specPath)
+                    .append(": lines ")
+                    .append(std::to_string(grid.size() + 1))
+                    .append(" to ")
+                    .append(std::to_string(layout.size()))
+                    .append(" ignored: the grid for a source of ")
+                    .append(std::to_string(sample.values.size()))
+                    .append(" fields has ")
+                    .append(std::to_string(grid.size()))
+                    .append(" rows"));
+    }
+
+    core::AppendWriter destination;
+    if (args.positional.size() == 2) {
+        if (int code =
+                openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
+            return code;
+    } else if (int code = openWorkFile(destination)) {
+        return code;
+    }
+
+    StderrCallbacks callbacks;
+    reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
+                              callbacks);
+    run.replayFirst(std::move(sample.lines));
+    if (int code = driveRun(run, source, destination)) return code;
+    switch (run.outcome()) {
+        case reformat::ReformatRun::Outcome::Failed:
+            message(run.error().text);
+            return kDataStopped;
+        case reformat::ReformatRun::Outcome::NonNumeric:
+            return kDataStopped;
+        case reformat::ReformatRun::Outcome::Stopped:
+            return kInterrupted;
+        default:
+            return kSuccess;
+    }
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kReformat)
+
+}  // namespace quillex::cli

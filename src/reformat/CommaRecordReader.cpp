@@ -1,0 +1,54 @@
+#include "reformat/CommaRecordReader.h"
+
+namespace quillex::reformat {
+namespace {
+
+// Hands out the source's lines and keeps a copy of each, so that the sampled record can be
+// read again by a run on a source that cannot be reopened (standard input).
+struct KeepingSource {
+    core::LineReader& source;
+    std::vector<std::string>& kept;
+    bool next(std::string_view& line) {
+        if (!source.next(line)) return false;
+        kept.emplace_back(line);
+        return true;
+    }
+};
+
+}  // namespace
+
+void CommaRecord::keepFields() {
+    continued_ = true;
+    // Into a fresh string: earlier kept values may be among those copied.
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < count_; ++k) total += fields_[k].size;
+    std::string kept;
+    kept.reserve(total);
+    for (std::size_t k = 0; k < count_; ++k) kept.append(fields_[k].data, fields_[k].size);
+    kept_.swap(kept);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count_; ++k) {
+        fields_[k].data = kept_.data() + at;
+        at += fields_[k].size;
+    }
+}
+
+core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample) {
+    sample.values.clear();
+    sample.lines.clear();
+    KeepingSource keeping{source, sample.lines};
+    std::string_view line;
+    if (!keeping.next(line)) {
+        if (source.error()) return source.error();
+        return core::Error::of(core::ErrorKind::InputPastEnd);
+    }
+    CommaRecord record;
+    const std::string first = sample.lines.front();  // the reader may reuse line's memory
+    core::Error error = ReadCommaRecord(first, keeping, record);
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error()) error = source.error();
+    if (error) return error;
+    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
+    return core::Error::none();
+}
+
+}  // namespace quillex::reformat

@@ -1,0 +1,124 @@
+#pragma once
+// The reformatter's record reader: one comma-delimited record split into its fields by the
+// shared comma rule (core::CommaSplitter), each field with its unquoted mark. A quoted field that
+// runs over a line end takes further lines from the source, joined with CR LF.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CommaSplitter.h"
+#include "core/Error.h"
+#include "core/LineReader.h"
+
+namespace quillex::reformat {
+
+// The fields of the current record (the run's field table). Entry k holds field k + 1; an entry
+// the record lacks reads as empty text without the unquoted mark.
+class CommaRecord {
+  public:
+    static constexpr std::size_t kNoLimit = ~std::size_t{0};
+
+    // capacity: how many fields a record may have; a record with more fails to be read.
+    explicit CommaRecord(std::size_t capacity = kNoLimit) : capacity_(capacity) {}
+    CommaRecord(const CommaRecord&) = delete;
+    CommaRecord& operator=(const CommaRecord&) = delete;
+
+    std::size_t size() const { return count_; }  // fields of the current record
+    std::size_t capacity() const { return capacity_; }
+    // Views valid until the next read, or until the source the record was read from is read
+    // again.
+    std::string_view value(std::size_t k) const {
+        return k < count_ ? std::string_view(fields_[k].data, fields_[k].size) : std::string_view{};
+    }
+    // True for the mark "N": the field did not begin with a double quote.
+    bool unquoted(std::size_t k) const { return k < count_ && fields_[k].unquoted; }
+
+    // True when the record took further lines: its values no longer lie in its first line.
+    bool continued() const { return continued_; }
+
+    void clear() {
+        count_ = 0;
+        continued_ = false;
+    }
+
+  private:
+    template <class Source>
+    friend core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record);
+    template <class Source>
+    friend struct ContinuationLines;
+
+    // Size before data: copying a field in is then two loads of its parts, not one wide load
+    // of the splitter's just-stored result, which stalls.
+    struct Field {
+        std::size_t size = 0;
+        const char* data = nullptr;
+        bool unquoted = false;
+    };
+
+    void store(const core::CommaField& field) {
+        if (count_ == fields_.size()) fields_.emplace_back();
+        Field& stored = fields_[count_++];
+        stored.size = field.value.size();
+        stored.data = field.value.data();
+        stored.unquoted = !field.quoted;
+    }
+    // The fields taken so far point into the current line; reading a continuation line may
+    // reuse its memory, so they are copied first (rare: only for fields over line ends).
+    void keepFields();
+
+    std::size_t capacity_;
+    std::size_t count_ = 0;
+    bool continued_ = false;
+    std::vector<Field> fields_;  // grows to the widest record, then is reused
+    std::string kept_;           // the copied values, once a continuation line was read
+    core::CommaSplitter splitter_;
+};
+
+// The source as the splitter sees it: the record keeps its fields before each further line.
+template <class Source>
+struct ContinuationLines {
+    Source& source;
+    CommaRecord& record;
+    bool next(std::string_view& line) {
+        record.keepFields();
+        return source.next(line);
+    }
+};
+
+// Splits the record that begins with line into record; source.next(std::string_view&) gives the
+// continuation lines. Errors: "Input past end of file" when the source ends inside a quoted
+// field (the caller checks the source for a read failure behind it), "Subscript out of range"
+// when the record has more fields than record's capacity.
+template <class Source>
+core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record) {
+    record.clear();
+    record.splitter_.begin(line);
+    ContinuationLines<Source> lines{source, record};
+    core::CommaField field;
+    for (;;) {
+        switch (record.splitter_.next(field, lines)) {
+            case core::CommaSplitter::Result::EndOfRecord:
+                return core::Error::none();
+            case core::CommaSplitter::Result::UnclosedAtEnd:
+                return core::Error::of(core::ErrorKind::InputPastEnd);
+            case core::CommaSplitter::Result::Field:
+                if (record.count_ >= record.capacity_)
+                    return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+                record.store(field);
+                break;
+        }
+    }
+}
+
+// The first record of a source, as opening a source file samples it: the field values (no limit
+// on their number) and the source lines the record took, line ends dropped. A source without
+// any line gives "Input past end of file", as does a quoted field never closed.
+struct SampledRecord {
+    std::vector<std::string> values;
+    std::vector<std::string> lines;
+};
+core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample);
+
+}  // namespace quillex::reformat

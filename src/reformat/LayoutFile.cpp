@@ -1,0 +1,98 @@
+#include "reformat/LayoutFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+namespace quillex::reformat {
+namespace {
+
+LayoutRow rowOfLine(std::string_view line) {
+    LayoutRow row;
+    std::string* cells[] = {&row.lineup, &row.text, &row.format};
+    for (std::string* cell : cells) {
+        const std::size_t tab = line.find('\t');
+        cell->assign(line.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        line.remove_prefix(tab + 1);
+    }
+    return row;
+}
+
+void appendCell(std::string& out, const std::string& cell) {
+    for (char c : cell) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+}  // namespace
+
+std::vector<LayoutRow> parseLayout(std::string_view bytes) {
+    std::vector<LayoutRow> rows;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        rows.push_back(rowOfLine(bytes.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        const std::size_t endLength =
+            bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+        bytes.remove_prefix(end + endLength);
+    }
+    return rows;
+}
+
+core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return core::Error::fromErrno(errno ? errno : ENOENT);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return core::Error::fromErrno(errno ? errno : EIO);
+    rows = parseLayout(bytes);
+    return core::Error::none();
+}
+
+std::string layoutBytes(const std::vector<LayoutRow>& rows) {
+    std::string out;
+    for (const LayoutRow& row : rows) {
+        appendCell(out, row.lineup);
+        out.push_back('\t');
+        appendCell(out, row.text);
+        out.push_back('\t');
+        appendCell(out, row.format);
+        out.append("\r\n");
+    }
+    return out;
+}
+
+std::vector<std::string> sampledRowCells(std::size_t number, std::string_view value) {
+    const std::string k = std::to_string(number);
+    std::string rowText = k;
+    rowText.append("\t").append(value).append("\t").append(k).append("  ").append(value);
+    rowText.append("\t\t");
+    std::vector<std::string> cells;
+    std::string_view rest = rowText;
+    while (cells.size() < 5) {
+        const std::size_t tab = rest.find('\t');
+        cells.emplace_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        rest.remove_prefix(tab + 1);
+    }
+    cells.resize(5);
+    return cells;
+}
+
+std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values) {
+    std::vector<LayoutRow> rows;
+    rows.reserve(values.size() + kSpareRows);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        std::vector<std::string> cells = sampledRowCells(k + 1, values[k]);
+        rows.push_back({std::move(cells[2]), std::move(cells[3]), std::move(cells[4])});
+    }
+    rows.resize(values.size() + kSpareRows);
+    return rows;
+}
+
+std::size_t applyLayout(std::vector<LayoutRow>& gridRows, const std::vector<LayoutRow>& lines) {
+    const std::size_t loaded = std::min(gridRows.size(), lines.size());
+    for (std::size_t k = 0; k < loaded; ++k) gridRows[k] = lines[k];
+    return lines.size() - loaded;
+}
+
+}  // namespace quillex::reformat

@@ -1,0 +1,270 @@
+#include "reformat/ReformatRun.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Text.h"
+#include "reformat/FieldFormat.h"
+#include "reformat/MergeFields.h"
+
+namespace quillex::reformat {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The field number of a lineup: the text before its first space (all of it when it has no
+// space), converted as a whole number; "Type mismatch" when that is not a number.
+core::Error lineupNumber(std::string_view lineup, double& number) {
+    const std::size_t space = lineup.find(' ');
+    std::string_view text = lineup.substr(0, space);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    const std::size_t first = i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0 || i != text.size()) return core::Error::of(core::ErrorKind::TypeMismatch);
+    number = std::strtod(std::string(text.substr(first)).c_str(), nullptr);
+    if (text[0] == '-') number = -number;
+    number = std::nearbyint(number);  // to the nearest, halves to even
+    return core::Error::none();
+}
+
+// Empty once leading and trailing spaces are removed; most lines fail at their first byte.
+bool isBlank(std::string_view line) {
+    for (const char c : line)
+        if (c != ' ') return false;
+    return true;
+}
+
+// Digits with an optional fraction ("42", "7695.03"): numeric by any reading, found without
+// the general test.
+inline bool isPlainDecimal(std::string_view value) {
+    std::size_t i = 0;
+    const std::size_t n = value.size();
+    while (i < n && isDigit(value[i])) ++i;
+    if (i == 0) return false;
+    if (i == n) return true;
+    if (value[i] != '.' || ++i == n) return false;
+    while (i < n && isDigit(value[i])) ++i;
+    return i == n;
+}
+
+}  // namespace
+
+std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
+    std::size_t used = gridRows.size();
+    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty()) --used;
+    if (gridRowCount > 20 && used < gridRowCount - 20) used = gridRowCount - 20;
+    return used;
+}
+
+std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
+                                    std::size_t gridRowCount) {
+    std::vector<LayoutRow> rows(rowsInUse(gridRows, gridRowCount));
+    for (std::size_t k = 0; k < rows.size() && k < gridRows.size(); ++k) rows[k] = gridRows[k];
+    return rows;
+}
+
+// One snapshot row, prepared once for the run.
+struct ReformatRun::Row {
+    bool contributes = false;  // a row with all three cells empty gives no field
+    std::size_t field = 0;     // the entry (from 0) whose value the row takes
+    core::Error lineupError;   // a lineup that names no entry: raised when a record needs it
+    bool plain = false;        // no text and a format that leaves the value as it is
+    MergeText text;
+    CompiledFormat format;
+};
+
+ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
+                         core::AppendWriter& destination, RunCallbacks& callbacks)
+    : source_(source),
+      destination_(destination),
+      callbacks_(callbacks),
+      record_(snapshot.size() + 1) {
+    const std::size_t tableSize = snapshot.size() + 1;
+    rows_.resize(snapshot.size());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const LayoutRow& cells = snapshot[i];
+        Row& row = rows_[i];
+        row.contributes = !cells.lineup.empty() || !cells.text.empty() || !cells.format.empty();
+        if (!row.contributes) continue;
+        row.field = i;
+        if (!cells.lineup.empty()) {
+            double number = 0;
+            row.lineupError = lineupNumber(cells.lineup, number);
+            if (!row.lineupError && (number < 1 || number > double(tableSize)))
+                row.lineupError = core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+            if (!row.lineupError) row.field = std::size_t(number) - 1;
+        }
+        row.text = MergeText(cells.text);
+        row.format = CompiledFormat(cells.format);
+        const FormatKind kind = row.format.kind();
+        row.plain =
+            !row.text.used() && !row.lineupError &&
+            (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
+        steps_.push_back({i, row.field, kind, row.plain});
+    }
+}
+
+ReformatRun::~ReformatRun() = default;
+
+std::size_t ReformatRun::rowCount() const {
+    return rows_.size();
+}
+
+void ReformatRun::replayFirst(std::vector<std::string> lines) {
+    replay_ = std::move(lines);
+    replayed_ = 0;
+}
+
+bool ReformatRun::nextLine(std::string_view& line) {
+    if (replayed_ < replay_.size()) {
+        line = replay_[replayed_++];
+        return true;
+    }
+    return source_.next(line);
+}
+
+bool ReformatRun::fail(core::Error error) {
+    destination_.buffer().truncate(recordStart_);
+    error_ = std::move(error);
+    outcome_ = Outcome::Failed;
+    return false;
+}
+
+bool ReformatRun::step() {
+    if (outcome_ != Outcome::Running) return false;
+    // The line is taken before the stop question: a Yes leaves it unread as far as the output
+    // goes, and the question is not asked once the source has ended.
+    std::string_view line;
+    if (!nextLine(line)) {
+        if (source_.error()) return fail(source_.error());
+        outcome_ = Outcome::Finished;
+        return false;
+    }
+    if (stopRequested_) {
+        stopRequested_ = false;
+        if (callbacks_.confirmAbort()) {
+            outcome_ = Outcome::Stopped;
+            return false;
+        }
+    }
+    if (isBlank(line)) return true;
+    if (!convertRecord(line)) return false;
+    if (destination_.error()) return fail(destination_.error());
+    ++records_;
+    if (records_ % 5 == 0) callbacks_.showProgress(source_.position() + 1, source_.sizeAtOpen());
+    return true;
+}
+
+bool ReformatRun::convertRecord(std::string_view line) {
+    core::OutBuffer& out = destination_.buffer();
+    recordStart_ = out.size();
+    Lines lines{*this};
+    if (core::Error error = ReadCommaRecord(line, lines, record_)) {
+        if (error.kind == core::ErrorKind::InputPastEnd && source_.error()) error = source_.error();
+        return fail(std::move(error));
+    }
+    const auto field = [this](std::size_t k) { return record_.value(k); };
+    const std::size_t tableSize = record_.capacity();
+    // Fields that go out exactly as they stand in the line (a quoted field quoted, a number
+    // bare), one after the other, are copied from the line as one run, commas included.
+    const bool inLine = !record_.continued();
+    const char* runBegin = nullptr;
+    const char* runEnd = nullptr;
+    const auto flushRun = [&] {
+        if (!runBegin) return;
+        const std::size_t n = std::size_t(runEnd - runBegin);
+        char* d = out.claim(n + 1);
+        std::memcpy(d, runBegin, n);
+        d[n] = ',';
+        out.commit(d + n + 1);
+        runBegin = nullptr;
+    };
+    for (const Step& step : steps_) {
+        const std::size_t i = step.position;
+        if (step.plain) {
+            // The output form of appendOutputField, inline for the rows that copy a field as it
+            // is: the hot path of most layouts. A field that was unquoted in the source holds
+            // no comma, so only a quoted one needs the comma test.
+            const std::string_view value = record_.value(step.field);
+            const bool sourceUnquoted = record_.unquoted(step.field);
+            bool bare = false;
+            if (step.kind == FormatKind::Alpha) {
+                bare = false;
+            } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
+                const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
+                const bool numeric = isPlainDecimal(value) || isNumericValue(value);
+                if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
+                bare = numeric && !comma;
+            }
+            if (inLine && bare == sourceUnquoted && step.field < record_.size()) {
+                const char* begin = value.data() - (bare ? 0 : 1);
+                const char* end = value.data() + value.size() + (bare ? 0 : 1);
+                if (runBegin && begin == runEnd + 1) {
+                    runEnd = end;
+                } else {
+                    flushRun();
+                    runBegin = begin;
+                    runEnd = end;
+                }
+                continue;
+            }
+            flushRun();
+            char* d = out.claim(value.size() + 3);
+            if (!bare) *d++ = '"';
+            if (!value.empty()) std::memcpy(d, value.data(), value.size());
+            d += value.size();
+            if (!bare) *d++ = '"';
+            *d++ = ',';
+            out.commit(d);
+            continue;
+        }
+        flushRun();
+        const Row& row = rows_[i];
+        if (row.lineupError) return fail(row.lineupError);
+        std::string_view value = record_.value(row.field);
+        if (row.text.used()) {
+            if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
+                return fail(std::move(error));
+        }
+        const FormatOutcome formatted = row.format.apply(value, scratch_);
+        if (formatted.error) return fail(formatted.error);
+        if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
+        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
+            return nonNumeric(formatted.value);
+    }
+    flushRun();
+    // Every field ends with a comma: an empty record has no last field to lose it from.
+    if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
+    out.truncate(out.size() - 1);
+    destination_.endRecord();
+    return true;
+}
+
+bool ReformatRun::nonNumeric(std::string_view value) {
+    const std::string message = nonNumericMessage(value);
+    destination_.buffer().truncate(recordStart_);
+    outcome_ = Outcome::NonNumeric;
+    callbacks_.showMessage(message);
+    return false;
+}
+
+core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
+                         core::LineReader& source, core::AppendWriter& destination) {
+    if (core::Error error = source.open(sourcePath)) return error;
+    if (core::Error error = destination.open(destinationPath)) {
+        source.close();
+        return error;
+    }
+    return core::Error::none();
+}
+
+}  // namespace quillex::reformat

@@ -1,0 +1,125 @@
+#pragma once
+// The reformat run: every non-blank record of a comma-delimited source rebuilt through the
+// specification rows (lineup, fixed text with merge references, format, output form) and
+// appended to the destination, one record per step() so that a window can drive it in slices
+// and the command line straight through.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/AppendWriter.h"
+#include "core/Error.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+#include "reformat/CommaRecordReader.h"
+#include "reformat/FieldFormat.h"
+#include "reformat/LayoutFile.h"
+
+namespace quillex::reformat {
+
+// Rows in use, L: the last data row (from 1) whose lineup or text is not empty, but at least
+// gridRowCount - 20 (the sampled field count). gridRows are the data rows 1, 2, ...;
+// gridRowCount is the grid's row count with its heading row.
+std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount);
+// The snapshot a run works from: rows 1 to L (rows the grid lacks are empty).
+std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
+                                    std::size_t gridRowCount);
+
+// What the run needs from whoever drives it mid-way: the window answers with dialogs, the
+// command line with stderr and defaults. Called from inside step().
+class RunCallbacks {
+  public:
+    virtual ~RunCallbacks() = default;
+    // "OK to abort the process?" (question; Yes, No, Cancel; title "Stop"): true for Yes.
+    virtual bool confirmAbort() = 0;
+    // A message (exclamation, OK): "Error in " and a value (the run goes on), or the
+    // non-numeric message (the run then ends with Outcome::NonNumeric).
+    virtual void showMessage(const std::string& text) = 0;
+    // Every 5 records: the byte position (from 1) of the next byte to be read, and the size the
+    // source had when it was opened (0 when unknown).
+    virtual void showProgress(std::uint64_t position, std::uint64_t size) {
+        (void)position;
+        (void)size;
+    }
+};
+
+class ReformatRun final : public core::RecordRun {
+  public:
+    enum class Outcome {
+        Running,
+        Finished,    // the end of the source
+        Stopped,     // a stop confirmed with Yes
+        Failed,      // error() holds the standard text to show
+        NonNumeric,  // its message was shown through the callbacks
+    };
+
+    // snapshot: rows 1 to L (takeSnapshot). The source and destination are opened by the caller
+    // (openRunFiles) and must outlive the run; the run closes neither.
+    ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
+                core::AppendWriter& destination, RunCallbacks& callbacks);
+    ~ReformatRun() override;
+
+    // Lines already taken from the source (the sampled first record, for a source that cannot
+    // be read twice): they are read before the source's own next line.
+    void replayFirst(std::vector<std::string> lines);
+
+    // One source line: a record converted and written, or a blank line skipped. A stop
+    // requested before it is confirmed first. False once the run has ended (see outcome()).
+    bool step() override;
+
+    // The Stop button: the next step() asks "OK to abort the process?" before its record.
+    // A new run starts with no stop requested.
+    void requestStop() { stopRequested_ = true; }
+
+    Outcome outcome() const { return outcome_; }
+    const core::Error& error() const { return error_; }
+    std::uint64_t recordsWritten() const { return records_; }
+    std::size_t rowCount() const;  // L
+
+  private:
+    struct Row;
+    bool nextLine(std::string_view& line);
+    bool convertRecord(std::string_view line);
+    bool fail(core::Error error);
+    bool nonNumeric(std::string_view value);
+
+    // A Source for ReadCommaRecord: the replayed lines, then the source's.
+    struct Lines {
+        ReformatRun& run;
+        bool next(std::string_view& line) { return run.nextLine(line); }
+    };
+
+    // The rows that give a field, in order, with what the hot path needs at hand.
+    struct Step {
+        std::size_t position = 0;  // the row (from 0): its own field's mark decides the form
+        std::size_t field = 0;     // the entry whose value it takes
+        FormatKind kind = FormatKind::None;
+        bool plain = false;  // the value goes out as it is (no text, no changing format)
+    };
+
+    std::vector<Row> rows_;
+    std::vector<Step> steps_;
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    RunCallbacks& callbacks_;
+    CommaRecord record_;
+    std::vector<std::string> replay_;
+    std::size_t replayed_ = 0;
+    std::string merged_;           // the fixed text after merging
+    std::string scratch_;          // the formats' working room
+    std::size_t recordStart_ = 0;  // where the record being built begins in the buffer
+    std::uint64_t records_ = 0;
+    bool stopRequested_ = false;
+    Outcome outcome_ = Outcome::Running;
+    core::Error error_;
+};
+
+// Opens the run's source for reading and its destination for appending (a missing destination
+// is created); the system's text when either fails.
+core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
+                         core::LineReader& source, core::AppendWriter& destination);
+
+}  // namespace quillex::reformat

@@ -1,0 +1,136 @@
+#include "reformat/SpecGridWidget.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "ui/TextBridge.h"
+
+namespace quillex::reformat {
+namespace {
+
+constexpr int kRawBytes = Qt::UserRole + 1;
+
+// The display-only columns look like the heading row: raised sections with plain text.
+class FixedColumnDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() > SpecGridWidget::Source) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        QStyleOptionHeader header;
+        header.rect = option.rect;
+        header.palette = option.palette;
+        header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        header.position = QStyleOptionHeader::Middle;
+        header.orientation = Qt::Horizontal;
+        header.text = index.data().toString();
+        header.textAlignment = index.column() == SpecGridWidget::Number
+                                   ? Qt::AlignCenter
+                                   : Qt::AlignLeft | Qt::AlignVCenter;
+        style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
+        QRect textRect = option.rect.adjusted(3, 0, -3, 0);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::ButtonText));
+        const QString text =
+            option.fontMetrics.elidedText(header.text, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(header.textAlignment), text);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, parent) {
+    setObjectName("Thegrid");
+    setHorizontalHeaderLabels({QString(), QStringLiteral("Source"),
+                               QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
+                               QStringLiteral("Format")});
+    horizontalHeader()->setMinimumSectionSize(1);
+    const int widths[kColumns] = {300, 1200, 1880, 1320, 1440};
+    for (int c = 0; c < kColumns; ++c) setColumnWidth(c, ui::twips(widths[c]));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);  // cells change through lists and dialogs
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new FixedColumnDelegate(this));
+    setDataRows(1);
+}
+
+void SpecGridWidget::setDataRows(int n) {
+    const int before = rowCount();
+    setRowCount(n);
+    for (int r = before; r < n; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (c <= Source)
+                item->setFlags(Qt::ItemIsEnabled);  // never selected
+            else
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(r, c, item);
+        }
+    }
+}
+
+QTableWidgetItem* SpecGridWidget::itemAt(int row, int column) const {
+    return item(row - 1, column);
+}
+
+QString SpecGridWidget::cell(int row, int column) const {
+    const QTableWidgetItem* it = itemAt(row, column);
+    return it ? it->text() : QString();
+}
+
+void SpecGridWidget::setCell(int row, int column, const QString& text) {
+    if (QTableWidgetItem* it = itemAt(row, column)) {
+        it->setText(text);
+        it->setData(kRawBytes, QVariant());
+    }
+}
+
+std::string SpecGridWidget::cellBytes(int row, int column) const {
+    const QTableWidgetItem* it = itemAt(row, column);
+    if (!it) return {};
+    const QVariant raw = it->data(kRawBytes);
+    if (raw.isValid()) {
+        const QByteArray bytes = raw.toByteArray();
+        std::string text(bytes.constData(), std::size_t(bytes.size()));
+        if (ui::fromBytes(text) == it->text()) return text;
+    }
+    return ui::toBytes(it->text());
+}
+
+void SpecGridWidget::setCellBytes(int row, int column, std::string_view bytes) {
+    if (QTableWidgetItem* it = itemAt(row, column)) {
+        it->setText(ui::fromBytes(bytes));
+        it->setData(kRawBytes, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    }
+}
+
+void SpecGridWidget::setCurrent(int row, int column) {
+    setCurrentCell(row - 1, column, QItemSelectionModel::ClearAndSelect);
+}
+
+int SpecGridWidget::preferredWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < kColumns; ++c) width += columnWidth(c);
+    return width;
+}
+
+}  // namespace quillex::reformat

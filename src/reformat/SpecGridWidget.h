@@ -1,0 +1,41 @@
+#pragma once
+// Thegrid: the layout grid. Five text columns (number, source sample, Destination Lineup, Text,
+// Format) under one heading row; the first two columns are display only and drawn as headings.
+// Rows are addressed as the user counts them: data row 1 is the first under the headings.
+#include <QTableWidget>
+#include <string>
+#include <string_view>
+
+namespace quillex::reformat {
+
+class SpecGridWidget final : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 5;
+    enum Column { Number = 0, Source = 1, Lineup = 2, Text = 3, Format = 4 };
+
+    explicit SpecGridWidget(QWidget* parent = nullptr);
+
+    int dataRows() const { return rowCount(); }
+    // Grows or cuts the grid to n data rows; new rows are empty.
+    void setDataRows(int n);
+
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    // The cell as bytes: the bytes it was loaded with while its text is unchanged, else the text
+    // as UTF-8, so a layout that is opened and saved again keeps its bytes.
+    std::string cellBytes(int row, int column) const;
+    void setCellBytes(int row, int column, std::string_view bytes);
+
+    // The current cell, data rows from 1; 0 when there is none.
+    int currentDataRow() const { return currentRow() + 1; }
+    void setCurrent(int row, int column);
+
+    // The width the five columns need, with frame and scroll bar.
+    int preferredWidth() const;
+
+private:
+    QTableWidgetItem* itemAt(int row, int column) const;
+};
+
+}  // namespace quillex::reformat

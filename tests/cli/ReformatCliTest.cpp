@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(QUILLEX_FIXTURES).append("/reformat/").append(name);
+}
+
+TEST(ReformatCli, ReorderedLayoutWithFormats) {
+    TempDir dir;
+    const std::string dest = dir.file("out.csv");
+    const CliResult r =
+        runCli({"reformat", "--spec", fixture("reorder.asc"), fixture("people.csv"), dest});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // The blank line is skipped; 1,234.00 holds a comma and so stays quoted.
+    const std::string expected =
+        "\"SMITH\",\"1\",42.50,\"Smi\"\r\n"
+        "\"DOE\",\"2\",\"1,234.00\",\"Doe\"\r\n"
+        "\"ROE\",\"3\",7.00,\"Roe\"\r\n";
+    EXPECT_EQ(readFile(dest), expected);
+
+    // The same through standard input and output; a non-empty DEST needs --append.
+    EXPECT_EQ(runCli({"reformat", "--spec", fixture("reorder.asc"), "-", "-"},
+                     readFile(fixture("people.csv")))
+                  .out,
+              readFile(dest));
+    EXPECT_EQ(runCli({"reformat", "--spec", fixture("reorder.asc"), fixture("people.csv"), dest})
+                  .exitCode,
+              2);
+    EXPECT_EQ(runCli({"reformat", "--spec", fixture("reorder.asc"), "--append",
+                      fixture("people.csv"), dest})
+                  .exitCode,
+              0);
+    EXPECT_EQ(readFile(dest), expected + expected);
+}
+
+TEST(ReformatCli, MergeTextAndTheRowsTheLayoutLeaves) {
+    // Two layout lines over a source of four fields: rows 3 and 4 keep their own fields.
+    const CliResult r =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv"), "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\"Dear Smith, John!\",\"smith\",42.5\r\n"
+              "\"Dear Doe, Jane!\",\"doe\",1234\r\n"
+              "\"Dear Roe, Rick!\",\"roe\",7\r\n");
+}
+
+TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
+    TempDir dir;
+    // A source of 1 field gives a grid of 20 data rows: line 21 is not loaded.
+    std::string layout;
+    for (int i = 0; i < 20; ++i) layout += "\t\t\r\n";
+    layout = "1\t\tUpper Case\r\n" + layout;
+    const CliResult r =
+        runCli({"reformat", "--spec", dir.write("long.asc", layout), "-", "-"}, "ab\r\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\"AB\"\r\n");
+    EXPECT_NE(r.err.find("lines 21 to 21 ignored"), std::string::npos) << r.err;
+}
+
+TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
+    TempDir home;
+    ::setenv("QUILLEX_HOME", home.path().c_str(), 1);
+    const CliResult first =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    const CliResult second =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    ::unsetenv("QUILLEX_HOME");
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string once =
+        "\"Dear Smith, John!\",\"smith\",42.5\r\n"
+        "\"Dear Doe, Jane!\",\"doe\",1234\r\n"
+        "\"Dear Roe, Rick!\",\"roe\",7\r\n";
+    EXPECT_EQ(readFile(home.file("TEMP.TXT")), once + once);
+    EXPECT_NE(second.err.find("appending to"), std::string::npos);
+}
+
+TEST(ReformatCli, RunErrorsExitOneKeepingTheRecordsBefore) {
+    TempDir dir;
+    const std::string dest = dir.file("out.csv");
+    CliResult r =
+        runCli({"reformat", "--spec", fixture("swap.asc"), fixture("too-wide.csv"), dest});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFile(dest), "2,1\r\n4,3\r\n");
+    EXPECT_NE(r.err.find("quillex-cli: Subscript out of range"), std::string::npos) << r.err;
+
+    r = runCli({"reformat", "--spec", dir.write("num.asc", "1\t\tNumeric\r\n"), "-", "-"},
+               "\"1\"\r\n\"one\"\r\n\"2\"\r\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "1\r\n");
+    EXPECT_NE(r.err.find("Non-numeric field in numeric designated field (one)"), std::string::npos);
+
+    // "Error in" is shown and the run goes on.
+    r = runCli({"reformat", "--spec", dir.write("mask.asc", "1\t\tMASK=[0]\r\n"), "-", "-"},
+               "ab,1\r\ncd,2\r\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, ",1\r\n,2\r\n");
+    EXPECT_NE(r.err.find("quillex-cli: Error in cd"), std::string::npos);
+}
+
+TEST(ReformatCli, InputThatStopsItBeforeAnything) {
+    TempDir dir;
+    const std::string spec = fixture("swap.asc");
+    CliResult r = runCli({"reformat", "--spec", spec, "-", "-"}, "\"never closed\r\nmore\r\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Input past end of file"), std::string::npos);
+    EXPECT_EQ(runCli({"reformat", "--spec", dir.file("none.asc"), "-", "-"}).exitCode, 2);
+    EXPECT_EQ(runCli({"reformat", fixture("people.csv"), "-"}).exitCode, 2);  // no --spec
+    EXPECT_EQ(runCli({"reformat", "--spec", spec, dir.file("none.csv"), "-"}).exitCode, 2);
+    r = runCli({"reformat", "--spec", spec, "-", "-"}, "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(runCli({"reformat", "--help"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace quillex::testing

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/RecordRun.h"
+#include "reformat/ReformatRun.h"
+#include "support/TempDir.h"
+
+namespace quillex::reformat {
+namespace {
+
+using Outcome = ReformatRun::Outcome;
+
+// Answers the stop question from a script and records what the run shows.
+struct ScriptedCallbacks : RunCallbacks {
+    std::deque<bool> answers;
+    int questions = 0;
+    std::vector<std::string> messages;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    bool confirmAbort() override {
+        ++questions;
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showProgress(std::uint64_t position, std::uint64_t size) override {
+        progress.emplace_back(position, size);
+    }
+};
+
+struct Result {
+    std::string written;
+    Outcome outcome = Outcome::Running;
+    std::string error;
+    std::vector<std::string> messages;
+};
+
+LayoutRow lineup(std::string text) {
+    return {std::move(text), "", ""};
+}
+LayoutRow fixed(std::string text) {
+    return {"", std::move(text), ""};
+}
+LayoutRow formatted(std::string lineupText, std::string format) {
+    return {std::move(lineupText), "", std::move(format)};
+}
+
+// Runs the snapshot of a grid over source to its end, as a window would after sampling a source
+// of `sampled` fields (the grid then has sampled + 20 rows).
+Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std::size_t sampled,
+             ScriptedCallbacks* scripted = nullptr) {
+    testing::TempDir dir;
+    core::LineReader reader;
+    core::AppendWriter writer;
+    EXPECT_FALSE(openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer));
+    ScriptedCallbacks own;
+    ScriptedCallbacks& callbacks = scripted ? *scripted : own;
+    ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks);
+    while (core::runSlice(run, std::chrono::milliseconds(10)).finished == false) {
+    }
+    writer.close();
+    return {testing::readFile(dir.file("TEMP.TXT")), run.outcome(), run.error().text,
+            callbacks.messages};
+}
+
+TEST(ReformatRun, RowsInUse) {
+    const LayoutRow formatOnly{"", "", "Upper Case"};
+    struct Case {
+        std::vector<LayoutRow> grid;
+        std::size_t rowCount;
+        std::size_t expected;
+    };
+    const std::vector<Case> cases = {
+        {{{}}, 2, 0},                           // the grid before any source
+        {{lineup("1"), {}, formatOnly}, 4, 1},  // format-only rows below do not count
+        {{{}, {}, fixed("x"), {}}, 5, 3},
+        {std::vector<LayoutRow>(26, LayoutRow{}), 27, 7},  // 7 sampled fields, all cleared
+        {[] {
+             std::vector<LayoutRow> g(26);
+             g[9] = fixed("t");
+             return g;
+         }(),
+         27, 10},
+        {[] {
+             std::vector<LayoutRow> g(26);
+             g[1] = lineup("2");
+             return g;
+         }(),
+         27, 7},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rowsInUse(c.grid, c.rowCount), c.expected) << c.rowCount;
+    const std::vector<LayoutRow> snapshot = takeSnapshot({lineup("1"), {}, formatOnly}, 4);
+    EXPECT_EQ(snapshot, (std::vector<LayoutRow>{lineup("1")}));
+}
+
+TEST(ReformatRun, BuildsEachRecordFromTheRows) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<LayoutRow> grid;
+        std::size_t sampled;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        // Field 3 first: its form follows the mark of field 1, the row's own position.
+        {"reordered",
+         "\"1\",2,3\r\n",
+         {lineup("3  3"), lineup("2  2"), lineup("1  \"1\"")},
+         3,
+         "\"3\",2,1\r\n"},
+        {"identity",
+         "\"1,234.50\",,x\r\n7,\"q\",8\n",
+         {lineup("1"), lineup("2"), lineup("3")},
+         3,
+         "\"1,234.50\",,\"x\"\r\n7,\"q\",8\r\n"},
+        {"blank lines skipped", "\r\n   \r\na\r\n\r\n", {lineup("1  a")}, 1, "\"a\"\r\n"},
+        {"empty rows give no field",
+         "a,b\r\n",
+         {lineup("2"), {}, lineup("1")},
+         2,
+         "\"b\",\"a\"\r\n"},
+        {"rows without lineup take their own field",
+         "ab,cd\r\n",
+         {{"", "", "Upper Case"}, lineup("2")},
+         2,
+         "\"AB\",\"cd\"\r\n"},
+        {"a lineup with no space is the field number",
+         "a,b,c\r\n",
+         {lineup("3"), lineup("2  b"), lineup("3")},
+         3,
+         "\"c\",\"b\",\"c\"\r\n"},
+        {"a field the record lacks is empty",
+         "1\r\n",
+         {lineup("1"), lineup("3"), {}},
+         2,
+         "1,\"\"\r\n"},
+        {"a record of L + 1 fields", "1,2,3\r\n", {lineup("1"), lineup("2")}, 2, "1,2\r\n"},
+        {"fixed text merged",
+         "Smith,John,42\r\n",
+         {{"", "Dear [2] [1],", ""}, {"", "   ", ""}},
+         2,
+         "\"Dear John Smith,\",\"John\"\r\n"},
+        {"merged then formatted",
+         "a,b\r\n",
+         {{"", "[2]-[1]", "Upper Case"}, lineup("2")},
+         2,
+         "\"B-A\",\"b\"\r\n"},
+        {"continuation lines",
+         "\"two\r\nlines\",1\r\n2,3\r\n",
+         {lineup("2"), lineup("1")},
+         2,
+         "\"1\",\"two\r\nlines\"\r\n3,2\r\n"},
+        {"fields as they stand, around ones that change form",
+         "1,\"a\",,x,2,\"b\",\"c\"\r\n\"3\",\"x\r\ny\",4,5,6,7,8\r\n",
+         {lineup("1"), lineup("2"), lineup("3"), lineup("4"), lineup("5"), lineup("6"), lineup("7"),
+          lineup("5"), lineup("2"), lineup("9")},
+         7,
+         "1,\"a\",,\"x\",2,\"b\",\"c\",\"2\",\"a\",\"\"\r\n"
+         "\"3\",\"x\r\ny\",4,5,6,7,8,\"6\",\"x\r\ny\",\"\"\r\n"},
+        {"a comma keeps a lined-up value quoted",
+         "5,\"1,234\",\"7\"\r\n",
+         {lineup("2"), lineup("1"), formatted("3", "Numeric")},
+         3,
+         "\"1,234\",\"5\",7\r\n"},
+        {"Alpha quotes a number", "5\r\n", {formatted("1", "Alpha")}, 1, "\"5\"\r\n"},
+        {"thousands separators stay quoted",
+         "1234.5\r\n",
+         {formatted("1", "#,##0.00")},
+         1,
+         "\"1,234.50\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = runOn(c.source, c.grid, c.sampled);
+        EXPECT_EQ(r.written, c.expected) << c.name;
+        EXPECT_EQ(r.outcome, Outcome::Finished) << c.name << ": " << r.error;
+    }
+}
+
+TEST(ReformatRun, ErrorsEndTheRunKeepingTheRecordsBefore) {
+    struct Case {
+        const char* name;
+        std::vector<LayoutRow> grid;
+        std::string secondRecord;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"lineup not a number", {lineup("x  Smith")}, "b", "Type mismatch"},
+        {"lineup begins with a space", {lineup(" 1")}, "b", "Type mismatch"},
+        {"lineup 0", {lineup("1"), lineup("0")}, "b", "Subscript out of range"},
+        {"lineup above L + 1", {lineup("1"), lineup("4")}, "b", "Subscript out of range"},
+        {"more than L + 1 fields", {lineup("1"), lineup("2")}, "1,2,3,4", "Subscript out of range"},
+        {"reference outside the table", {lineup("1"), fixed("[4]")}, "b", "Subscript out of range"},
+        {"literal bracket text", {lineup("1"), fixed("[USD]")}, "b", "Subscript out of range"},
+        {"quoted field never closed", {lineup("1")}, "\"open", "Input past end of file"},
+        {"no row gives a field", {{}, {}}, "b", "Invalid procedure call or argument"},
+        {"Truncate without a number", {formatted("1", "Truncate=x")}, "b", "Type mismatch"},
+        {"Truncate negative",
+         {formatted("1", "Truncate=-1")},
+         "b",
+         "Invalid procedure call or argument"},
+    };
+    for (const Case& c : cases) {
+        // Row errors come from the second record only when the first has no such rows: give
+        // the first record its own run to show the records before are kept.
+        const Result r = runOn("\r\n" + c.secondRecord + "\r\nafter\r\n", c.grid, 2);
+        EXPECT_EQ(r.outcome, Outcome::Failed) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.written, "") << c.name;
+    }
+    // Records before the failing one stay.
+    const Result r = runOn("1,2\r\n3,4\r\n5,6,7,8\r\n9,9\r\n", {lineup("1")}, 2);
+    EXPECT_EQ(r.written, "1\r\n3\r\n");
+    EXPECT_EQ(r.error, "Subscript out of range");
+    const Result open = runOn("1\r\n\"x\r\ny\r\n", {lineup("1")}, 1);
+    EXPECT_EQ(open.written, "1\r\n");
+    EXPECT_EQ(open.error, "Input past end of file");
+}
+
+TEST(ReformatRun, MessagesGoThroughTheCallbacks) {
+    // An invalid mask position empties the value and the run goes on.
+    Result r = runOn("abc,1\r\ndef,2\r\n", {formatted("1", "MASK=[0]"), lineup("2")}, 2);
+    EXPECT_EQ(r.outcome, Outcome::Finished);
+    EXPECT_EQ(r.written, ",1\r\n,2\r\n");
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Error in abc", "Error in def"}));
+
+    // A non-numeric value in a "Numeric" row whose own field was quoted ends the run.
+    r = runOn("\"12\"\r\n\"x y\"\r\n\"3\"\r\n", {formatted("1", "Numeric")}, 1);
+    EXPECT_EQ(r.outcome, Outcome::NonNumeric);
+    EXPECT_EQ(r.written, "12\r\n");
+    EXPECT_EQ(r.messages,
+              (std::vector<std::string>{"Non-numeric field in numeric designated field (x y)"}));
+    EXPECT_EQ(r.error, "");
+}
+
+TEST(ReformatRun, StopIsConfirmedAtTheStartOfTheNextRecord) {
+    testing::TempDir dir;
+    std::string source;
+    for (int i = 1; i <= 12; ++i) source += std::to_string(i) + "\r\n";
+    core::LineReader reader;
+    core::AppendWriter writer;
+    ASSERT_FALSE(openRunFiles(dir.write("in.csv", source), dir.file("out"), reader, writer));
+    ScriptedCallbacks callbacks;
+    callbacks.answers = {false, true};
+    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+
+    ASSERT_TRUE(run.step());
+    run.requestStop();  // between slices
+    EXPECT_EQ(callbacks.questions, 0);
+    ASSERT_TRUE(run.step());  // No: the record is converted all the same
+    EXPECT_EQ(callbacks.questions, 1);
+    ASSERT_TRUE(run.step());  // asked once per request
+    EXPECT_EQ(callbacks.questions, 1);
+    run.requestStop();
+    EXPECT_FALSE(run.step());  // Yes: nothing more is read
+    EXPECT_EQ(run.outcome(), Outcome::Stopped);
+    EXPECT_EQ(run.recordsWritten(), 3u);
+    writer.close();
+    EXPECT_EQ(testing::readFile(dir.file("out")), "1\r\n2\r\n3\r\n");
+}
+
+TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
+    ScriptedCallbacks callbacks;
+    testing::TempDir dir;
+    core::LineReader reader;
+    core::AppendWriter writer;
+    ASSERT_FALSE(
+        openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader, writer));
+    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+    run.requestStop();
+    ASSERT_TRUE(run.step());   // declined
+    EXPECT_FALSE(run.step());  // the surplus field still ends the run with its error
+    EXPECT_EQ(run.outcome(), Outcome::Failed);
+    EXPECT_EQ(run.error().text, "Subscript out of range");
+
+    // A stop asked after the last record is not asked about: the source has ended.
+    ScriptedCallbacks late;
+    core::LineReader reader2;
+    core::AppendWriter writer2;
+    ASSERT_FALSE(openRunFiles(dir.write("in2.csv", "1\r\n"), dir.file("out2"), reader2, writer2));
+    ReformatRun run2(takeSnapshot({lineup("1")}, 21), reader2, writer2, late);
+    ASSERT_TRUE(run2.step());
+    run2.requestStop();
+    EXPECT_FALSE(run2.step());
+    EXPECT_EQ(run2.outcome(), Outcome::Finished);
+    EXPECT_EQ(late.questions, 0);
+}
+
+TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
+    testing::TempDir dir;
+    std::string source = "\"a\r\nb\",1\r\n";  // taken by sampling, replayed
+    const std::string rest = "x,1\r\n\r\nx,2\r\nx,3\r\nx,4\r\nx,5\r\nx,6\r\nx,7\r\nx,8\r\nx,9\r\n";
+    core::LineReader reader;
+    core::AppendWriter writer;
+    ASSERT_FALSE(openRunFiles(dir.write("in.csv", source + rest), dir.file("out"), reader, writer));
+    SampledRecord sample;
+    ASSERT_FALSE(sampleFirstRecord(reader, sample));
+    ScriptedCallbacks callbacks;
+    ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
+                    reader, writer, callbacks);
+    run.replayFirst(sample.lines);
+    while (run.step()) {
+    }
+    EXPECT_EQ(run.outcome(), Outcome::Finished);
+    EXPECT_EQ(run.recordsWritten(), 10u);
+    writer.close();
+    EXPECT_EQ(testing::readFile(dir.file("out")).substr(0, 22),
+              "\"a\r\nb\",1\r\n\"x\",1\r\n\"x\",2");
+    // After records 5 and 10: the position of the next byte, from 1, and the source's size.
+    const std::uint64_t size = (source + rest).size();
+    const std::uint64_t afterFifth =
+        source.size() + std::string("x,1\r\n\r\nx,2\r\nx,3\r\nx,4\r\n").size();
+    EXPECT_EQ(callbacks.progress, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                      {afterFifth + 1, size}, {size + 1, size}}));
+}
+
+}  // namespace
+}  // namespace quillex::reformat

@@ -1,0 +1,84 @@
+#pragma once
+// What the reformatter window tests share: the window opened with the program directory in a
+// fresh folder, the grid's cells by the numbers the user sees, and clicks on cells, list items,
+// toolbar buttons and menu items.
+#include <QAction>
+#include <QListWidget>
+#include <QTableWidget>
+#include <cstdlib>
+
+#include "app/AppValues.h"
+#include "reformat/AsciiformWindow.h"
+#include "reformat/SpecState.h"
+#include "support/WindowTest.h"
+
+namespace quillex::testing {
+
+class AsciiformFixture {
+public:
+    AsciiformFixture() {
+        ::setenv("QUILLEX_HOME", dir.path().c_str(), 1);
+        app::initAppValues();
+        reformat::specState() = {};
+    }
+
+    void open() {
+        window = openWindow<reformat::AsciiformWindow>("Asciiform");
+        window->resize(760, 520);
+        QTest::qWait(1);
+    }
+    ui::FakeServices& fake() { return services.fake; }
+    QWidget* w() const { return window.get(); }
+
+    QTableWidget* grid() const { return control<QTableWidget>(w(), "Thegrid"); }
+    QListWidget* formatList() const { return control<QListWidget>(w(), "Selectionlist_2"); }
+    QListWidget* lineupList() const { return control<QListWidget>(w(), "Selectionlist_3"); }
+    QAction* action(const QString& name) const { return w()->findChild<QAction*>(name); }
+    void trigger(const QString& name) const { action(name)->trigger(); }
+    QWidget* widget(const QString& name) const { return w()->findChild<QWidget*>(name); }
+
+    int dataRows() const { return grid()->rowCount(); }
+    QString cell(int row, int column) const {
+        const QTableWidgetItem* item = grid()->item(row - 1, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    // Columns 2 to 4 of a row joined by "|".
+    QString spec(int row) const { return cell(row, 2) + "|" + cell(row, 3) + "|" + cell(row, 4); }
+    static int changed() { return reformat::specState().specChanged; }
+
+    void clickCell(int row, int column) const {
+        QTableWidgetItem* item = grid()->item(row - 1, column);
+        grid()->scrollToItem(item);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualItemRect(item).center());
+    }
+    void chooseFrom(QListWidget* list, int index) const {
+        QListWidgetItem* item = list->item(index);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    }
+    // Clicks the cell, then the item of the list the cell shows.
+    void choose(int row, int column, int index) const {
+        clickCell(row, column);
+        chooseFrom(column == 4 ? formatList() : lineupList(), index);
+    }
+    void clickButton(const QString& name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
+
+    // Opens a source file through the File menu, the dialog answering with path.
+    void openSource(const std::string& path) {
+        fake().files.push_back(q(path));
+        trigger("mnuAscii");
+    }
+    // Opens a layout file through the File menu.
+    void openLayout(const std::string& path) {
+        fake().files.push_back(q(path));
+        trigger("mnuOpen");
+    }
+
+    TempDir dir;  // the program directory
+    ScriptedServices services;
+    std::unique_ptr<reformat::AsciiformWindow> window;
+};
+
+}  // namespace quillex::testing

@@ -1,0 +1,228 @@
+// The reformatter window's run: the work file and its append question, the same bytes as the
+// command line, Stop with its question, the progress bar, errors, and closing during a run.
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "AsciiformFixture.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::ServiceCall;
+
+namespace {
+
+const char* const kLayout =
+    "3  x\t\tUpper Case\r\n"
+    "\tName: [2] [1]\tAll Trim\r\n"
+    "1  x\t\tAlpha\r\n"
+    "4  x\t\t#,##0.00\r\n"
+    "\t\tNumeric\r\n"
+    "2  x\t\tMASK=[1].\r\n";
+
+std::string bigSource(int records) {
+    std::string text;
+    for (int i = 0; i < records; ++i) text += "abc,def,ghi\r\n";
+    return text;
+}
+
+}  // namespace
+
+class AsciiformRunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AsciiformFixture> f_;
+    AsciiformFixture& f() { return *f_; }
+    ui::FakeServices& fake() { return f_->fake(); }
+    std::string work() { return f().dir.file("TEMP.TXT"); }
+
+    void prepare(const std::string& source, const std::string& layout = {}) {
+        f().open();
+        f().openSource(f().dir.write("source.csv", source));
+        if (!layout.empty()) f().openLayout(f().dir.write("layout.asc", layout));
+        fake().calls.clear();
+    }
+    void executeAndWait() {
+        f().clickButton("OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
+    }
+    // The last message box shown.
+    ServiceCall box() {
+        for (auto it = fake().calls.crbegin(); it != fake().calls.crend(); ++it)
+            if (it->kind == ServiceCall::MessageBox) return *it;
+        return {};
+    }
+    void checkIdle() {
+        QVERIFY(f().widget("Stopbutton")->isHidden());
+        QVERIFY(f().widget("OKbutton_0")->isEnabled());
+        int busy = 0;
+        for (const ServiceCall& call : fake().calls)
+            if (call.kind == ServiceCall::Busy) busy += call.busy ? 1 : -1;
+        QCOMPARE(busy, 0);
+    }
+
+private slots:
+    void init() { f_ = std::make_unique<AsciiformFixture>(); }
+    void cleanup() { f_.reset(); }
+
+    void runWritesTheSameBytesAsTheCommandLine() {
+        const std::string source =
+            "smith,john,\"1 main st, apt 2\",1234.5,7\r\n"
+            "\r\n"
+            "   \r\n"
+            "\"doe\",  jane  ,\"quoted\r\nover two lines\",12,x\r\n"
+            "lee,kim,3 elm,,\"8\"\r\n";
+        prepare(source, kLayout);
+        executeAndWait();
+        QVERIFY2(fake().messages().isEmpty(), qPrintable(fake().messages().join("; ")));
+        checkIdle();
+        QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
+        const std::string windowBytes = readFile(work());
+        // Three records; the field that ran over two lines keeps its CR LF.
+        QCOMPARE(std::count(windowBytes.begin(), windowBytes.end(), '\n'), 4);
+
+        const QString cli = QCoreApplication::applicationDirPath() + "/quillex-cli";
+        QVERIFY2(QFile::exists(cli), "quillex-cli is built beside the tests");
+        const std::string cliOut = f().dir.file("cli.txt");
+        QProcess process;
+        process.start(cli, {"reformat", "--spec", q(f().dir.file("layout.asc")),
+                            q(f().dir.file("source.csv")), q(cliOut)});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(windowBytes, readFile(cliOut));
+    }
+
+    void aNonEmptyWorkFileIsAppendedToOnlyAfterYes_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("appends");
+        QTest::newRow("yes") << int(Answer::Yes) << true;
+        QTest::newRow("no") << int(Answer::No) << false;
+        QTest::newRow("cancel") << int(Answer::Cancel) << false;
+    }
+    void aNonEmptyWorkFileIsAppendedToOnlyAfterYes() {
+        QFETCH(int, answer);
+        QFETCH(bool, appends);
+        f().dir.write("TEMP.TXT", "old\r\n");
+        prepare("a,b\r\n");
+        fake().answers = {Answer(answer)};
+        executeAndWait();
+        const QString dir = q(f().dir.path().string()) + "/";
+        QCOMPARE(fake().messages(),
+                 QStringList{dir + "TEMP.TXT is not empty.  OK to append?  To delete the file, "
+                                   "choose Delete from the File menu."});
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
+        QCOMPARE(box().title, QString("TEMP.TXT"));
+        QCOMPARE(readFile(work()), appends ? std::string("old\r\n\"a\",\"b\"\r\n") : "old\r\n");
+        checkIdle();
+
+        // After a delete the next run asks nothing.
+        fake().calls.clear();
+        fake().answers = {Answer::Yes};
+        f().trigger("mnuDelete");
+        executeAndWait();
+        QCOMPARE(fake().messages().size(), 1);
+        QCOMPARE(readFile(work()), std::string("\"a\",\"b\"\r\n"));
+    }
+
+    void stopAsksAndYesEndsTheRunKeepingWholeRecords() {
+        const int total = 1500000;
+        prepare(bigSource(total));
+        f().clickButton("OKbutton_0");
+        QVERIFY(f().window->isRunning());
+        QVERIFY(!f().widget("OKbutton_0")->isEnabled());
+        QVERIFY(f().widget("Stopbutton")->isVisible());
+        QTRY_VERIFY(f().widget("Shape1")->isVisible());
+        QVERIFY(f().widget("Shape2")->isVisible());
+        QVERIFY(f().widget("Shape2")->width() <= f().widget("Shape1")->width());
+
+        fake().answers = {Answer::No};
+        f().clickButton("Stopbutton");
+        QTRY_COMPARE(fake().messages(), QStringList{"OK to abort the process?"});
+        QCOMPARE(int(box().icon), int(Icon::Question));
+        QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
+        QCOMPARE(box().title, QString("Stop"));
+        QVERIFY(f().window->isRunning());  // No goes on
+
+        fake().answers = {Answer::Yes};
+        f().clickButton("Stopbutton");
+        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
+        QCOMPARE(fake().messages().size(), 2);
+        checkIdle();
+        QVERIFY(f().widget("Shape1")->isHidden());
+        const std::string out = readFile(work());
+        QVERIFY(!out.empty() && out.size() < std::size_t(total) * 19);
+        QCOMPARE(out.size() % 19, std::size_t(0));  // "abc","def","ghi" CR LF each
+    }
+
+    void runErrorsEndTheRunWithTheirText_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("too many fields") << "a,b\r\nc,d\r\ne,f,g,h\r\nx,y\r\n"
+                                         << ""
+                                         << "Subscript out of range"
+                                         << "\"a\",\"b\"\r\n\"c\",\"d\"\r\n";
+        QTest::newRow("lineup out of range") << "a,b\r\n"
+                                             << "9  z\t\t\r\n"
+                                             << "Subscript out of range"
+                                             << "";
+        QTest::newRow("quote never closed") << "a,b\r\n\"open,b\r\n"
+                                            << ""
+                                            << "Input past end of file"
+                                            << "\"a\",\"b\"\r\n";
+        QTest::newRow("non-numeric") << "\"x\",b\r\n"
+                                     << "\t\tNumeric\r\n"
+                                     << "Non-numeric field in numeric designated field (x)"
+                                     << "";
+        QTest::newRow("bad truncate") << "a,b\r\n"
+                                      << "\t\tTruncate=x\r\n"
+                                      << "Type mismatch"
+                                      << "";
+    }
+    void runErrorsEndTheRunWithTheirText() {
+        QFETCH(QString, source);
+        QFETCH(QString, layout);
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        prepare(source.toStdString(), layout.toStdString());
+        executeAndWait();
+        QCOMPARE(fake().messages(), QStringList{message});
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QVERIFY(box().title.isEmpty());
+        QCOMPARE(readFile(work()), written.toStdString());
+        checkIdle();
+    }
+
+    void aBadMaskPositionIsShownAndTheRunGoesOn() {
+        prepare("ab,c\r\nde,f\r\n", "\t\tMASK=[0]\r\n");
+        executeAndWait();
+        QCOMPARE(fake().messages(), QStringList({"Error in ab", "Error in de"}));
+        QCOMPARE(readFile(work()), std::string(",\"c\"\r\n,\"f\"\r\n"));
+    }
+
+    void aRunWithoutASourceReportsIt() {
+        f().open();
+        QMetaObject::invokeMethod(f().window.get(), "execute");
+        QCOMPARE(fake().messages().size(), 1);
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QVERIFY(!f().window->isRunning());
+        checkIdle();
+    }
+
+    void closingTheWindowStopsItsRunFirst() {
+        prepare(bigSource(1500000));
+        f().clickButton("OKbutton_0");
+        QVERIFY(f().window->isRunning());
+        f().w()->close();  // nothing changed: the program ends
+        QVERIFY(!f().window->isRunning());
+        QVERIFY(fake().ended());
+        QCOMPARE(readFile(work()).size() % 19, std::size_t(0));  // flushed, whole records
+    }
+};
+
+QTEST_MAIN(AsciiformRunTest)
+#include "AsciiformRunTest.moc"
