@@ -81,13 +81,15 @@ CommaSplitter::Result CommaSplitter::next(CommaField& field, Source& source) {
 
 template <class Source>
 bool CommaSplitter::join(Source& source) {
+    // Asking the source for a line may move the line rest_ points into (a reader refilling its
+    // block), and rest_ may point into joined_ itself: copy it beside first, then swap.
+    scratch_.assign(rest_);
+    joined_.swap(scratch_);
+    rest_ = joined_;
     std::string_view line;
     if (!source.next(line)) return false;
-    // rest_ may point into joined_ itself: build the new text beside it, then swap.
-    scratch_.assign(rest_);
-    scratch_.append("\r\n", 2);
-    scratch_.append(line);
-    joined_.swap(scratch_);
+    joined_.append("\r\n", 2);
+    joined_.append(line);
     rest_ = joined_;
     return true;
 }
