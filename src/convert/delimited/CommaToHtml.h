@@ -22,18 +22,13 @@ void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitte
                        core::OutBuffer& out) {
     out.append("<TR>\r\n\t", 7);
     splitter.begin(line);
-    core::CommaField field;
-    for (;;) {
-        const core::CommaSplitter::Result result = splitter.next(field, source);
-        if (result == core::CommaSplitter::Result::EndOfRecord) break;
-        char* d = out.claim(field.value.size() + 9);
+    splitter.forEachField(source, [&out](const core::CommaField& field) {
+        char* d = out.claim(field.value.size() + 4 + 16 + 8);
         std::memcpy(d, "<TD>", 4);
-        if (!field.value.empty()) std::memcpy(d + 4, field.value.data(), field.value.size());
-        d += 4 + field.value.size();
-        std::memcpy(d, "</TD>", 5);
+        d = core::CommaSplitter::copyValue(d + 4, field.value);
+        std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
         out.commit(d + 5);
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd) break;
-    }
+    });
     out.append("\r\n</TR>", 7);
 }
 

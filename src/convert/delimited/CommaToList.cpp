@@ -41,7 +41,7 @@ public:
         }
         core::CommaField field;
         if (splitter_.next(field, source_) != core::CommaSplitter::Result::EndOfRecord)
-            listField(field.value, compress_, listing_);
+            listField(field, compress_, listing_);
         if (splitter_.done()) {
             inRecord_ = false;
             // The record reaches the writer only when complete: the writer is flushed between

@@ -17,13 +17,11 @@
 namespace quillex::convert {
 
 // Appends one field's line of the listing to out, unless compress leaves it out.
-inline void listField(std::string_view value, bool compress, core::OutBuffer& out) {
-    if (compress && value.empty()) return;
-    char* d = out.claim(value.size() + 2);
-    if (!value.empty()) std::memcpy(d, value.data(), value.size());
-    d[value.size()] = '\r';
-    d[value.size() + 1] = '\n';
-    out.commit(d + value.size() + 2);
+inline void listField(const core::CommaField& field, bool compress, core::OutBuffer& out) {
+    if (compress && field.value.empty()) return;
+    char* d = core::CommaSplitter::copyValue(out.claim(field.value.size() + 16), field.value);
+    std::memcpy(d, "\r\n", 2);
+    out.commit(d + 2);
 }
 
 // Appends the listed fields of the record that begins with line (already trimmed) to out,
@@ -34,9 +32,8 @@ template <class Source>
 void commaRecordToList(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        bool compress, core::OutBuffer& out) {
     splitter.begin(line);
-    core::CommaField field;
-    while (splitter.next(field, source) != core::CommaSplitter::Result::EndOfRecord)
-        listField(field.value, compress, out);
+    splitter.forEachField(
+        source, [&](const core::CommaField& field) { listField(field, compress, out); });
 }
 
 enum class ListStep {
