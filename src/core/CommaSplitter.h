@@ -8,6 +8,7 @@
 //   field; spaces are never trimmed.
 // What a source that ends inside a quoted field means is the caller's decision.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ public:
         cursor_.len = 0;
         append(line.data(), line.size());
         cursor_.pos = 0;
+        firstWindow(line);
     }
 
     // Takes the next field; source.next(std::string_view&) supplies continuation lines.
@@ -115,6 +117,9 @@ private:
     template <class Source>
     Result take(Cursor& at, CommaField& field, Source& source);
     static void loadWindow(Cursor& at, std::size_t from);
+    // The window at the start of a new record, from the caller's line rather than the copy
+    // just stored (a load that spans fresh stores waits for them).
+    void firstWindow(std::string_view line);
     // The first comma, or quote directly followed by a comma, at or after from; len if none.
     static std::size_t findComma(Cursor& at, std::size_t from);
     static std::size_t findPair(Cursor& at, std::size_t from);
@@ -131,6 +136,8 @@ private:
 
 inline void CommaSplitter::append(const char* bytes, std::size_t n) {
     const std::size_t len = cursor_.len;
+    // No text comes near this; saying so keeps g++ from warning about sizes that wrap.
+    if (n > (std::size_t(1) << 48) || len > (std::size_t(1) << 48)) std::abort();
     if (capacity_ < len + n + kPadding) {
         std::size_t capacity = capacity_ ? capacity_ * 2 : 4096;
         while (capacity < len + n + kPadding) capacity *= 2;
@@ -169,6 +176,37 @@ inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
     at.commas = commas;
     at.pairs = quotes & ((commas >> 1) | (std::uint64_t(p[64] == ',') << 63));
     at.window = from;
+}
+
+inline void CommaSplitter::firstWindow(std::string_view line) {
+#if defined(__SSE2__)
+    const std::size_t n = line.size();
+    if (n < 16) return;  // the window is loaded from the copy when first needed
+    const char* p = line.data();
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    std::uint64_t commas = 0, quotes = 0;
+    std::size_t at = 0;
+    for (; at + 16 <= n && at < 64; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        commas |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)))) << at;
+        quotes |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)))) << at;
+    }
+    if (at < 64 && at < n) {
+        // The last bytes, as the 16 that end the line, their bits moved into place.
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        const unsigned shift = unsigned(at - (n - 16));
+        commas |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> shift)
+                  << at;
+        quotes |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote))) >> shift)
+                  << at;
+    }
+    cursor_.commas = commas;
+    cursor_.pairs = quotes & ((commas >> 1) | (std::uint64_t(n > 64 && p[64] == ',') << 63));
+    cursor_.window = 0;
+#else
+    (void)line;
+#endif
 }
 
 inline std::size_t CommaSplitter::findComma(Cursor& at, std::size_t from) {
