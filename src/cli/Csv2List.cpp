@@ -26,8 +26,8 @@ int runCsv2List(const std::vector<std::string>& rawArgs) {
     core::LineReader source;
     core::AppendWriter destination;
     // The destination first, as the window opens them.
-    if (int code = openDestination(args.positional[1], args.flags.count("--append") > 0,
-                                   destination))
+    if (int code =
+            openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
         return code;
     if (int code = openSource(args.positional[0], source)) return code;
     const auto run = convert::makeCommaToListRun(

@@ -28,7 +28,7 @@ struct CommaField {
 };
 
 class CommaSplitter {
-public:
+  public:
     enum class Result {
         Field,          // a field was taken
         EndOfRecord,    // no field is left
@@ -93,7 +93,7 @@ public:
         return d + value.size();
     }
 
-private:
+  private:
     // Zero bytes kept after the text: blocks of the window may be read past its end, and a
     // zero is neither a comma nor a quote.
     static constexpr std::size_t kPadding = kReadablePast + 16;

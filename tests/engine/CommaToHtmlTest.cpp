@@ -1,10 +1,9 @@
-#include "convert/delimited/CommaToHtml.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "convert/delimited/CommaToHtml.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -24,7 +23,9 @@ struct Lines {
     }
 };
 
-std::string row(const std::string& cells) { return "<TR>\r\n\t" + cells + "\r\n</TR>"; }
+std::string row(const std::string& cells) {
+    return "<TR>\r\n\t" + cells + "\r\n</TR>";
+}
 
 struct Case {
     std::vector<std::string> lines;  // the first line of the record, then what follows it

@@ -1,10 +1,9 @@
-#include "convert/delimited/CommaToList.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "convert/delimited/CommaToList.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {

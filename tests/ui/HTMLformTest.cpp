@@ -9,7 +9,9 @@ using ui::Icon;
 using ui::ServiceCall;
 
 namespace {
-std::string row(const std::string& cells) { return "<TR>\r\n\t" + cells + "\r\n</TR>\r\n"; }
+std::string row(const std::string& cells) {
+    return "<TR>\r\n\t" + cells + "\r\n</TR>\r\n";
+}
 }  // namespace
 
 class HTMLformTest : public QObject {
@@ -20,7 +22,7 @@ class HTMLformTest : public QObject {
     std::unique_ptr<TempDir> dir_;
     ui::FakeServices& fake() { return services_->fake; }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();
@@ -49,9 +51,15 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty source") << " " << "" << "Please specify the source file.";
-        QTest::newRow("empty destination") << "in.txt" << "  " << "Please specify the destination file.";
-        QTest::newRow("same name") << "A.TXT" << "a.txt " << "Destination and Source files must have different names.";
+        QTest::newRow("empty source") << " "
+                                      << ""
+                                      << "Please specify the source file.";
+        QTest::newRow("empty destination") << "in.txt"
+                                           << "  "
+                                           << "Please specify the destination file.";
+        QTest::newRow("same name") << "A.TXT"
+                                   << "a.txt "
+                                   << "Destination and Source files must have different names.";
     }
     void checksTheFieldsInOrder() {
         QFETCH(QString, source);

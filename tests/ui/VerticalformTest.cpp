@@ -27,7 +27,7 @@ class VerticalformTest : public QObject {
         setText(window_.get(), "Destbox", q(destination));
     }
 
-private slots:
+  private slots:
     void init() {
         services_ = std::make_unique<ScriptedServices>();
         dir_ = std::make_unique<TempDir>();

@@ -4,7 +4,7 @@ namespace quillex::convert {
 namespace {
 
 class CommaToHtmlRun final : public core::RecordRun {
-public:
+  public:
     CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
         : source_(source), destination_(destination) {}
 
@@ -16,7 +16,7 @@ public:
         return true;
     }
 
-private:
+  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused

@@ -4,7 +4,7 @@ namespace quillex::convert {
 namespace {
 
 class RecordAtATime final : public core::RecordRun {
-public:
+  public:
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
         : source_(source), destination_(destination), compress_(compress) {}
 
@@ -19,7 +19,7 @@ public:
         return true;
     }
 
-private:
+  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;
@@ -27,7 +27,7 @@ private:
 };
 
 class FieldAtATime final : public core::RecordRun {
-public:
+  public:
     FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
         : source_(source), destination_(destination), compress_(compress) {}
 
@@ -54,7 +54,7 @@ public:
         return true;
     }
 
-private:
+  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;
@@ -66,8 +66,8 @@ private:
 }  // namespace
 
 std::unique_ptr<core::RecordRun> makeCommaToListRun(core::LineReader& source,
-                                                    core::AppendWriter& destination,
-                                                    bool compress, ListStep step) {
+                                                    core::AppendWriter& destination, bool compress,
+                                                    ListStep step) {
     if (step == ListStep::Field)
         return std::make_unique<FieldAtATime>(source, destination, compress);
     return std::make_unique<RecordAtATime>(source, destination, compress);

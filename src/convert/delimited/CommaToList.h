@@ -32,8 +32,8 @@ template <class Source>
 void commaRecordToList(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        bool compress, core::OutBuffer& out) {
     splitter.begin(line);
-    splitter.forEachField(
-        source, [&](const core::CommaField& field) { listField(field, compress, out); });
+    splitter.forEachField(source,
+                          [&](const core::CommaField& field) { listField(field, compress, out); });
 }
 
 enum class ListStep {
@@ -43,7 +43,7 @@ enum class ListStep {
 };
 
 std::unique_ptr<core::RecordRun> makeCommaToListRun(core::LineReader& source,
-                                                    core::AppendWriter& destination,
-                                                    bool compress, ListStep step);
+                                                    core::AppendWriter& destination, bool compress,
+                                                    ListStep step);
 
 }  // namespace quillex::convert

@@ -8,10 +8,10 @@ namespace quillex::convert {
 namespace {
 
 class HTMLformWindow final : public ui::ConverterWindow {
-public:
+  public:
     HTMLformWindow() : ConverterWindow("HTMLform", {.caption = "HTML Table Tags"}) {}
 
-protected:
+  protected:
     std::unique_ptr<core::RecordRun> createRun() override {
         return makeCommaToHtmlRun(source_, destination_);
     }

@@ -21,7 +21,7 @@ namespace quillex::convert {
 namespace {
 
 class VerticalformWindow final : public ui::ConverterWindow {
-public:
+  public:
     VerticalformWindow() : ConverterWindow("Verticalform", verticalOptions()) {
         // Placed on the main window's width when first shown, not by the standard rule.
         ui::setPlacement(this, -1);
@@ -36,7 +36,7 @@ public:
         grid_->addWidget(compressbox_, grid_->rowCount(), 1);
     }
 
-protected:
+  protected:
     static constexpr int kTopTwips = 1440;
 
     void showEvent(QShowEvent* event) override {
@@ -68,14 +68,15 @@ protected:
             return false;
         }
         if (core::fileSize(destinationPath) > 0 &&
-            ui::services().messageBox(destination + QStringLiteral(" is not empty.  OK to append? "),
-                                      ui::Icon::Exclamation, ui::Buttons::YesNoCancel,
-                                      destination) != ui::Answer::Yes) {
+            ui::services().messageBox(
+                destination + QStringLiteral(" is not empty.  OK to append? "),
+                ui::Icon::Exclamation, ui::Buttons::YesNoCancel, destination) != ui::Answer::Yes) {
             destination_.close();
             return false;
         }
         if (source_.open(ui::toPath(sourceText()))) {
-            ui::services().messageBox(QStringLiteral("Invalid Source File."), ui::Icon::Exclamation);
+            ui::services().messageBox(QStringLiteral("Invalid Source File."),
+                                      ui::Icon::Exclamation);
             destination_.close();
             return false;
         }
@@ -94,7 +95,7 @@ protected:
         if (completed) closeWindow();
     }
 
-private:
+  private:
     static Options verticalOptions() {
         return {.caption = QStringLiteral("Vertical List"),
                 .sourceLabel = QStringLiteral("Source File"),
@@ -107,8 +108,10 @@ private:
     }
 
     void closeWindow() {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-        else close();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
     }
 
     QCheckBox* compressbox_ = nullptr;
