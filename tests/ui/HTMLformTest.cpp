@@ -114,7 +114,7 @@ class HTMLformTest : public QObject {
 
     void stopKeepsWholeRows() {
         std::string big;
-        for (int i = 0; i < 300000; ++i) big += "field,\"value\"\r\n";
+        for (int i = 0; i < 1000000; ++i) big += "field,\"value\"\r\n";
         const std::string dest = dir_->file("out.txt");
         setText(window_.get(), "Sourcebox", q(dir_->write("in.txt", big)));
         setText(window_.get(), "Destbox", q(dest));
@@ -123,7 +123,7 @@ class HTMLformTest : public QObject {
         QTRY_VERIFY(!window_->isRunning());
         QCOMPARE(fake().count(ServiceCall::Beep), 1);
         const int count = textOf(window_.get(), "Statusbox").toInt();
-        QVERIFY(count >= 1 && count < 300000);
+        QVERIFY(count >= 1 && count < 1000000);
         const std::size_t rowSize = row("<TD>field</TD><TD>value</TD>").size();
         QCOMPARE(readFile(dest).size(), std::size_t(count) * rowSize);
     }

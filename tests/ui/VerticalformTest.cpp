@@ -156,6 +156,16 @@ class VerticalformTest : public QObject {
         QCOMPARE(readFile(dest), std::string());
         QVERIFY(!window_->isRunning());
         QVERIFY(window_->isVisible());
+
+        // The question comes between opening the destination and opening the source.
+        fake().calls.clear();
+        const std::string old = dir_->write("old.txt", "old\r\n");
+        setFiles(dir_->file("missing.txt"), old);
+        fake().answers = {Answer::Yes};
+        click(window_.get(), "OKButton_0");
+        QCOMPARE(fake().messages(), (QStringList{q(old) + " is not empty.  OK to append? ",
+                                                 "Invalid Source File."}));
+        QCOMPARE(readFile(old), std::string("old\r\n"));
     }
 
     void sameFileForBothEndsAfterTheSourcesEnd() {
@@ -169,7 +179,8 @@ class VerticalformTest : public QObject {
 
     void stopDropsTheRecordBeingBuilt() {
         std::string longRecord;
-        for (int i = 0; i < 4000000; ++i) longRecord += "x,";
+        // Long enough that the first slice cannot finish it on any machine.
+        for (int i = 0; i < 10000000; ++i) longRecord += "x,";
         const std::string dest = dir_->file("out.txt");
         setFiles(dir_->write("in.txt", "a,b\r\n" + longRecord + "\r\nc\r\n"), dest);
         click(window_.get(), "OKButton_0");
