@@ -163,8 +163,8 @@ class VerticalformTest : public QObject {
         setFiles(dir_->file("missing.txt"), old);
         fake().answers = {Answer::Yes};
         click(window_.get(), "OKButton_0");
-        QCOMPARE(fake().messages(), (QStringList{q(old) + " is not empty.  OK to append? ",
-                                                 "Invalid Source File."}));
+        QCOMPARE(fake().messages(),
+                 (QStringList{q(old) + " is not empty.  OK to append? ", "Invalid Source File."}));
         QCOMPARE(readFile(old), std::string("old\r\n"));
     }
 
