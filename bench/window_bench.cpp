@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -64,9 +65,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no converter window %s\n", argv[1]);
         return 2;
     }
+    window->setAttribute(Qt::WA_DeleteOnClose, false);  // deleted below, also if it closes itself
     window->show();
-    for (auto [name, text] : {std::pair{"Sourcebox", argv[2]}, std::pair{"Destbox", argv[3]}})
-        window->findChild<QLineEdit*>(name)->setText(text);
+    for (auto [name, text] : {std::pair{"Sourcebox", argv[2]}, std::pair{"Destbox", argv[3]}}) {
+        // Text fields, or the labels of a window whose fields only its pickers set.
+        if (auto* edit = window->findChild<QLineEdit*>(name)) edit->setText(text);
+        else if (auto* label = window->findChild<QLabel*>(name)) label->setText(text);
+    }
     if (argc > 4) {
         if (auto* edit = window->findChild<QLineEdit*>("Specbox")) edit->setText(argv[4]);
         for (const char* name : {"Specbox", "Delimiterlist"})

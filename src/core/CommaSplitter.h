@@ -7,121 +7,291 @@
 // - any other field runs to the next comma or the end; a comma that ends the text adds no
 //   field; spaces are never trimmed.
 // What a source that ends inside a quoted field means is the caller's decision.
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillex::core {
 
 struct CommaField {
-    std::string_view value;  // valid until the next call of next() or begin()
+    // Valid until the next call of next() or begin(); at least CommaSplitter::kReadablePast
+    // bytes after it may be read (a converter may copy it in whole blocks).
+    std::string_view value;
     bool quoted = false;
 };
 
 class CommaSplitter {
-public:
+  public:
     enum class Result {
         Field,          // a field was taken
         EndOfRecord,    // no field is left
         UnclosedAtEnd,  // the source ended inside a quoted field: value holds what was gathered
     };
 
-    // Starts a record with its first line; the line must stay valid until the next field is
-    // taken (a line from LineReader::next stays valid until the reader is asked again).
-    void begin(std::string_view line) { rest_ = line; }
+    static constexpr std::size_t kReadablePast = 64;
+
+    // Starts a record with its first line (copied: the caller's line need not stay valid).
+    void begin(std::string_view line) {
+        cursor_.len = 0;
+        append(line.data(), line.size());
+        cursor_.pos = 0;
+        firstWindow(line);
+    }
 
     // Takes the next field; source.next(std::string_view&) supplies continuation lines.
     template <class Source>
-    Result next(CommaField& field, Source& source);
+    Result next(CommaField& field, Source& source) {
+        Cursor at = cursor_;
+        const Result result = take(at, field, source);
+        cursor_ = at;
+        return result;
+    }
+
+    // Takes every field left in the record, calling onField(const CommaField&) for each: the
+    // fields next() gives, in one call (and faster: the scan keeps its place in registers).
+    // UnclosedAtEnd when the last one is cut short by the end of the source, else EndOfRecord.
+    template <class Source, class OnField>
+    Result forEachField(Source& source, OnField&& onField) {
+        Cursor at = cursor_;
+        CommaField field;
+        for (;;) {
+            const Result result = take(at, field, source);
+            if (result == Result::EndOfRecord) {
+                cursor_ = at;
+                return result;
+            }
+            onField(static_cast<const CommaField&>(field));
+            if (result == Result::UnclosedAtEnd) {
+                cursor_ = at;
+                return result;
+            }
+        }
+    }
 
     // True when the record has no text left.
-    bool done() const { return rest_.empty(); }
+    bool done() const { return cursor_.pos == cursor_.len; }
 
-private:
-    // A quoted field that does not close within the current text.
-    template <class Source>
-    Result nextQuoted(CommaField& field, Source& source);
-    // Joins the next line to the open quoted field in rest_; false when the source has none.
-    template <class Source>
-    bool join(Source& source);
+    // Copies a field's value to d in whole 16-byte blocks (room for value.size() + 16 bytes
+    // needed at d); returns the end of the copy. Fields are short: this beats a call of memcpy.
+    static char* copyValue(char* d, std::string_view value) {
+        const char* s = value.data();
+        for (std::size_t i = 0; i < value.size(); i += 16) {
+#if defined(__SSE2__)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#else
+            std::memcpy(d + i, s + i, 16);
+#endif
+        }
+        return d + value.size();
+    }
 
-    std::string_view rest_;
-    std::string joined_;   // the record text once a continuation line was joined
-    std::string scratch_;
+  private:
+    // Zero bytes kept after the text: blocks of the window may be read past its end, and a
+    // zero is neither a comma nor a quote.
+    static constexpr std::size_t kPadding = kReadablePast + 16;
+    // Far above any position: from - kNoWindow wraps to a value of at least 64.
+    static constexpr std::size_t kNoWindow = ~std::size_t{0} / 2;
+
+    // Where the scan is. The record's text is text_[0, len) followed by kPadding zero bytes;
+    // what is left of it starts at pos and always runs to its end. Bit i of commas / pairs:
+    // the byte at window + i is a comma / a quote directly followed by a comma.
+    struct Cursor {
+        const char* text = nullptr;
+        std::size_t len = 0;
+        std::size_t pos = 0;
+        std::size_t window = kNoWindow;
+        std::uint64_t commas = 0;
+        std::uint64_t pairs = 0;
+    };
+
+    // The one implementation of the rule, on a copy of the cursor that the compiler can keep
+    // in registers while the caller writes the field out.
+    template <class Source>
+    Result take(Cursor& at, CommaField& field, Source& source);
+    static void loadWindow(Cursor& at, std::size_t from);
+    // The window at the start of a new record, from the caller's line rather than the copy
+    // just stored (a load that spans fresh stores waits for them).
+    void firstWindow(std::string_view line);
+    // The first comma, or quote directly followed by a comma, at or after from; len if none.
+    static std::size_t findComma(Cursor& at, std::size_t from);
+    static std::size_t findPair(Cursor& at, std::size_t from);
+    // A quoted field with no quote-comma pair left: it ends with the text, or goes on in the
+    // next line (out of line and on cursor_: continuation lines are rare).
+    template <class Source>
+    Result quotedToEnd(CommaField& field, Source& source);
+    void append(const char* bytes, std::size_t n);
+
+    std::unique_ptr<char[]> text_;
+    std::size_t capacity_ = 0;
+    Cursor cursor_;
 };
 
-template <class Source>
-inline CommaSplitter::Result CommaSplitter::next(CommaField& field, Source& source) {
-    // The common cases first, searched with memchr: an unquoted field, or a quoted one that
-    // closes within the current text.
-    const char* const p = rest_.data();
-    const std::size_t n = rest_.size();
-    if (n == 0) return Result::EndOfRecord;
-    if (*p != '"') {
-        const char* comma = static_cast<const char*>(std::memchr(p, ',', n));
-        if (!comma) {
-            field = {rest_, false};
-            rest_ = {};
-        } else {
-            field = {std::string_view(p, std::size_t(comma - p)), false};
-            rest_ = std::string_view(comma + 1, n - std::size_t(comma + 1 - p));
+inline void CommaSplitter::append(const char* bytes, std::size_t n) {
+    const std::size_t len = cursor_.len;
+    // No text comes near this; saying so keeps g++ from warning about sizes that wrap.
+    if (n > (std::size_t(1) << 48) || len > (std::size_t(1) << 48)) std::abort();
+    if (capacity_ < len + n + kPadding) {
+        std::size_t capacity = capacity_ ? capacity_ * 2 : 4096;
+        while (capacity < len + n + kPadding) capacity *= 2;
+        std::unique_ptr<char[]> bigger(new char[capacity]);
+        if (len) std::memcpy(bigger.get(), text_.get(), len);
+        text_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+    if (n) std::memcpy(text_.get() + len, bytes, n);
+    cursor_.len = len + n;
+    std::memset(text_.get() + cursor_.len, 0, kPadding);
+    cursor_.text = text_.get();
+    cursor_.window = kNoWindow;
+}
+
+inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
+    const char* p = at.text + from;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    std::uint64_t commas = 0, quotes = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        commas |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))))
+                  << (16 * i);
+        quotes |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote))))
+                  << (16 * i);
+    }
+#else
+    std::uint64_t commas = 0, quotes = 0;
+    for (int i = 0; i < 64; ++i) {
+        commas |= std::uint64_t(p[i] == ',') << i;
+        quotes |= std::uint64_t(p[i] == '"') << i;
+    }
+#endif
+    at.commas = commas;
+    at.pairs = quotes & ((commas >> 1) | (std::uint64_t(p[64] == ',') << 63));
+    at.window = from;
+}
+
+inline void CommaSplitter::firstWindow(std::string_view line) {
+#if defined(__SSE2__)
+    const std::size_t n = line.size();
+    if (n < 16) return;  // the window is loaded from the copy when first needed
+    const char* p = line.data();
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    std::uint64_t commas = 0, quotes = 0;
+    std::size_t at = 0;
+    for (; at + 16 <= n && at < 64; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        commas |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)))) << at;
+        quotes |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)))) << at;
+    }
+    if (at < 64 && at < n) {
+        // The last bytes, as the 16 that end the line, their bits moved into place.
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        const unsigned shift = unsigned(at - (n - 16));
+        commas |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> shift)
+                  << at;
+        quotes |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote))) >> shift)
+                  << at;
+    }
+    cursor_.commas = commas;
+    cursor_.pairs = quotes & ((commas >> 1) | (std::uint64_t(n > 64 && p[64] == ',') << 63));
+    cursor_.window = 0;
+#else
+    (void)line;
+#endif
+}
+
+inline std::size_t CommaSplitter::findComma(Cursor& at, std::size_t from) {
+    for (;;) {
+        std::size_t offset = from - at.window;  // wraps to a large value before the window
+        if (offset >= 64) {
+            loadWindow(at, from);
+            offset = 0;
         }
+        if (const std::uint64_t bits = at.commas >> offset)
+            return from + std::size_t(__builtin_ctzll(bits));
+        from = at.window + 64;
+        if (from >= at.len) return at.len;
+    }
+}
+
+inline std::size_t CommaSplitter::findPair(Cursor& at, std::size_t from) {
+    for (;;) {
+        std::size_t offset = from - at.window;
+        if (offset >= 64) {
+            loadWindow(at, from);
+            offset = 0;
+        }
+        if (const std::uint64_t bits = at.pairs >> offset)
+            return from + std::size_t(__builtin_ctzll(bits));
+        from = at.window + 64;
+        if (from >= at.len) return at.len;
+    }
+}
+
+template <class Source>
+inline CommaSplitter::Result CommaSplitter::take(Cursor& at, CommaField& field, Source& source) {
+    const std::size_t pos = at.pos, len = at.len;
+    if (pos == len) return Result::EndOfRecord;
+    const char* text = at.text;
+    if (text[pos] != '"') {
+        const std::size_t comma = findComma(at, pos);
+        field = {std::string_view(text + pos, comma - pos), false};
+        at.pos = comma == len ? len : comma + 1;
         return Result::Field;
     }
-    const char* const end = p + n;
-    for (const char* from = p + 1; from < end;) {
-        const char* quote =
-            static_cast<const char*>(std::memchr(from, '"', std::size_t(end - from)));
-        if (!quote) break;
-        if (quote + 1 < end && quote[1] == ',') {
-            field = {std::string_view(p + 1, std::size_t(quote - p - 1)), true};
-            rest_ = std::string_view(quote + 2, std::size_t(end - quote - 2));
-            return Result::Field;
-        }
-        from = quote + 1;
+    // A quoted field; pos stays on its opening quote until the field is taken.
+    const std::size_t pair = findPair(at, pos + 1);
+    if (pair != len) {
+        field = {std::string_view(text + pos + 1, pair - pos - 1), true};
+        at.pos = pair + 2;
+        return Result::Field;
     }
-    return nextQuoted(field, source);
+    if (len - pos >= 2 && text[len - 1] == '"') {
+        field = {std::string_view(text + pos + 1, len - pos - 2), true};
+        at.pos = len;
+        return Result::Field;
+    }
+    cursor_ = at;
+    const Result result = quotedToEnd(field, source);
+    at = cursor_;
+    return result;
 }
 
 template <class Source>
-CommaSplitter::Result CommaSplitter::nextQuoted(CommaField& field, Source& source) {
-    // rest_ keeps its opening quote until the field is taken.
-    std::size_t searchFrom = 1;
+CommaSplitter::Result CommaSplitter::quotedToEnd(CommaField& field, Source& source) {
+    Cursor& at = cursor_;
     for (;;) {
-        const std::size_t pair = rest_.find("\",", searchFrom);
-        if (pair != std::string_view::npos) {
-            field = {rest_.substr(1, pair - 1), true};
-            rest_ = rest_.substr(pair + 2);
-            return Result::Field;
-        }
-        if (rest_.size() >= 2 && rest_.back() == '"') {
-            field = {rest_.substr(1, rest_.size() - 2), true};
-            rest_ = {};
-            return Result::Field;
-        }
         // No pair can span the join: the text before it ends in CR LF.
-        searchFrom = rest_.size() == 1 ? 1 : rest_.size() - 1;
-        if (!join(source)) {
-            field = {rest_.substr(1), true};
-            rest_ = {};
+        const std::size_t searchFrom = at.len - at.pos == 1 ? at.pos + 1 : at.len - 1;
+        std::string_view line;
+        if (!source.next(line)) {
+            field = {std::string_view(at.text + at.pos + 1, at.len - at.pos - 1), true};
+            at.pos = at.len;
             return Result::UnclosedAtEnd;
         }
+        append("\r\n", 2);
+        append(line.data(), line.size());
+        const std::size_t pair = findPair(at, searchFrom);
+        if (pair != at.len) {
+            field = {std::string_view(at.text + at.pos + 1, pair - at.pos - 1), true};
+            at.pos = pair + 2;
+            return Result::Field;
+        }
+        if (at.text[at.len - 1] == '"') {  // the joined text is at least quote, CR, LF
+            field = {std::string_view(at.text + at.pos + 1, at.len - at.pos - 2), true};
+            at.pos = at.len;
+            return Result::Field;
+        }
     }
-}
-
-template <class Source>
-bool CommaSplitter::join(Source& source) {
-    // Copy first: reading the next line may reuse the memory rest_ points into (a reader's
-    // buffer refilled), and rest_ may point into joined_ itself.
-    scratch_.assign(rest_);
-    joined_.swap(scratch_);
-    rest_ = joined_;
-    std::string_view line;
-    if (!source.next(line)) return false;
-    joined_.append("\r\n", 2);
-    joined_.append(line);
-    rest_ = joined_;
-    return true;
 }
 
 }  // namespace quillex::core

@@ -203,7 +203,7 @@ void ConverterWindow::runSlice() {
     if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
     if (outcome.finished) return finishRun(true);
     if (stopFlag_ == 1) {
-        services().beep();
+        if (options_.beepOnStop) services().beep();
         return finishRun(false);
     }
     sliceTimer_->start();

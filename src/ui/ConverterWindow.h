@@ -49,6 +49,7 @@ protected:
         bool destinationFirst = false;   // open the destination before the source
         QString invalidSourceText = QStringLiteral("Invalid Source File.");
         bool reportInvalidDestination = true;
+        bool beepOnStop = true;          // the standard beep when Stop ends a run
     };
 
     ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 #include <vector>
 
 namespace quillex::core {
@@ -85,6 +86,80 @@ TEST(CommaSplitter, JoinsContinuationLinesWithCrLf) {
 TEST(CommaSplitter, ReportsAQuotedFieldOpenAtTheEndOfTheSource) {
     EXPECT_EQ(split("1,\"open", {"more"}), (Split{{"1", "Qopen\r\nmoreQ"}, true, 0}));
     EXPECT_EQ(split("\""), (Split{{"QQ"}, true, 0}));
+}
+
+// The rule taken word for word, on whole strings: the reference for the block-wise scan.
+Split referenceSplit(std::string rest, std::deque<std::string> more) {
+    Split result;
+    while (!rest.empty()) {
+        if (rest.front() != '"') {
+            const std::size_t comma = rest.find(',');
+            result.fields.push_back(rest.substr(0, comma));
+            rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+            continue;
+        }
+        std::string open = rest.substr(1);
+        for (;;) {
+            const std::size_t pair = open.find("\",");
+            if (pair != std::string::npos) {
+                result.fields.push_back(std::string("Q").append(open.substr(0, pair)).append("Q"));
+                rest = open.substr(pair + 2);
+                break;
+            }
+            if (!open.empty() && open.back() == '"') {
+                result.fields.push_back(
+                    std::string("Q").append(open.substr(0, open.size() - 1)).append("Q"));
+                rest.clear();
+                break;
+            }
+            if (more.empty()) {
+                result.fields.push_back(std::string("Q").append(open).append("Q"));
+                result.unclosed = true;
+                rest.clear();
+                break;
+            }
+            open.append("\r\n").append(more.front());
+            more.pop_front();
+        }
+        if (result.unclosed) break;
+    }
+    result.linesLeft = more.size();
+    return result;
+}
+
+Split splitInOneCall(std::string first, std::deque<std::string> more) {
+    Lines source{std::move(more), {}};
+    CommaSplitter splitter;
+    splitter.begin(first);
+    Split result;
+    const CommaSplitter::Result r = splitter.forEachField(source, [&](const CommaField& field) {
+        std::string shown(field.value);
+        if (field.quoted) shown = std::string("Q").append(field.value).append("Q");
+        result.fields.push_back(shown);
+    });
+    result.unclosed = r == CommaSplitter::Result::UnclosedAtEnd;
+    result.linesLeft = source.lines.size();
+    return result;
+}
+
+TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
+    // Few letters, many commas and quotes, lines short and past the 64-byte scan window.
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'b', ',', ',', '"', '"', ' ', '\r'};
+    const auto line = [&] {
+        const std::size_t size = random() % 4 == 0 ? random() % 200 : random() % 20;
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) text.push_back(alphabet[random() % 8]);
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string first = line();
+        std::deque<std::string> more;
+        for (std::size_t n = random() % 3; n > 0; --n) more.push_back(line());
+        const Split expected = referenceSplit(first, more);
+        ASSERT_EQ(split(first, more), expected) << first;
+        ASSERT_EQ(splitInOneCall(first, more), expected) << first;
+    }
 }
 
 }  // namespace

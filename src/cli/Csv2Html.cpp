@@ -1,0 +1,33 @@
+// quillex-cli csv2html [--append] SOURCE DEST
+//
+// Writes each comma-delimited record of SOURCE as the row of an HTML table.
+#include "cli/Cli.h"
+#include "convert/delimited/CommaToHtml.h"
+
+namespace quillex::cli {
+namespace {
+
+int runCsv2Html(const std::vector<std::string>& args);
+
+const Subcommand kCsv2Html{
+    "csv2html", "comma-delimited to HTML table rows",
+    "Usage: quillex-cli csv2html [--append] SOURCE DEST\n"
+    "Writes each comma-delimited record of SOURCE as an HTML table row: \"<TR>\", a line of\n"
+    "<TD>field</TD> cells after a tab, \"</TR>\", each on its own line. A field that begins with\n"
+    "a double quote runs to a quote followed by a comma or ending the line, and may go on over\n"
+    "line ends. Field text is copied unescaped.\n",
+    runCsv2Html};
+
+int runCsv2Html(const std::vector<std::string>& rawArgs) {
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {});
+    if (!args.error.empty()) return usageError(kCsv2Html, args.error);
+    return runSourceToDestination(kCsv2Html, args, [](auto& source, auto& destination) {
+        return convert::makeCommaToHtmlRun(source, destination);
+    });
+}
+
+}  // namespace
+
+QUILLEX_SUBCOMMAND(kCsv2Html)
+
+}  // namespace quillex::cli

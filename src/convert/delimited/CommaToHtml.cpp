@@ -1,0 +1,32 @@
+#include "convert/delimited/CommaToHtml.h"
+
+namespace quillex::convert {
+namespace {
+
+class CommaToHtmlRun final : public core::RecordRun {
+  public:
+    CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
+        : source_(source), destination_(destination) {}
+
+    bool step() override {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        commaRecordToHtml(line, source_, splitter_, destination_.buffer());
+        destination_.endRecord();
+        return true;
+    }
+
+  private:
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused
+};
+
+}  // namespace
+
+std::unique_ptr<core::RecordRun> makeCommaToHtmlRun(core::LineReader& source,
+                                                    core::AppendWriter& destination) {
+    return std::make_unique<CommaToHtmlRun>(source, destination);
+}
+
+}  // namespace quillex::convert

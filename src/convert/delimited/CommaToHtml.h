@@ -1,0 +1,39 @@
+#pragma once
+// Comma-delimited records to the rows of an HTML table: each record becomes
+// "<TR>" CR LF TAB <TD>field</TD>... CR LF "</TR>", field text copied unescaped. A record may
+// take several source lines (a quoted field that continues over a line end).
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "core/AppendWriter.h"
+#include "core/CommaSplitter.h"
+#include "core/LineReader.h"
+#include "core/OutBuffer.h"
+#include "core/RecordRun.h"
+
+namespace quillex::convert {
+
+// Appends the row of the record that begins with line to out (without the record's end);
+// source.next(std::string_view&) supplies continuation lines. A quoted field still open when
+// the source ends closes there, with the text gathered so far.
+template <class Source>
+void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitter& splitter,
+                       core::OutBuffer& out) {
+    out.append("<TR>\r\n\t", 7);
+    splitter.begin(line);
+    splitter.forEachField(source, [&out](const core::CommaField& field) {
+        char* d = out.claim(field.value.size() + 4 + 16 + 8);
+        std::memcpy(d, "<TD>", 4);
+        d = core::CommaSplitter::copyValue(d + 4, field.value);
+        std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
+        out.commit(d + 5);
+    });
+    out.append("\r\n</TR>", 7);
+}
+
+// The run of the method: one step per record, a row appended for each.
+std::unique_ptr<core::RecordRun> makeCommaToHtmlRun(core::LineReader& source,
+                                                    core::AppendWriter& destination);
+
+}  // namespace quillex::convert

@@ -1,0 +1,76 @@
+#include "convert/delimited/CommaToList.h"
+
+namespace quillex::convert {
+namespace {
+
+class RecordAtATime final : public core::RecordRun {
+  public:
+    RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
+        : source_(source), destination_(destination), compress_(compress) {}
+
+    bool step() override {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        // Built straight in the writer's buffer: a step never ends inside a record.
+        core::OutBuffer& out = destination_.buffer();
+        const std::size_t start = out.size();
+        commaRecordToList(core::trimSpaces(line), source_, splitter_, compress_, out);
+        if (out.size() != start) destination_.endRecord();
+        return true;
+    }
+
+  private:
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    const bool compress_;
+    core::CommaSplitter splitter_;
+};
+
+class FieldAtATime final : public core::RecordRun {
+  public:
+    FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
+        : source_(source), destination_(destination), compress_(compress) {}
+
+    bool step() override {
+        if (!inRecord_) {
+            std::string_view line;
+            if (!source_.next(line)) return false;
+            splitter_.begin(core::trimSpaces(line));
+            listing_.clear();
+            inRecord_ = true;
+        }
+        core::CommaField field;
+        if (splitter_.next(field, source_) != core::CommaSplitter::Result::EndOfRecord)
+            listField(field, compress_, listing_);
+        if (splitter_.done()) {
+            inRecord_ = false;
+            // The record reaches the writer only when complete: the writer is flushed between
+            // steps, and a record cut short by Stop must not appear in the destination.
+            if (!listing_.empty()) {
+                destination_.write(listing_.view());
+                destination_.endRecord();
+            }
+        }
+        return true;
+    }
+
+  private:
+    core::LineReader& source_;
+    core::AppendWriter& destination_;
+    const bool compress_;
+    core::CommaSplitter splitter_;
+    core::OutBuffer listing_;
+    bool inRecord_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<core::RecordRun> makeCommaToListRun(core::LineReader& source,
+                                                    core::AppendWriter& destination, bool compress,
+                                                    ListStep step) {
+    if (step == ListStep::Field)
+        return std::make_unique<FieldAtATime>(source, destination, compress);
+    return std::make_unique<RecordAtATime>(source, destination, compress);
+}
+
+}  // namespace quillex::convert

@@ -1,0 +1,23 @@
+// HTMLform: comma-delimited records to HTML table rows, on the standard frame with all of its
+// steps; the counter counts records, which may each take several source lines.
+#include "convert/delimited/CommaToHtml.h"
+#include "ui/ConverterWindow.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class HTMLformWindow final : public ui::ConverterWindow {
+  public:
+    HTMLformWindow() : ConverterWindow("HTMLform", {.caption = "HTML Table Tags"}) {}
+
+  protected:
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return makeCommaToHtmlRun(source_, destination_);
+    }
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(HTMLform, quillex::convert::HTMLformWindow)

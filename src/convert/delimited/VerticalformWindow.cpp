@@ -1,0 +1,124 @@
+// Verticalform: comma-delimited records to a vertical listing. Built on the frame with its own
+// ways: file fields that only the pickers set, one combined field check, its own append
+// question asked once the destination is open, the destination opened first, no counter, Stop
+// seen between fields, and the window closes itself after a run over the whole source.
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "convert/delimited/CommaToList.h"
+#include "ui/ConverterWindow.h"
+#include "ui/FrameParts.h"
+#include "ui/TextBridge.h"
+#include "ui/WindowRegistry.h"
+
+namespace quillex::convert {
+namespace {
+
+class VerticalformWindow final : public ui::ConverterWindow {
+  public:
+    VerticalformWindow() : ConverterWindow("Verticalform", verticalOptions()) {
+        // Placed on the main window's width when first shown, not by the standard rule.
+        ui::setPlacement(this, -1);
+        auto* instructions = ui::makeLabel(
+            "Instructions", QStringLiteral("Click on the Source File box and the Destination File "
+                                           "box and specify the field names."));
+        instructions->setWordWrap(true);
+        static_cast<QBoxLayout*>(layout())->insertWidget(0, instructions);
+        compressbox_ = new QCheckBox(QStringLiteral("&Compress"));
+        compressbox_->setObjectName("Compressbox");
+        compressbox_->setChecked(true);
+        grid_->addWidget(compressbox_, grid_->rowCount(), 1);
+    }
+
+  protected:
+    static constexpr int kTopTwips = 1440;
+
+    void showEvent(QShowEvent* event) override {
+        ConverterWindow::showEvent(event);
+        if (placed_) return;
+        placed_ = true;
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!frame || !frame->mdiArea()) return;
+        const int mainWidth = frame->mdiArea()->window()->width();
+        frame->move(std::max(0, (mainWidth - frame->width()) / 2), ui::twips(kTopTwips));
+    }
+
+    bool checkFields() override {
+        if (!sourceText().isEmpty() && !destinationText().isEmpty()) return true;
+        ui::services().messageBox(QStringLiteral("Please specify Source and Destination files."),
+                                  ui::Icon::Exclamation);
+        return false;
+    }
+
+    // Asked in openFiles, once the destination is open.
+    bool confirmAppend() override { return true; }
+
+    bool openFiles() override {
+        const QString destination = destinationText();
+        const std::string destinationPath = ui::toPath(destination);
+        if (destination_.open(destinationPath)) {
+            ui::services().messageBox(QStringLiteral("Invalid Destination File."),
+                                      ui::Icon::Exclamation);
+            return false;
+        }
+        if (core::fileSize(destinationPath) > 0 &&
+            ui::services().messageBox(
+                destination + QStringLiteral(" is not empty.  OK to append? "),
+                ui::Icon::Exclamation, ui::Buttons::YesNoCancel, destination) != ui::Answer::Yes) {
+            destination_.close();
+            return false;
+        }
+        if (source_.open(ui::toPath(sourceText()))) {
+            ui::services().messageBox(QStringLiteral("Invalid Source File."),
+                                      ui::Icon::Exclamation);
+            destination_.close();
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<core::RecordRun> createRun() override {
+        return makeCommaToListRun(source_, destination_, compressbox_->isChecked(),
+                                  ListStep::Field);
+    }
+
+    // A run over the whole source closes the window, unless a read or write failed on the way:
+    // then the failure is shown and the window stays, as it does after Stop.
+    void runEnded(bool completed) override {
+        if (runError()) return reportRunError();
+        if (completed) closeWindow();
+    }
+
+  private:
+    static Options verticalOptions() {
+        return {.caption = QStringLiteral("Vertical List"),
+                .sourceLabel = QStringLiteral("Source File"),
+                .destinationLabel = QStringLiteral("Destination File"),
+                .editableFileFields = false,
+                .hasCounter = false,
+                .standardChecks = false,
+                .destinationFirst = true,
+                .beepOnStop = false};
+    }
+
+    void closeWindow() {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    }
+
+    QCheckBox* compressbox_ = nullptr;
+    bool placed_ = false;
+};
+
+}  // namespace
+}  // namespace quillex::convert
+
+QUILLEX_REGISTER_WINDOW(Verticalform, quillex::convert::VerticalformWindow)

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "convert/delimited/CommaToHtml.h"
+#include "support/TempDir.h"
+
+namespace quillex::convert {
+namespace {
+
+// Continuation lines from a list; each line handed out overwrites the one before, as a reader
+// refilling its block may.
+struct Lines {
+    std::deque<std::string> lines;
+    std::string current;
+    bool next(std::string_view& line) {
+        if (lines.empty()) return false;
+        current.assign(lines.front());
+        lines.pop_front();
+        line = current;
+        return true;
+    }
+};
+
+std::string row(const std::string& cells) {
+    return "<TR>\r\n\t" + cells + "\r\n</TR>";
+}
+
+struct Case {
+    std::vector<std::string> lines;  // the first line of the record, then what follows it
+    std::string cells;
+    std::size_t linesLeft = 0;
+};
+
+TEST(CommaToHtml, OneRowPerRecordOneCellPerField) {
+    const Case cases[] = {
+        {{"a,b"}, "<TD>a</TD><TD>b</TD>"},
+        {{"a,,b"}, "<TD>a</TD><TD></TD><TD>b</TD>"},
+        {{"a,"}, "<TD>a</TD>"},
+        {{",a"}, "<TD></TD><TD>a</TD>"},
+        {{"\"x,y\",z"}, "<TD>x,y</TD><TD>z</TD>"},
+        {{"\"a\"\"b\""}, "<TD>a\"\"b</TD>"},
+        {{"1,\"two", "lines\",3", "next"}, "<TD>1</TD><TD>two\r\nlines</TD><TD>3</TD>", 1},
+        {{""}, ""},
+        {{"<TD>&amp;</TD>,<"}, "<TD><TD>&amp;</TD></TD><TD><</TD>"},
+        // No trimming: a space before the quote makes an unquoted field, quotes included.
+        {{" \"a\",b "}, "<TD> \"a\"</TD><TD>b </TD>"},
+        // A closing quote followed by a space does not end the field: the next line is joined.
+        {{"\"a\" ,b", "c\""}, "<TD>a\" ,b\r\nc</TD>"},
+        // A line that is only a quote starts a continuation.
+        {{"\"", "x\",y"}, "<TD>\r\nx</TD><TD>y</TD>"},
+        {{"\"one", "two", "three\""}, "<TD>one\r\ntwo\r\nthree</TD>"},
+        // A quoted field still open at the end of the source closes there.
+        {{"1,\"open", "more"}, "<TD>1</TD><TD>open\r\nmore</TD>"},
+        {{"\""}, "<TD></TD>"},
+        {{std::string("\xff\0,\x80", 4)}, std::string("<TD>\xff\0</TD><TD>\x80</TD>", 21)},
+    };
+    for (const Case& c : cases) {
+        Lines source{{c.lines.begin() + 1, c.lines.end()}, {}};
+        core::CommaSplitter splitter;
+        core::OutBuffer out;
+        out.append("kept:");
+        commaRecordToHtml(c.lines.front(), source, splitter, out);
+        EXPECT_EQ(out.view(), "kept:" + row(c.cells)) << c.lines.front();
+        EXPECT_EQ(source.lines.size(), c.linesLeft) << c.lines.front();
+    }
+}
+
+struct RunResult {
+    std::string output;
+    std::uint64_t steps = 0;
+};
+
+RunResult runOnFile(const std::string& input) {
+    testing::TempDir dir;
+    core::LineReader source;
+    core::AppendWriter destination;
+    EXPECT_FALSE(source.open(dir.write("in.txt", input)));
+    EXPECT_FALSE(destination.open(dir.file("out.txt")));
+    RunResult result;
+    const auto run = makeCommaToHtmlRun(source, destination);
+    while (run->step()) ++result.steps;
+    destination.close();
+    EXPECT_FALSE(destination.error());
+    result.output = testing::readFile(dir.file("out.txt"));
+    return result;
+}
+
+TEST(CommaToHtml, RunCountsRecordsNotLines) {
+    const std::string r1 = row("<TD>a</TD><TD>b</TD>") + "\r\n";
+    const std::string r2 = row("<TD>c</TD>") + "\r\n";
+    const std::string spread = row("<TD>1</TD><TD>x\r\ny\r\nz</TD><TD>2</TD>") + "\r\n";
+    const std::pair<std::string, RunResult> cases[] = {
+        {"a,b\r\nc", {r1 + r2, 2}},
+        {"a,b\nc\n", {r1 + r2, 2}},
+        {"a,b\rc\r", {r1 + r2, 2}},
+        {"", {"", 0}},
+        {"\r\n", {row("") + "\r\n", 1}},
+        {"1,\"x\r\ny\r\nz\",2\r\nc\r\n", {spread + r2, 2}},
+        {"c\r\n\"open\r\nend", {r2 + row("<TD>open\r\nend</TD>") + "\r\n", 2}},
+    };
+    for (const auto& [input, expected] : cases) {
+        const RunResult got = runOnFile(input);
+        EXPECT_EQ(got.output, expected.output) << input;
+        EXPECT_EQ(got.steps, expected.steps) << input;
+    }
+}
+
+TEST(CommaToHtml, ContinuationLinesAcrossTheReadersBlockEdges) {
+    // Every record spreads a quoted field over two lines; a continuation line read with the
+    // reader's next block moves the bytes of the line before it.
+    std::string input, expected;
+    std::uint64_t records = 0;
+    while (input.size() < 4 * core::LineReader::kBlockSize) {
+        // Short first lines, long continuation lines: block edges fall in the continuations.
+        const std::string open = std::string("\"").append(std::to_string(records));
+        const std::string close = "close" + std::string(200 + records % 31, 'c');
+        input.append(open).append("\r\n").append(close).append("\",tail\r\n");
+        expected += row("<TD>" + open.substr(1) + "\r\n" + close + "</TD><TD>tail</TD>") + "\r\n";
+        ++records;
+    }
+    const RunResult got = runOnFile(input);
+    EXPECT_EQ(got.steps, records);
+    EXPECT_TRUE(got.output == expected);  // too long to show
+}
+
+}  // namespace
+}  // namespace quillex::convert

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "convert/delimited/CommaToList.h"
+#include "support/TempDir.h"
+
+namespace quillex::convert {
+namespace {
+
+struct Lines {
+    std::deque<std::string> lines;
+    std::string current;
+    bool next(std::string_view& line) {
+        if (lines.empty()) return false;
+        current.assign(lines.front());
+        lines.pop_front();
+        line = current;
+        return true;
+    }
+};
+
+// The whole source through a run, stepped to its end.
+std::string runOnFile(const std::string& input, bool compress, ListStep step) {
+    testing::TempDir dir;
+    core::LineReader source;
+    core::AppendWriter destination;
+    EXPECT_FALSE(source.open(dir.write("in.txt", input)));
+    EXPECT_FALSE(destination.open(dir.file("out.txt")));
+    const auto run = makeCommaToListRun(source, destination, compress, step);
+    while (run->step()) {
+    }
+    destination.close();
+    EXPECT_FALSE(destination.error());
+    return testing::readFile(dir.file("out.txt"));
+}
+
+struct Case {
+    std::string input;  // a whole source file
+    std::string ticked;
+    std::string notTicked;
+};
+
+TEST(CommaToList, ListsFieldsWithAnEmptyLineAfterEachRecord) {
+    const Case cases[] = {
+        {"a,b", "a\r\nb\r\n\r\n", "a\r\nb\r\n\r\n"},
+        {"a,,b", "a\r\nb\r\n\r\n", "a\r\n\r\nb\r\n\r\n"},
+        {"\"x, y\",z", "x, y\r\nz\r\n\r\n", "x, y\r\nz\r\n\r\n"},
+        {",,", "", "\r\n\r\n\r\n"},
+        {"\r\n", "", ""},
+        {"a,", "a\r\n\r\n", "a\r\n\r\n"},
+        {",a", "a\r\n\r\n", "\r\na\r\n\r\n"},
+        // Each line loses its outer spaces first: a quoted first field after leading spaces.
+        {"   \"p, q\",r   ", "p, q\r\nr\r\n\r\n", "p, q\r\nr\r\n\r\n"},
+        {"    ", "", ""},
+        // A field of spaces is not empty.
+        {"a, ,b", "a\r\n \r\nb\r\n\r\n", "a\r\n \r\nb\r\n\r\n"},
+        // Continuation lines keep their spaces.
+        {"\"one\r\n  two  \",x  ", "one\r\n  two  \r\nx  \r\n\r\n",
+         "one\r\n  two  \r\nx  \r\n\r\n"},
+        {"\"\",x", "x\r\n\r\n", "\r\nx\r\n\r\n"},
+        {"a,b\r\nc\r\n", "a\r\nb\r\n\r\nc\r\n\r\n", "a\r\nb\r\n\r\nc\r\n\r\n"},
+        {"a\r\n,,\r\nb", "a\r\n\r\nb\r\n\r\n", "a\r\n\r\n\r\n\r\n\r\nb\r\n\r\n"},
+        // A quoted field still open at the end of the source closes there.
+        {"1,\"open\r\nmore", "1\r\nopen\r\nmore\r\n\r\n", "1\r\nopen\r\nmore\r\n\r\n"},
+        {"x\r\n\"", "x\r\n\r\n", "x\r\n\r\n\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const ListStep step : {ListStep::Field, ListStep::Record}) {
+            EXPECT_EQ(runOnFile(c.input, true, step), c.ticked) << c.input;
+            EXPECT_EQ(runOnFile(c.input, false, step), c.notTicked) << c.input;
+        }
+    }
+}
+
+TEST(CommaToList, RecordOfTenFieldsIsTenLinesAndAnEmptyOne) {
+    Lines none;
+    core::CommaSplitter splitter;
+    core::OutBuffer out;
+    commaRecordToList("1,2,3,4,5,6,7,8,9,10", none, splitter, true, out);
+    EXPECT_EQ(out.view(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+}
+
+TEST(CommaToList, FieldStepsStoppedMidRecordKeepOnlyTheRecordsBefore) {
+    testing::TempDir dir;
+    core::LineReader source;
+    core::AppendWriter destination;
+    ASSERT_FALSE(source.open(dir.write("in.txt", "a,b\r\n\"c\r\nd\",e,f\r\ng\r\n")));
+    ASSERT_FALSE(destination.open(dir.file("out.txt")));
+    auto run = makeCommaToListRun(source, destination, true, ListStep::Field);
+    // a | b (record done) | c+d | e: stopped before f.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(run->step());
+        destination.flush();  // as the window does between slices
+    }
+    run.reset();
+    destination.close();
+    EXPECT_EQ(testing::readFile(dir.file("out.txt")), "a\r\nb\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace quillex::convert
