@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "app/AppValues.h"
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;
@@ -13,21 +13,17 @@ using namespace quillex::testing;
 using ui::Answer;
 using ui::Icon;
 
-class CombineTest : public QObject {
+class CombineTest : public WindowFixture<QWidget> {
     Q_OBJECT
 
     TempDir home_;  // the program folder, through QUILLEX_HOME
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<QWidget> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
     static std::string workFile() {
         return app::appValues().programDir.toStdString() + "WORKFILE.TXT";
     }
 
     void proceedWith(const std::optional<QString>& file) {
         fake().files = {file};
-        click(window_.get(), "OKbutton");
+        click(w(), "OKbutton");
     }
 
   private slots:
@@ -37,43 +33,36 @@ class CombineTest : public QObject {
         QCOMPARE(app::appValues().programDir, q(home_.path().string() + "/mixed/"));
     }
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow("Combine");
-        QVERIFY(window_);
+        openFixture("Combine");
+        QVERIFY(w());
         std::filesystem::remove(workFile());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithItsOwnControls() {
-        QCOMPARE(window_->windowTitle(), QString("Combine Files"));
-        QCOMPARE(ui::placementTop(window_.get()), 1440);
+        QCOMPARE(w()->windowTitle(), QString("Combine Files"));
+        QCOMPARE(ui::placementTop(w()), 1440);
         const QString dir = app::appValues().programDir.toUpper();
-        QCOMPARE(control<QLabel>(window_.get(), "Label1")->text(),
+        QCOMPARE(control<QLabel>(w(), "Label1")->text(),
                  "Press the 'Proceed' button and select the file that you wish to append.  "
                  "The file will be appended to the " +
                      dir +
                      "WORKFILE.TXT file. Repeat the process for each file that you want to "
                      "append.");
-        QCOMPARE(control<QPushButton>(window_.get(), "OKbutton")->text(), QString("&Proceed"));
-        QCOMPARE(control<QPushButton>(window_.get(), "Closebutton")->text(), QString("&Close"));
-        QCOMPARE(control<QMenu>(window_.get(), "mnuFile")->title(), QString("&File"));
-        QCOMPARE(window_->findChild<QAction*>("mnuWorkfile")->text(),
-                 QString("&Delete Workfile.txt"));
-        QVERIFY(window_->findChild<QAction*>("mnuOnlineHelp"));
+        QCOMPARE(control<QPushButton>(w(), "OKbutton")->text(), QString("&Proceed"));
+        QCOMPARE(control<QPushButton>(w(), "Closebutton")->text(), QString("&Close"));
+        QCOMPARE(control<QMenu>(w(), "mnuFile")->title(), QString("&File"));
+        QCOMPARE(w()->findChild<QAction*>("mnuWorkfile")->text(), QString("&Delete Workfile.txt"));
+        QVERIFY(w()->findChild<QAction*>("mnuOnlineHelp"));
         // None of the converter frame's controls.
         for (const char* name : {"Sourcebox", "Destbox", "Statusbox", "OKButton_0", "Stopbutton"})
-            QVERIFY(!control<QWidget>(window_.get(), name));
+            QVERIFY(!control<QWidget>(w(), name));
     }
 
     void twoProceedsAppendBothFilesAskingBeforeTheSecond() {
         const std::string work = workFile();
-        const std::string a = dir_->write("a.txt", "A1\r\nA2\r\n");
-        const std::string b = dir_->write("Mixed b.txt", "B1\r\n");
+        const std::string a = dir().write("a.txt", "A1\r\nA2\r\n");
+        const std::string b = dir().write("Mixed b.txt", "B1\r\n");
         proceedWith(q(a));
         QCOMPARE(fake().calls.first().text, QString("Text(*.txt)|*.txt"));
         QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
@@ -104,14 +93,14 @@ class CombineTest : public QObject {
 
         std::ofstream(work, std::ios::binary) << "old\r\n";
         fake().answers = {Answer::Cancel};
-        proceedWith(q(dir_->write("a.txt", "A\r\n")));
+        proceedWith(q(dir().write("a.txt", "A\r\n")));
         QCOMPARE(fake().messages(), QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?"});
         QCOMPARE(readFile(work), std::string("old\r\n"));
     }
 
     void anEmptyFileAppendsOnlyALineEnd() {
         const std::string work = workFile();
-        proceedWith(q(dir_->write("empty.txt", "")));
+        proceedWith(q(dir().write("empty.txt", "")));
         QCOMPARE(readFile(work), std::string("\r\n"));
     }
 
@@ -119,7 +108,7 @@ class CombineTest : public QObject {
         const std::string work = workFile();
         std::ofstream(work, std::ios::binary) << "old\r\n";
         fake().answers = {Answer::Ok};
-        proceedWith(q(dir_->file("missing.txt")));
+        proceedWith(q(dir().file("missing.txt")));
         QCOMPARE(fake().messages(), (QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?",
                                                  "No such file or directory"}));
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
@@ -128,7 +117,7 @@ class CombineTest : public QObject {
 
     void deleteWorkfileIsSilentUnlessTheDeleteFails() {
         const std::string work = workFile();
-        QAction* remove = window_->findChild<QAction*>("mnuWorkfile");
+        QAction* remove = w()->findChild<QAction*>("mnuWorkfile");
         std::ofstream(work, std::ios::binary) << "x";
         remove->trigger();
         QVERIFY(!std::filesystem::exists(work));
@@ -153,13 +142,13 @@ class CombineTest : public QObject {
         QTRY_VERIFY(sub.isNull());
         QVERIFY(!fake().ended());
 
-        click(window_.get(), "Closebutton");  // without a frame around it
-        QVERIFY(!window_->isVisible());
+        click(w(), "Closebutton");  // without a frame around it
+        QVERIFY(!w()->isVisible());
         QVERIFY(!fake().ended());
     }
 
     void helpOpensHelp() {
-        window_->findChild<QAction*>("mnuOnlineHelp")->trigger();
+        w()->findChild<QAction*>("mnuOnlineHelp")->trigger();
         QCOMPARE(fake().count(ui::ServiceCall::Help), 1);
     }
 };

@@ -1,43 +1,25 @@
 // The comma-delimited to fixed-width window: the layout read after the append question, the
 // destination opened (and created) before the source, open messages without full stops, and
 // the first fault ending the run with the records before it kept.
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 using ui::Answer;
 using ui::Icon;
 
-class Conv2fixTest : public QObject {
+class Conv2fixTest : public WindowFixture<> {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<ui::ConverterWindow> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
-    QWidget* w() { return window_.get(); }
-
-    void setFiles(const std::string& source, const std::string& dest, const std::string& spec) {
-        setText(w(), "Sourcebox", q(source));
-        setText(w(), "Destbox", q(dest));
-        setText(w(), "Specbox", q(spec));
-    }
 
   private slots:
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow<ui::ConverterWindow>("Conv2fix");
-        QVERIFY(window_);
+        openFixture("Conv2fix");
+        QVERIFY(w());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithTheSpecificationField() {
-        QCOMPARE(window_->windowTitle(), QString("Comma-Delimited to Fixed-Width"));
+        QCOMPARE(w()->windowTitle(), QString("Comma-Delimited to Fixed-Width"));
         QCOMPARE(control<QLabel>(w(), "Label4")->text(), QString("Specification File"));
         fake().files = {QString("/data/layout.txt")};
         QTest::mouseClick(control<QLineEdit>(w(), "Specbox"), Qt::LeftButton);
@@ -47,17 +29,17 @@ class Conv2fixTest : public QObject {
 
     void convertsTheFixture() {
         const std::string fixtures = QUILLEX_FIXTURES "/fixed/csv2fixed/";
-        const std::string dest = dir_->file("out.txt");
+        const std::string dest = dir().file("out.txt");
         setFiles(fixtures + "source.txt", dest, fixtures + "layout.txt");
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(readFile(dest), readFile(fixtures + "expected.txt"));
         QCOMPARE(textOf(w(), "Statusbox"), QString("7"));  // the two-line record counts once
     }
 
     void asksBeforeAppendingThenReportsTheLayoutAndChangesNothing() {
-        const std::string dest = dir_->write("out.txt", "old\r\n");
-        setFiles(dir_->write("in.txt", "a\r\n"), dest, dir_->write("layout.txt", "3,L\r\n,X\r\n"));
+        const std::string dest = dir().write("out.txt", "old\r\n");
+        setFiles(dir().write("in.txt", "a\r\n"), dest, dir().write("layout.txt", "3,L\r\n,X\r\n"));
         fake().answers = {Answer::Ok};
         click(w(), "OKButton_0");
         QCOMPARE(fake().messages(),
@@ -81,35 +63,35 @@ class Conv2fixTest : public QObject {
     void aFaultyLayoutCreatesNothing() {
         QFETCH(QString, layout);
         QFETCH(QString, message);
-        const std::string spec = layout.isEmpty() ? dir_->file("none.txt")
-                                                  : dir_->write("layout.txt", layout.toStdString());
-        setFiles(dir_->write("in.txt", "abc\r\n"), dir_->file("out.txt"), spec);
+        const std::string spec = layout.isEmpty() ? dir().file("none.txt")
+                                                  : dir().write("layout.txt", layout.toStdString());
+        setFiles(dir().write("in.txt", "abc\r\n"), dir().file("out.txt"), spec);
         click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{message});
-        QVERIFY(!std::filesystem::exists(dir_->file("out.txt")));
+        QVERIFY(!std::filesystem::exists(dir().file("out.txt")));
     }
 
     void opensTheDestinationFirstWithItsOwnMessages() {
-        const std::string spec = dir_->write("layout.txt", "3,L\r\n");
-        setFiles(dir_->file("missing.txt"), dir_->file("out.txt"), spec);
+        const std::string spec = dir().write("layout.txt", "3,L\r\n");
+        setFiles(dir().file("missing.txt"), dir().file("out.txt"), spec);
         click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Invalid Source File"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        QVERIFY(std::filesystem::exists(dir_->file("out.txt")));  // created, and stays empty
-        QCOMPARE(readFile(dir_->file("out.txt")), std::string());
+        QVERIFY(std::filesystem::exists(dir().file("out.txt")));  // created, and stays empty
+        QCOMPARE(readFile(dir().file("out.txt")), std::string());
 
         fake().calls.clear();
-        setFiles(dir_->file("missing.txt"), dir_->file("no/such/dir.txt"), spec);
+        setFiles(dir().file("missing.txt"), dir().file("no/such/dir.txt"), spec);
         click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Invalid Destination File"});
-        QVERIFY(!window_->isRunning());
+        QVERIFY(!w()->isRunning());
     }
 
     void tooManyFieldsEndTheRunWithTheRecordsBeforeIt() {
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a,b\r\n\r\na,b,c,d\r\nlater\r\n"), dest,
-                 dir_->write("layout.txt", "2,L\r\n2,R\r\n2,Z\r\n"));
-        executeAndWait(window_.get());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "a,b\r\n\r\na,b,c,d\r\nlater\r\n"), dest,
+                 dir().write("layout.txt", "2,L\r\n2,R\r\n2,Z\r\n"));
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"Incompatible field count."});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QCOMPARE(readFile(dest), std::string("a  b\r\n\r\n"));
@@ -118,10 +100,10 @@ class Conv2fixTest : public QObject {
     }
 
     void aQuotedFieldOpenAtTheEndEndsTheRun() {
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "x\r\n\"open,\r\nstill"), dest,
-                 dir_->write("layout.txt", "2,L\r\n"));
-        executeAndWait(window_.get());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "x\r\n\"open,\r\nstill"), dest,
+                 dir().write("layout.txt", "2,L\r\n"));
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"Input past end of file"});
         QCOMPARE(readFile(dest), std::string("x \r\n"));
         QCOMPARE(textOf(w(), "Statusbox"), QString("1"));
@@ -129,17 +111,17 @@ class Conv2fixTest : public QObject {
         // The next run starts afresh: no fault is left over from this one.
         fake().calls.clear();
         fake().answers = {Answer::Ok};
-        dir_->write("in.txt", "y\r\n");
-        executeAndWait(window_.get());
+        dir().write("in.txt", "y\r\n");
+        executeAndWait(w());
         QCOMPARE(fake().messages(),
                  QStringList{"Destionation file is not empty.  OK to append to the file?"});
         QCOMPARE(readFile(dest), std::string("x \r\ny \r\n"));
     }
 
     void aWriteErrorIsReportedWithItsText() {
-        setFiles(dir_->write("in.txt", "a\r\nb\r\n"), "/dev/full",
-                 dir_->write("layout.txt", "1,L\r\n"));
-        executeAndWait(window_.get());
+        setFiles(dir().write("in.txt", "a\r\nb\r\n"), "/dev/full",
+                 dir().write("layout.txt", "1,L\r\n"));
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
     }
 };

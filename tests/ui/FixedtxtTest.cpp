@@ -8,7 +8,7 @@
 #include <QTextBlock>
 
 #include "app/MainWindow.h"
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;
@@ -17,17 +17,12 @@ using ui::Answer;
 using ui::Icon;
 using ui::ServiceCall;
 
-class FixedtxtTest : public QObject {
+class FixedtxtTest : public WindowFixture<QWidget> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<QWidget> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
-
-    QPlainTextEdit* text() { return control<QPlainTextEdit>(window_.get(), "Text1"); }
-    QString position() { return textOf(window_.get(), "Positionbox"); }
-    void trigger(const QString& item) { window_->findChild<QAction*>(item)->trigger(); }
+    QPlainTextEdit* text() { return control<QPlainTextEdit>(w(), "Text1"); }
+    QString position() { return textOf(w(), "Positionbox"); }
+    void trigger(const QString& item) { w()->findChild<QAction*>(item)->trigger(); }
     // Types each character as a key press and release (any character, not only ASCII).
     void type(const QString& keys) {
         for (const QChar c : keys)
@@ -54,20 +49,14 @@ class FixedtxtTest : public QObject {
 
   private slots:
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow("Fixedtxt");
-        QVERIFY(window_);
+        openFixture("Fixedtxt");
+        QVERIFY(w());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithItsControlsAndMenus() {
-        QCOMPARE(window_->windowTitle(), QString("Fixed-Width File Builder"));
-        QCOMPARE(textOf(window_.get(), "Label1"),
+        QCOMPARE(w()->windowTitle(), QString("Fixed-Width File Builder"));
+        QCOMPARE(textOf(w(), "Label1"),
                  QString("Position of Character (right of insertion point)"));
         QVERIFY(position().isEmpty());
         QVERIFY(text()->toPlainText().isEmpty());
@@ -75,9 +64,9 @@ class FixedtxtTest : public QObject {
         const QStringList items = {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuClose"};
         const QStringList captions = {"&New", "&Open File ", "Save &As", "&Save", "&Close"};
         for (int i = 0; i < items.size(); ++i)
-            QCOMPARE(window_->findChild<QAction*>(items[i])->text(), captions[i]);
-        QCOMPARE(window_->findChild<QMenu*>("mnufile")->title(), QString("&File"));
-        QCOMPARE(ui::placementTop(window_.get()), -1);  // opens where it was laid out
+            QCOMPARE(w()->findChild<QAction*>(items[i])->text(), captions[i]);
+        QCOMPARE(w()->findChild<QMenu*>("mnufile")->title(), QString("&File"));
+        QCOMPARE(ui::placementTop(w()), -1);  // opens where it was laid out
         QVERIFY(ui::hasMethodWindow("Fixedtxt"));
     }
 
@@ -124,21 +113,21 @@ class FixedtxtTest : public QObject {
         trigger("mnuNew");
         QVERIFY(text()->toPlainText().isEmpty());
         QCOMPARE(position(), QString("4"));
-        open(dir_->write("a.txt", "xy\r\n"));
+        open(dir().write("a.txt", "xy\r\n"));
         QCOMPARE(text()->toPlainText(), QString("xy\n"));
         QCOMPARE(position(), QString("4"));
     }
 
     void openReadsTheWholeFileWithItsLineBreaks() {
-        open(dir_->write("a.txt", "one\r\ntwo\rthree\nfour"));
+        open(dir().write("a.txt", "one\r\ntwo\rthree\nfour"));
         QCOMPARE(fake().calls.last().text, QString("Text Files(*.txt)|*.txt"));
         QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Open));
         QCOMPARE(text()->toPlainText(), QString("one\ntwo\nthree\nfour"));
         QCOMPARE(text()->document()->blockCount(), 4);
 
-        open(dir_->write("latin.txt", "caf\xE9"));
+        open(dir().write("latin.txt", "caf\xE9"));
         QCOMPARE(text()->toPlainText(), QString::fromUtf8("caf\xC3\xA9"));
-        open(dir_->write("empty.txt", ""));
+        open(dir().write("empty.txt", ""));
         QVERIFY(text()->toPlainText().isEmpty());
         QVERIFY(fake().messages().isEmpty());
     }
@@ -149,7 +138,7 @@ class FixedtxtTest : public QObject {
         QCOMPARE(text()->toPlainText(), QString("keep"));
 
         // A file that cannot be read: no message, and its name is the current name all the same.
-        const std::string missing = dir_->file("missing.txt");
+        const std::string missing = dir().file("missing.txt");
         open(missing);
         QCOMPARE(text()->toPlainText(), QString("keep"));
         QVERIFY(fake().messages().isEmpty());
@@ -162,7 +151,7 @@ class FixedtxtTest : public QObject {
         type("AB");
         QTest::keyClick(text(), Qt::Key_Return);
         type("C");
-        const std::string path = dir_->file("new.txt");
+        const std::string path = dir().file("new.txt");
         fake().files = {q(path)};
         trigger("mnuSave");
         QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Save));
@@ -183,7 +172,7 @@ class FixedtxtTest : public QObject {
     }
 
     void saveAsOntoAnExistingFileAsksFirst() {
-        const std::string path = dir_->write("old.txt", "old\r\n");
+        const std::string path = dir().write("old.txt", "old\r\n");
         type("new");
         fake().files = {q(path)};
         fake().answers = {Answer::Ok};
@@ -198,11 +187,11 @@ class FixedtxtTest : public QObject {
     }
 
     void cancelAtTheQuestionWritesNothingAndForgetsTheName() {
-        const std::string first = dir_->file("first.txt");
+        const std::string first = dir().file("first.txt");
         type("text");
         fake().files = {q(first)};
         trigger("mnuSaveAs");
-        const std::string existing = dir_->write("old.txt", "old\r\n");
+        const std::string existing = dir().write("old.txt", "old\r\n");
         fake().files = {q(existing)};
         fake().answers = {Answer::Cancel};
         trigger("mnuSaveAs");
@@ -217,7 +206,7 @@ class FixedtxtTest : public QObject {
     }
 
     void aCancelledSaveAsKeepsTheCurrentName() {
-        const std::string path = dir_->write("a.txt", "a\r\n");
+        const std::string path = dir().write("a.txt", "a\r\n");
         open(path);
         type("b");
         trigger("mnuSaveAs");  // cancelled
@@ -237,7 +226,7 @@ class FixedtxtTest : public QObject {
     }
     void openingAndSavingUnchangedKeepsTheBytes() {
         QFETCH(QByteArray, bytes);
-        const std::string path = dir_->write("a.txt", bytes.toStdString());
+        const std::string path = dir().write("a.txt", bytes.toStdString());
         for (int round = 0; round < 2; ++round) {
             open(path);
             trigger("mnuSave");
@@ -247,7 +236,7 @@ class FixedtxtTest : public QObject {
     }
 
     void aLatin1DocumentKeepsItsBytesWhenEdited() {
-        const std::string path = dir_->write("a.txt", "\xE9\r\n");
+        const std::string path = dir().write("a.txt", "\xE9\r\n");
         open(path);
         type(QString::fromUtf8("\xC3\xA0\xE2\x82\xAC"));  // a grave, then a euro sign
         QCOMPARE(position(), QString("5"));
@@ -256,7 +245,7 @@ class FixedtxtTest : public QObject {
     }
 
     void aFailedSaveShowsTheErrorAndKeepsTheOldFile() {
-        const std::string folder = dir_->file("folder");
+        const std::string folder = dir().file("folder");
         std::filesystem::create_directory(folder);
         open(folder);  // cannot be read, so only the name is taken
         type("x");
@@ -266,7 +255,7 @@ class FixedtxtTest : public QObject {
         QVERIFY(std::filesystem::is_directory(folder));
 
         fake().calls.clear();
-        fake().files = {q(dir_->file("no/such/a.txt"))};
+        fake().files = {q(dir().file("no/such/a.txt"))};
         trigger("mnuSaveAs");
         QCOMPARE(fake().messages(), QStringList{"No such file or directory"});
     }
@@ -276,7 +265,7 @@ class FixedtxtTest : public QObject {
         QCOMPARE(fake().count(ServiceCall::Help), 1);
         type("discarded");
         trigger("mnuClose");
-        QVERIFY(!window_->isVisible());
+        QVERIFY(!w()->isVisible());
         QVERIFY(fake().messages().isEmpty());  // no question about the text
         QVERIFY(!fake().ended());
     }

@@ -1,6 +1,6 @@
 // The HTML rows window on the standard frame: its checks and question in order, rows counted
 // by record (not by source line), Stop and the error reported once at the end.
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -14,37 +14,26 @@ std::string row(const std::string& cells) {
 }
 }  // namespace
 
-class HTMLformTest : public QObject {
+class HTMLformTest : public WindowFixture<> {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<ui::ConverterWindow> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
 
   private slots:
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow<ui::ConverterWindow>("HTMLform");
-        QVERIFY(window_);
+        openFixture("HTMLform");
+        QVERIFY(w());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithTheFrameControls() {
-        QCOMPARE(window_->windowTitle(), QString("HTML Table Tags"));
-        QCOMPARE(textOf(window_.get(), "Label1"), QString("Source File "));
-        QCOMPARE(textOf(window_.get(), "Label2"), QString("Destination File "));
-        QCOMPARE(textOf(window_.get(), "Label3"), QString("Counter"));
-        QVERIFY(control<QLineEdit>(window_.get(), "Sourcebox"));
-        QVERIFY(control<QLineEdit>(window_.get(), "Destbox"));
-        QVERIFY(control<QLabel>(window_.get(), "Statusbox"));
-        QVERIFY(!window_->findChild<QWidget*>("Specbox"));
-        QCOMPARE(control<QPushButton>(window_.get(), "OKButton_0")->text(), QString("&Execute"));
+        QCOMPARE(w()->windowTitle(), QString("HTML Table Tags"));
+        QCOMPARE(textOf(w(), "Label1"), QString("Source File "));
+        QCOMPARE(textOf(w(), "Label2"), QString("Destination File "));
+        QCOMPARE(textOf(w(), "Label3"), QString("Counter"));
+        QVERIFY(control<QLineEdit>(w(), "Sourcebox"));
+        QVERIFY(control<QLineEdit>(w(), "Destbox"));
+        QVERIFY(control<QLabel>(w(), "Statusbox"));
+        QVERIFY(!w()->findChild<QWidget*>("Specbox"));
+        QCOMPARE(control<QPushButton>(w(), "OKButton_0")->text(), QString("&Execute"));
     }
 
     void checksTheFieldsInOrder_data() {
@@ -65,46 +54,44 @@ class HTMLformTest : public QObject {
         QFETCH(QString, source);
         QFETCH(QString, destination);
         QFETCH(QString, message);
-        setText(window_.get(), "Sourcebox", source);
-        setText(window_.get(), "Destbox", destination);
-        click(window_.get(), "OKButton_0");
+        setText(w(), "Sourcebox", source);
+        setText(w(), "Destbox", destination);
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{message});
-        QVERIFY(!window_->isRunning());
+        QVERIFY(!w()->isRunning());
     }
 
     void writesRowsAndCountsRecordsNotLines() {
-        const std::string dest = dir_->write("out.txt", "old\r\n");
-        setText(window_.get(), "Sourcebox",
-                q(dir_->write("in.txt", "a,b\r\n1,\"spread\r\nover\r\nthree\",3\r\nc\r\n")));
-        setText(window_.get(), "Destbox", q(dest));
+        const std::string dest = dir().write("out.txt", "old\r\n");
+        setText(w(), "Sourcebox",
+                q(dir().write("in.txt", "a,b\r\n1,\"spread\r\nover\r\nthree\",3\r\nc\r\n")));
+        setText(w(), "Destbox", q(dest));
         fake().answers = {Answer::Ok};
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(fake().messages(),
                  QStringList{"Destionation file is not empty.  OK to append to the file?"});
         QCOMPARE(int(fake().calls.first().icon), int(Icon::Question));
         QCOMPARE(readFile(dest), "old\r\n" + row("<TD>a</TD><TD>b</TD>") +
                                      row("<TD>1</TD><TD>spread\r\nover\r\nthree</TD><TD>3</TD>") +
                                      row("<TD>c</TD>"));
-        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("3"));
+        QCOMPARE(textOf(w(), "Statusbox"), QString("3"));
     }
 
     void aFieldOpenAtTheEndIsWrittenAndCounted() {
-        const std::string dest = dir_->file("out.txt");
-        setText(window_.get(), "Sourcebox", q(dir_->write("in.txt", "a\r\n\"open\r\nrest")));
-        setText(window_.get(), "Destbox", q(dest));
-        executeAndWait(window_.get());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "a\r\n\"open\r\nrest"), dest);
+        executeAndWait(w());
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(readFile(dest), row("<TD>a</TD>") + row("<TD>open\r\nrest</TD>"));
-        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("2"));
+        QCOMPARE(textOf(w(), "Statusbox"), QString("2"));
     }
 
     void cancelledQuestionAndOpenFailuresWriteNothing() {
-        const std::string dest = dir_->write("out.txt", "old\r\n");
-        setText(window_.get(), "Sourcebox", q(dir_->file("missing.txt")));
-        setText(window_.get(), "Destbox", q(dest));
+        const std::string dest = dir().write("out.txt", "old\r\n");
+        setFiles(dir().file("missing.txt"), dest);
         fake().answers = {Answer::Cancel, Answer::Ok};
-        click(window_.get(), "OKButton_0");
-        click(window_.get(), "OKButton_0");
+        click(w(), "OKButton_0");
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(),
                  (QStringList{"Destionation file is not empty.  OK to append to the file?",
                               "Destionation file is not empty.  OK to append to the file?",
@@ -115,25 +102,23 @@ class HTMLformTest : public QObject {
     void stopKeepsWholeRows() {
         std::string big;
         for (int i = 0; i < 1000000; ++i) big += "field,\"value\"\r\n";
-        const std::string dest = dir_->file("out.txt");
-        setText(window_.get(), "Sourcebox", q(dir_->write("in.txt", big)));
-        setText(window_.get(), "Destbox", q(dest));
-        click(window_.get(), "OKButton_0");
-        click(window_.get(), "Stopbutton");
-        QTRY_VERIFY(!window_->isRunning());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", big), dest);
+        click(w(), "OKButton_0");
+        click(w(), "Stopbutton");
+        QTRY_VERIFY(!w()->isRunning());
         QCOMPARE(fake().count(ServiceCall::Beep), 1);
-        const int count = textOf(window_.get(), "Statusbox").toInt();
+        const int count = textOf(w(), "Statusbox").toInt();
         QVERIFY(count >= 1 && count < 1000000);
         const std::size_t rowSize = row("<TD>field</TD><TD>value</TD>").size();
         QCOMPARE(readFile(dest).size(), std::size_t(count) * rowSize);
     }
 
     void aWriteErrorIsReportedOnceAtTheEnd() {
-        setText(window_.get(), "Sourcebox", q(dir_->write("in.txt", "a\nb\n")));
-        setText(window_.get(), "Destbox", "/dev/full");
-        executeAndWait(window_.get());
+        setFiles(dir().write("in.txt", "a\nb\n"), "/dev/full");
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
-        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("2"));
+        QCOMPARE(textOf(w(), "Statusbox"), QString("2"));
     }
 };
 

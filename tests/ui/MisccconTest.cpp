@@ -1,6 +1,6 @@
 // The delimiter window: its delimiter box, its checks after the append question (in order,
 // with their buttons), "Tab" as the tab character, and the frame's messages and error report.
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -8,58 +8,43 @@ using ui::Answer;
 using ui::Buttons;
 using ui::Icon;
 
-class MisccconTest : public QObject {
+class MisccconTest : public WindowFixture<> {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<ui::ConverterWindow> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
-    QComboBox* delimiterlist() { return control<QComboBox>(window_.get(), "Delimiterlist"); }
-
-    void setFiles(const std::string& source, const std::string& destination) {
-        setText(window_.get(), "Sourcebox", q(source));
-        setText(window_.get(), "Destbox", q(destination));
-    }
+    QComboBox* delimiterlist() { return control<QComboBox>(w(), "Delimiterlist"); }
 
   private slots:
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow<ui::ConverterWindow>("Misccon");
-        QVERIFY(window_);
+        openFixture("Misccon");
+        QVERIFY(w());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithTheDelimiterBoxAsItsThirdRow() {
-        QCOMPARE(window_->windowTitle(), QString("Misc to Comma-Delimited"));
-        QCOMPARE(control<QLabel>(window_.get(), "Label4")->text(), QString("Delimiter"));
+        QCOMPARE(w()->windowTitle(), QString("Misc to Comma-Delimited"));
+        QCOMPARE(control<QLabel>(w(), "Label4")->text(), QString("Delimiter"));
         QVERIFY(delimiterlist()->isEditable());
         QCOMPARE(delimiterlist()->count(), 3);
         QCOMPARE(delimiterlist()->itemText(0), QString("Tab"));
         QCOMPARE(delimiterlist()->itemText(1), QString("\\"));
         QCOMPARE(delimiterlist()->itemText(2), QString("|"));
         QCOMPARE(delimiterlist()->currentText(), QString("Tab"));
-        QVERIFY(delimiterlist()->y() > control<QWidget>(window_.get(), "Destbox")->y());
-        QCOMPARE(control<QLabel>(window_.get(), "Label3")->text(), QString("Counter"));
-        QVERIFY(window_->findChild<QAction*>("mnuOnlineHelp"));
+        QVERIFY(delimiterlist()->y() > control<QWidget>(w(), "Destbox")->y());
+        QCOMPARE(control<QLabel>(w(), "Label3")->text(), QString("Counter"));
+        QVERIFY(w()->findChild<QAction*>("mnuOnlineHelp"));
     }
 
     void convertsWithTabThenWithAPickedBackslash() {
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a\\b\tc\r\n\r\nd\t\n"), dest);
-        executeAndWait(window_.get());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "a\\b\tc\r\n\r\nd\t\n"), dest);
+        executeAndWait(w());
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(readFile(dest), std::string("\"a\\b\",\"c\"\r\n\"\"\r\n\"d\",\"\"\r\n"));
-        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("3"));
+        QCOMPARE(textOf(w(), "Statusbox"), QString("3"));
 
         delimiterlist()->setCurrentIndex(1);
         fake().answers = {Answer::Ok};  // the destination is not empty now
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(fake().messages(),
                  QStringList{"Destionation file is not empty.  OK to append to the file?"});
         QCOMPARE(readFile(dest), std::string("\"a\\b\",\"c\"\r\n\"\"\r\n\"d\",\"\"\r\n"
@@ -67,13 +52,13 @@ class MisccconTest : public QObject {
     }
 
     void typedTextIsTheDelimiterAsItStands() {
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "1::2:3\r\nxtaby\r\n"), dest);
-        setText(window_.get(), "Delimiterlist", "::");
-        executeAndWait(window_.get());
-        setText(window_.get(), "Delimiterlist", "tab");  // three letters, not a tab
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "1::2:3\r\nxtaby\r\n"), dest);
+        setText(w(), "Delimiterlist", "::");
+        executeAndWait(w());
+        setText(w(), "Delimiterlist", "tab");  // three letters, not a tab
         fake().answers = {Answer::Ok};
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(readFile(dest), std::string("\"1\",\"2:3\"\r\n\"xtaby\"\r\n"
                                              "\"1::2:3\"\r\n\"x\",\"y\"\r\n"));
         QCOMPARE(delimiterlist()->count(), 3);  // typed texts are not added to the list
@@ -119,11 +104,11 @@ class MisccconTest : public QObject {
         QFETCH(QStringList, messages);
         QFETCH(QList<int>, buttons);
         QFETCH(QString, output);
-        const std::string dest = dir_->write("out.txt", "old\r\n");
-        setFiles(dir_->write("in.txt", "a b  c\r\n"), dest);
-        setText(window_.get(), "Delimiterlist", delimiter);
+        const std::string dest = dir().write("out.txt", "old\r\n");
+        setFiles(dir().write("in.txt", "a b  c\r\n"), dest);
+        setText(w(), "Delimiterlist", delimiter);
         fake().answers.assign(answers.begin(), answers.end());
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(fake().messages(), messages);
         QList<ui::ServiceCall> boxes;
         for (const ui::ServiceCall& call : fake().calls)
@@ -137,40 +122,40 @@ class MisccconTest : public QObject {
     }
 
     void fieldChecksComeBeforeTheDelimiterChecks() {
-        setText(window_.get(), "Delimiterlist", "");
-        setFiles("  ", dir_->file("out.txt"));
-        click(window_.get(), "OKButton_0");
+        setText(w(), "Delimiterlist", "");
+        setFiles("  ", dir().file("out.txt"));
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Please specify the source file."});
         fake().calls.clear();
         setFiles("C:\\A.TXT", "c:\\a.txt ");
-        click(window_.get(), "OKButton_0");
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(),
                  QStringList{"Destination and Source files must have different names."});
     }
 
     void openFailuresComeAfterTheDelimiterChecks() {
-        setText(window_.get(), "Delimiterlist", " ");
+        setText(w(), "Delimiterlist", " ");
         fake().answers = {Answer::Yes, Answer::Yes};
-        setFiles(dir_->file("missing.txt"), dir_->file("out.txt"));
-        click(window_.get(), "OKButton_0");
+        setFiles(dir().file("missing.txt"), dir().file("out.txt"));
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), (QStringList{"Please specify the delimiter character(s).",
                                                  "The delimiter includes spaces.  OK to proceed.",
                                                  "Invalid Source File."}));
-        QVERIFY(!std::filesystem::exists(dir_->file("out.txt")));
+        QVERIFY(!std::filesystem::exists(dir().file("out.txt")));
 
         fake().calls.clear();
-        setText(window_.get(), "Delimiterlist", "|");
-        setFiles(dir_->write("in.txt", "a\n"), dir_->file("no/such/dir.txt"));
-        click(window_.get(), "OKButton_0");
+        setText(w(), "Delimiterlist", "|");
+        setFiles(dir().write("in.txt", "a\n"), dir().file("no/such/dir.txt"));
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Invalid Destination File."});
     }
 
     void aWriteErrorIsReportedOnceAtTheEnd() {
-        setFiles(dir_->write("in.txt", "a\nb\nc\n"), "/dev/full");
-        executeAndWait(window_.get());
+        setFiles(dir().write("in.txt", "a\nb\nc\n"), "/dev/full");
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        QCOMPARE(textOf(window_.get(), "Statusbox"), QString("3"));  // the loop ran on
+        QCOMPARE(textOf(w(), "Statusbox"), QString("3"));  // the loop ran on
     }
 };
 

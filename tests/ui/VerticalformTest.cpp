@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "app/MainWindow.h"
-#include "support/WindowTest.h"
+#include "support/WindowFixture.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -14,63 +14,47 @@ using ui::Answer;
 using ui::Icon;
 using ui::ServiceCall;
 
-class VerticalformTest : public QObject {
+class VerticalformTest : public WindowFixture<> {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<ui::ConverterWindow> window_;
-    std::unique_ptr<TempDir> dir_;
-    ui::FakeServices& fake() { return services_->fake; }
-
-    void setFiles(const std::string& source, const std::string& destination) {
-        setText(window_.get(), "Sourcebox", q(source));
-        setText(window_.get(), "Destbox", q(destination));
-    }
 
   private slots:
     void init() {
-        services_ = std::make_unique<ScriptedServices>();
-        dir_ = std::make_unique<TempDir>();
-        window_ = openWindow<ui::ConverterWindow>("Verticalform");
-        QVERIFY(window_);
+        openFixture("Verticalform");
+        QVERIFY(w());
     }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        dir_.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     void loadsWithItsOwnControls() {
-        QCOMPARE(window_->windowTitle(), QString("Vertical List"));
-        QCOMPARE(textOf(window_.get(), "Instructions"),
+        QCOMPARE(w()->windowTitle(), QString("Vertical List"));
+        QCOMPARE(textOf(w(), "Instructions"),
                  QString("Click on the Source File box and the Destination File box and specify "
                          "the field names."));
-        QCOMPARE(textOf(window_.get(), "Label1"), QString("Source File"));
-        QCOMPARE(textOf(window_.get(), "Label2"), QString("Destination File"));
+        QCOMPARE(textOf(w(), "Label1"), QString("Source File"));
+        QCOMPARE(textOf(w(), "Label2"), QString("Destination File"));
         for (const char* name : {"Sourcebox", "Destbox"}) {
-            QVERIFY(!control<QLineEdit>(window_.get(), name));  // not editable
-            auto* label = control<QLabel>(window_.get(), name);
+            QVERIFY(!control<QLineEdit>(w(), name));  // not editable
+            auto* label = control<QLabel>(w(), name);
             QVERIFY(label);
             QVERIFY(label->frameShape() != QFrame::NoFrame);
             QVERIFY(label->text().isEmpty());
         }
-        QVERIFY(!window_->findChild<QWidget*>("Statusbox"));
-        QVERIFY(!window_->findChild<QWidget*>("Label3"));
-        auto* compress = control<QCheckBox>(window_.get(), "Compressbox");
+        QVERIFY(!w()->findChild<QWidget*>("Statusbox"));
+        QVERIFY(!w()->findChild<QWidget*>("Label3"));
+        auto* compress = control<QCheckBox>(w(), "Compressbox");
         QVERIFY(compress);
         QCOMPARE(compress->text(), QString("&Compress"));
         QVERIFY(compress->isChecked());
-        QCOMPARE(control<QPushButton>(window_.get(), "OKButton_1")->text(), QString("&Close"));
-        QVERIFY(window_->findChild<QAction*>("mnuOnlineHelp"));
+        QCOMPARE(control<QPushButton>(w(), "OKButton_1")->text(), QString("&Close"));
+        QVERIFY(w()->findChild<QAction*>("mnuOnlineHelp"));
     }
 
     void pickersSetTheLabels() {
         fake().files = {QString("/data/in.txt"), QString("/data/out.txt"), std::nullopt};
-        QTest::mouseClick(control<QLabel>(window_.get(), "Sourcebox"), Qt::LeftButton);
-        QTest::mouseClick(control<QLabel>(window_.get(), "Destbox"), Qt::LeftButton);
-        QTest::mouseClick(control<QLabel>(window_.get(), "Destbox"), Qt::LeftButton);
-        QCOMPARE(textOf(window_.get(), "Sourcebox"), QString("/data/in.txt"));
-        QCOMPARE(textOf(window_.get(), "Destbox"), QString("/data/out.txt"));
+        QTest::mouseClick(control<QLabel>(w(), "Sourcebox"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(w(), "Destbox"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(w(), "Destbox"), Qt::LeftButton);
+        QCOMPARE(textOf(w(), "Sourcebox"), QString("/data/in.txt"));
+        QCOMPARE(textOf(w(), "Destbox"), QString("/data/out.txt"));
         QCOMPARE(fake().count(ServiceCall::FileDialog), 3);
         QCOMPARE(fake().calls.first().text, QString("Text(*.txt)|*.txt"));
         QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
@@ -86,14 +70,14 @@ class VerticalformTest : public QObject {
     void oneCombinedCheck() {
         QFETCH(bool, source);
         QFETCH(bool, destination);
-        const std::string dest = dir_->file("out.txt");
-        setFiles(source ? dir_->write("in.txt", "a\n") : "", destination ? dest : "");
-        click(window_.get(), "OKButton_0");
+        const std::string dest = dir().file("out.txt");
+        setFiles(source ? dir().write("in.txt", "a\n") : "", destination ? dest : "");
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Please specify Source and Destination files."});
         QCOMPARE(int(fake().calls.first().icon), int(Icon::Exclamation));
         QVERIFY(fake().calls.first().title.isEmpty());
         QVERIFY(!std::filesystem::exists(dest));
-        QVERIFY(window_->isVisible());
+        QVERIFY(w()->isVisible());
     }
 
     void listsTheWholeSourceAndClosesItself_data() {
@@ -106,14 +90,14 @@ class VerticalformTest : public QObject {
     void listsTheWholeSourceAndClosesItself() {
         QFETCH(bool, compress);
         QFETCH(QByteArray, listing);
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a,,b\r\n  \"x, y\"  \r\n\r\n,,\r\nq,r"), dest);
-        control<QCheckBox>(window_.get(), "Compressbox")->setChecked(compress);
-        executeAndWait(window_.get());
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "a,,b\r\n  \"x, y\"  \r\n\r\n,,\r\nq,r"), dest);
+        control<QCheckBox>(w(), "Compressbox")->setChecked(compress);
+        executeAndWait(w());
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(fake().count(ServiceCall::Beep), 0);
         QCOMPARE(readFile(dest), listing.toStdString());
-        QVERIFY(!window_->isVisible());
+        QVERIFY(!w()->isVisible());
     }
 
     void asksItsOwnQuestionAfterOpeningTheDestination_data() {
@@ -126,43 +110,43 @@ class VerticalformTest : public QObject {
     void asksItsOwnQuestionAfterOpeningTheDestination() {
         QFETCH(int, answer);
         QFETCH(bool, appended);
-        const std::string dest = dir_->write("out.txt", "old\r\n");
-        setFiles(dir_->write("in.txt", "a,b\r\n"), dest);
+        const std::string dest = dir().write("out.txt", "old\r\n");
+        setFiles(dir().write("in.txt", "a,b\r\n"), dest);
         fake().answers = {Answer(answer)};
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{q(dest) + " is not empty.  OK to append? "});
         const ui::ServiceCall& question = fake().calls.first();
         QCOMPARE(question.title, q(dest));
         QCOMPARE(int(question.icon), int(Icon::Exclamation));
         QCOMPARE(int(question.buttons), int(ui::Buttons::YesNoCancel));
         QCOMPARE(readFile(dest), std::string(appended ? "old\r\na\r\nb\r\n\r\n" : "old\r\n"));
-        QCOMPARE(window_->isVisible(), !appended);
+        QCOMPARE(w()->isVisible(), !appended);
     }
 
     void opensTheDestinationFirst() {
         // Both unusable: only the destination is reported.
-        setFiles(dir_->file("missing.txt"), dir_->file("no/such/dir.txt"));
-        click(window_.get(), "OKButton_0");
+        setFiles(dir().file("missing.txt"), dir().file("no/such/dir.txt"));
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Invalid Destination File."});
 
         // A missing source is found once the destination exists (created empty).
         fake().calls.clear();
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->file("missing.txt"), dest);
-        click(window_.get(), "OKButton_0");
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().file("missing.txt"), dest);
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{"Invalid Source File."});
         QCOMPARE(int(fake().calls.first().icon), int(Icon::Exclamation));
         QVERIFY(std::filesystem::exists(dest));
         QCOMPARE(readFile(dest), std::string());
-        QVERIFY(!window_->isRunning());
-        QVERIFY(window_->isVisible());
+        QVERIFY(!w()->isRunning());
+        QVERIFY(w()->isVisible());
 
         // The question comes between opening the destination and opening the source.
         fake().calls.clear();
-        const std::string old = dir_->write("old.txt", "old\r\n");
-        setFiles(dir_->file("missing.txt"), old);
+        const std::string old = dir().write("old.txt", "old\r\n");
+        setFiles(dir().file("missing.txt"), old);
         fake().answers = {Answer::Yes};
-        click(window_.get(), "OKButton_0");
+        click(w(), "OKButton_0");
         QCOMPARE(fake().messages(),
                  (QStringList{q(old) + " is not empty.  OK to append? ", "Invalid Source File."}));
         QCOMPARE(readFile(old), std::string("old\r\n"));
@@ -170,10 +154,10 @@ class VerticalformTest : public QObject {
 
     void sameFileForBothEndsAfterTheSourcesEnd() {
         // No name check: the run reads only what the file held when it was opened.
-        const std::string file = dir_->write("both.txt", "a,b\r\n");
+        const std::string file = dir().write("both.txt", "a,b\r\n");
         setFiles(file, file);
         fake().answers = {Answer::Yes};
-        executeAndWait(window_.get());
+        executeAndWait(w());
         QCOMPARE(readFile(file), std::string("a,b\r\na\r\nb\r\n\r\n"));
     }
 
@@ -181,29 +165,29 @@ class VerticalformTest : public QObject {
         std::string longRecord;
         // Long enough that the first slice cannot finish it on any machine.
         for (int i = 0; i < 10000000; ++i) longRecord += "x,";
-        const std::string dest = dir_->file("out.txt");
-        setFiles(dir_->write("in.txt", "a,b\r\n" + longRecord + "\r\nc\r\n"), dest);
-        click(window_.get(), "OKButton_0");
-        QVERIFY(window_->isRunning());
-        click(window_.get(), "Stopbutton");  // seen after the first slice, inside the long record
-        QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
+        const std::string dest = dir().file("out.txt");
+        setFiles(dir().write("in.txt", "a,b\r\n" + longRecord + "\r\nc\r\n"), dest);
+        click(w(), "OKButton_0");
+        QVERIFY(w()->isRunning());
+        click(w(), "Stopbutton");  // seen after the first slice, inside the long record
+        QTRY_VERIFY_WITH_TIMEOUT(!w()->isRunning(), 60000);
         QCOMPARE(readFile(dest), std::string("a\r\nb\r\n\r\n"));
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(fake().count(ServiceCall::Beep), 0);
-        QVERIFY(window_->isVisible());
-        QVERIFY(control<QPushButton>(window_.get(), "OKButton_0")->isEnabled());
+        QVERIFY(w()->isVisible());
+        QVERIFY(control<QPushButton>(w(), "OKButton_0")->isEnabled());
     }
 
     void aWriteErrorIsReportedAndTheWindowStays() {
-        setFiles(dir_->write("in.txt", "a,b\r\nc\r\n"), "/dev/full");
-        executeAndWait(window_.get());
+        setFiles(dir().write("in.txt", "a,b\r\nc\r\n"), "/dev/full");
+        executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        QVERIFY(window_->isVisible());
+        QVERIFY(w()->isVisible());
     }
 
     void placedOnTheMainWindowAndOpenedAfreshAfterClosing() {
-        window_.reset();
+        closeWindow();
         app::MainWindow main;
         main.resize(1200, 800);
         main.show();
@@ -213,8 +197,8 @@ class VerticalformTest : public QObject {
         QVERIFY(frame);
         QCOMPARE(frame->pos(), QPoint((main.width() - frame->width()) / 2, 1440 / 15));
 
-        const std::string dest = dir_->file("out.txt");
-        setText(window, "Sourcebox", q(dir_->write("in.txt", "a\r\n")));
+        const std::string dest = dir().file("out.txt");
+        setText(window, "Sourcebox", q(dir().write("in.txt", "a\r\n")));
         setText(window, "Destbox", q(dest));
         control<QCheckBox>(window, "Compressbox")->setChecked(false);
         click(window, "OKButton_0");
