@@ -171,11 +171,6 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     timer2_->setInterval(1200);
     connect(timer2_, &QTimer::timeout, this, &AsciiformWindow::onTimer2);
 
-    sliceTimer_ = new QTimer(this);
-    sliceTimer_->setSingleShot(true);
-    sliceTimer_->setInterval(0);
-    connect(sliceTimer_, &QTimer::timeout, this, &AsciiformWindow::runSlice);
-
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
 
@@ -655,29 +650,32 @@ void AsciiformWindow::execute() {
     run_ = std::move(run);
     stopButton_->show();
     executeButton_->setEnabled(false);
-    sliceTimer_->start();
+    pump_.start();
 }
 
 void AsciiformWindow::requestStop() {
     if (run_) run_->run.requestStop();
 }
 
-void AsciiformWindow::runSlice() {
-    if (!run_) return;
-    const core::SliceOutcome outcome = core::runSlice(run_->run, kSliceBudget);
+bool AsciiformWindow::runSlice() {
+    if (!run_) return false;
+    const core::SliceOutcome outcome = core::runSlice(run_->run, ui::SlicePump::kBudget);
     run_->destination.flush();  // a viewed work file shows what was written so far
     if (run_ && run_->progressDue) {
         run_->progressDue = false;
         showProgress(run_->progressSize, run_->progressPosition);
     }
-    if (outcome.finished) return finishRun();
-    sliceTimer_->start();
+    if (outcome.finished) {
+        finishRun();
+        return false;
+    }
+    return true;
 }
 
 void AsciiformWindow::finishRun() {
     const ReformatRun::Outcome outcome = run_->run.outcome();
     core::Error error = run_->run.error();
-    sliceTimer_->stop();
+    pump_.stop();
     run_->source.close();
     run_->destination.close();
     if (!error && outcome != ReformatRun::Outcome::Stopped) error = run_->destination.error();
@@ -702,7 +700,7 @@ void AsciiformWindow::finishRun() {
 
 void AsciiformWindow::abandonRun() {
     if (!run_) return;
-    sliceTimer_->stop();
+    pump_.stop();
     run_.reset();  // closes and flushes its files
     stopButton_->hide();
     executeButton_->setEnabled(true);

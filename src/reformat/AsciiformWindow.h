@@ -4,12 +4,12 @@
 // and the run into the work file, driven in slices from the event loop.
 #include <QPointer>
 #include <QWidget>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Services.h"
+#include "ui/SlicePump.h"
 
 class QAction;
 class QFrame;
@@ -35,9 +35,6 @@ public:
     bool isRunning() const { return run_ != nullptr; }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
-
-    // How long one slice of a run converts before the window serves its events again.
-    static constexpr std::chrono::milliseconds kSliceBudget{10};
 
 public slots:
     void execute();      // OKbutton_0
@@ -89,7 +86,7 @@ private:
     void fillFromSample(const std::vector<std::string>& values, bool fillLineupList);
 
     // The run.
-    void runSlice();
+    bool runSlice();  // true: another slice is due
     void finishRun();
     void showProgress(std::uint64_t size, std::uint64_t position);
     void hideProgress();
@@ -127,7 +124,7 @@ private:
     ui::FileDialogState dialogcontrol2_;  // source files
 
     std::unique_ptr<WindowRun> run_;
-    QTimer* sliceTimer_ = nullptr;
+    ui::SlicePump pump_{[this] { return runSlice(); }};
 };
 
 }  // namespace quillex::reformat

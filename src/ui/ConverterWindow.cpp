@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Text.h"
@@ -85,11 +84,6 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     connect(executeButton_, &QPushButton::clicked, this, &ConverterWindow::execute);
     connect(closeButton_, &QPushButton::clicked, this, [] { services().endProgram(); });
     connect(stopButton_, &QPushButton::clicked, this, &ConverterWindow::requestStop);
-
-    sliceTimer_ = new QTimer(this);
-    sliceTimer_->setSingleShot(true);
-    sliceTimer_->setInterval(0);
-    connect(sliceTimer_, &QTimer::timeout, this, &ConverterWindow::runSlice);
 }
 
 ConverterWindow::~ConverterWindow() = default;  // the reader and writer close (and flush) themselves
@@ -143,7 +137,7 @@ void ConverterWindow::execute() {
     records_ = 0;
     executeButton_->setEnabled(false);
     services().setBusy(true);
-    sliceTimer_->start();
+    pump_.start();
 }
 
 bool ConverterWindow::checkFields() {
@@ -195,18 +189,22 @@ bool ConverterWindow::openFiles() {
     return opened;
 }
 
-void ConverterWindow::runSlice() {
-    if (!run_) return;
-    const core::SliceOutcome outcome = core::runSlice(*run_, kSliceBudget);
+bool ConverterWindow::runSlice() {
+    if (!run_) return false;
+    const core::SliceOutcome outcome = core::runSlice(*run_, SlicePump::kBudget);
     records_ += outcome.steps;
     destination_.flush();  // a file viewed during the run shows what was written so far
     if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
-    if (outcome.finished) return finishRun(true);
+    if (outcome.finished) {
+        finishRun(true);
+        return false;
+    }
     if (stopFlag_ == 1) {
         if (options_.beepOnStop) services().beep();
-        return finishRun(false);
+        finishRun(false);
+        return false;
     }
-    sliceTimer_->start();
+    return true;
 }
 
 void ConverterWindow::finishRun(bool completed) {
@@ -216,7 +214,7 @@ void ConverterWindow::finishRun(bool completed) {
 
 void ConverterWindow::abandonRun() {
     if (!run_) return;
-    sliceTimer_->stop();
+    pump_.stop();
     run_.reset();
     closeFiles();
     services().setBusy(false);

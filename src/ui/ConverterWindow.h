@@ -12,11 +12,11 @@
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
 #include "ui/Services.h"
+#include "ui/SlicePump.h"
 
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace quillex::ui {
 
@@ -28,9 +28,6 @@ public:
     bool isRunning() const { return run_ != nullptr; }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
-
-    // How long one slice of a run converts before the window serves its events again.
-    static constexpr std::chrono::milliseconds kSliceBudget{10};
 
 public slots:
     void execute();     // OKButton_0
@@ -96,14 +93,14 @@ protected:
     int stopFlag_ = 0;
 
 private:
-    void runSlice();
+    bool runSlice();  // true: another slice is due
     void finishRun(bool completed);
     void closeFiles();
     void pickFile(QWidget* field);
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;
-    QTimer* sliceTimer_ = nullptr;
+    SlicePump pump_{[this] { return runSlice(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
 };
 
