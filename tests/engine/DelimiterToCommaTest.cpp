@@ -92,7 +92,8 @@ TEST(DelimiterToComma, AgreesWithThePlainRuleAtEveryLength) {
 
 TEST(DelimiterToComma, EmptyDelimiterMatchesNothing) {
     core::OutBuffer out;
-    DelimiterToComma(std::string())("a b", out);
+    const DelimiterToComma noDelimiter{std::string()};
+    noDelimiter("a b", out);
     EXPECT_EQ(out.view(), R"("a b")");
 }
 
