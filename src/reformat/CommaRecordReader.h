@@ -58,7 +58,7 @@ class CommaRecord {
     };
 
     void store(const core::CommaField& field) {
-        if (count_ == fields_.size()) fields_.emplace_back();
+        if (count_ == room_) grow();
         Field& stored = fields_[count_++];
         stored.size = field.value.size();
         stored.data = field.value.data();
@@ -67,11 +67,16 @@ class CommaRecord {
     // The fields taken so far point into the current line; reading a continuation line may
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
     void keepFields();
+    void grow() {
+        fields_.resize(fields_.empty() ? 16 : fields_.size() * 2);
+        room_ = fields_.size();
+    }
 
     std::size_t capacity_;
     std::size_t count_ = 0;
     bool continued_ = false;
     std::vector<Field> fields_;  // grows to the widest record, then is reused
+    std::size_t room_ = 0;       // fields_.size(), kept at hand for the hot path
     std::string kept_;           // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;
 };
