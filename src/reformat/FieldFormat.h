@@ -36,8 +36,8 @@ enum class FormatKind : std::uint8_t {
 
 // The outcome of formatting one value.
 struct FormatOutcome {
-    // The formatted value: a view into the value given, into the scratch string, or into the
-    // format itself. Valid until the scratch string or the format changes.
+    // The formatted value: a view into the value given or into the scratch string; valid until
+    // either changes.
     std::string_view value;
     // Set for a Truncate format whose count is not a number ("Type mismatch") or is negative
     // ("Invalid procedure call or argument"): the run ends with it.
@@ -60,7 +60,7 @@ class CompiledFormat {
     const std::string& text() const { return text_; }
 
     // Formats value; scratch is working room reused from call to call (its content is
-    // replaced whenever the result needs new text).
+    // replaced whenever the result needs new text), so value must not point into it.
     FormatOutcome apply(std::string_view value, std::string& scratch) const;
 
   private:

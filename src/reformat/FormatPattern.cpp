@@ -40,9 +40,10 @@ enum class T : std::uint8_t {
 
 struct Token {
     T type = T::Literal;
-    int count = 0;                      // letters in a date run; for Exponent: '+' or '-'
-    std::size_t begin = 0, length = 0;  // Literal: a range of the section's text;
-                                        // AmPm: the pattern's own spelling ("AM/PM", "a/p")
+    int count = 0;  // letters in a date run; for Exponent: '+' or '-'
+    // Literal: a range of the section's text; AmPm: the pattern's own spelling ("AM/PM",
+    // "a/p"); Exponent: length 1 for a lower-case e.
+    std::size_t begin = 0, length = 0;
 };
 
 constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
@@ -64,10 +65,7 @@ void appendNumber(std::string& out, long value, int minDigits) {
     while (n) out.push_back(digits[--n]);
 }
 
-}  // namespace
-
-namespace {
-
+// One ;-separated part of a pattern.
 struct Section {
     std::vector<Token> tokens;
     std::string text;  // literal text the tokens refer to

@@ -83,6 +83,21 @@ TEST(FieldFormat, CompiledFormatKeepsNoStateBetweenValues) {
     EXPECT_EQ(CompiledFormat("Truncate=4").apply(value, scratch).value.data(), value.data());
 }
 
+TEST(FieldFormat, CompiledFormatsSurviveBeingMoved) {
+    // A run keeps one per row in a vector; short format texts live inside the string object.
+    std::vector<CompiledFormat> formats;
+    for (const char* text : {"MASK=[2]-[1]", "MASK=x[9", "#0.00", "yymmdd", "Truncate=2", ""})
+        formats.emplace_back(text);
+    std::vector<CompiledFormat> moved = std::move(formats);
+    moved.emplace(moved.begin(), "Upper Case");
+    std::string scratch;
+    const char* expected[] = {"AB", "b-a", "x[9", "ab", "ab", "ab", "ab"};
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i].apply("ab", scratch).value, expected[i]) << moved[i].text();
+    EXPECT_EQ(moved[3].apply("12.5", scratch).value, "12.50");
+    EXPECT_EQ(moved[4].apply("12/25/96", scratch).value, "961225");
+}
+
 TEST(FieldFormat, TruncateWithoutAUsableCountEndsTheRun) {
     const std::pair<std::string, core::ErrorKind> cases[] = {
         {"Truncate", core::ErrorKind::TypeMismatch},
