@@ -56,6 +56,17 @@ inline bool isPlainDecimal(std::string_view value) {
     return i == n;
 }
 
+// The value in double quotes and its comma; inner quotes stay as they are.
+inline void writeQuoted(core::OutBuffer& out, std::string_view value) {
+    char* d = out.claim(value.size() + 3);
+    *d++ = '"';
+    if (!value.empty()) std::memcpy(d, value.data(), value.size());
+    d += value.size();
+    *d++ = '"';
+    *d++ = ',';
+    out.commit(d);
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
@@ -218,13 +229,14 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 continue;
             }
             flushRun();
-            char* d = out.claim(value.size() + 3);
-            if (!bare) *d++ = '"';
-            if (!value.empty()) std::memcpy(d, value.data(), value.size());
-            d += value.size();
-            if (!bare) *d++ = '"';
-            *d++ = ',';
-            out.commit(d);
+            if (bare) {
+                char* d = out.claim(value.size() + 1);
+                if (!value.empty()) std::memcpy(d, value.data(), value.size());
+                d[value.size()] = ',';
+                out.commit(d + value.size() + 1);
+            } else {
+                writeQuoted(out, value);
+            }
             continue;
         }
         flushRun();
@@ -238,6 +250,10 @@ bool ReformatRun::convertRecord(std::string_view line) {
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
+        if (!record_.unquoted(i) && step.kind != FormatKind::Numeric) {
+            writeQuoted(out, formatted.value);  // the output form's last step, as it always is
+            continue;
+        }
         if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
             return nonNumeric(formatted.value);
     }
