@@ -199,24 +199,30 @@ bool ReformatRun::convertRecord(std::string_view line) {
         out.commit(d + n + 1);
         runBegin = nullptr;
     };
+    const CommaRecord::Field* fields = record_.fields();
+    const std::size_t count = record_.size();
     for (const Step& step : steps_) {
         const std::size_t i = step.position;
         if (step.plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const std::string_view value = record_.value(step.field);
-            const bool sourceUnquoted = record_.unquoted(step.field);
+            const bool present = step.field < count;
+            const std::string_view value =
+                present ? std::string_view(fields[step.field].data, fields[step.field].size)
+                        : std::string_view{};
+            const bool sourceUnquoted = present && fields[step.field].unquoted;
+            const bool ownUnquoted = i < count && fields[i].unquoted;
             bool bare = false;
             if (step.kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
+            } else if (ownUnquoted || step.kind == FormatKind::Numeric) {
                 const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
                 const bool numeric = isPlainDecimal(value) || isNumericValue(value);
-                if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
+                if (!numeric && !ownUnquoted) return nonNumeric(value);
                 bare = numeric && !comma;
             }
-            if (inLine && bare == sourceUnquoted && step.field < record_.size()) {
+            if (inLine && bare == sourceUnquoted && present) {
                 const char* begin = value.data() - (bare ? 0 : 1);
                 const char* end = value.data() + value.size() + (bare ? 0 : 1);
                 if (runBegin && begin == runEnd + 1) {
