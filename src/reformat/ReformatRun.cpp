@@ -1,5 +1,6 @@
 #include "reformat/ReformatRun.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,8 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
         while (i < text.size() && isDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0 || i != text.size()) return core::Error::of(core::ErrorKind::TypeMismatch);
-    number = std::strtod(std::string(text.substr(first)).c_str(), nullptr);
+    // from_chars: "." is the decimal point whatever locale the window runs under.
+    std::from_chars(text.data() + first, text.data() + text.size(), number);
     if (text[0] == '-') number = -number;
     number = std::nearbyint(number);  // to the nearest, halves to even
     return core::Error::none();
