@@ -45,17 +45,22 @@ bool isBlank(std::string_view line) {
     return true;
 }
 
-// Digits with an optional fraction ("42", "7695.03"): numeric by any reading, found without
-// the general test.
-inline bool isPlainDecimal(std::string_view value) {
+// The numeric test with a shortcut for the common values: digits with an optional fraction
+// ("42", "7695.03") are numbers, and a value whose first character after its leading digits
+// can have no place in a number ("03/13/1969") is not; the rest take the general test.
+inline bool isNumericField(std::string_view value) {
     std::size_t i = 0;
     const std::size_t n = value.size();
     while (i < n && isDigit(value[i])) ++i;
-    if (i == 0) return false;
-    if (i == n) return true;
-    if (value[i] != '.' || ++i == n) return false;
-    while (i < n && isDigit(value[i])) ++i;
-    return i == n;
+    if (i == n) return n > 0 || isNumericValue(value);
+    const char stop = value[i];
+    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
+    if (i > 0 && stop == '.') {
+        std::size_t j = i + 1;
+        while (j < n && isDigit(value[j])) ++j;
+        if (j == n && j > i + 1) return true;
+    }
+    return isNumericValue(value);
 }
 
 // The value in double quotes and its comma; inner quotes stay as they are.
@@ -220,7 +225,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 bare = false;
             } else if (ownUnquoted || step.kind == FormatKind::Numeric) {
                 const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
-                const bool numeric = isPlainDecimal(value) || isNumericValue(value);
+                const bool numeric = isNumericField(value);
                 if (!numeric && !ownUnquoted) return nonNumeric(value);
                 bare = numeric && !comma;
             }

@@ -188,8 +188,9 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
 // The run writes the rows that copy a field without the formatting calls: it must write what
 // the output form itself writes, for every kind of value, mark and designation.
 TEST(ReformatRun, WritesTheOutputFormOfTheFormats) {
-    const std::vector<std::string> values = {"",      "12", "-3.5", " 7 ",
-                                             "1,234", "x",  "a\"b", "1.2.3"};
+    const std::vector<std::string> values = {"",   "12",   "-3.5",  " 7 ", "1,234",
+                                             "x",  "a\"b", "1.2.3", "1e5", "03/13/1969",
+                                             "7.", ".5",   "12 ",   "$5",  "1,23"};
     const std::vector<std::string> formats = {"", "Alpha", "Numeric", "Upper Case", "#,##0.00"};
     for (const std::string& value : values) {
         for (const std::string& format : formats) {
