@@ -107,7 +107,10 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
                               callbacks);
     run.replayFirst(std::move(sample.lines));
-    if (int code = driveRun(run, source, destination)) return code;
+    // A read or write failure is reported by driveRun; the run's own ending comes next, even
+    // when Ctrl+C was pressed in the same slice.
+    const int code = driveRun(run, source, destination);
+    if (code == kDataStopped) return code;
     switch (run.outcome()) {
         case reformat::ReformatRun::Outcome::Failed:
             message(run.error().text);
@@ -117,7 +120,7 @@ int runReformat(const std::vector<std::string>& rawArgs) {
         case reformat::ReformatRun::Outcome::Stopped:
             return kInterrupted;
         default:
-            return kSuccess;
+            return code;
     }
 }
 

@@ -2,6 +2,7 @@
 // The reformatter's record reader: one comma-delimited record split into its fields by the
 // shared comma rule (core::CommaSplitter), each field with its unquoted mark. A quoted field that
 // runs over a line end takes further lines from the source, joined with CR LF.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,16 @@ class CommaRecord {
     // True when the record took further lines: its values no longer lie in its first line.
     bool continued() const { return continued_; }
 
+    // The fields as stored, for loops that read many of them (size() entries).
+    // Size before data: copying a field in is then two loads of its parts, not one wide load
+    // of the splitter's just-stored result, which stalls.
+    struct Field {
+        std::size_t size = 0;
+        const char* data = nullptr;
+        bool unquoted = false;
+    };
+    const Field* fields() const { return fields_.data(); }
+
     void clear() {
         count_ = 0;
         continued_ = false;
@@ -49,16 +60,8 @@ class CommaRecord {
     template <class Source>
     friend struct ContinuationLines;
 
-    // Size before data: copying a field in is then two loads of its parts, not one wide load
-    // of the splitter's just-stored result, which stalls.
-    struct Field {
-        std::size_t size = 0;
-        const char* data = nullptr;
-        bool unquoted = false;
-    };
-
+    // Room for the field is there: the caller checked count_ against limit_.
     void store(const core::CommaField& field) {
-        if (count_ == fields_.size()) fields_.emplace_back();
         Field& stored = fields_[count_++];
         stored.size = field.value.size();
         stored.data = field.value.data();
@@ -67,11 +70,16 @@ class CommaRecord {
     // The fields taken so far point into the current line; reading a continuation line may
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
     void keepFields();
+    void grow() {
+        fields_.resize(fields_.empty() ? 16 : fields_.size() * 2);
+        limit_ = std::min(capacity_, fields_.size());
+    }
 
     std::size_t capacity_;
     std::size_t count_ = 0;
     bool continued_ = false;
     std::vector<Field> fields_;  // grows to the widest record, then is reused
+    std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
     std::string kept_;           // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;
 };
@@ -104,8 +112,11 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
             case core::CommaSplitter::Result::UnclosedAtEnd:
                 return core::Error::of(core::ErrorKind::InputPastEnd);
             case core::CommaSplitter::Result::Field:
-                if (record.count_ >= record.capacity_)
-                    return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+                if (record.count_ >= record.limit_) {
+                    if (record.count_ >= record.capacity_)
+                        return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+                    record.grow();
+                }
                 record.store(field);
                 break;
         }

@@ -1,5 +1,6 @@
 #include "reformat/ReformatRun.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,8 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
         while (i < text.size() && isDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0 || i != text.size()) return core::Error::of(core::ErrorKind::TypeMismatch);
-    number = std::strtod(std::string(text.substr(first)).c_str(), nullptr);
+    // from_chars: "." is the decimal point whatever locale the window runs under.
+    std::from_chars(text.data() + first, text.data() + text.size(), number);
     if (text[0] == '-') number = -number;
     number = std::nearbyint(number);  // to the nearest, halves to even
     return core::Error::none();
@@ -43,17 +45,33 @@ bool isBlank(std::string_view line) {
     return true;
 }
 
-// Digits with an optional fraction ("42", "7695.03"): numeric by any reading, found without
-// the general test.
-inline bool isPlainDecimal(std::string_view value) {
+// The numeric test with a shortcut for the common values: digits with an optional fraction
+// ("42", "7695.03") are numbers, and a value whose first character after its leading digits
+// can have no place in a number ("03/13/1969") is not; the rest take the general test.
+inline bool isNumericField(std::string_view value) {
     std::size_t i = 0;
     const std::size_t n = value.size();
     while (i < n && isDigit(value[i])) ++i;
-    if (i == 0) return false;
-    if (i == n) return true;
-    if (value[i] != '.' || ++i == n) return false;
-    while (i < n && isDigit(value[i])) ++i;
-    return i == n;
+    if (i == n) return n > 0 || isNumericValue(value);
+    const char stop = value[i];
+    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
+    if (i > 0 && stop == '.') {
+        std::size_t j = i + 1;
+        while (j < n && isDigit(value[j])) ++j;
+        if (j == n && j > i + 1) return true;
+    }
+    return isNumericValue(value);
+}
+
+// The value in double quotes and its comma; inner quotes stay as they are.
+inline void writeQuoted(core::OutBuffer& out, std::string_view value) {
+    char* d = out.claim(value.size() + 3);
+    *d++ = '"';
+    if (!value.empty()) std::memcpy(d, value.data(), value.size());
+    d += value.size();
+    *d++ = '"';
+    *d++ = ',';
+    out.commit(d);
 }
 
 }  // namespace
@@ -188,24 +206,30 @@ bool ReformatRun::convertRecord(std::string_view line) {
         out.commit(d + n + 1);
         runBegin = nullptr;
     };
+    const CommaRecord::Field* fields = record_.fields();
+    const std::size_t count = record_.size();
     for (const Step& step : steps_) {
         const std::size_t i = step.position;
         if (step.plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const std::string_view value = record_.value(step.field);
-            const bool sourceUnquoted = record_.unquoted(step.field);
+            const bool present = step.field < count;
+            const std::string_view value =
+                present ? std::string_view(fields[step.field].data, fields[step.field].size)
+                        : std::string_view{};
+            const bool sourceUnquoted = present && fields[step.field].unquoted;
+            const bool ownUnquoted = i < count && fields[i].unquoted;
             bool bare = false;
             if (step.kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (record_.unquoted(i) || step.kind == FormatKind::Numeric) {
+            } else if (ownUnquoted || step.kind == FormatKind::Numeric) {
                 const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
-                const bool numeric = isPlainDecimal(value) || isNumericValue(value);
-                if (!numeric && !record_.unquoted(i)) return nonNumeric(value);
+                const bool numeric = isNumericField(value);
+                if (!numeric && !ownUnquoted) return nonNumeric(value);
                 bare = numeric && !comma;
             }
-            if (inLine && bare == sourceUnquoted && step.field < record_.size()) {
+            if (inLine && bare == sourceUnquoted && present) {
                 const char* begin = value.data() - (bare ? 0 : 1);
                 const char* end = value.data() + value.size() + (bare ? 0 : 1);
                 if (runBegin && begin == runEnd + 1) {
@@ -218,13 +242,14 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 continue;
             }
             flushRun();
-            char* d = out.claim(value.size() + 3);
-            if (!bare) *d++ = '"';
-            if (!value.empty()) std::memcpy(d, value.data(), value.size());
-            d += value.size();
-            if (!bare) *d++ = '"';
-            *d++ = ',';
-            out.commit(d);
+            if (bare) {
+                char* d = out.claim(value.size() + 1);
+                if (!value.empty()) std::memcpy(d, value.data(), value.size());
+                d[value.size()] = ',';
+                out.commit(d + value.size() + 1);
+            } else {
+                writeQuoted(out, value);
+            }
             continue;
         }
         flushRun();
@@ -238,6 +263,10 @@ bool ReformatRun::convertRecord(std::string_view line) {
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
+        if (!record_.unquoted(i) && step.kind != FormatKind::Numeric) {
+            writeQuoted(out, formatted.value);  // the output form's last step, as it always is
+            continue;
+        }
         if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
             return nonNumeric(formatted.value);
     }

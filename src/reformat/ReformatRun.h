@@ -3,7 +3,6 @@
 // specification rows (lineup, fixed text with merge references, format, output form) and
 // appended to the destination, one record per step() so that a window can drive it in slices
 // and the command line straight through.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,7 +66,9 @@ class ReformatRun final : public core::RecordRun {
     void replayFirst(std::vector<std::string> lines);
 
     // One source line: a record converted and written, or a blank line skipped. A stop
-    // requested before it is confirmed first. False once the run has ended (see outcome()).
+    // requested since the last step is confirmed first, unless the source has ended. False
+    // once the run has ended (see outcome()); a failure of the destination's final flush is
+    // the caller's to report (AppendWriter::error() after close()).
     bool step() override;
 
     // The Stop button: the next step() asks "OK to abort the process?" before its record.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/RecordRun.h"
+#include "reformat/FieldFormat.h"
 #include "reformat/ReformatRun.h"
 #include "support/TempDir.h"
 
@@ -132,6 +133,11 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
          {lineup("3"), lineup("2  b"), lineup("3")},
          3,
          "\"c\",\"b\",\"c\"\r\n"},
+        {"a lineup with a fraction is rounded, halves to even",
+         "a,b,c\r\n",
+         {lineup("2.6  x"), lineup("2.5")},
+         3,
+         "\"c\",\"b\"\r\n"},
         {"a field the record lacks is empty",
          "1\r\n",
          {lineup("1"), lineup("3"), {}},
@@ -176,6 +182,42 @@ TEST(ReformatRun, BuildsEachRecordFromTheRows) {
         const Result r = runOn(c.source, c.grid, c.sampled);
         EXPECT_EQ(r.written, c.expected) << c.name;
         EXPECT_EQ(r.outcome, Outcome::Finished) << c.name << ": " << r.error;
+    }
+}
+
+// The run writes the rows that copy a field without the formatting calls: it must write what
+// the output form itself writes, for every kind of value, mark and designation.
+TEST(ReformatRun, WritesTheOutputFormOfTheFormats) {
+    const std::vector<std::string> values = {"",   "12",   "-3.5",  " 7 ", "1,234",
+                                             "x",  "a\"b", "1.2.3", "1e5", "03/13/1969",
+                                             "7.", ".5",   "12 ",   "$5",  "1,23"};
+    const std::vector<std::string> formats = {"", "Alpha", "Numeric", "Upper Case", "#,##0.00"};
+    for (const std::string& value : values) {
+        for (const std::string& format : formats) {
+            for (const bool ownQuoted : {false, true}) {
+                for (const bool linedQuoted : {false, true}) {
+                    if (!linedQuoted && value.find(',') != std::string::npos) continue;
+                    // Row 1 takes field 2 (the value); its own field 1 gives the mark.
+                    const std::string own = ownQuoted ? "\"o\"" : "9";
+                    const std::string lined = linedQuoted ? "\"" + value + "\"" : value;
+                    const Result r =
+                        runOn(own + "," + lined + "\r\n", {formatted("2", format), {}}, 2);
+                    const FormatResult f = FormatFieldValue(value, format);
+                    std::string expected;
+                    const bool written = appendOutputField(
+                        expected, f.value, CompiledFormat(format).kind(), !ownQuoted);
+                    const std::string where = "'" + value + "' '" + format + "' " +
+                                              (ownQuoted ? "Q" : "N") + (linedQuoted ? "Q" : "N");
+                    if (!written) {
+                        EXPECT_EQ(r.outcome, Outcome::NonNumeric) << where;
+                        continue;
+                    }
+                    expected.back() = '\r';
+                    expected += '\n';
+                    EXPECT_EQ(r.written, expected) << where;
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "reformat/WorkFile.h"
+#include "support/TempDir.h"
+
+namespace quillex::reformat {
+namespace {
+
+TEST(WorkFile, PathAndQuestions) {
+    EXPECT_EQ(workFilePath("/opt/convert/"), "/opt/convert/TEMP.TXT");
+    EXPECT_EQ(workFileNotEmptyQuestion("/opt/convert/"),
+              "/opt/convert/TEMP.TXT is not empty.  OK to append?  To delete the file, choose "
+              "Delete from the File menu.");
+    EXPECT_EQ(workFileDeleteQuestion("/opt/convert/"),
+              "OK to delete the /OPT/CONVERT/TEMP.TXT file?");
+}
+
+TEST(WorkFile, DeleteIsSilentForAMissingFileAndReportsAFailure) {
+    testing::TempDir dir;
+    const std::string path = workFilePath(dir.path().string() + "/");
+    dir.write("TEMP.TXT", "x\r\n");
+    EXPECT_FALSE(deleteWorkFile(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(deleteWorkFile(path));  // already gone
+
+    // A folder of that name that cannot be removed.
+    std::filesystem::create_directory(path);
+    dir.write("TEMP.TXT/inside", "y");
+    const core::Error error = deleteWorkFile(path);
+    EXPECT_EQ(error.kind, core::ErrorKind::System);
+    EXPECT_FALSE(error.text.empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace quillex::reformat
