@@ -12,7 +12,7 @@
 
 namespace quillex::reformat {
 
-// The specification cells of one grid data row.
+// The layout cells of one grid data row.
 struct LayoutRow {
     std::string lineup;  // "3  Smith": only the number before the first space counts
     std::string text;    // fixed text, possibly with [n] merge references
@@ -36,7 +36,7 @@ std::string layoutBytes(const std::vector<LayoutRow>& rows);
 // `number` (from 1) with value `value`. The grid takes a row as TAB-separated text, so a TAB
 // in the value carries the rest of the row into the following cells.
 std::vector<std::string> sampledRowCells(std::size_t number, std::string_view value);
-// The specification rows after sampling values: one per field (lineup "k  value") and 19 empty
+// The layout rows after sampling values: one per field (lineup "k  value") and 19 empty
 // spare rows; the grid's row count (with its heading row) is then values.size() + 20.
 std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values);
 inline constexpr std::size_t kSpareRows = 19;
