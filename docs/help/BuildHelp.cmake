@@ -1,9 +1,20 @@
 # Assembles the help file: header, an index of the method sections, the common messages, each
-# method's section (docs/help/methods/*.html, one file per method), footer.
+# method's section (docs/help/methods/*.html, one file per method, in menu order), footer.
 function(quillex_build_help output)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/docs/help)
-    file(GLOB sections CONFIGURE_DEPENDS ${dir}/methods/*.html)
-    list(SORT sections)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/methods/*.html)
+    # The order of the Methods menu; a section not named here comes after these.
+    set(order reformat-window reformat fixed2csv csv2fixed restructure csv2list tab2csv builder
+              misc2csv combine-records csv2html combine-files)
+    set(sections "")
+    foreach(name ${order})
+        if(EXISTS ${dir}/methods/${name}.html)
+            list(APPEND sections ${dir}/methods/${name}.html)
+            list(REMOVE_ITEM found ${dir}/methods/${name}.html)
+        endif()
+    endforeach()
+    list(SORT found)
+    list(APPEND sections ${found})
     set(index "<h2><a name=\"contents\">Methods</a></h2>\n<ul>\n")
     set(body "")
     foreach(section ${sections})
