@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -82,7 +83,15 @@ void MainWindow::buildMenus() {
 }
 
 QMdiSubWindow* MainWindow::addChild(QWidget* window) {
-    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    // A window that keeps its designed size would float in a maximized frame: no maximize.
+    const bool fixedSize =
+        window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize;
+    QMdiSubWindow* sub =
+        fixedSize ? mdi_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint |
+                                                   Qt::WindowSystemMenuHint |
+                                                   Qt::WindowMinimizeButtonHint |
+                                                   Qt::WindowCloseButtonHint)
+                  : mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName() + "Frame");
     sub->adjustSize();

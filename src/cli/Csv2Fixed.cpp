@@ -21,7 +21,8 @@ const Subcommand kCsv2Fixed{
 
 int runCsv2Fixed(const std::vector<std::string>& args) {
     LayoutRunFiles files;
-    if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files))
+    if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
+                                    OpenOrder::DestinationFirst))
         return code;
     convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout));
     const int code = driveRun(run, files.source, files.destination);

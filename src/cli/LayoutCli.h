@@ -2,6 +2,8 @@
 // The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST".
 // As in the windows, a destination that may not be appended to is refused first, then the
 // layout is read, and only then are SOURCE and DEST opened: a faulty layout creates nothing.
+// Where the window opens the destination first (csv2fixed), so does the subcommand, so that a
+// missing source leaves the same (empty) destination behind.
 #include "cli/Cli.h"
 #include "convert/fixed/LayoutFile.h"
 
@@ -15,8 +17,11 @@ struct LayoutRunFiles {
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
 // the exit code (the message is already on standard error).
+enum class OpenOrder { SourceFirst, DestinationFirst };
+
 inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::string>& rawArgs,
-                            convert::LayoutSyntax syntax, LayoutRunFiles& files) {
+                            convert::LayoutSyntax syntax, LayoutRunFiles& files,
+                            OpenOrder order = OpenOrder::SourceFirst) {
     const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec"});
     if (!args.error.empty()) return usageError(self, args.error);
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
@@ -33,6 +38,10 @@ inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::strin
         return kUsage;
     }
     files.layout = std::move(reading.layout);
+    if (order == OpenOrder::DestinationFirst) {
+        if (int code = openDestination(destination, append, files.destination)) return code;
+        return openSource(args.positional[0], files.source);
+    }
     if (int code = openSource(args.positional[0], files.source)) return code;
     return openDestination(destination, append, files.destination);
 }

@@ -18,6 +18,24 @@ TEST(Csv2FixedCli, GivesTheWindowsBytes) {
     EXPECT_EQ(readFile(dest), readFile(kFixtures + "expected.txt"));
 }
 
+// As in the window, DEST is opened before SOURCE: a missing source leaves it created and empty.
+TEST(Csv2FixedCli, OpensTheDestinationBeforeTheSource) {
+    TempDir dir;
+    const std::string layout = dir.write("layout.txt", "2,L\r\n");
+    const std::string dest = dir.file("out.txt");
+    const CliResult missing = runCli({"csv2fixed", "--spec", layout, dir.file("none.txt"), dest});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("Invalid Source File"), std::string::npos) << missing.err;
+    ASSERT_TRUE(std::filesystem::exists(dest));
+    EXPECT_EQ(readFile(dest), "");
+
+    const CliResult both = runCli(
+        {"csv2fixed", "--spec", layout, dir.file("none.txt"), dir.file("no/such/out.txt")});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("Invalid Destination File"), std::string::npos) << both.err;
+    EXPECT_EQ(both.err.find("Invalid Source File"), std::string::npos) << both.err;
+}
+
 TEST(Csv2FixedCli, AFaultInTheRecordsStopsWithTheRecordsBeforeIt) {
     TempDir dir;
     const std::string layout = dir.write("layout.txt", "2,L\r\n2,L\r\n");

@@ -88,6 +88,17 @@ class FixedtxtTest : public WindowFixture<QWidget> {
         QCOMPARE(position(), QString("2"));
     }
 
+    void aShiftReturnLineBreakIsSavedAndCountedAsCrLf() {
+        type("AB");
+        QTest::keyClick(text(), Qt::Key_Return, Qt::ShiftModifier);
+        type("C");
+        QCOMPARE(position(), QString("6"));
+        const std::string path = dir().file("a.txt");
+        fake().files = {q(path)};
+        trigger("mnuSave");
+        QCOMPARE(readFile(path), std::string("AB\r\nC\r\n"));
+    }
+
     void positionsCountTheBytesTheFileWillHold() {
         type(QString::fromUtf8("\xC3\xA9"));  // stored as UTF-8: two bytes
         QCOMPARE(position(), QString("3"));

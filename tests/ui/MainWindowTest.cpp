@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(window_->mdiArea()->activeSubWindow()->y(), 24);
     }
 
+    // A window that keeps its designed size offers no maximize; the builder's text area may grow.
+    void onlyResizableWindowsCanBeMaximized_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("maximizable");
+        QTest::newRow("Fixedwform") << "mnuFixedLength" << false;
+        QTest::newRow("Conv2fix") << "mnuComma" << false;
+        QTest::newRow("FW_restr") << "mnuFixedrestruct" << false;
+        QTest::newRow("Fixedtxt") << "mnuFixedBuilder" << true;
+    }
+    void onlyResizableWindowsCanBeMaximized() {
+        QFETCH(QString, item);
+        QFETCH(bool, maximizable);
+        window_->findChild<QAction*>(item)->trigger();
+        QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        QCOMPARE(bool(sub->windowFlags() & Qt::WindowMaximizeButtonHint), maximizable);
+        QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
+
     void techInfoAndSupport() {
         window_->findChild<QAction*>("mnuTechInfo")->trigger();
         const ServiceCall& call = services_->fake.calls.last();

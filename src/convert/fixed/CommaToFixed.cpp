@@ -6,17 +6,6 @@
 namespace quillex::convert {
 namespace {
 
-// The source as the splitter sees it, noting whether a continuation line was joined: the
-// fields of such a record no longer lie in the line the reader gave.
-struct NotingSource {
-    core::LineReader& reader;
-    bool joined = false;
-    bool next(std::string_view& line) {
-        joined = true;
-        return reader.next(line);
-    }
-};
-
 // The field cut or filled to exactly row.width characters.
 inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, const char* safeEnd) {
     if (field.size() >= row.width) return putBytes(d, field.substr(0, row.width), safeEnd);
@@ -40,13 +29,11 @@ bool CommaToFixedRun::step() {
     // No record is wider than the widths together: claim once unless the layout is very wide.
     const bool oneClaim = widths_ <= kOneClaimLimit;
     char* d = oneClaim ? out.claim(widths_ + kSlack) : nullptr;
-    const char* const lineEnd = line.data() + line.size();
-    NotingSource source{source_};
     splitter_.begin(line);
     std::size_t j = 0;
     core::CommaField field;
     for (;;) {
-        const core::CommaSplitter::Result result = splitter_.next(field, source);
+        const core::CommaSplitter::Result result = splitter_.next(field, source_);
         if (result == core::CommaSplitter::Result::EndOfRecord) break;
         if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
             // A read failure is the reader's own error; only a clean end is a fault here.
@@ -60,7 +47,9 @@ bool CommaToFixedRun::step() {
             return false;
         }
         const LayoutRow& row = layout_.rows[j++];
-        const char* safeEnd = source.joined ? field.value.data() + field.value.size() : lineEnd;
+        // Fields lie in the splitter's own copy of the record, readable some way past their end.
+        const char* safeEnd =
+            field.value.data() + field.value.size() + core::CommaSplitter::kReadablePast;
         if (!oneClaim) d = out.claim(row.width + kSlack);
         d = putFitted(d, field.value, row, safeEnd);
         if (!oneClaim) out.commit(d);

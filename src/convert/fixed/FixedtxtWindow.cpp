@@ -168,6 +168,8 @@ class FixedtxtWindow final : public QWidget {
     // Text of the editor in the document's encoding, line breaks as LF: what positions count.
     std::string encoded(QString text) const {
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        // Shift+Return puts a line separator inside the paragraph: a line break all the same.
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
         const std::string bytes = ui::toBytes(text);
         return encoding_ == Encoding::Latin1 ? utf8ToLatin1(bytes) : bytes;
     }
