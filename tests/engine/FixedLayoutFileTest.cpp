@@ -91,6 +91,8 @@ TEST(FixedLayoutFile, LayoutLines) {
                     {"abc,Z", blank, {}},
                     {"-2,L", blank, {}},
                     {"2.5,R", blank, {}},
+                    {"65535,R", "", output(65535, Align::Right)},
+                    {"65536,R", blank, {}},  // a width filled for every record stays bounded
                     {"10L", "Incorrect specifications line 7", {}},
                     {"\t", "Incorrect specifications line 7", {}},
                 });

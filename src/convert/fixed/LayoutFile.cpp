@@ -10,11 +10,15 @@ namespace quillex::convert {
 namespace {
 
 // Widths and positions are whole counts. Zero, negative and fractional values get the message
-// a zero gets; so do values past the range of a 32-bit count, which no line could use and which
-// would otherwise ask for gigabytes of fill per record.
-bool countValue(std::string_view text, std::size_t& count) {
+// a zero gets; so do values past the range of a 32-bit count, which no line could use.
+constexpr double kMaxCount = 2147483647.0;
+// A width is filled in memory for every record: one of millions of characters would exhaust
+// memory part-way through a run, so it is refused at reading like a width of 0.
+constexpr double kMaxWidth = 65535.0;
+
+bool countValue(std::string_view text, std::size_t& count, double max = kMaxCount) {
     const double value = core::leadingNumberValue(text);
-    if (!(value >= 1) || value > 2147483647.0 || std::floor(value) != value) return false;
+    if (!(value >= 1) || value > max || std::floor(value) != value) return false;
     count = std::size_t(value);
     return true;
 }
@@ -59,7 +63,7 @@ std::string readOutputPart(std::string_view part, int lineNumber, const char* no
     const std::size_t comma = part.find(',');
     if (comma == std::string_view::npos) return numbered(noComma, lineNumber);
     if (!readAlign(part.substr(comma + 1), row.align)) return kNoFlag;
-    if (!countValue(part.substr(0, comma), row.width)) return kBlankValue;
+    if (!countValue(part.substr(0, comma), row.width, kMaxWidth)) return kBlankValue;
     return {};
 }
 
