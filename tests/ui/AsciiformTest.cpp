@@ -267,6 +267,22 @@ private slots:
         QCOMPARE(fake().calls.last().text,
                  QString("Enter the fixed (constant) text.  Field references for merge must be "
                          "enclosed in brackets [ ]"));
+
+        // The fixed columns never take the current cell, by mouse or key: a list choice made
+        // after a click on them still goes into the cell that showed the list.
+        f().clickCell(2, 4);
+        f().clickCell(2, 1);
+        f().clickCell(1, 0);
+        QCOMPARE(f().grid()->currentRow(), 1);
+        QCOMPARE(f().grid()->currentColumn(), 4);
+        QVERIFY(f().formatList()->isVisible());
+        f().chooseFrom(f().formatList(), 2);
+        QCOMPARE(f().cell(2, 1), QString("b"));
+        QCOMPARE(f().cell(2, 4), QString("Upper Case"));
+        f().clickCell(2, 2);
+        QTest::keyClick(f().grid(), Qt::Key_Left);
+        QTest::keyClick(f().grid(), Qt::Key_Home);
+        QCOMPARE(f().grid()->currentColumn(), 2);
     }
 
     void listChoicesWriteTheCurrentCellAndMarkTheChange_data() {
