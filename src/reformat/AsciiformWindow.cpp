@@ -581,8 +581,8 @@ void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, boo
 
 void AsciiformWindow::openAsciiFile() {
     for (int i = 2; i <= 6; ++i) toolbar_->button(i)->show();
-    toolbar_->setHintVisible(false);
     if (!settleUnsaved(Buttons::YesNoCancel, {})) return;
+    toolbar_->setHintVisible(false);  // once the question is settled, before the dialog
     const auto chosen = services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
                                               QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing

@@ -10,6 +10,7 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "reformat/ToolbarWidget.h"
 #include "ui/TextBridge.h"
 
 using namespace quillex;
@@ -769,6 +770,21 @@ private slots:
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(f().w(), &activate);
         QVERIFY(!f().widget("Thebutton_2")->isHidden());
+
+        // Cancel on the save question leaves the hint; the buttons are shown all the same.
+        f().window.reset();
+        reformat::specState().specChanged = 1;
+        f().open();
+        auto* hinted = control<reformat::ToolbarWidget>(f().w(), "Picture1");
+        fake().answers = {Answer::Cancel};
+        f().trigger("mnuAscii");
+        QCOMPARE(fake().messages(), QStringList{kSaveQuestion});
+        QVERIFY(hinted->hintVisible());
+        QVERIFY(!f().widget("Thebutton_2")->isHidden());
+        fake().answers = {Answer::No};
+        fake().files = {std::nullopt};
+        f().trigger("mnuAscii");
+        QVERIFY(!hinted->hintVisible());
     }
 
     void viewStartsTheEditorOnTheWorkFile() {
