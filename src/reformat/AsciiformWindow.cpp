@@ -431,17 +431,18 @@ void AsciiformWindow::closeCommand() {
 }
 
 void AsciiformWindow::closeEvent(QCloseEvent* event) {
-    abandonRun();  // a run never outlives its window
     if (specChanged() == 1) {
         if (services().messageBox(kSaveQuestion, Icon::Question, Buttons::YesNo) == Answer::No) {
+            abandonRun();  // a run never outlives its window
             event->accept();  // only this window closes
             return;
         }
         if (!saveCurrent()) {
-            event->ignore();  // nothing saved: the work stays on screen
+            event->ignore();  // nothing saved: the work (and its run) stays on screen
             return;
         }
     }
+    abandonRun();
     event->accept();
     services().endProgram();
 }

@@ -222,6 +222,25 @@ private slots:
         QVERIFY(fake().ended());
         QCOMPARE(readFile(work()).size() % 19, std::size_t(0));  // flushed, whole records
     }
+
+    void aCloseThatKeepsTheWindowKeepsItsRun() {
+        prepare(bigSource(1500000));
+        reformat::specState().specChanged = 1;
+        f().clickButton("OKbutton_0");
+        QVERIFY(f().window->isRunning());
+        fake().answers = {Answer::Yes};
+        fake().files = {std::nullopt};  // the save did not happen: the window stays
+        f().w()->close();
+        QVERIFY(f().w()->isVisible());
+        QVERIFY(f().window->isRunning());
+        QVERIFY(f().widget("Stopbutton")->isVisible());
+
+        fake().answers = {Answer::No};  // only the window closes, and its run with it
+        f().w()->close();
+        QVERIFY(!f().window->isRunning());
+        QVERIFY(!fake().ended());
+        QCOMPARE(readFile(work()).size() % 19, std::size_t(0));
+    }
 };
 
 QTEST_MAIN(AsciiformRunTest)
