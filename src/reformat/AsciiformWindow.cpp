@@ -742,6 +742,8 @@ void AsciiformWindow::deleteWorkFile() {
     if (services().messageBox(fromStd(workFileDeleteQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("Delete")) != Answer::Yes)
         return;
+    // The run writes on into the file it opened: unlinked now, its records would be lost.
+    if (run_) return showError(core::Error::fromErrno(EBUSY));
     if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir))) showError(error);
 }
 

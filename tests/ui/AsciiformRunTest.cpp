@@ -2,6 +2,7 @@
 // command line, Stop with its question, the progress bar, errors, and closing during a run.
 #include <QCoreApplication>
 #include <QProcess>
+#include <filesystem>
 
 #include "AsciiformFixture.h"
 
@@ -221,6 +222,20 @@ private slots:
         QVERIFY(!f().window->isRunning());
         QVERIFY(fake().ended());
         QCOMPARE(readFile(work()).size() % 19, std::size_t(0));  // flushed, whole records
+    }
+
+    void theWorkFileInUseByARunIsNotDeleted() {
+        prepare(bigSource(1500000));
+        f().clickButton("OKbutton_0");
+        QTRY_VERIFY(std::filesystem::file_size(work()) > 0);
+        fake().answers = {Answer::Yes};
+        f().trigger("mnuDelete");
+        QCOMPARE(fake().messages().last(), QString("Device or resource busy"));
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QVERIFY(std::filesystem::exists(work()));
+        QVERIFY(f().window->isRunning());
+        f().window->abandonRun();
+        QVERIFY(std::filesystem::file_size(work()) > 0);
     }
 
     void aCloseThatKeepsTheWindowKeepsItsRun() {
