@@ -411,6 +411,10 @@ private slots:
                                       << "my.spec.asc";
         QTest::newRow("two letters") << "a.bc"
                                      << "a.bc.asc";
+        QTest::newRow("letters beyond ASCII") << "x.\u00e7d\u00e9"
+                                              << "x.\u00e7d\u00e9";
+        QTest::newRow("short, beyond ASCII") << "\u00e7\u00e9"
+                                             << "\u00e7\u00e9.asc";
     }
     void saveWritesEveryRowAndSaveAsAppliesTheExtensionRule() {
         QFETCH(QString, chosen);
