@@ -23,6 +23,7 @@
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/SafeSave.h"
+#include "core/Text.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FormatCatalogue.h"
 #include "reformat/LayoutFile.h"
@@ -600,7 +601,8 @@ void AsciiformWindow::openAsciiFile() {
 
     fillFromSample(sample.values, true);
     executeButton_->show();
-    setWindowTitle(kSourceCaption + chosen->toUpper());
+    // Only ASCII letters change case, as in the delete question's path.
+    setWindowTitle(kSourceCaption + ui::fromBytes(core::toUpperAscii(ui::toPath(*chosen))));
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
 }

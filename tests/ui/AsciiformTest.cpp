@@ -203,6 +203,13 @@ private slots:
         for (int i = 2; i <= 6; ++i)
             QVERIFY(!f().widget(QString("Thebutton_%1").arg(i))->isHidden());
 
+        // Only ASCII letters are put in capitals.
+        const std::string accented = f().dir.write("caf\u00e9 stra\u00dfe.csv", "a\r\n");
+        f().openSource(accented);
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " +
+                                             q(f().dir.path().string()).toUpper() +
+                                             "/CAF\u00e9 STRA\u00dfE.CSV");
+
         // An empty first line: no field rows, the spare rows only.
         f().openSource(f().dir.write("empty-first.csv", "\r\nx\r\n"));
         QCOMPARE(f().dataRows(), 19);
