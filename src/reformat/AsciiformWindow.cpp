@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
 #include "app/AppValues.h"
 #include "app/MainWindow.h"
@@ -364,7 +364,9 @@ bool AsciiformWindow::saveAs() {
     if (!chosen) return false;
     const QString name = QString::fromStdString(withLayoutExtension(chosen->toStdString()));
     dialogcontrol_.fileName = name;
-    if (std::ifstream(ui::toPath(name)).is_open()) {
+    // Any existing file, also one this user may not read, is replaced only after the question.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(ui::toPath(name), ignored))) {
         if (services().messageBox(
                 QStringLiteral("File already exists.  OK to over-write existing file?"),
                 Icon::Exclamation, Buttons::OkCancel,

@@ -476,6 +476,18 @@ private slots:
         QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
         QVERIFY(readFile(existing).starts_with("1  a\t\tLower Case\r\n\t\t\r\n"));
         QCOMPARE(AsciiformFixture::changed(), 0);
+
+        // A file this user may not read exists all the same.
+        const std::string hidden = f().dir.write("hidden.asc", "keep\r\n");
+        std::filesystem::permissions(hidden, std::filesystem::perms::none);
+        fake().calls.clear();
+        fake().files = {q(hidden)};
+        fake().answers = {Answer::Cancel};
+        f().trigger("mnuSaveAs");
+        std::filesystem::permissions(hidden, std::filesystem::perms::owner_all);
+        QCOMPARE(fake().messages(),
+                 QStringList{"File already exists.  OK to over-write existing file?"});
+        QCOMPARE(readFile(hidden), std::string("keep\r\n"));
     }
 
     void aFailedSaveIsReportedAndKeepsTheChange() {
