@@ -436,7 +436,7 @@ void AsciiformWindow::closeCommand() {
 void AsciiformWindow::closeEvent(QCloseEvent* event) {
     if (specChanged() == 1) {
         if (services().messageBox(kSaveQuestion, Icon::Question, Buttons::YesNo) == Answer::No) {
-            abandonRun();  // a run never outlives its window
+            abandonRun();     // a run never outlives its window
             event->accept();  // only this window closes
             return;
         }

@@ -89,7 +89,8 @@ private slots:
             << "a\tb,c\r\nx\ty,z\r\n" << "" << 0 << "Type mismatch";
         QTest::newRow("TAB in the first record, lineups from the layout")
             << "a\tb,c\r\nx\ty,z\r\n" << "1  x\t\t\r\n" << 2 << "";
-        QTest::newRow("lone LF and CR line ends") << "a,b\nc,d\re,f" << "\t[2]-[1]\t\r\n" << 3 << "";
+        QTest::newRow("lone LF and CR line ends")
+            << "a,b\nc,d\re,f" << "\t[2]-[1]\t\r\n" << 3 << "";
         // Lines beyond the grid's N + 19 rows are not loaded, in the window as on the line.
         QString longLayout;
         for (int i = 0; i < 19; ++i) longLayout += "\t\t\r\n";
