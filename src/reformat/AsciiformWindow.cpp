@@ -804,8 +804,10 @@ void AsciiformWindow::placeTooltip(int left, const QString& text) {
     yellowbox_->raise();
 }
 
+// Timer1 is switched on, not restarted: while the mouse keeps moving over the buttons the
+// tooltip still comes 0.6 s after it arrived. Timer2 restarts with every move.
 void AsciiformWindow::onToolbarHovered(int index) {
-    timer1_->start();
+    if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
     tipText_ = QString::fromLatin1(kTooltips[index]);
@@ -819,7 +821,7 @@ void AsciiformWindow::onToolbarHovered(int index) {
 }
 
 void AsciiformWindow::onExecuteHovered() {
-    timer1_->start();
+    if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
     tipText_ = QStringLiteral("Convert ASCII file");

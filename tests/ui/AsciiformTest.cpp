@@ -766,6 +766,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 2000);  // Timer2 after the last move
         QVERIFY(!timer1->isActive());
 
+        // Moving on over the buttons does not put the tooltip off: it comes 0.6 s after the
+        // mouse arrived, while the mouse still moves.
+        moveOver(f().widget("Thebutton_0"));
+        for (int i = 0; i < 9 && tip->isHidden(); ++i) {
+            QTest::qWait(100);
+            moveOver(f().widget(i % 2 ? "Thebutton_8" : "Thebutton_0"));
+        }
+        QVERIFY(tip->isVisible());
+        moveOver(f().widget("Picture1"));
+
         // A gap shows no tooltip; the toolbar's background hides one at once.
         moveOver(f().widget("Thebutton_1"));
         QTest::qWait(800);
