@@ -504,7 +504,9 @@ private slots:
         const std::string folder = f().dir.file("locked");
         std::filesystem::create_directory(folder);
         const std::string layout = f().dir.write("locked/x.asc", "old\r\n");
+        fake().answers = {Answer::No};  // the change above is still unsaved
         f().openLayout(layout);
+        QVERIFY(f().action("mnuSave")->isEnabled());
         f().choose(1, 4, 2);
         std::filesystem::permissions(
             folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
