@@ -16,13 +16,14 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
 #include "app/AppValues.h"
 #include "app/MainWindow.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/SafeSave.h"
+#include "core/Text.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FormatCatalogue.h"
 #include "reformat/LayoutFile.h"
@@ -363,7 +364,9 @@ bool AsciiformWindow::saveAs() {
     if (!chosen) return false;
     const QString name = QString::fromStdString(withLayoutExtension(chosen->toStdString()));
     dialogcontrol_.fileName = name;
-    if (std::ifstream(ui::toPath(name)).is_open()) {
+    // Any existing file, also one this user may not read, is replaced only after the question.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(ui::toPath(name), ignored))) {
         if (services().messageBox(
                 QStringLiteral("File already exists.  OK to over-write existing file?"),
                 Icon::Exclamation, Buttons::OkCancel,
@@ -431,17 +434,18 @@ void AsciiformWindow::closeCommand() {
 }
 
 void AsciiformWindow::closeEvent(QCloseEvent* event) {
-    abandonRun();  // a run never outlives its window
     if (specChanged() == 1) {
         if (services().messageBox(kSaveQuestion, Icon::Question, Buttons::YesNo) == Answer::No) {
+            abandonRun();     // a run never outlives its window
             event->accept();  // only this window closes
             return;
         }
         if (!saveCurrent()) {
-            event->ignore();  // nothing saved: the work stays on screen
+            event->ignore();  // nothing saved: the work (and its run) stays on screen
             return;
         }
     }
+    abandonRun();
     event->accept();
     services().endProgram();
 }
@@ -581,8 +585,8 @@ void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, boo
 
 void AsciiformWindow::openAsciiFile() {
     for (int i = 2; i <= 6; ++i) toolbar_->button(i)->show();
-    toolbar_->setHintVisible(false);
     if (!settleUnsaved(Buttons::YesNoCancel, {})) return;
+    toolbar_->setHintVisible(false);  // once the question is settled, before the dialog
     const auto chosen = services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
                                               QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing
@@ -599,7 +603,8 @@ void AsciiformWindow::openAsciiFile() {
 
     fillFromSample(sample.values, true);
     executeButton_->show();
-    setWindowTitle(kSourceCaption + chosen->toUpper());
+    // Only ASCII letters change case, as in the delete question's path.
+    setWindowTitle(kSourceCaption + ui::fromBytes(core::toUpperAscii(ui::toPath(*chosen))));
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
 }
@@ -741,6 +746,8 @@ void AsciiformWindow::deleteWorkFile() {
     if (services().messageBox(fromStd(workFileDeleteQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("Delete")) != Answer::Yes)
         return;
+    // The run writes on into the file it opened: unlinked now, its records would be lost.
+    if (run_) return showError(core::Error::fromErrno(EBUSY));
     if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir))) showError(error);
 }
 
@@ -797,8 +804,10 @@ void AsciiformWindow::placeTooltip(int left, const QString& text) {
     yellowbox_->raise();
 }
 
+// Timer1 is switched on, not restarted: while the mouse keeps moving over the buttons the
+// tooltip still comes 0.6 s after it arrived. Timer2 restarts with every move.
 void AsciiformWindow::onToolbarHovered(int index) {
-    timer1_->start();
+    if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
     tipText_ = QString::fromLatin1(kTooltips[index]);
@@ -812,7 +821,7 @@ void AsciiformWindow::onToolbarHovered(int index) {
 }
 
 void AsciiformWindow::onExecuteHovered() {
-    timer1_->start();
+    if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
     tipText_ = QStringLiteral("Convert ASCII file");

@@ -29,6 +29,7 @@ class FixedColumnDelegate final : public QStyledItemDelegate {
         QStyleOptionHeader header;
         header.rect = option.rect;
         header.palette = option.palette;
+        header.palette.setCurrentColorGroup(QPalette::Normal);  // fixed, not disabled-looking
         header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
         header.position = QStyleOptionHeader::Middle;
         header.orientation = Qt::Horizontal;
@@ -39,7 +40,7 @@ class FixedColumnDelegate final : public QStyledItemDelegate {
         style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
         QRect textRect = option.rect.adjusted(3, 0, -3, 0);
         painter->save();
-        painter->setPen(option.palette.color(QPalette::ButtonText));
+        painter->setPen(option.palette.color(QPalette::Normal, QPalette::ButtonText));
         const QString text =
             option.fontMetrics.elidedText(header.text, Qt::ElideRight, textRect.width());
         painter->drawText(textRect, int(header.textAlignment), text);
@@ -80,7 +81,7 @@ void SpecGridWidget::setDataRows(int n) {
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem;
             if (c <= Source)
-                item->setFlags(Qt::ItemIsEnabled);  // never selected
+                item->setFlags(Qt::NoItemFlags);  // fixed: a click or a key never makes it current
             else
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             setItem(r, c, item);

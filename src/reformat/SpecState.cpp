@@ -8,7 +8,12 @@ SpecState& specState() {
 }
 
 std::string withLayoutExtension(std::string name) {
-    const std::size_t tail = name.size() < 4 ? 0 : name.size() - 4;
+    // Four characters, not bytes: a UTF-8 character's continuation bytes are not counted.
+    std::size_t tail = name.size();
+    for (int characters = 0; characters < 4 && tail > 0;) {
+        --tail;
+        if ((static_cast<unsigned char>(name[tail]) & 0xC0) != 0x80) ++characters;
+    }
     if (name.empty() || name[tail] != '.') name.append(".asc");
     return name;
 }

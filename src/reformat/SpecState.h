@@ -16,7 +16,7 @@ struct SpecState {
 // The one program-wide state.
 SpecState& specState();
 
-// Layout file names: a name whose fourth character from the end is not "." gets ".asc".
+// Layout file names (UTF-8): a name whose fourth character from the end is not "." gets ".asc".
 std::string withLayoutExtension(std::string name);
 
 }  // namespace quillex::reformat

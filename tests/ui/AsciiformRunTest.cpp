@@ -2,6 +2,7 @@
 // command line, Stop with its question, the progress bar, errors, and closing during a run.
 #include <QCoreApplication>
 #include <QProcess>
+#include <filesystem>
 
 #include "AsciiformFixture.h"
 
@@ -67,21 +68,49 @@ private slots:
     void init() { f_ = std::make_unique<AsciiformFixture>(); }
     void cleanup() { f_.reset(); }
 
-    void runWritesTheSameBytesAsTheCommandLine() {
-        const std::string source =
-            "smith,john,\"1 main st, apt 2\",1234.5,7\r\n"
-            "\r\n"
-            "   \r\n"
-            "\"doe\",  jane  ,\"quoted\r\nover two lines\",12,x\r\n"
-            "lee,kim,3 elm,,\"8\"\r\n";
-        prepare(source, kLayout);
-        executeAndWait();
-        QVERIFY2(fake().messages().isEmpty(), qPrintable(fake().messages().join("; ")));
-        checkIdle();
-        QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
-        const std::string windowBytes = readFile(work());
+    void runWritesTheSameBytesAsTheCommandLine_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("lineFeeds");
+        QTest::addColumn<QString>("message");  // the run's error, if any
         // Three records; the field that ran over two lines keeps its CR LF.
-        QCOMPARE(std::count(windowBytes.begin(), windowBytes.end(), '\n'), 4);
+        QTest::newRow("layout of every kind")
+            << "smith,john,\"1 main st, apt 2\",1234.5,7\r\n"
+               "\r\n"
+               "   \r\n"
+               "\"doe\",  jane  ,\"quoted\r\nover two lines\",12,x\r\n"
+               "lee,kim,3 elm,,\"8\"\r\n"
+            << kLayout << 4 << "";
+        QTest::newRow("first record over two lines")
+            << "\"a\r\nb\",c\r\nd,e\r\n" << "2  x\t\t\r\n1  x\t\tUpper Case\r\n" << 3 << "";
+        // The grid takes a TAB in a sampled value as the start of the next cell: the lineup
+        // cell then holds "b", which is no field number.
+        QTest::newRow("TAB in the first record")
+            << "a\tb,c\r\nx\ty,z\r\n" << "" << 0 << "Type mismatch";
+        QTest::newRow("TAB in the first record, lineups from the layout")
+            << "a\tb,c\r\nx\ty,z\r\n" << "1  x\t\t\r\n" << 2 << "";
+        QTest::newRow("lone LF and CR line ends")
+            << "a,b\nc,d\re,f" << "\t[2]-[1]\t\r\n" << 3 << "";
+        // Lines beyond the grid's N + 19 rows are not loaded, in the window as on the line.
+        QString longLayout;
+        for (int i = 0; i < 19; ++i) longLayout += "\t\t\r\n";
+        longLayout += "\tLAST\t\r\n\tBEYOND\t\r\n";
+        QTest::newRow("layout longer than the grid") << "a\r\nb\r\n" << longLayout << 2 << "";
+    }
+    void runWritesTheSameBytesAsTheCommandLine() {
+        QFETCH(QString, source);
+        QFETCH(QString, layout);
+        QFETCH(int, lineFeeds);
+        QFETCH(QString, message);
+        prepare(source.toStdString(), layout.toStdString());
+        if (layout.isEmpty()) f().dir.write("layout.asc", "");
+        executeAndWait();
+        QCOMPARE(fake().messages().join("; "), message);
+        checkIdle();
+        if (message.isEmpty())
+            QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
+        const std::string windowBytes = readFile(work());
+        QCOMPARE(int(std::count(windowBytes.begin(), windowBytes.end(), '\n')), lineFeeds);
 
         const QString cli = QCoreApplication::applicationDirPath() + "/quillex-cli";
         QVERIFY2(QFile::exists(cli), "quillex-cli is built beside the tests");
@@ -90,7 +119,8 @@ private slots:
         process.start(cli, {"reformat", "--spec", q(f().dir.file("layout.asc")),
                             q(f().dir.file("source.csv")), q(cliOut)});
         QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.exitCode(), message.isEmpty() ? 0 : 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(message));
         QCOMPARE(windowBytes, readFile(cliOut));
     }
 
@@ -221,6 +251,39 @@ private slots:
         QVERIFY(!f().window->isRunning());
         QVERIFY(fake().ended());
         QCOMPARE(readFile(work()).size() % 19, std::size_t(0));  // flushed, whole records
+    }
+
+    void theWorkFileInUseByARunIsNotDeleted() {
+        prepare(bigSource(1500000));
+        f().clickButton("OKbutton_0");
+        QTRY_VERIFY(std::filesystem::file_size(work()) > 0);
+        fake().answers = {Answer::Yes};
+        f().trigger("mnuDelete");
+        QCOMPARE(fake().messages().last(), QString("Device or resource busy"));
+        QCOMPARE(int(box().icon), int(Icon::Exclamation));
+        QVERIFY(std::filesystem::exists(work()));
+        QVERIFY(f().window->isRunning());
+        f().window->abandonRun();
+        QVERIFY(std::filesystem::file_size(work()) > 0);
+    }
+
+    void aCloseThatKeepsTheWindowKeepsItsRun() {
+        prepare(bigSource(1500000));
+        reformat::specState().specChanged = 1;
+        f().clickButton("OKbutton_0");
+        QVERIFY(f().window->isRunning());
+        fake().answers = {Answer::Yes};
+        fake().files = {std::nullopt};  // the save did not happen: the window stays
+        f().w()->close();
+        QVERIFY(f().w()->isVisible());
+        QVERIFY(f().window->isRunning());
+        QVERIFY(f().widget("Stopbutton")->isVisible());
+
+        fake().answers = {Answer::No};  // only the window closes, and its run with it
+        f().w()->close();
+        QVERIFY(!f().window->isRunning());
+        QVERIFY(!fake().ended());
+        QCOMPARE(readFile(work()).size() % 19, std::size_t(0));
     }
 };
 

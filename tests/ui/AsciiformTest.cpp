@@ -10,6 +10,7 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "reformat/ToolbarWidget.h"
 #include "ui/TextBridge.h"
 
 using namespace quillex;
@@ -202,6 +203,13 @@ private slots:
         for (int i = 2; i <= 6; ++i)
             QVERIFY(!f().widget(QString("Thebutton_%1").arg(i))->isHidden());
 
+        // Only ASCII letters are put in capitals.
+        const std::string accented = f().dir.write("caf\u00e9 stra\u00dfe.csv", "a\r\n");
+        f().openSource(accented);
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " +
+                                             q(f().dir.path().string()).toUpper() +
+                                             "/CAF\u00e9 STRA\u00dfE.CSV");
+
         // An empty first line: no field rows, the spare rows only.
         f().openSource(f().dir.write("empty-first.csv", "\r\nx\r\n"));
         QCOMPARE(f().dataRows(), 19);
@@ -267,6 +275,22 @@ private slots:
         QCOMPARE(fake().calls.last().text,
                  QString("Enter the fixed (constant) text.  Field references for merge must be "
                          "enclosed in brackets [ ]"));
+
+        // The fixed columns never take the current cell, by mouse or key: a list choice made
+        // after a click on them still goes into the cell that showed the list.
+        f().clickCell(2, 4);
+        f().clickCell(2, 1);
+        f().clickCell(1, 0);
+        QCOMPARE(f().grid()->currentRow(), 1);
+        QCOMPARE(f().grid()->currentColumn(), 4);
+        QVERIFY(f().formatList()->isVisible());
+        f().chooseFrom(f().formatList(), 2);
+        QCOMPARE(f().cell(2, 1), QString("b"));
+        QCOMPARE(f().cell(2, 4), QString("Upper Case"));
+        f().clickCell(2, 2);
+        QTest::keyClick(f().grid(), Qt::Key_Left);
+        QTest::keyClick(f().grid(), Qt::Key_Home);
+        QCOMPARE(f().grid()->currentColumn(), 2);
     }
 
     void listChoicesWriteTheCurrentCellAndMarkTheChange_data() {
@@ -394,6 +418,10 @@ private slots:
                                       << "my.spec.asc";
         QTest::newRow("two letters") << "a.bc"
                                      << "a.bc.asc";
+        QTest::newRow("letters beyond ASCII") << "x.\u00e7d\u00e9"
+                                              << "x.\u00e7d\u00e9";
+        QTest::newRow("short, beyond ASCII") << "\u00e7\u00e9"
+                                             << "\u00e7\u00e9.asc";
     }
     void saveWritesEveryRowAndSaveAsAppliesTheExtensionRule() {
         QFETCH(QString, chosen);
@@ -448,6 +476,18 @@ private slots:
         QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
         QVERIFY(readFile(existing).starts_with("1  a\t\tLower Case\r\n\t\t\r\n"));
         QCOMPARE(AsciiformFixture::changed(), 0);
+
+        // A file this user may not read exists all the same.
+        const std::string hidden = f().dir.write("hidden.asc", "keep\r\n");
+        std::filesystem::permissions(hidden, std::filesystem::perms::none);
+        fake().calls.clear();
+        fake().files = {q(hidden)};
+        fake().answers = {Answer::Cancel};
+        f().trigger("mnuSaveAs");
+        std::filesystem::permissions(hidden, std::filesystem::perms::owner_all);
+        QCOMPARE(fake().messages(),
+                 QStringList{"File already exists.  OK to over-write existing file?"});
+        QCOMPARE(readFile(hidden), std::string("keep\r\n"));
     }
 
     void aFailedSaveIsReportedAndKeepsTheChange() {
@@ -464,7 +504,9 @@ private slots:
         const std::string folder = f().dir.file("locked");
         std::filesystem::create_directory(folder);
         const std::string layout = f().dir.write("locked/x.asc", "old\r\n");
+        fake().answers = {Answer::No};  // the change above is still unsaved
         f().openLayout(layout);
+        QVERIFY(f().action("mnuSave")->isEnabled());
         f().choose(1, 4, 2);
         std::filesystem::permissions(
             folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -726,6 +768,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 2000);  // Timer2 after the last move
         QVERIFY(!timer1->isActive());
 
+        // Moving on over the buttons does not put the tooltip off: it comes 0.6 s after the
+        // mouse arrived, while the mouse still moves.
+        moveOver(f().widget("Thebutton_0"));
+        for (int i = 0; i < 9 && tip->isHidden(); ++i) {
+            QTest::qWait(100);
+            moveOver(f().widget(i % 2 ? "Thebutton_8" : "Thebutton_0"));
+        }
+        QVERIFY(tip->isVisible());
+        moveOver(f().widget("Picture1"));
+
         // A gap shows no tooltip; the toolbar's background hides one at once.
         moveOver(f().widget("Thebutton_1"));
         QTest::qWait(800);
@@ -753,6 +805,21 @@ private slots:
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(f().w(), &activate);
         QVERIFY(!f().widget("Thebutton_2")->isHidden());
+
+        // Cancel on the save question leaves the hint; the buttons are shown all the same.
+        f().window.reset();
+        reformat::specState().specChanged = 1;
+        f().open();
+        auto* hinted = control<reformat::ToolbarWidget>(f().w(), "Picture1");
+        fake().answers = {Answer::Cancel};
+        f().trigger("mnuAscii");
+        QCOMPARE(fake().messages(), QStringList{kSaveQuestion});
+        QVERIFY(hinted->hintVisible());
+        QVERIFY(!f().widget("Thebutton_2")->isHidden());
+        fake().answers = {Answer::No};
+        fake().files = {std::nullopt};
+        f().trigger("mnuAscii");
+        QVERIFY(!hinted->hintVisible());
     }
 
     void viewStartsTheEditorOnTheWorkFile() {
