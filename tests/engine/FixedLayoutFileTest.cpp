@@ -91,8 +91,8 @@ TEST(FixedLayoutFile, LayoutLines) {
                     {"abc,Z", blank, {}},
                     {"-2,L", blank, {}},
                     {"2.5,R", blank, {}},
-                    {"65535,R", "", output(65535, Align::Right)},
-                    {"65536,R", blank, {}},  // a width filled for every record stays bounded
+                    {"1000000,R", "", output(1000000, Align::Right)},
+                    {"1000001,R", blank, {}},  // a width filled for every record stays bounded
                     {"10L", "Incorrect specifications line 7", {}},
                     {"\t", "Incorrect specifications line 7", {}},
                 });

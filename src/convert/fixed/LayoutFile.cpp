@@ -14,7 +14,7 @@ namespace {
 constexpr double kMaxCount = 2147483647.0;
 // A width is filled in memory for every record: one of millions of characters would exhaust
 // memory part-way through a run, so it is refused at reading like a width of 0.
-constexpr double kMaxWidth = 65535.0;
+constexpr double kMaxWidth = 1000000.0;
 
 bool countValue(std::string_view text, std::size_t& count, double max = kMaxCount) {
     const double value = core::leadingNumberValue(text);
