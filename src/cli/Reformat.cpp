@@ -38,14 +38,22 @@ struct StderrCallbacks final : reformat::RunCallbacks {
     void showMessage(const std::string& text) override { message(text); }
 };
 
+// The reformatter reports a source or work file that cannot be opened with the system's own
+// text, as its window does.
+int openReformatSource(const std::string& path, core::LineReader& source) {
+    if (path == "-") return openSource(path, source);
+    if (const core::Error error = source.open(path)) {
+        message(std::string(path).append(": ").append(error.text));
+        return kUsage;
+    }
+    return kSuccess;
+}
+
 int openWorkFile(core::AppendWriter& destination) {
     const std::string path = reformat::workFilePath();
     if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
     if (const core::Error error = destination.open(path)) {
-        message(std::string(path)
-                    .append(": Invalid Destination File. (")
-                    .append(error.text)
-                    .append(")"));
+        message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
     return kSuccess;
@@ -67,7 +75,7 @@ int runReformat(const std::vector<std::string>& rawArgs) {
         return kUsage;
     }
     core::LineReader source;
-    if (int code = openSource(sourcePath, source)) return code;
+    if (int code = openReformatSource(sourcePath, source)) return code;
 
     // The first record fills the grid; it is read once and handed to the run again.
     reformat::SampledRecord sample;

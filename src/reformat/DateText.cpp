@@ -244,8 +244,10 @@ bool readDateTime(std::string_view text, DateTimeValue& value) {
     const bool date = numericDate(r, v) || namedDate(r, v);
     if (date) {
         if (r.skipSpaces() || r.peek() == 'T' || r.peek() == 't') {
-            if (r.peek() == 'T' || r.peek() == 't') ++r.at;
-            if (!r.end() && !timeOfDay(r, v)) return false;
+            // A "T" promises a time: without one the text is no date.
+            const bool marked = r.peek() == 'T' || r.peek() == 't';
+            if (marked) ++r.at;
+            if ((marked || !r.end()) && !timeOfDay(r, v)) return false;
         }
     } else if (!timeOfDay(r, v)) {
         return false;

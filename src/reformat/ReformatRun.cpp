@@ -159,6 +159,8 @@ bool ReformatRun::fail(core::Error error) {
 
 bool ReformatRun::step() {
     if (outcome_ != Outcome::Running) return false;
+    // No record is begun yet: a failure to read the next line must not take back the last one.
+    recordStart_ = destination_.buffer().size();
     // The line is taken before the stop question: a Yes leaves it unread as far as the output
     // goes, and the question is not asked once the source has ended.
     std::string_view line;

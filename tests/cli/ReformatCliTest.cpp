@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
@@ -80,6 +81,16 @@ TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
         "\"Dear Roe, Rick!\",\"roe\",7\r\n";
     EXPECT_EQ(readFile(home.file("TEMP.TXT")), once + once);
     EXPECT_NE(second.err.find("appending to"), std::string::npos);
+
+    // A work file that cannot be opened: the system's text, nothing written.
+    TempDir folder;
+    std::filesystem::create_directory(folder.path() / "TEMP.TXT");
+    ::setenv("QUILLEX_HOME", folder.path().c_str(), 1);
+    const CliResult refused =
+        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    ::unsetenv("QUILLEX_HOME");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("TEMP.TXT: Is a directory"), std::string::npos) << refused.err;
 }
 
 TEST(ReformatCli, RunErrorsExitOneKeepingTheRecordsBefore) {
@@ -113,7 +124,10 @@ TEST(ReformatCli, InputThatStopsItBeforeAnything) {
     EXPECT_NE(r.err.find("Input past end of file"), std::string::npos);
     EXPECT_EQ(runCli({"reformat", "--spec", dir.file("none.asc"), "-", "-"}).exitCode, 2);
     EXPECT_EQ(runCli({"reformat", fixture("people.csv"), "-"}).exitCode, 2);  // no --spec
-    EXPECT_EQ(runCli({"reformat", "--spec", spec, dir.file("none.csv"), "-"}).exitCode, 2);
+    // A source that cannot be opened is told with the system's text alone, as the window does.
+    r = runCli({"reformat", "--spec", spec, dir.file("none.csv"), "-"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("none.csv: No such file or directory"), std::string::npos) << r.err;
     r = runCli({"reformat", "--spec", spec, "-", "-"}, "");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");

@@ -63,8 +63,9 @@ TEST(FormatPattern, DatePatterns) {
 }
 
 TEST(FormatPattern, ValuesThatAreNotDatesStayAsTheyAre) {
-    for (const std::string value : {"2/29/1997", "13/01/96", "12/32/96", "abc", "1234", "12/25",
-                                    "12/25/996", "12/25-96", "25:00", "12/25/96 x", "Dex 25 96"})
+    for (const std::string value :
+         {"2/29/1997", "13/01/96", "12/32/96", "abc", "1234", "12/25", "12/25/996", "12/25-96",
+          "25:00", "12/25/96 x", "Dex 25 96", "12/25/96T", "1996-12-25 t"})
         EXPECT_EQ(formatWithPattern(value, "yymmdd"), value) << value;
 }
 

@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -259,6 +264,60 @@ TEST(ReformatRun, ErrorsEndTheRunKeepingTheRecordsBefore) {
     const Result open = runOn("1\r\n\"x\r\ny\r\n", {lineup("1")}, 1);
     EXPECT_EQ(open.written, "1\r\n");
     EXPECT_EQ(open.error, "Input past end of file");
+}
+
+// A source whose reading fails after its first bytes: the run's own memory read through
+// /proc/self/mem, one page of lines followed by an unmapped page.
+class FailingSource {
+  public:
+    explicit FailingSource(const std::string& text) {
+        page_ = std::size_t(::sysconf(_SC_PAGESIZE));
+        if (text.size() + 2 > page_) return;
+        void* map =
+            ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        map_ = static_cast<char*>(map);
+        ::munmap(map_ + page_, page_);
+        // The rest of the page is one blank line.
+        std::memset(map_, ' ', page_);
+        std::memcpy(map_, text.data(), text.size());
+        map_[page_ - 2] = '\r';
+        map_[page_ - 1] = '\n';
+        fd_ = ::open("/proc/self/mem", O_RDONLY);
+        if (fd_ >= 0 && ::lseek(fd_, off_t(reinterpret_cast<std::uintptr_t>(map_)), SEEK_SET) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FailingSource() {
+        if (fd_ >= 0) ::close(fd_);
+        if (map_) ::munmap(map_, page_);
+    }
+    int fd() const { return fd_; }
+
+  private:
+    std::size_t page_ = 0;
+    char* map_ = nullptr;
+    int fd_ = -1;
+};
+
+TEST(ReformatRun, AReadFailureBetweenRecordsKeepsTheRecordsBefore) {
+    FailingSource failing("a\r\nb\r\n");
+    if (failing.fd() < 0) GTEST_SKIP() << "no readable /proc/self/mem";
+    testing::TempDir dir;
+    core::LineReader reader;
+    reader.attach(failing.fd());
+    core::AppendWriter writer;
+    ASSERT_FALSE(writer.open(dir.file("out")));
+    ScriptedCallbacks callbacks;
+    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+    while (run.step()) {
+    }
+    ASSERT_EQ(run.outcome(), Outcome::Failed);
+    EXPECT_FALSE(run.error().text.empty());
+    EXPECT_EQ(run.recordsWritten(), 2u);
+    writer.close();
+    EXPECT_EQ(testing::readFile(dir.file("out")), "\"a\"\r\n\"b\"\r\n");
 }
 
 TEST(ReformatRun, MessagesGoThroughTheCallbacks) {
