@@ -683,7 +683,7 @@ void AsciiformWindow::finishRun() {
     pump_.stop();
     run_->source.close();
     run_->destination.close();
-    if (!error && outcome != ReformatRun::Outcome::Stopped) error = run_->destination.error();
+    if (!error) error = run_->destination.error();  // a failed write is reported, Stop or not
     run_.reset();
     stopButton_->hide();
     executeButton_->setEnabled(true);
