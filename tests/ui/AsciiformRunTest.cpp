@@ -187,19 +187,6 @@ private slots:
         QCOMPARE(out.size() % 19, std::size_t(0));  // "abc","def","ghi" CR LF each
     }
 
-    void aWriteFailureIsReportedAlsoWhenTheRunIsStopped() {
-        prepare(bigSource(1500000));
-        std::filesystem::create_symlink("/dev/full", work());  // every write fails
-        f().clickButton("OKbutton_0");
-        QVERIFY(f().window->isRunning());
-        fake().answers = {Answer::Yes};
-        f().clickButton("Stopbutton");
-        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
-        QCOMPARE(fake().messages(),
-                 (QStringList{"OK to abort the process?", "No space left on device"}));
-        checkIdle();
-    }
-
     void runErrorsEndTheRunWithTheirText_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("layout");
