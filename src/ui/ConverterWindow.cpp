@@ -32,6 +32,8 @@ QWidget* makeFileField(const QString& name, bool editable) {
         auto* label = new QLabel;
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setMinimumHeight(22);
+        // A long path is clipped, as in a text box, instead of widening the window.
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
         field = label;
     }
     field->setObjectName(name);

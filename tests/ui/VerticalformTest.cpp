@@ -60,6 +60,16 @@ class VerticalformTest : public WindowFixture<> {
         QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
     }
 
+    void aLongPathKeepsTheWindowsSize() {
+        QCoreApplication::processEvents();
+        const QSize designed = w()->size();
+        fake().files = {"/data/" + QString(300, 'x') + ".txt"};
+        QTest::mouseClick(control<QLabel>(w(), "Sourcebox"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(w()->size(), designed);
+        QVERIFY(control<QLabel>(w(), "Sourcebox")->width() >= 320);
+    }
+
     void oneCombinedCheck_data() {
         QTest::addColumn<bool>("source");
         QTest::addColumn<bool>("destination");
