@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -85,6 +86,11 @@ QMdiSubWindow* MainWindow::addChild(QWidget* window) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName() + "Frame");
+    // A window that keeps its designed size cannot be maximized: its controls would sit in a
+    // corner of the enlarged frame.
+    const QLayout* layout = window->layout();
+    if (layout && layout->sizeConstraint() == QLayout::SetFixedSize)
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
     sub->adjustSize();
     if (const int top = ui::placementTop(window); top >= 0) {
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();

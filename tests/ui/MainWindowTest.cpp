@@ -92,6 +92,21 @@ private slots:
         QCOMPARE(window_->mdiArea()->activeSubWindow()->y(), 24);
     }
 
+    void fixedSizeWindowsCannotBeMaximized() {
+        const struct {
+            const char* window;
+            bool maximizable;
+        } cases[] = {{"Tabform", false}, {"Verticalform", false}, {"Combine", true}};
+        for (const auto& c : cases) {
+            QVERIFY(window_->showMethodWindow(c.window));
+            QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+            const Qt::WindowFlags flags = sub->windowFlags();
+            QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), c.maximizable);
+            QVERIFY2(flags & Qt::WindowMinimizeButtonHint, c.window);
+            QVERIFY2(flags & Qt::WindowCloseButtonHint, c.window);
+        }
+    }
+
     void techInfoAndSupport() {
         window_->findChild<QAction*>("mnuTechInfo")->trigger();
         const ServiceCall& call = services_->fake.calls.last();
