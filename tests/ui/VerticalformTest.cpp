@@ -63,11 +63,14 @@ class VerticalformTest : public WindowFixture<> {
     void aLongPathKeepsTheWindowsSize() {
         QCoreApplication::processEvents();
         const QSize designed = w()->size();
+        auto* sourcebox = control<QLabel>(w(), "Sourcebox");
+        const QRect field = sourcebox->geometry();
         fake().files = {"/data/" + QString(300, 'x') + ".txt"};
-        QTest::mouseClick(control<QLabel>(w(), "Sourcebox"), Qt::LeftButton);
+        QTest::mouseClick(sourcebox, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(w()->size(), designed);
-        QVERIFY(control<QLabel>(w(), "Sourcebox")->width() >= 320);
+        QCOMPARE(sourcebox->geometry(), field);  // the text is clipped inside the field
+        QVERIFY(field.width() >= 320 && field.right() < designed.width());
     }
 
     void oneCombinedCheck_data() {
