@@ -17,9 +17,8 @@ const Subcommand kCombineFiles{
     "Appends the whole content of each FILE, in the order given, to the work file, each\n"
     "followed by CR LF; the work file is created when missing and never truncated.\n"
     "The default work file is WORKFILE.TXT in the program folder ($QUILLEX_HOME when set).\n"
-    "- as FILE reads standard input, as PATH writes standard output. Stops at the first file that "
-    "fails: the files before it\n"
-    "stay appended.\n",
+    "- as FILE reads standard input, as PATH writes standard output. Stops at the first\n"
+    "file that fails: the files before it stay appended.\n",
     runCombineFiles};
 
 int runCombineFiles(const std::vector<std::string>& rawArgs) {

@@ -24,6 +24,8 @@ QString trimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
+constexpr int kFileFieldWidth = 320;
+
 QWidget* makeFileField(const QString& name, bool editable) {
     QWidget* field;
     if (editable) {
@@ -32,10 +34,12 @@ QWidget* makeFileField(const QString& name, bool editable) {
         auto* label = new QLabel;
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setMinimumHeight(22);
+        // A long path is clipped, as in a text box, instead of widening the window.
+        label->setMaximumWidth(kFileFieldWidth);
         field = label;
     }
     field->setObjectName(name);
-    field->setMinimumWidth(320);
+    field->setMinimumWidth(kFileFieldWidth);
     return field;
 }
 

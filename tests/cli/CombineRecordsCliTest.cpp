@@ -54,10 +54,14 @@ TEST(CombineRecordsCli, AppendingAndFailures) {
     EXPECT_EQ(runCli({"combine-records", "--count", "2", "--append", source, dest}).exitCode, 0);
     EXPECT_EQ(readFile(dest), "old\r\na,b\r\n");
 
+    // The destination is opened first, as in the window: it is created before the source fails.
+    const std::string created = dir.file("x.txt");
     const CliResult missing =
-        runCli({"combine-records", "--count", "2", dir.file("none.txt"), dir.file("x.txt")});
+        runCli({"combine-records", "--count", "2", dir.file("none.txt"), created});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("Invalid Source File"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(created));
+    EXPECT_EQ(readFile(created), "");
     const CliResult full =
         runCli({"combine-records", "--count", "2", "--append", source, "/dev/full"});
     EXPECT_EQ(full.exitCode, 1);

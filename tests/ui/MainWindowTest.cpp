@@ -92,19 +92,22 @@ private slots:
         QCOMPARE(window_->mdiArea()->activeSubWindow()->y(), 24);
     }
 
-    // A window that keeps its designed size offers no maximize; the builder's text area may grow.
+    // A window that keeps its designed size offers no maximize; resizable ones keep it.
     void onlyResizableWindowsCanBeMaximized_data() {
-        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("maximizable");
-        QTest::newRow("Fixedwform") << "mnuFixedLength" << false;
-        QTest::newRow("Conv2fix") << "mnuComma" << false;
-        QTest::newRow("FW_restr") << "mnuFixedrestruct" << false;
-        QTest::newRow("Fixedtxt") << "mnuFixedBuilder" << true;
+        QTest::newRow("Tabform") << "Tabform" << false;
+        QTest::newRow("Verticalform") << "Verticalform" << false;
+        QTest::newRow("Fixedwform") << "Fixedwform" << false;
+        QTest::newRow("Conv2fix") << "Conv2fix" << false;
+        QTest::newRow("FW_restr") << "FW_restr" << false;
+        QTest::newRow("Fixedtxt") << "Fixedtxt" << true;
+        QTest::newRow("Combine") << "Combine" << true;
     }
     void onlyResizableWindowsCanBeMaximized() {
-        QFETCH(QString, item);
+        QFETCH(QString, window);
         QFETCH(bool, maximizable);
-        window_->findChild<QAction*>(item)->trigger();
+        QVERIFY(window_->showMethodWindow(window));
         QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
         QCOMPARE(bool(sub->windowFlags() & Qt::WindowMaximizeButtonHint), maximizable);
         QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);

@@ -37,30 +37,35 @@ class TabformTest : public WindowFixture<> {
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("focus");  // the control that has the focus afterwards
         QTest::newRow("empty source")
             << "   "
             << "out.txt"
-            << "Please specify the source file." << int(Icon::Exclamation);
+            << "Please specify the source file." << int(Icon::Exclamation) << "Sourcebox";
         QTest::newRow("empty destination")
             << "in.txt"
             << ""
-            << "Please specify the destination file." << int(Icon::Exclamation);
+            << "Please specify the destination file." << int(Icon::Exclamation) << "Destbox";
         QTest::newRow("same name")
             << "C:\\A.TXT"
             << "c:\\a.txt "
-            << "Destination and Source files must have different names." << int(Icon::None);
+            << "Destination and Source files must have different names." << int(Icon::None)
+            << "OKButton_0";
     }
     void checksTheFieldsInOrder() {
         QFETCH(QString, source);
         QFETCH(QString, destination);
         QFETCH(QString, message);
         QFETCH(int, icon);
+        QFETCH(QString, focus);
         setText(w(), "Sourcebox", source);
         setText(w(), "Destbox", destination);
+        control<QPushButton>(w(), "OKButton_0")->setFocus();
         click(w(), "OKButton_0");
         QCOMPARE(fake().messages(), QStringList{message});
         QCOMPARE(int(fake().calls.first().icon), icon);
         QVERIFY(fake().calls.first().title.isEmpty());  // the program's title
+        QCOMPARE(w()->focusWidget()->objectName(), focus);
         QVERIFY(!w()->isRunning());
     }
 

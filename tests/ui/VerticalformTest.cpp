@@ -60,6 +60,19 @@ class VerticalformTest : public WindowFixture<> {
         QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
     }
 
+    void aLongPathKeepsTheWindowsSize() {
+        QCoreApplication::processEvents();
+        const QSize designed = w()->size();
+        auto* sourcebox = control<QLabel>(w(), "Sourcebox");
+        const QRect field = sourcebox->geometry();
+        fake().files = {"/data/" + QString(300, 'x') + ".txt"};
+        QTest::mouseClick(sourcebox, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(w()->size(), designed);
+        QCOMPARE(sourcebox->geometry(), field);  // the text is clipped inside the field
+        QVERIFY(field.width() >= 320 && field.right() < designed.width());
+    }
+
     void oneCombinedCheck_data() {
         QTest::addColumn<bool>("source");
         QTest::addColumn<bool>("destination");
