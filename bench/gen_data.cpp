@@ -10,12 +10,12 @@
 
 namespace {
 
-const char* const kFirst[] = {"Anna", "Ben", "Carla", "David", "Eve", "Frank", "Grace", "Hugo",
-                              "Ines", "Jack", "Karin", "Louis", "Maria", "Nils", "Olga", "Paul"};
-const char* const kLast[] = {"Smith", "Jones", "Miller", "Garcia", "Brown", "Davis", "Wilson",
-                             "Moore", "Taylor", "Clark", "Lewis", "Walker", "Young", "King"};
-const char* const kCity[] = {"Springfield", "Riverside", "Fairview", "Madison", "Georgetown",
-                             "Clinton", "Salem", "Franklin", "Greenville", "Bristol"};
+const char* const kFirst[] = {"Anna", "Ben",  "Carla", "David", "Eve",   "Frank", "Grace", "Hugo",
+                              "Ines", "Jack", "Karin", "Louis", "Maria", "Nils",  "Olga",  "Paul"};
+const char* const kLast[] = {"Smith", "Jones",  "Miller", "Garcia", "Brown",  "Davis", "Wilson",
+                             "Moore", "Taylor", "Clark",  "Lewis",  "Walker", "Young", "King"};
+const char* const kCity[] = {"Springfield", "Riverside", "Fairview", "Madison",    "Georgetown",
+                             "Clinton",     "Salem",     "Franklin", "Greenville", "Bristol"};
 
 struct Random {
     std::uint64_t state;
@@ -24,7 +24,9 @@ struct Random {
         return std::uint32_t(state >> 33);
     }
     template <std::size_t N>
-    const char* pick(const char* const (&items)[N]) { return items[next() % N]; }
+    const char* pick(const char* const (&items)[N]) {
+        return items[next() % N];
+    }
 };
 
 }  // namespace
@@ -53,9 +55,9 @@ int main(int argc, char* argv[]) {
             n = std::snprintf(line, sizeof line, "%ld\t%s\t%s\t%s\t%u.%02u\t%02u/%02u/%u\r\n", i,
                               first, last, city, cents / 100, cents % 100, month, day, year);
         } else if (kind == "csv") {
-            n = std::snprintf(line, sizeof line, "%ld,\"%s\",\"%s%s\",\"%s\",%u.%02u,%02u/%02u/%u\r\n",
-                              i, first, last, withComma ? ", Jr." : "", city, cents / 100,
-                              cents % 100, month, day, year);
+            n = std::snprintf(
+                line, sizeof line, "%ld,\"%s\",\"%s%s\",\"%s\",%u.%02u,%02u/%02u/%u\r\n", i, first,
+                last, withComma ? ", Jr." : "", city, cents / 100, cents % 100, month, day, year);
         } else if (kind == "fixed") {
             n = std::snprintf(line, sizeof line, "%-8ld%-10s%-10s%-12s%10u.%02u%02u/%02u/%u\r\n", i,
                               first, last, city, cents / 100, cents % 100, month, day, year);

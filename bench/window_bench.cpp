@@ -69,8 +69,10 @@ int main(int argc, char* argv[]) {
     window->show();
     for (auto [name, text] : {std::pair{"Sourcebox", argv[2]}, std::pair{"Destbox", argv[3]}}) {
         // Text fields, or the labels of a window whose fields only its pickers set.
-        if (auto* edit = window->findChild<QLineEdit*>(name)) edit->setText(text);
-        else if (auto* label = window->findChild<QLabel*>(name)) label->setText(text);
+        if (auto* edit = window->findChild<QLineEdit*>(name))
+            edit->setText(text);
+        else if (auto* label = window->findChild<QLabel*>(name))
+            label->setText(text);
     }
     if (argc > 4) {
         if (auto* edit = window->findChild<QLineEdit*>("Specbox")) edit->setText(argv[4]);

@@ -8,12 +8,12 @@ namespace quillex::app {
 
 class HelpViewer final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit HelpViewer(QWidget* parent = nullptr);
     // Loads the file and shows the viewer; false (and a message naming it) when it is missing.
     bool showFile(const QString& path);
 
-private:
+  private:
     QTextBrowser* browser_;
 };
 

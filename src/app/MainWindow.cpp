@@ -76,8 +76,8 @@ void MainWindow::buildMenus() {
     help->setObjectName("mnuHelp");
     connect(ui::addMenuItem(help, "mnuOnlineHelp", QStringLiteral("Online &Help")),
             &QAction::triggered, [] { ui::services().showHelp(); });
-    connect(ui::addMenuItem(help, "mnuTechInfo", QStringLiteral("&TechInfo")),
-            &QAction::triggered, this, &MainWindow::showTechInfo);
+    connect(ui::addMenuItem(help, "mnuTechInfo", QStringLiteral("&TechInfo")), &QAction::triggered,
+            this, &MainWindow::showTechInfo);
     connect(ui::addMenuItem(help, "mnuSupport", QStringLiteral("Technical &Support")),
             &QAction::triggered, this, &MainWindow::showSupport);
 }
@@ -87,10 +87,9 @@ QMdiSubWindow* MainWindow::addChild(QWidget* window) {
     const bool fixedSize =
         window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize;
     QMdiSubWindow* sub =
-        fixedSize ? mdi_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint |
-                                                   Qt::WindowMinimizeButtonHint |
-                                                   Qt::WindowCloseButtonHint)
+        fixedSize ? mdi_->addSubWindow(
+                        window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
                   : mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName() + "Frame");

@@ -13,7 +13,7 @@ class HelpViewer;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -25,10 +25,10 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     QMdiSubWindow* addChild(QWidget* window);
 

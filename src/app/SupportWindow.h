@@ -6,7 +6,7 @@ namespace quillex::app {
 
 class SupportWindow final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SupportWindow(QWidget* parent = nullptr);
     static QString supportText();
 };

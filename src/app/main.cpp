@@ -9,8 +9,11 @@ int main(int argc, char* argv[]) {
     quillex::app::MainWindow* mainWindow = nullptr;
     // Ending the program leaves the event loop; the windows are then destroyed without their
     // closing steps, and every destination a run holds is flushed and closed on the way.
-    quillex::ui::QtServices services([&] { if (mainWindow) mainWindow->showHelp(); },
-                                     [] { QApplication::exit(0); });
+    quillex::ui::QtServices services(
+        [&] {
+            if (mainWindow) mainWindow->showHelp();
+        },
+        [] { QApplication::exit(0); });
     quillex::ui::setServices(&services);
     quillex::app::MainWindow window;
     mainWindow = &window;

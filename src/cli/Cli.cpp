@@ -1,7 +1,5 @@
 #include "cli/Cli.h"
 
-#include "core/Interrupt.h"
-
 #include <unistd.h>
 
 #include <chrono>
@@ -9,12 +7,16 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/Interrupt.h"
+
 namespace quillex::cli {
 namespace {
 
 volatile std::sig_atomic_t interruptSeen = 0;
 
-void onInterrupt(int) { interruptSeen = 1; }
+void onInterrupt(int) {
+    interruptSeen = 1;
+}
 
 std::vector<Subcommand>& table() {
     static std::vector<Subcommand> all;
@@ -28,7 +30,9 @@ bool registerSubcommand(const Subcommand& subcommand) {
     return true;
 }
 
-const std::vector<Subcommand>& subcommands() { return table(); }
+const std::vector<Subcommand>& subcommands() {
+    return table();
+}
 
 void message(std::string_view text) {
     std::string line = "quillex-cli: ";
@@ -38,8 +42,8 @@ void message(std::string_view text) {
 }
 
 int usageError(const Subcommand& subcommand, std::string_view text) {
-    message(std::string(subcommand.name) + ": " + std::string(text) +
-            " (see: quillex-cli " + subcommand.name + " --help)");
+    message(std::string(subcommand.name) + ": " + std::string(text) + " (see: quillex-cli " +
+            subcommand.name + " --help)");
     return kUsage;
 }
 
@@ -107,7 +111,9 @@ void watchInterrupt() {
     core::setInterruptCheck(&interrupted);
 }
 
-bool interrupted() { return interruptSeen != 0; }
+bool interrupted() {
+    return interruptSeen != 0;
+}
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
     using namespace std::chrono;
@@ -124,7 +130,8 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
             lastShown = steady_clock::now();
         }
     }
-    if (showProgress) std::fprintf(stderr, "\rquillex-cli: %llu records\n", (unsigned long long)records);
+    if (showProgress)
+        std::fprintf(stderr, "\rquillex-cli: %llu records\n", (unsigned long long)records);
     destination.close();
     source.close();
     if (interrupted()) {

@@ -58,8 +58,8 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRu
     core::LineReader source;
     core::AppendWriter destination;
     if (int code = openSource(args.positional[0], source)) return code;
-    if (int code = openDestination(args.positional[1], args.flags.count("--append") > 0,
-                                   destination))
+    if (int code =
+            openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
         return code;
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);
@@ -71,7 +71,7 @@ bool interrupted();
 
 }  // namespace quillex::cli
 
-#define QUILLEX_SUBCOMMAND(variable) \
-    namespace {                      \
+#define QUILLEX_SUBCOMMAND(variable)                                                 \
+    namespace {                                                                      \
     const bool registered_##variable = ::quillex::cli::registerSubcommand(variable); \
     }

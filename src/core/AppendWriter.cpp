@@ -10,7 +10,9 @@
 
 namespace quillex::core {
 
-AppendWriter::~AppendWriter() { close(); }
+AppendWriter::~AppendWriter() {
+    close();
+}
 
 Error AppendWriter::open(const std::string& path) {
     close();

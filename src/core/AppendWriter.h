@@ -11,7 +11,7 @@
 namespace quillex::core {
 
 class AppendWriter {
-public:
+  public:
     static constexpr std::size_t kFlushThreshold = 256 * 1024;
 
     AppendWriter() = default;
@@ -41,7 +41,7 @@ public:
     std::uint64_t bytesWritten() const { return written_; }
     const Error& error() const { return error_; }
 
-private:
+  private:
     int fd_ = -1;
     bool ownsFd_ = false;
     OutBuffer buffer_;

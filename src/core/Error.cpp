@@ -6,12 +6,18 @@ namespace quillex::core {
 
 const char* standardText(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::None: return "";
-        case ErrorKind::System: return "System error";
-        case ErrorKind::InputPastEnd: return "Input past end of file";
-        case ErrorKind::SubscriptOutOfRange: return "Subscript out of range";
-        case ErrorKind::TypeMismatch: return "Type mismatch";
-        case ErrorKind::InvalidCall: return "Invalid procedure call or argument";
+        case ErrorKind::None:
+            return "";
+        case ErrorKind::System:
+            return "System error";
+        case ErrorKind::InputPastEnd:
+            return "Input past end of file";
+        case ErrorKind::SubscriptOutOfRange:
+            return "Subscript out of range";
+        case ErrorKind::TypeMismatch:
+            return "Type mismatch";
+        case ErrorKind::InvalidCall:
+            return "Invalid procedure call or argument";
     }
     return "";
 }
@@ -23,6 +29,8 @@ Error Error::fromErrno(int errnum) {
     return {ErrorKind::System, text};
 }
 
-Error Error::of(ErrorKind kind) { return {kind, standardText(kind)}; }
+Error Error::of(ErrorKind kind) {
+    return {kind, standardText(kind)};
+}
 
 }  // namespace quillex::core

@@ -6,11 +6,11 @@ namespace quillex::core {
 
 enum class ErrorKind {
     None,
-    System,          // an operating-system failure, with the system's own message text
-    InputPastEnd,    // a read beyond the end of the source
+    System,        // an operating-system failure, with the system's own message text
+    InputPastEnd,  // a read beyond the end of the source
     SubscriptOutOfRange,
     TypeMismatch,
-    InvalidCall,     // invalid procedure call or argument
+    InvalidCall,  // invalid procedure call or argument
 };
 
 struct Error {

@@ -5,8 +5,12 @@ namespace {
 InterruptCheck current = nullptr;
 }
 
-void setInterruptCheck(InterruptCheck check) { current = check; }
+void setInterruptCheck(InterruptCheck check) {
+    current = check;
+}
 
-bool interruptRequested() { return current && current(); }
+bool interruptRequested() {
+    return current && current();
+}
 
 }  // namespace quillex::core

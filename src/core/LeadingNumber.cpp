@@ -7,16 +7,21 @@
 namespace quillex::core {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 double radixValue(const std::string& text, std::size_t from, int radix) {
     double value = 0;
     for (std::size_t i = from; i < text.size(); ++i) {
         const char c = char(std::tolower(static_cast<unsigned char>(text[i])));
         int digit;
-        if (isDigit(c)) digit = c - '0';
-        else if (radix == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (radix == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
         if (digit >= radix) break;
         value = value * radix + digit;
     }

@@ -1,8 +1,5 @@
 #include "core/LineReader.h"
 
-#include "core/Interrupt.h"
-#include "core/LineEnd.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/Interrupt.h"
+#include "core/LineEnd.h"
+
 namespace quillex::core {
 
-LineReader::~LineReader() { close(); }
+LineReader::~LineReader() {
+    close();
+}
 
 void LineReader::reset() {
     eof_ = false;
@@ -20,7 +22,8 @@ void LineReader::reset() {
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
     error_ = Error::none();
-    if (buffer_.size() != kBlockSize * 2 + kPadding) buffer_.assign(kBlockSize * 2 + kPadding, '\0');
+    if (buffer_.size() != kBlockSize * 2 + kPadding)
+        buffer_.assign(kBlockSize * 2 + kPadding, '\0');
 }
 
 Error LineReader::open(const std::string& path) {

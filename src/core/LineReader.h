@@ -13,7 +13,7 @@
 namespace quillex::core {
 
 class LineReader {
-public:
+  public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
     // Every line handed out is followed by at least this many readable bytes (of no particular
     // value), so a converter may load whole 16-byte blocks up to the line's end.
@@ -43,7 +43,7 @@ public:
     std::uint64_t sizeAtOpen() const { return limit_ == kNoLimit ? 0 : limit_; }
     const Error& error() const { return error_; }
 
-private:
+  private:
     static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
     bool fill();  // reads one more block after the unread bytes; false at end or on error

@@ -10,7 +10,7 @@
 namespace quillex::core {
 
 class OutBuffer {
-public:
+  public:
     OutBuffer() = default;
     OutBuffer(const OutBuffer&) = delete;
     OutBuffer& operator=(const OutBuffer&) = delete;
@@ -51,7 +51,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void grow(std::size_t n) {
         std::size_t capacity = capacity_ ? capacity_ * 2 : 4096;
         while (capacity - size_ < n) capacity *= 2;

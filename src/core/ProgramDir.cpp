@@ -23,8 +23,12 @@ std::string programDirFor(const std::string& programPath, const char* home) {
     return withTrailingSlash(std::filesystem::path(programPath).parent_path().string());
 }
 
-std::string programDir() { return programDirFor(programPath(), std::getenv("QUILLEX_HOME")); }
+std::string programDir() {
+    return programDirFor(programPath(), std::getenv("QUILLEX_HOME"));
+}
 
-std::string programBaseName() { return std::filesystem::path(programPath()).stem().string(); }
+std::string programBaseName() {
+    return std::filesystem::path(programPath()).stem().string();
+}
 
 }  // namespace quillex::core

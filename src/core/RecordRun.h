@@ -13,7 +13,7 @@
 namespace quillex::core {
 
 class RecordRun {
-public:
+  public:
     virtual ~RecordRun() = default;
     // Converts the next unit (a record for most methods) and appends it to the destination;
     // false when nothing is left or the run must end.
@@ -40,7 +40,7 @@ SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
 // pass a lambda rather than a function pointer so that it is inlined.
 template <class Convert>
 class LineByLineRun final : public RecordRun {
-public:
+  public:
     LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
         : source_(source), destination_(destination), convert_(std::move(convert)) {}
 
@@ -51,7 +51,7 @@ public:
         return done;
     }
 
-private:
+  private:
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;

@@ -73,7 +73,7 @@ void showError(const core::Error& error) {
 // One run in progress: the files it holds, the engine's run, and the answers to its mid-run
 // questions, given with the window's dialogs.
 class WindowRun final : public RunCallbacks {
-public:
+  public:
     explicit WindowRun(std::vector<LayoutRow> snapshot)
         : run(std::move(snapshot), source, destination, *this) {}
 

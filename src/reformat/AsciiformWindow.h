@@ -28,7 +28,7 @@ class WindowRun;
 
 class AsciiformWindow final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit AsciiformWindow(QWidget* parent = nullptr);
     ~AsciiformWindow() override;
 
@@ -36,7 +36,7 @@ public:
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
-public slots:
+  public slots:
     void execute();      // OKbutton_0
     void requestStop();  // Stopbutton
     void openAsciiFile();
@@ -52,13 +52,13 @@ public slots:
     void insertItem();
     void removeItem();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     friend class WindowRun;
 
     void buildMenus(QMenuBar* bar);

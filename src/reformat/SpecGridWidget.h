@@ -10,7 +10,7 @@ namespace quillex::reformat {
 
 class SpecGridWidget final : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kColumns = 5;
     enum Column { Number = 0, Source = 1, Lineup = 2, Text = 3, Format = 4 };
 
@@ -34,7 +34,7 @@ public:
     // The width the five columns need, with frame and scroll bar.
     int preferredWidth() const;
 
-private:
+  private:
     QTableWidgetItem* itemAt(int row, int column) const;
 };
 

@@ -10,7 +10,7 @@ namespace quillex::reformat {
 // One toolbar picture button: drawn raised, or pressed while the mouse holds it down.
 class ToolbarButtonWidget final : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     enum class Picture {
         None,
         RedFolder,
@@ -27,21 +27,21 @@ public:
     Picture picture() const { return picture_; }
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void hovered(int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int index_;
     Picture picture_;
 };
 
 class ToolbarWidget final : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kButtons = 9;
 
     explicit ToolbarWidget(QWidget* parent = nullptr);
@@ -51,15 +51,15 @@ public:
     bool hintVisible() const { return hint_; }
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void backgroundTouched();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     ToolbarButtonWidget* buttons_[kButtons] = {};
     bool hint_ = true;
 };

@@ -90,7 +90,8 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     connect(stopButton_, &QPushButton::clicked, this, &ConverterWindow::requestStop);
 }
 
-ConverterWindow::~ConverterWindow() = default;  // the reader and writer close (and flush) themselves
+ConverterWindow::~ConverterWindow() =
+    default;  // the reader and writer close (and flush) themselves
 
 void ConverterWindow::addThirdField(const QString& labelText, QWidget* field) {
     const int row = grid_->rowCount();
@@ -118,8 +119,10 @@ void ConverterWindow::pickFile(QWidget* field) {
     const auto chosen = services().fileDialog(*pickers_.value(field), FileDialogMode::Open,
                                               QStringLiteral("Text(*.txt)|*.txt"));
     if (!chosen) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setText(*chosen);
-    else if (auto* label = qobject_cast<QLabel*>(field)) label->setText(*chosen);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setText(*chosen);
+    else if (auto* label = qobject_cast<QLabel*>(field))
+        label->setText(*chosen);
 }
 
 QString ConverterWindow::fieldText(const QWidget* field) {
@@ -128,8 +131,12 @@ QString ConverterWindow::fieldText(const QWidget* field) {
     return {};
 }
 
-QString ConverterWindow::sourceText() const { return fieldText(sourcebox_); }
-QString ConverterWindow::destinationText() const { return fieldText(destbox_); }
+QString ConverterWindow::sourceText() const {
+    return fieldText(sourcebox_);
+}
+QString ConverterWindow::destinationText() const {
+    return fieldText(destbox_);
+}
 
 void ConverterWindow::execute() {
     if (run_) return;  // one run at a time per window
@@ -240,9 +247,13 @@ void ConverterWindow::reportRunError() {
         services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
 }
 
-void ConverterWindow::runEnded(bool) { reportRunError(); }
+void ConverterWindow::runEnded(bool) {
+    reportRunError();
+}
 
-void ConverterWindow::requestStop() { stopFlag_ = 1; }
+void ConverterWindow::requestStop() {
+    stopFlag_ = 1;
+}
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {
     abandonRun();  // a run never outlives its window

@@ -22,18 +22,18 @@ namespace quillex::ui {
 
 class ConverterWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     ~ConverterWindow() override;
 
     bool isRunning() const { return run_ != nullptr; }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
-public slots:
-    void execute();     // OKButton_0
+  public slots:
+    void execute();      // OKButton_0
     void requestStop();  // Stopbutton
 
-protected:
+  protected:
     struct Options {
         QString caption;
         QString sourceLabel = QStringLiteral("Source File ");
@@ -41,12 +41,12 @@ protected:
         bool editableFileFields = true;  // else bordered labels set only by the pickers
         bool hasCounter = true;          // Statusbox with Label3 "Counter"
         QString counterLabelName = QStringLiteral("Label3");
-        bool standardChecks = true;      // the three field checks
+        bool standardChecks = true;  // the three field checks
         bool clearCounterAtStart = false;
-        bool destinationFirst = false;   // open the destination before the source
+        bool destinationFirst = false;  // open the destination before the source
         QString invalidSourceText = QStringLiteral("Invalid Source File.");
         bool reportInvalidDestination = true;
-        bool beepOnStop = true;          // the standard beep when Stop ends a run
+        bool beepOnStop = true;  // the standard beep when Stop ends a run
     };
 
     ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);
@@ -61,10 +61,10 @@ protected:
     static QString fieldText(const QWidget* field);
 
     // Hooks of the run, in the order they are called; each returns false to end the run.
-    virtual bool checkFields();     // default: the three standard checks, if enabled
-    virtual bool confirmAppend();   // default: the question for a non-empty destination
+    virtual bool checkFields();                 // default: the three standard checks, if enabled
+    virtual bool confirmAppend();               // default: the question for a non-empty destination
     virtual bool prepareRun() { return true; }  // window checks, layout reading
-    virtual bool openFiles();       // default: by Options, with their messages
+    virtual bool openFiles();                   // default: by Options, with their messages
     // The window's conversion, reading source_ and appending to destination_.
     virtual std::unique_ptr<core::RecordRun> createRun() = 0;
     // After the files are closed: completed is false after Stop. Default: reports the error.
@@ -92,7 +92,7 @@ protected:
     core::AppendWriter destination_;
     int stopFlag_ = 0;
 
-private:
+  private:
     bool runSlice();  // true: another slice is due
     void finishRun(bool completed);
     void closeFiles();

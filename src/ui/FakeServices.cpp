@@ -26,9 +26,12 @@ Answer FakeServices::messageBox(const QString& text, Icon icon, Buttons buttons,
         return answer;
     }
     switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::YesNo: return Answer::No;
-        default: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
     }
 }
 
@@ -54,16 +57,22 @@ void FakeServices::setBusy(bool busy) {
     calls.append({ServiceCall::Busy, {}, Icon::None, Buttons::Ok, {}, {}, {}, busy});
 }
 
-void FakeServices::beep() { calls.append({ServiceCall::Beep, {}, {}, {}, {}, {}, {}, false}); }
+void FakeServices::beep() {
+    calls.append({ServiceCall::Beep, {}, {}, {}, {}, {}, {}, false});
+}
 
-void FakeServices::showHelp() { calls.append({ServiceCall::Help, {}, {}, {}, {}, {}, {}, false}); }
+void FakeServices::showHelp() {
+    calls.append({ServiceCall::Help, {}, {}, {}, {}, {}, {}, false});
+}
 
 bool FakeServices::launchProgram(const QString& program, const QStringList& arguments) {
     calls.append({ServiceCall::Launch, program, {}, {}, {}, arguments, {}, false});
     return launchSucceeds;
 }
 
-void FakeServices::processPendingEvents() { QCoreApplication::processEvents(); }
+void FakeServices::processPendingEvents() {
+    QCoreApplication::processEvents();
+}
 
 void FakeServices::endProgram() {
     calls.append({ServiceCall::EndProgram, {}, {}, {}, {}, {}, {}, false});

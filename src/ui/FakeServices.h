@@ -21,7 +21,7 @@ struct ServiceCall {
 };
 
 class FakeServices final : public Services {
-public:
+  public:
     // Queued answers, used in order. With none left: a message box answers Ok for the OK
     // button set and Cancel (No for Yes/No) otherwise, an input box answers empty, a dialog
     // is cancelled.

@@ -46,7 +46,9 @@ QMenuBar* makeHelpMenuBar(QWidget* parent) {
 
 namespace quillex::ui {
 
-void setPlacement(QWidget* window, int topTwips) { window->setProperty("placementTopTwips", topTwips); }
+void setPlacement(QWidget* window, int topTwips) {
+    window->setProperty("placementTopTwips", topTwips);
+}
 
 int placementTop(const QWidget* window) {
     const QVariant top = window->property("placementTopTwips");

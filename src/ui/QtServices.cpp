@@ -17,32 +17,50 @@ Answer QtServices::messageBox(const QString& text, Icon icon, Buttons buttons,
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     box.setText(text);
     switch (icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
     }
     switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
 }
 
 QString QtServices::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool accepted = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? kApplicationTitle : title,
-                              prompt, QLineEdit::Normal, initial, &accepted);
+    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                               title.isEmpty() ? kApplicationTitle : title, prompt,
+                                               QLineEdit::Normal, initial, &accepted);
     return accepted ? text : QString();
 }
 
@@ -88,7 +106,9 @@ void QtServices::setBusy(bool busy) {
     }
 }
 
-void QtServices::beep() { QApplication::beep(); }
+void QtServices::beep() {
+    QApplication::beep();
+}
 
 void QtServices::showHelp() {
     if (showHelp_) showHelp_();
@@ -98,7 +118,9 @@ bool QtServices::launchProgram(const QString& program, const QStringList& argume
     return QProcess::startDetached(program, arguments);
 }
 
-void QtServices::processPendingEvents() { QCoreApplication::processEvents(); }
+void QtServices::processPendingEvents() {
+    QCoreApplication::processEvents();
+}
 
 void QtServices::endProgram() {
     if (endProgram_) endProgram_();

@@ -7,7 +7,7 @@
 namespace quillex::ui {
 
 class QtServices final : public Services {
-public:
+  public:
     // The program supplies what help and ending mean for it.
     QtServices(std::function<void()> showHelp, std::function<void()> endProgram);
 
@@ -23,7 +23,7 @@ public:
     void processPendingEvents() override;
     void endProgram() override;
 
-private:
+  private:
     std::function<void()> showHelp_;
     std::function<void()> endProgram_;
     int busyDepth_ = 0;

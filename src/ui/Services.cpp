@@ -12,6 +12,8 @@ Services& services() {
     return *current;
 }
 
-void setServices(Services* services) { current = services; }
+void setServices(Services* services) {
+    current = services;
+}
 
 }  // namespace quillex::ui

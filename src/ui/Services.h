@@ -21,7 +21,7 @@ struct FileDialogState {
 inline const QString kApplicationTitle = QStringLiteral("Quillex v1.7b");
 
 class Services {
-public:
+  public:
     virtual ~Services() = default;
 
     virtual Answer messageBox(const QString& text, Icon icon = Icon::None,

@@ -8,12 +8,18 @@
 namespace quillex::ui {
 
 // A file name as the file system spells it.
-inline std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+inline std::string toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 // Text the user typed, stored as UTF-8.
-inline std::string toBytes(const QString& text) { return text.toUtf8().toStdString(); }
+inline std::string toBytes(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 // Bytes shown as UTF-8 where they are valid UTF-8, else as Latin-1.
 QString fromBytes(std::string_view bytes);
 // Twips (1440 to the inch) as pixels at the usual 96 dots per inch.
-constexpr int twips(int value) { return value / 15; }
+constexpr int twips(int value) {
+    return value / 15;
+}
 
 }  // namespace quillex::ui

@@ -18,7 +18,9 @@ bool registerMethodWindow(const QString& name, WindowFactory factory) {
     return true;
 }
 
-bool hasMethodWindow(const QString& name) { return factories().contains(name); }
+bool hasMethodWindow(const QString& name) {
+    return factories().contains(name);
+}
 
 QWidget* createMethodWindow(const QString& name) {
     const auto it = factories().constFind(name);

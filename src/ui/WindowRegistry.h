@@ -17,8 +17,8 @@ QWidget* createMethodWindow(const QString& name);
 }  // namespace quillex::ui
 
 // In a window's .cpp: QUILLEX_REGISTER_WINDOW(Tabform, TabformWindow)
-#define QUILLEX_REGISTER_WINDOW(Name, Class)                               \
-    namespace {                                                            \
-    const bool registered##Name = ::quillex::ui::registerMethodWindow(     \
+#define QUILLEX_REGISTER_WINDOW(Name, Class)                                     \
+    namespace {                                                                  \
+    const bool registered##Name = ::quillex::ui::registerMethodWindow(           \
         QStringLiteral(#Name), [] { return static_cast<QWidget*>(new Class); }); \
     }

@@ -29,8 +29,8 @@ TEST(Csv2FixedCli, OpensTheDestinationBeforeTheSource) {
     ASSERT_TRUE(std::filesystem::exists(dest));
     EXPECT_EQ(readFile(dest), "");
 
-    const CliResult both = runCli(
-        {"csv2fixed", "--spec", layout, dir.file("none.txt"), dir.file("no/such/out.txt")});
+    const CliResult both =
+        runCli({"csv2fixed", "--spec", layout, dir.file("none.txt"), dir.file("no/such/out.txt")});
     EXPECT_EQ(both.exitCode, 2);
     EXPECT_NE(both.err.find("Invalid Destination File"), std::string::npos) << both.err;
     EXPECT_EQ(both.err.find("Invalid Source File"), std::string::npos) << both.err;

@@ -1,10 +1,10 @@
-#include "core/CommaSplitter.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <random>
 #include <vector>
+
+#include "core/CommaSplitter.h"
 
 namespace quillex::core {
 namespace {

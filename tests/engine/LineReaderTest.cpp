@@ -1,9 +1,8 @@
-#include "core/LineReader.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/LineReader.h"
 #include "support/TempDir.h"
 
 namespace quillex::core {
@@ -36,7 +35,9 @@ TEST(LineReader, SplitsAtEveryLineEndForm) {
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"empty lines", "\r\n\r\n", {"", ""}},
         {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-        {"8-bit and NUL bytes", std::string("\xff\x00\x80,x\r\n", 7), {std::string("\xff\x00\x80,x", 5)}},
+        {"8-bit and NUL bytes",
+         std::string("\xff\x00\x80,x\r\n", 7),
+         {std::string("\xff\x00\x80,x", 5)}},
     };
     testing::TempDir dir;
     for (const LineCase& c : cases) {

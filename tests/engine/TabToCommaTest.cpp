@@ -1,6 +1,6 @@
-#include "convert/delimited/TabToComma.h"
-
 #include <gtest/gtest.h>
+
+#include "convert/delimited/TabToComma.h"
 
 namespace quillex::convert {
 namespace {

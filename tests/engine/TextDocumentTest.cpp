@@ -27,9 +27,13 @@ TEST(TextDocument, SavedBytesHaveCrLfAndOneClosingLineBreak) {
     const struct {
         std::string editor, file;
     } cases[] = {
-        {"abc", "abc\r\n"},     {"abc\n", "abc\r\n"},  // already ends with a line break: nothing
-                                                       // added
-        {"a\nb", "a\r\nb\r\n"}, {"a\n\n", "a\r\n\r\n"}, {"\n", "\r\n"}, {"", ""},
+        {"abc", "abc\r\n"},
+        {"abc\n", "abc\r\n"},  // already ends with a line break: nothing
+                               // added
+        {"a\nb", "a\r\nb\r\n"},
+        {"a\n\n", "a\r\n\r\n"},
+        {"\n", "\r\n"},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(toFileBytes(c.editor), c.file) << c.editor;
 }

@@ -23,7 +23,8 @@ struct CliResult {
 
 inline CliResult runCli(const std::vector<std::string>& args, const std::string& input = {}) {
     TempDir io;
-    const std::string in = io.write("stdin", input), out = io.file("stdout"), err = io.file("stderr");
+    const std::string in = io.write("stdin", input), out = io.file("stdout"),
+                      err = io.file("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);

@@ -15,7 +15,7 @@
 namespace quillex::testing {
 
 class AsciiformFixture {
-public:
+  public:
     AsciiformFixture() {
         ::setenv("QUILLEX_HOME", dir.path().c_str(), 1);
         app::initAppValues();

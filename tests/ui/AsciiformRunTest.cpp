@@ -64,7 +64,7 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(busy, 0);
     }
 
-private slots:
+  private slots:
     void init() { f_ = std::make_unique<AsciiformFixture>(); }
     void cleanup() { f_.reset(); }
 
@@ -81,16 +81,19 @@ private slots:
                "\"doe\",  jane  ,\"quoted\r\nover two lines\",12,x\r\n"
                "lee,kim,3 elm,,\"8\"\r\n"
             << kLayout << 4 << "";
-        QTest::newRow("first record over two lines")
-            << "\"a\r\nb\",c\r\nd,e\r\n" << "2  x\t\t\r\n1  x\t\tUpper Case\r\n" << 3 << "";
+        QTest::newRow("first record over two lines") << "\"a\r\nb\",c\r\nd,e\r\n"
+                                                     << "2  x\t\t\r\n1  x\t\tUpper Case\r\n"
+                                                     << 3 << "";
         // The grid takes a TAB in a sampled value as the start of the next cell: the lineup
         // cell then holds "b", which is no field number.
-        QTest::newRow("TAB in the first record")
-            << "a\tb,c\r\nx\ty,z\r\n" << "" << 0 << "Type mismatch";
-        QTest::newRow("TAB in the first record, lineups from the layout")
-            << "a\tb,c\r\nx\ty,z\r\n" << "1  x\t\t\r\n" << 2 << "";
-        QTest::newRow("lone LF and CR line ends")
-            << "a,b\nc,d\re,f" << "\t[2]-[1]\t\r\n" << 3 << "";
+        QTest::newRow("TAB in the first record") << "a\tb,c\r\nx\ty,z\r\n"
+                                                 << "" << 0 << "Type mismatch";
+        QTest::newRow("TAB in the first record, lineups from the layout") << "a\tb,c\r\nx\ty,z\r\n"
+                                                                          << "1  x\t\t\r\n"
+                                                                          << 2 << "";
+        QTest::newRow("lone LF and CR line ends") << "a,b\nc,d\re,f"
+                                                  << "\t[2]-[1]\t\r\n"
+                                                  << 3 << "";
         // Lines beyond the grid's N + 19 rows are not loaded, in the window as on the line.
         QString longLayout;
         for (int i = 0; i < 19; ++i) longLayout += "\t\t\r\n";

@@ -41,7 +41,7 @@ class AsciiformTest : public QObject {
         fake().calls.clear();
     }
 
-private slots:
+  private slots:
     void init() { f_ = std::make_unique<AsciiformFixture>(); }
     void cleanup() {
         if (f_->window) f_->window->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -26,11 +26,12 @@ class MainWindowTest : public QObject {
     QStringList itemsOf(const QString& menuName) {
         QStringList items;
         for (QAction* action : window_->findChild<QMenu*>(menuName)->actions())
-            items << (action->isSeparator() ? QString("-") : action->objectName() + "=" + action->text());
+            items << (action->isSeparator() ? QString("-")
+                                            : action->objectName() + "=" + action->text());
         return items;
     }
 
-private slots:
+  private slots:
     void init() {
         home_ = std::make_unique<TempDir>();
         setenv("QUILLEX_HOME", home_->path().c_str(), 1);

@@ -46,11 +46,10 @@ class TabformTest : public WindowFixture<> {
             << "in.txt"
             << ""
             << "Please specify the destination file." << int(Icon::Exclamation) << "Destbox";
-        QTest::newRow("same name")
-            << "C:\\A.TXT"
-            << "c:\\a.txt "
-            << "Destination and Source files must have different names." << int(Icon::None)
-            << "OKButton_0";
+        QTest::newRow("same name") << "C:\\A.TXT"
+                                   << "c:\\a.txt "
+                                   << "Destination and Source files must have different names."
+                                   << int(Icon::None) << "OKButton_0";
     }
     void checksTheFieldsInOrder() {
         QFETCH(QString, source);

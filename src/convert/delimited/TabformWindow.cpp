@@ -7,10 +7,10 @@ namespace quillex::convert {
 namespace {
 
 class TabformWindow final : public ui::ConverterWindow {
-public:
+  public:
     TabformWindow() : ConverterWindow("Tabform", {.caption = "Tab to Comma-Delimited"}) {}
 
-protected:
+  protected:
     std::unique_ptr<core::RecordRun> createRun() override {
         return makeTabToCommaRun(source_, destination_);
     }

@@ -16,7 +16,7 @@
 namespace quillex::testing {
 
 class ScriptedServices {
-public:
+  public:
     ScriptedServices() { ui::setServices(&fake); }
     ~ScriptedServices() { ui::setServices(nullptr); }
     ui::FakeServices fake;
@@ -38,9 +38,12 @@ Control* control(QWidget* window, const QString& name) {
 }
 
 inline void setText(QWidget* window, const QString& name, const QString& text) {
-    if (auto* edit = control<QLineEdit>(window, name)) edit->setText(text);
-    else if (auto* label = control<QLabel>(window, name)) label->setText(text);
-    else if (auto* box = control<QComboBox>(window, name)) box->setCurrentText(text);
+    if (auto* edit = control<QLineEdit>(window, name))
+        edit->setText(text);
+    else if (auto* label = control<QLabel>(window, name))
+        label->setText(text);
+    else if (auto* box = control<QComboBox>(window, name))
+        box->setCurrentText(text);
 }
 
 inline QString textOf(QWidget* window, const QString& name) {
@@ -60,6 +63,8 @@ inline void executeAndWait(ui::ConverterWindow* window) {
     QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 60000);
 }
 
-inline QString q(const std::string& path) { return QString::fromStdString(path); }
+inline QString q(const std::string& path) {
+    return QString::fromStdString(path);
+}
 
 }  // namespace quillex::testing
