@@ -1,9 +1,14 @@
 #include "reformat/ReformatRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
@@ -61,6 +66,29 @@ inline bool isNumericField(std::string_view value) {
         if (j == n && j > i + 1) return true;
     }
     return isNumericValue(value);
+}
+
+// isNumericField for a value followed by at least 16 readable bytes: the leading digits of a
+// short value are found in one 16-byte block instead of a byte at a time.
+inline bool isNumericPadded(std::string_view value) {
+#if defined(__SSE2__)
+    const std::size_t n = value.size();
+    if (n > 16) return isNumericField(value);
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+    // Signed compares: bytes 128-255 are negative, so not digits.
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+    const unsigned others =
+        ~unsigned(_mm_movemask_epi8(digit)) & ((1u << n) - 1);  // non-digits within the value
+    if (others == 0) return n > 0 || isNumericValue(value);
+    const unsigned i = unsigned(__builtin_ctz(others));
+    const char stop = value[i];
+    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
+    if (i > 0 && stop == '.' && (others & (others - 1)) == 0 && i + 1 < n) return true;
+    return isNumericValue(value);
+#else
+    return isNumericField(value);
+#endif
 }
 
 // The value in double quotes and its comma; inner quotes stay as they are.
@@ -129,6 +157,14 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         steps_.push_back({i, row.field, kind, row.plain});
     }
+    // The leading rows that take their own field unchanged, with no format: the fast prefix.
+    while (passThrough_ < steps_.size()) {
+        const Step& step = steps_[passThrough_];
+        if (!step.plain || step.kind != FormatKind::None || step.position != passThrough_ ||
+            step.field != passThrough_)
+            break;
+        ++passThrough_;
+    }
 }
 
 ReformatRun::~ReformatRun() = default;
@@ -157,7 +193,13 @@ bool ReformatRun::fail(core::Error error) {
     return false;
 }
 
-bool ReformatRun::step() {
+std::uint64_t ReformatRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max && stepOnce()) ++done;
+    return done;
+}
+
+bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.
     recordStart_ = destination_.buffer().size();
@@ -210,22 +252,58 @@ bool ReformatRun::convertRecord(std::string_view line) {
     };
     const CommaRecord::Field* fields = record_.fields();
     const std::size_t count = record_.size();
-    for (const Step& step : steps_) {
-        const std::size_t i = step.position;
-        if (step.plain) {
+    const Step* step = steps_.data();
+    if (inLine) {
+        // The leading rows that send each field to its own position as it is: a quoted field
+        // goes out as it stands, an unquoted one bare when it is a number, else quoted, and a
+        // field the record lacks as an empty quoted one (appendOutputField's forms, taken
+        // without its tests). The values lie in the splitter's padded copy of the line.
+        const std::size_t direct = std::min(passThrough_, count);
+        std::size_t k = 0;
+        for (; k < direct; ++k) {
+            const CommaRecord::Field& f = fields[k];
+            const char* begin = f.data;
+            const char* end = f.data + f.size;
+            if (f.unquoted) {
+                if (!isNumericPadded(std::string_view(f.data, f.size))) {
+                    flushRun();
+                    writeQuoted(out, std::string_view(f.data, f.size));
+                    continue;
+                }
+            } else {
+                --begin;
+                ++end;
+            }
+            if (runBegin && begin == runEnd + 1) {
+                runEnd = end;
+            } else {
+                flushRun();
+                runBegin = begin;
+                runEnd = end;
+            }
+        }
+        for (; k < passThrough_; ++k) {
+            flushRun();
+            writeQuoted(out, std::string_view{});
+        }
+        step += passThrough_;
+    }
+    for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
+        const std::size_t i = step->position;
+        if (step->plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const bool present = step.field < count;
+            const bool present = step->field < count;
             const std::string_view value =
-                present ? std::string_view(fields[step.field].data, fields[step.field].size)
+                present ? std::string_view(fields[step->field].data, fields[step->field].size)
                         : std::string_view{};
-            const bool sourceUnquoted = present && fields[step.field].unquoted;
+            const bool sourceUnquoted = present && fields[step->field].unquoted;
             const bool ownUnquoted = i < count && fields[i].unquoted;
             bool bare = false;
-            if (step.kind == FormatKind::Alpha) {
+            if (step->kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (ownUnquoted || step.kind == FormatKind::Numeric) {
+            } else if (ownUnquoted || step->kind == FormatKind::Numeric) {
                 const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
                 const bool numeric = isNumericField(value);
                 if (!numeric && !ownUnquoted) return nonNumeric(value);
@@ -265,7 +343,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         const FormatOutcome formatted = row.format.apply(value, scratch_);
         if (formatted.error) return fail(formatted.error);
         if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
-        if (!record_.unquoted(i) && step.kind != FormatKind::Numeric) {
+        if (!record_.unquoted(i) && step->kind != FormatKind::Numeric) {
             writeQuoted(out, formatted.value);  // the output form's last step, as it always is
             continue;
         }
