@@ -126,6 +126,7 @@ struct ReformatRun::Row {
     bool plain = false;        // no text and a format that leaves the value as it is
     MergeText text;
     CompiledFormat format;
+    bool formatFails = false;  // the format gives an error or a message for every value
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -151,6 +152,7 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         }
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
+        row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
         row.plain =
             !row.text.used() && !row.lineupError &&
@@ -340,15 +342,21 @@ bool ReformatRun::convertRecord(std::string_view line) {
             if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
                 return fail(std::move(error));
         }
-        const FormatOutcome formatted = row.format.apply(value, scratch_);
-        if (formatted.error) return fail(formatted.error);
-        if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
+        std::string_view formatted;
+        if (!row.formatFails) {
+            formatted = row.format.format(value, scratch_);
+        } else {
+            const FormatOutcome outcome = row.format.apply(value, scratch_);
+            if (outcome.error) return fail(outcome.error);
+            if (!outcome.message.empty()) callbacks_.showMessage(outcome.message);
+            formatted = outcome.value;
+        }
         if (!record_.unquoted(i) && step->kind != FormatKind::Numeric) {
-            writeQuoted(out, formatted.value);  // the output form's last step, as it always is
+            writeQuoted(out, formatted);  // the output form's last step, as it always is
             continue;
         }
-        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
-            return nonNumeric(formatted.value);
+        if (!appendOutputField(out, formatted, row.format.kind(), record_.unquoted(i)))
+            return nonNumeric(formatted);
     }
     flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.
