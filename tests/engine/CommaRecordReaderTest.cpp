@@ -101,7 +101,8 @@ TEST(ReadCommaRecord, ErrorsPastTheEndAndBeyondTheTable) {
         {"a,b,c,d,\"open", {"x\""}, {kept, "Subscript out of range", 1}},
         {"a,b,c,\"open", {"x\"", "next"}, {kept, "Subscript out of range", 1}},
         {"a,b,c,\"open", {}, {kept, "Input past end of file", 0}},
-        {"a,\"open", {"x\",c,d", "next"},
+        {"a,\"open",
+         {"x\",c,d", "next"},
          {{"a(N)", "open\r\nx(Q)", "c(N)"}, "Subscript out of range", 1}},
     };
     for (const auto& c : beyond) EXPECT_EQ(read(c.first, c.more, 3), c.expected) << c.first;
