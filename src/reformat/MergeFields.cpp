@@ -31,6 +31,13 @@ MergeText::MergeText(std::string_view text) : text_(text) {
     }
 }
 
+bool MergeText::referencesWithin(std::size_t tableSize) const {
+    for (const Piece& piece : pieces_)
+        if (piece.reference && (piece.field < 1 || std::size_t(piece.field) > tableSize))
+            return false;
+    return true;
+}
+
 MergeResult MergeFields(std::string_view text, const std::vector<std::string>& fields,
                         std::size_t tableSize) {
     const MergeText merge(text);

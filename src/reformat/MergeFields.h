@@ -3,6 +3,7 @@
 // record. The references are found once per run (the values brought in are never searched), so
 // merging a record only copies pieces.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,15 @@ class MergeText {
     template <class Fields>
     core::Error value(std::string_view linedUp, const Fields& fields, std::size_t tableSize,
                       std::string& out, std::string_view& result) const;
+
+    // True when every reference names an entry of a table of tableSize: merging cannot fail.
+    bool referencesWithin(std::size_t tableSize) const;
+    // The merged text written at d, which has room for mergedSize(fields) bytes; returns its
+    // end. Only for a text that merges, with its references within the table.
+    template <class Fields>
+    std::size_t mergedSize(const Fields& fields) const;
+    template <class Fields>
+    char* writeMerged(char* d, const Fields& fields) const;
 
   private:
     friend MergeResult MergeFields(std::string_view, const std::vector<std::string>&, std::size_t);
@@ -91,6 +101,27 @@ core::Error MergeText::merge(const Fields& fields, std::size_t tableSize, std::s
         out.append(std::string_view(fields(std::size_t(piece.field - 1))));
     }
     return {};
+}
+
+template <class Fields>
+std::size_t MergeText::mergedSize(const Fields& fields) const {
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_)
+        size += piece.reference ? std::string_view(fields(std::size_t(piece.field - 1))).size()
+                                : piece.length;
+    return size;
+}
+
+template <class Fields>
+char* MergeText::writeMerged(char* d, const Fields& fields) const {
+    for (const Piece& piece : pieces_) {
+        const std::string_view part =
+            piece.reference ? std::string_view(fields(std::size_t(piece.field - 1)))
+                            : std::string_view(text_).substr(piece.begin, piece.length);
+        if (!part.empty()) std::memcpy(d, part.data(), part.size());
+        d += part.size();
+    }
+    return d;
 }
 
 }  // namespace quillex::reformat

@@ -127,6 +127,9 @@ struct ReformatRun::Row {
     MergeText text;
     CompiledFormat format;
     bool formatFails = false;  // the format gives an error or a message for every value
+    // How a value that goes out quoted is written: through the format and a copy, or straight
+    // into the record (a merge that cannot fail with no format, a case change of the value).
+    enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -154,6 +157,15 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.format = CompiledFormat(cells.format);
         row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
+        if (!row.lineupError) {
+            if (row.text.used() && row.text.merges() && kind == FormatKind::None &&
+                row.text.referencesWithin(tableSize))
+                row.quoted = Row::Quoted::Merge;
+            else if (!row.text.used() && kind == FormatKind::UpperCase)
+                row.quoted = Row::Quoted::Upper;
+            else if (!row.text.used() && kind == FormatKind::LowerCase)
+                row.quoted = Row::Quoted::Lower;
+        }
         row.plain =
             !row.text.used() && !row.lineupError &&
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
@@ -337,6 +349,29 @@ bool ReformatRun::convertRecord(std::string_view line) {
         flushRun();
         const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
+        if (row.quoted != Row::Quoted::Copy && !record_.unquoted(i)) {
+            // Quoted whatever the value: the output form's last step, written in place.
+            if (row.quoted == Row::Quoted::Merge) {
+                char* d = out.claim(row.text.mergedSize(field) + 3);
+                *d++ = '"';
+                d = row.text.writeMerged(d, field);
+                *d++ = '"';
+                *d++ = ',';
+                out.commit(d);
+            } else {
+                const std::string_view value = record_.value(row.field);
+                char* d = out.claim(value.size() + 3);
+                *d++ = '"';
+                if (row.quoted == Row::Quoted::Upper)
+                    for (const char c : value) *d++ = core::toUpperAscii(c);
+                else
+                    for (const char c : value) *d++ = core::toLowerAscii(c);
+                *d++ = '"';
+                *d++ = ',';
+                out.commit(d);
+            }
+            continue;
+        }
         std::string_view value = record_.value(row.field);
         if (row.text.used()) {
             if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
