@@ -219,9 +219,16 @@ namespace {
 // Bare or quoted; a comma inside always means quotes, or the field would split in two.
 enum class Form { Bare, Quoted, Refused };
 
+// Values are short: a loop costs less than the call of memchr.
+bool containsComma(std::string_view value) {
+    for (const char c : value)
+        if (c == ',') return true;
+    return false;
+}
+
 Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
     if (designation == FormatKind::Alpha) return Form::Quoted;
-    const bool hasComma = value.find(',') != std::string_view::npos;
+    const bool hasComma = containsComma(value);
     if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
     if (designation == FormatKind::Numeric) {
         if (!isNumberText(value)) return Form::Refused;
