@@ -10,6 +10,7 @@ MergeText::MergeText(std::string_view text) : text_(text) {
     used_ = text.find_first_not_of(' ') != std::string_view::npos;
     merges_ = text.find('[') != std::string_view::npos;
     if (!merges_) return;
+    padded_ = std::string(text).append(kPadding, '\0');
     // A value brought in is never searched, so the search always goes on in the text after the
     // reference: the pieces are the same for every record.
     std::size_t at = 0;

@@ -42,11 +42,14 @@ class MergeText {
     // True when every reference names an entry of a table of tableSize: merging cannot fail.
     bool referencesWithin(std::size_t tableSize) const;
     // The merged text written at d, which has room for mergedSize(fields) bytes; returns its
-    // end. Only for a text that merges, with its references within the table.
+    // end. Only for a text that merges, with its references within the table. With padded
+    // (every value brought in is followed by kPadding readable bytes, and d has kPadding bytes
+    // of room more) the pieces are copied in whole 16-byte blocks.
+    static constexpr std::size_t kPadding = 16;
     template <class Fields>
     std::size_t mergedSize(const Fields& fields) const;
     template <class Fields>
-    char* writeMerged(char* d, const Fields& fields) const;
+    char* writeMerged(char* d, const Fields& fields, bool padded) const;
 
   private:
     friend MergeResult MergeFields(std::string_view, const std::vector<std::string>&, std::size_t);
@@ -61,6 +64,7 @@ class MergeText {
     };
 
     std::string text_;
+    std::string padded_;  // text_ and kPadding zero bytes, for copies in whole blocks
     std::vector<Piece> pieces_;
     bool used_ = false;
     bool merges_ = false;
@@ -113,12 +117,19 @@ std::size_t MergeText::mergedSize(const Fields& fields) const {
 }
 
 template <class Fields>
-char* MergeText::writeMerged(char* d, const Fields& fields) const {
+char* MergeText::writeMerged(char* d, const Fields& fields, bool padded) const {
     for (const Piece& piece : pieces_) {
         const std::string_view part =
             piece.reference ? std::string_view(fields(std::size_t(piece.field - 1)))
-                            : std::string_view(text_).substr(piece.begin, piece.length);
-        if (!part.empty()) std::memcpy(d, part.data(), part.size());
+                            : std::string_view(padded_).substr(piece.begin, piece.length);
+        if (padded) {
+            // Pieces are short: blocks beat a call of memcpy; the next piece overwrites the
+            // bytes a block writes past this one.
+            for (std::size_t i = 0; i < part.size(); i += kPadding)
+                std::memcpy(d + i, part.data() + i, kPadding);
+        } else if (!part.empty()) {
+            std::memcpy(d, part.data(), part.size());
+        }
         d += part.size();
     }
     return d;

@@ -352,9 +352,11 @@ bool ReformatRun::convertRecord(std::string_view line) {
         if (row.quoted != Row::Quoted::Copy && !record_.unquoted(i)) {
             // Quoted whatever the value: the output form's last step, written in place.
             if (row.quoted == Row::Quoted::Merge) {
-                char* d = out.claim(row.text.mergedSize(field) + 3);
+                // Values in the line lie in the splitter's copy, with its padding after them.
+                static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
+                char* d = out.claim(row.text.mergedSize(field) + 3 + MergeText::kPadding);
                 *d++ = '"';
-                d = row.text.writeMerged(d, field);
+                d = row.text.writeMerged(d, field, inLine);
                 *d++ = '"';
                 *d++ = ',';
                 out.commit(d);
