@@ -52,6 +52,7 @@ class CommaRecord {
     void clear() {
         count_ = 0;
         continued_ = false;
+        overflow_ = false;
     }
 
   private:
@@ -78,6 +79,7 @@ class CommaRecord {
     std::size_t capacity_;
     std::size_t count_ = 0;
     bool continued_ = false;
+    bool overflow_ = false;      // the record has a field past the capacity
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
     std::string kept_;           // the copied values, once a continuation line was read
@@ -85,11 +87,17 @@ class CommaRecord {
 };
 
 // The source as the splitter sees it: the record keeps its fields before each further line.
+// Once the record has too many fields no further line is read: the record fails as it stands.
 template <class Source>
 struct ContinuationLines {
     Source& source;
     CommaRecord& record;
+    bool refused = false;
     bool next(std::string_view& line) {
+        if (record.overflow_) {
+            refused = true;
+            return false;
+        }
         record.keepFields();
         return source.next(line);
     }
@@ -104,23 +112,25 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
     record.clear();
     record.splitter_.begin(line);
     ContinuationLines<Source> lines{source, record};
-    core::CommaField field;
-    for (;;) {
-        switch (record.splitter_.next(field, lines)) {
-            case core::CommaSplitter::Result::EndOfRecord:
-                return core::Error::none();
-            case core::CommaSplitter::Result::UnclosedAtEnd:
-                return core::Error::of(core::ErrorKind::InputPastEnd);
-            case core::CommaSplitter::Result::Field:
-                if (record.count_ >= record.limit_) {
-                    if (record.count_ >= record.capacity_)
-                        return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
-                    record.grow();
+    // All fields in one call: the splitter keeps its place in registers between them.
+    const core::CommaSplitter::Result result =
+        record.splitter_.forEachField(lines, [&record](const core::CommaField& field) {
+            if (record.count_ >= record.limit_) [[unlikely]] {
+                if (record.overflow_ || record.count_ >= record.capacity_) {
+                    record.overflow_ = true;
+                    return;
                 }
-                record.store(field);
-                break;
-        }
-    }
+                record.grow();
+            }
+            record.store(field);
+        });
+    // A field past the capacity fails the record, unless that field is the one the end of
+    // the source cut short (which the source's end decides first).
+    if (lines.refused) return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+    if (result == core::CommaSplitter::Result::UnclosedAtEnd)
+        return core::Error::of(core::ErrorKind::InputPastEnd);
+    if (record.overflow_) return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+    return core::Error::none();
 }
 
 // The first record of a source, as opening a source file samples it: the field values (no limit

@@ -112,6 +112,7 @@ CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) 
             mask_.push_back({0, 0, position});
             at = close + 1;
         }
+        for (const MaskPiece& piece : mask_) maskLength_ += piece.position == 0 ? piece.length : 1;
         return;
     }
     if (!formatText.empty()) {
@@ -121,17 +122,23 @@ CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) 
 }
 
 FormatOutcome CompiledFormat::apply(std::string_view value, std::string& scratch) const {
+    if (truncateError_) return {std::string_view(), truncateError_, {}};
+    if (maskInvalid_) return {std::string_view(), {}, maskMessage(value)};
+    return {format(value, scratch), {}, {}};
+}
+
+std::string_view CompiledFormat::format(std::string_view value, std::string& scratch) const {
     switch (kind_) {
         case FormatKind::None:
         case FormatKind::Numeric:
         case FormatKind::Alpha:
-            return {value, {}, {}};
+            return value;
         case FormatKind::UpperCase:
         case FormatKind::LowerCase: {
             scratch.assign(value);
             const bool upper = kind_ == FormatKind::UpperCase;
             for (char& c : scratch) c = upper ? core::toUpperAscii(c) : core::toLowerAscii(c);
-            return {scratch, {}, {}};
+            return scratch;
         }
         case FormatKind::ProperCase: {
             scratch.assign(value);
@@ -139,41 +146,46 @@ FormatOutcome CompiledFormat::apply(std::string_view value, std::string& scratch
             for (std::size_t i = 0; i < scratch.size(); ++i)
                 if (i == 0 || static_cast<unsigned char>(scratch[i - 1]) < 48)
                     scratch[i] = core::toUpperAscii(scratch[i]);
-            return {scratch, {}, {}};
+            return scratch;
         }
         case FormatKind::LeftTrim:
-            return {core::trimLeadingSpaces(value), {}, {}};
+            return core::trimLeadingSpaces(value);
         case FormatKind::RightTrim:
-            return {core::trimTrailingSpaces(value), {}, {}};
+            return core::trimTrailingSpaces(value);
         case FormatKind::AllTrim: {
             const std::string_view trimmed = core::trimSpaces(value);
-            if (trimmed.find("  ") == std::string_view::npos) return {trimmed, {}, {}};
+            if (trimmed.find("  ") == std::string_view::npos) return trimmed;
             scratch.clear();
             for (const char c : trimmed)
                 if (c != ' ' || scratch.empty() || scratch.back() != ' ') scratch.push_back(c);
-            return {scratch, {}, {}};
+            return scratch;
         }
         case FormatKind::Blank:
-            return {std::string_view(), {}, {}};
+            return std::string_view();
         case FormatKind::Truncate:
-            if (truncateError_) return {std::string_view(), truncateError_, {}};
-            return {value.substr(0, truncateCount_), {}, {}};
+            return value.substr(0, truncateCount_);
         case FormatKind::Mask: {
-            if (maskInvalid_) return {std::string_view(), {}, maskMessage(value)};
-            scratch.clear();
+            // Written through a pointer into room for the longest result: no test of the
+            // string's capacity per piece.
+            scratch.resize(maskLength_);
+            char* const begin = scratch.data();
+            char* d = begin;
             for (const MaskPiece& piece : mask_) {
-                if (piece.position == 0)
-                    scratch.append(text_, piece.begin, piece.length);
-                else if (piece.position <= value.size())
-                    scratch.push_back(value[piece.position - 1]);
+                if (piece.position == 0) {
+                    std::memcpy(d, text_.data() + piece.begin, piece.length);
+                    d += piece.length;
+                } else if (piece.position <= value.size()) {
+                    *d++ = value[piece.position - 1];
+                }
             }
-            return {scratch, {}, {}};
+            scratch.resize(std::size_t(d - begin));
+            return scratch;
         }
         case FormatKind::Pattern:
-            if (pattern_->apply(value, scratch)) return {scratch, {}, {}};
-            return {value, {}, {}};
+            if (pattern_->apply(value, scratch)) return scratch;
+            return value;
     }
-    return {value, {}, {}};
+    return value;
 }
 
 FormatResult FormatFieldValue(std::string_view value, std::string_view formatText) {
@@ -207,9 +219,16 @@ namespace {
 // Bare or quoted; a comma inside always means quotes, or the field would split in two.
 enum class Form { Bare, Quoted, Refused };
 
+// Values are short: a loop costs less than the call of memchr.
+bool containsComma(std::string_view value) {
+    for (const char c : value)
+        if (c == ',') return true;
+    return false;
+}
+
 Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
     if (designation == FormatKind::Alpha) return Form::Quoted;
-    const bool hasComma = value.find(',') != std::string_view::npos;
+    const bool hasComma = containsComma(value);
     if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
     if (designation == FormatKind::Numeric) {
         if (!isNumberText(value)) return Form::Refused;

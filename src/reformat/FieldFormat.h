@@ -63,6 +63,12 @@ class CompiledFormat {
     // replaced whenever the result needs new text), so value must not point into it.
     FormatOutcome apply(std::string_view value, std::string& scratch) const;
 
+    // True when apply() gives an error or a message whatever the value (a Truncate count that
+    // is not a usable number, a mask with an invalid position): known once the text is parsed.
+    bool fails() const { return bool(truncateError_) || maskInvalid_; }
+    // apply()'s value for a format that does not fail, without an outcome to build per field.
+    std::string_view format(std::string_view value, std::string& scratch) const;
+
   private:
     // A mask piece: literal text, or a 1-based position of the value.
     struct MaskPiece {
@@ -76,6 +82,7 @@ class CompiledFormat {
     std::size_t truncateCount_ = 0;
     bool maskInvalid_ = false;
     std::vector<MaskPiece> mask_;
+    std::size_t maskLength_ = 0;  // the longest result of the mask: its text and one per position
     std::unique_ptr<FormatPattern> pattern_;
 };
 

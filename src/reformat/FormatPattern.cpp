@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "A
 constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
 
-void appendNumber(std::string& out, long value, int minDigits) {
+template <class Out>
+void appendNumber(Out& out, long value, int minDigits) {
     char digits[24];
     int n = 0;
     unsigned long v = value < 0 ? 0UL - (unsigned long)value : (unsigned long)value;
@@ -366,23 +368,19 @@ void roundDigits(DecimalNumber& n, long keep) {
     if (n.count == 0) n.point = 0;
 }
 
-void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& out) {
-    if (n.count) n.point += s.scale;
-    long exponent = 0;
-    if (s.scientific && n.count) {
-        const long target = std::max(1, s.integerPlaces);
-        exponent = n.point - target;
-        n.point = target;
-        roundDigits(n, n.point + s.fractionPlaces);
-        if (n.point > target) {  // 9.99 rounded up to 10.0
-            ++exponent;
-            --n.point;
-        }
-    } else {
-        roundDigits(n, n.point + s.fractionPlaces);
+// A number's text written straight into a buffer of room enough: no capacity test per char.
+struct RawOut {
+    char* d;
+    void push_back(char c) { *d++ = c; }
+    void append(const std::string& text, std::size_t begin, std::size_t length) {
+        std::memcpy(d, text.data() + begin, length);
+        d += length;
     }
-    if (n.count == 0) minus = false;
+};
 
+// The section's text for n, already rounded and scaled (exponent: its power of ten).
+template <class Out>
+void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool minus, Out& out) {
     const auto digitAt = [&](long index) {  // index from the first integer digit
         return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
     };
@@ -395,7 +393,6 @@ void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& ou
             break;
         }
 
-    out.clear();
     if (minus) out.push_back('-');
     int integerSeen = 0, fractionSeen = 0;
     bool afterPoint = false, inExponent = false, exponentDone = false;
@@ -458,6 +455,39 @@ void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& ou
                 break;
         }
     }
+}
+
+void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& out) {
+    if (n.count) n.point += s.scale;
+    long exponent = 0;
+    if (s.scientific && n.count) {
+        const long target = std::max(1, s.integerPlaces);
+        exponent = n.point - target;
+        n.point = target;
+        roundDigits(n, n.point + s.fractionPlaces);
+        if (n.point > target) {  // 9.99 rounded up to 10.0
+            ++exponent;
+            --n.point;
+        }
+    } else {
+        roundDigits(n, n.point + s.fractionPlaces);
+    }
+    if (n.count == 0) minus = false;
+    // The longest text: the sign, the literals, 2 per placeholder (a digit and a group comma),
+    // the exponent's digits, and every integer digit with its comma, at the first place or at
+    // the point.
+    const std::size_t integerDigits = std::size_t(std::max(0L, n.point));
+    const std::size_t longest =
+        32 + s.text.size() + 3 * s.tokens.size() + std::size_t(s.exponentZeros) + 4 * integerDigits;
+    char local[256];
+    if (longest <= sizeof local) {
+        RawOut raw{local};
+        writeNumber(s, n, exponent, minus, raw);
+        out.assign(local, std::size_t(raw.d - local));
+        return;
+    }
+    out.clear();
+    writeNumber(s, n, exponent, minus, out);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ MergeText::MergeText(std::string_view text) : text_(text) {
     used_ = text.find_first_not_of(' ') != std::string_view::npos;
     merges_ = text.find('[') != std::string_view::npos;
     if (!merges_) return;
+    padded_ = std::string(text).append(kPadding, '\0');
     // A value brought in is never searched, so the search always goes on in the text after the
     // reference: the pieces are the same for every record.
     std::size_t at = 0;
@@ -29,6 +30,13 @@ MergeText::MergeText(std::string_view text) : text_(text) {
         const std::size_t close = after.find(']');
         at = close == std::string_view::npos ? open + 1 : open + 1 + close + 1;
     }
+}
+
+bool MergeText::referencesWithin(std::size_t tableSize) const {
+    for (const Piece& piece : pieces_)
+        if (piece.reference && (piece.field < 1 || std::size_t(piece.field) > tableSize))
+            return false;
+    return true;
 }
 
 MergeResult MergeFields(std::string_view text, const std::vector<std::string>& fields,

@@ -3,6 +3,7 @@
 // record. The references are found once per run (the values brought in are never searched), so
 // merging a record only copies pieces.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,18 @@ class MergeText {
     core::Error value(std::string_view linedUp, const Fields& fields, std::size_t tableSize,
                       std::string& out, std::string_view& result) const;
 
+    // True when every reference names an entry of a table of tableSize: merging cannot fail.
+    bool referencesWithin(std::size_t tableSize) const;
+    // The merged text written at d, which has room for mergedSize(fields) bytes; returns its
+    // end. Only for a text that merges, with its references within the table. With padded
+    // (every value brought in is followed by kPadding readable bytes, and d has kPadding bytes
+    // of room more) the pieces are copied in whole 16-byte blocks.
+    static constexpr std::size_t kPadding = 16;
+    template <class Fields>
+    std::size_t mergedSize(const Fields& fields) const;
+    template <class Fields>
+    char* writeMerged(char* d, const Fields& fields, bool padded) const;
+
   private:
     friend MergeResult MergeFields(std::string_view, const std::vector<std::string>&, std::size_t);
 
@@ -51,6 +64,7 @@ class MergeText {
     };
 
     std::string text_;
+    std::string padded_;  // text_ and kPadding zero bytes, for copies in whole blocks
     std::vector<Piece> pieces_;
     bool used_ = false;
     bool merges_ = false;
@@ -91,6 +105,34 @@ core::Error MergeText::merge(const Fields& fields, std::size_t tableSize, std::s
         out.append(std::string_view(fields(std::size_t(piece.field - 1))));
     }
     return {};
+}
+
+template <class Fields>
+std::size_t MergeText::mergedSize(const Fields& fields) const {
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_)
+        size += piece.reference ? std::string_view(fields(std::size_t(piece.field - 1))).size()
+                                : piece.length;
+    return size;
+}
+
+template <class Fields>
+char* MergeText::writeMerged(char* d, const Fields& fields, bool padded) const {
+    for (const Piece& piece : pieces_) {
+        const std::string_view part =
+            piece.reference ? std::string_view(fields(std::size_t(piece.field - 1)))
+                            : std::string_view(padded_).substr(piece.begin, piece.length);
+        if (padded) {
+            // Pieces are short: blocks beat a call of memcpy; the next piece overwrites the
+            // bytes a block writes past this one.
+            for (std::size_t i = 0; i < part.size(); i += kPadding)
+                std::memcpy(d + i, part.data() + i, kPadding);
+        } else if (!part.empty()) {
+            std::memcpy(d, part.data(), part.size());
+        }
+        d += part.size();
+    }
+    return d;
 }
 
 }  // namespace quillex::reformat

@@ -1,9 +1,14 @@
 #include "reformat/ReformatRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
@@ -63,6 +68,29 @@ inline bool isNumericField(std::string_view value) {
     return isNumericValue(value);
 }
 
+// isNumericField for a value followed by at least 16 readable bytes: the leading digits of a
+// short value are found in one 16-byte block instead of a byte at a time.
+inline bool isNumericPadded(std::string_view value) {
+#if defined(__SSE2__)
+    const std::size_t n = value.size();
+    if (n > 16) return isNumericField(value);
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+    // Signed compares: bytes 128-255 are negative, so not digits.
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+    const unsigned others =
+        ~unsigned(_mm_movemask_epi8(digit)) & ((1u << n) - 1);  // non-digits within the value
+    if (others == 0) return n > 0 || isNumericValue(value);
+    const unsigned i = unsigned(__builtin_ctz(others));
+    const char stop = value[i];
+    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
+    if (i > 0 && stop == '.' && (others & (others - 1)) == 0 && i + 1 < n) return true;
+    return isNumericValue(value);
+#else
+    return isNumericField(value);
+#endif
+}
+
 // The value in double quotes and its comma; inner quotes stay as they are.
 inline void writeQuoted(core::OutBuffer& out, std::string_view value) {
     char* d = out.claim(value.size() + 3);
@@ -98,6 +126,10 @@ struct ReformatRun::Row {
     bool plain = false;        // no text and a format that leaves the value as it is
     MergeText text;
     CompiledFormat format;
+    bool formatFails = false;  // the format gives an error or a message for every value
+    // How a value that goes out quoted is written: through the format and a copy, or straight
+    // into the record (a merge that cannot fail with no format, a case change of the value).
+    enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -123,11 +155,29 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         }
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
+        row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
+        if (!row.lineupError) {
+            if (row.text.used() && row.text.merges() && kind == FormatKind::None &&
+                row.text.referencesWithin(tableSize))
+                row.quoted = Row::Quoted::Merge;
+            else if (!row.text.used() && kind == FormatKind::UpperCase)
+                row.quoted = Row::Quoted::Upper;
+            else if (!row.text.used() && kind == FormatKind::LowerCase)
+                row.quoted = Row::Quoted::Lower;
+        }
         row.plain =
             !row.text.used() && !row.lineupError &&
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         steps_.push_back({i, row.field, kind, row.plain});
+    }
+    // The leading rows that take their own field unchanged, with no format: the fast prefix.
+    while (passThrough_ < steps_.size()) {
+        const Step& step = steps_[passThrough_];
+        if (!step.plain || step.kind != FormatKind::None || step.position != passThrough_ ||
+            step.field != passThrough_)
+            break;
+        ++passThrough_;
     }
 }
 
@@ -157,7 +207,13 @@ bool ReformatRun::fail(core::Error error) {
     return false;
 }
 
-bool ReformatRun::step() {
+std::uint64_t ReformatRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max && stepOnce()) ++done;
+    return done;
+}
+
+bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.
     recordStart_ = destination_.buffer().size();
@@ -210,22 +266,58 @@ bool ReformatRun::convertRecord(std::string_view line) {
     };
     const CommaRecord::Field* fields = record_.fields();
     const std::size_t count = record_.size();
-    for (const Step& step : steps_) {
-        const std::size_t i = step.position;
-        if (step.plain) {
+    const Step* step = steps_.data();
+    if (inLine) {
+        // The leading rows that send each field to its own position as it is: a quoted field
+        // goes out as it stands, an unquoted one bare when it is a number, else quoted, and a
+        // field the record lacks as an empty quoted one (appendOutputField's forms, taken
+        // without its tests). The values lie in the splitter's padded copy of the line.
+        const std::size_t direct = std::min(passThrough_, count);
+        std::size_t k = 0;
+        for (; k < direct; ++k) {
+            const CommaRecord::Field& f = fields[k];
+            const char* begin = f.data;
+            const char* end = f.data + f.size;
+            if (f.unquoted) {
+                if (!isNumericPadded(std::string_view(f.data, f.size))) {
+                    flushRun();
+                    writeQuoted(out, std::string_view(f.data, f.size));
+                    continue;
+                }
+            } else {
+                --begin;
+                ++end;
+            }
+            if (runBegin && begin == runEnd + 1) {
+                runEnd = end;
+            } else {
+                flushRun();
+                runBegin = begin;
+                runEnd = end;
+            }
+        }
+        for (; k < passThrough_; ++k) {
+            flushRun();
+            writeQuoted(out, std::string_view{});
+        }
+        step += passThrough_;
+    }
+    for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
+        const std::size_t i = step->position;
+        if (step->plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
             // no comma, so only a quoted one needs the comma test.
-            const bool present = step.field < count;
+            const bool present = step->field < count;
             const std::string_view value =
-                present ? std::string_view(fields[step.field].data, fields[step.field].size)
+                present ? std::string_view(fields[step->field].data, fields[step->field].size)
                         : std::string_view{};
-            const bool sourceUnquoted = present && fields[step.field].unquoted;
+            const bool sourceUnquoted = present && fields[step->field].unquoted;
             const bool ownUnquoted = i < count && fields[i].unquoted;
             bool bare = false;
-            if (step.kind == FormatKind::Alpha) {
+            if (step->kind == FormatKind::Alpha) {
                 bare = false;
-            } else if (ownUnquoted || step.kind == FormatKind::Numeric) {
+            } else if (ownUnquoted || step->kind == FormatKind::Numeric) {
                 const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
                 const bool numeric = isNumericField(value);
                 if (!numeric && !ownUnquoted) return nonNumeric(value);
@@ -257,20 +349,51 @@ bool ReformatRun::convertRecord(std::string_view line) {
         flushRun();
         const Row& row = rows_[i];
         if (row.lineupError) return fail(row.lineupError);
+        if (row.quoted != Row::Quoted::Copy && !record_.unquoted(i)) {
+            // Quoted whatever the value: the output form's last step, written in place.
+            if (row.quoted == Row::Quoted::Merge) {
+                // Values in the line lie in the splitter's copy, with its padding after them.
+                static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
+                char* d = out.claim(row.text.mergedSize(field) + 3 + MergeText::kPadding);
+                *d++ = '"';
+                d = row.text.writeMerged(d, field, inLine);
+                *d++ = '"';
+                *d++ = ',';
+                out.commit(d);
+            } else {
+                const std::string_view value = record_.value(row.field);
+                char* d = out.claim(value.size() + 3);
+                *d++ = '"';
+                if (row.quoted == Row::Quoted::Upper)
+                    for (const char c : value) *d++ = core::toUpperAscii(c);
+                else
+                    for (const char c : value) *d++ = core::toLowerAscii(c);
+                *d++ = '"';
+                *d++ = ',';
+                out.commit(d);
+            }
+            continue;
+        }
         std::string_view value = record_.value(row.field);
         if (row.text.used()) {
             if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
                 return fail(std::move(error));
         }
-        const FormatOutcome formatted = row.format.apply(value, scratch_);
-        if (formatted.error) return fail(formatted.error);
-        if (!formatted.message.empty()) callbacks_.showMessage(formatted.message);
-        if (!record_.unquoted(i) && step.kind != FormatKind::Numeric) {
-            writeQuoted(out, formatted.value);  // the output form's last step, as it always is
+        std::string_view formatted;
+        if (!row.formatFails) {
+            formatted = row.format.format(value, scratch_);
+        } else {
+            const FormatOutcome outcome = row.format.apply(value, scratch_);
+            if (outcome.error) return fail(outcome.error);
+            if (!outcome.message.empty()) callbacks_.showMessage(outcome.message);
+            formatted = outcome.value;
+        }
+        if (!record_.unquoted(i) && step->kind != FormatKind::Numeric) {
+            writeQuoted(out, formatted);  // the output form's last step, as it always is
             continue;
         }
-        if (!appendOutputField(out, formatted.value, row.format.kind(), record_.unquoted(i)))
-            return nonNumeric(formatted.value);
+        if (!appendOutputField(out, formatted, row.format.kind(), record_.unquoted(i)))
+            return nonNumeric(formatted);
     }
     flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.

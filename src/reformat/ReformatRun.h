@@ -69,7 +69,9 @@ class ReformatRun final : public core::RecordRun {
     // requested since the last step is confirmed first, unless the source has ended. False
     // once the run has ended (see outcome()); a failure of the destination's final flush is
     // the caller's to report (AppendWriter::error() after close()).
-    bool step() override;
+    bool step() override { return stepOnce(); }
+    // The same steps without a virtual call per record.
+    std::uint64_t steps(std::uint64_t max) override;
 
     // The Stop button: the next step() asks "OK to abort the process?" before its record.
     // A new run starts with no stop requested.
@@ -82,6 +84,7 @@ class ReformatRun final : public core::RecordRun {
 
   private:
     struct Row;
+    bool stepOnce();
     bool nextLine(std::string_view& line);
     bool convertRecord(std::string_view line);
     bool fail(core::Error error);
@@ -103,6 +106,7 @@ class ReformatRun final : public core::RecordRun {
 
     std::vector<Row> rows_;
     std::vector<Step> steps_;
+    std::size_t passThrough_ = 0;  // leading steps that send field k to position k unchanged
     core::LineReader& source_;
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;

@@ -89,6 +89,23 @@ TEST(ReadCommaRecord, ErrorsPastTheEndAndBeyondTheTable) {
     // A table of 3 entries takes a record of 3 fields, not one of 4.
     EXPECT_EQ(read("a,b,c", {}, 3), (Read{{"a(N)", "b(N)", "c(N)"}}));
     EXPECT_EQ(read("a,b,c,d", {}, 3).error, "Subscript out of range");
+    // A field past the table fails the record before any further line is read for it or a
+    // later field; one that took its lines first fails after them, and one cut short by the
+    // end of the source is "Input past end of file".
+    const std::vector<std::string> kept = {"a(N)", "b(N)", "c(N)"};
+    const struct {
+        std::string first;
+        std::deque<std::string> more;
+        Read expected;
+    } beyond[] = {
+        {"a,b,c,d,\"open", {"x\""}, {kept, "Subscript out of range", 1}},
+        {"a,b,c,\"open", {"x\"", "next"}, {kept, "Subscript out of range", 1}},
+        {"a,b,c,\"open", {}, {kept, "Input past end of file", 0}},
+        {"a,\"open",
+         {"x\",c,d", "next"},
+         {{"a(N)", "open\r\nx(Q)", "c(N)"}, "Subscript out of range", 1}},
+    };
+    for (const auto& c : beyond) EXPECT_EQ(read(c.first, c.more, 3), c.expected) << c.first;
     // Entries the record lacks read as empty and quoted.
     Lines none;
     CommaRecord record(5);

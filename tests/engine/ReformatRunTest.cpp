@@ -226,6 +226,67 @@ TEST(ReformatRun, WritesTheOutputFormOfTheFormats) {
     }
 }
 
+// Rows that pass their own field through, merge a text or change the case are written without
+// the working string: each must write what formatting the value and the output form write.
+TEST(ReformatRun, RowsWrittenInPlaceGiveTheOutputForm) {
+    const std::vector<std::string> values = {"",           "12",   "-3.5",       " 7 ", "1,234",
+                                             "x",          "a\"b", "1.2.3",      "1e5", "7.",
+                                             "03/13/1969", ".5",   "Ab\xc3\xa9Z"};
+    const std::vector<std::string> formats = {"",           "Alpha",      "Numeric",
+                                              "Upper Case", "Lower Case", "#,##0.00"};
+    // Row 2 takes field 2 (the value, which also gives the mark) in each shape; v is the value.
+    struct Shape {
+        const char* name;
+        LayoutRow (*row)(const std::string& format);
+        std::string (*text)(const std::string& v);
+    };
+    const Shape shapes[] = {
+        {"own field", [](const std::string& f) { return formatted("2", f); },
+         [](const std::string& v) { return v; }},
+        {"merge",
+         [](const std::string& f) {
+             return LayoutRow{"", "<[2]>", f};
+         },
+         [](const std::string& v) { return std::string("<").append(v).append(">"); }},
+        {"bare merge",
+         [](const std::string& f) {
+             return LayoutRow{"", "[2]", f};
+         },
+         [](const std::string& v) { return v; }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const std::string& value : values) {
+            for (const std::string& format : formats) {
+                for (const bool quoted : {false, true}) {
+                    if (!quoted && value.find(',') != std::string::npos) continue;
+                    const std::string lined =
+                        quoted ? std::string("\"").append(value).append("\"") : value;
+                    // Row 1 passes field 1 through; field 3 is left out.
+                    const Result r = runOn(std::string("9,").append(lined).append(",e\r\n"),
+                                           {lineup("1"), shape.row(format)}, 3);
+                    const FormatResult f = FormatFieldValue(shape.text(value), format);
+                    std::string expected = "9,";
+                    const bool written = appendOutputField(expected, f.value,
+                                                           CompiledFormat(format).kind(), !quoted);
+                    const std::string where = std::string(shape.name)
+                                                  .append(" '")
+                                                  .append(value)
+                                                  .append("' '")
+                                                  .append(format)
+                                                  .append(quoted ? "' Q" : "' N");
+                    if (!written) {
+                        EXPECT_EQ(r.outcome, Outcome::NonNumeric) << where;
+                        continue;
+                    }
+                    expected.back() = '\r';
+                    expected += '\n';
+                    EXPECT_EQ(r.written, expected) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST(ReformatRun, ErrorsEndTheRunKeepingTheRecordsBefore) {
     struct Case {
         const char* name;
