@@ -1,6 +1,6 @@
 #pragma once
 // The reformat run: every non-blank record of a comma-delimited source rebuilt through the
-// specification rows (lineup, fixed text with merge references, format, output form) and
+// layout rows (lineup, fixed text with merge references, format, output form) and
 // appended to the destination, one record per step() so that a window can drive it in slices
 // and the command line straight through.
 #include <cstddef>
