@@ -45,8 +45,8 @@ TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
         {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
         // Records that may be very long are built field by field.
         {{"2,99999", "1,1,N"},
-         " " + std::string(70000, 'x') + " ",
-         '"' + std::string(70000, 'x') + "\","},
+         std::string(" ").append(70000, 'x').append(" "),
+         std::string("\"").append(70000, 'x').append("\",")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert(FixedToComma(layoutOf(LayoutSyntax::Extraction, c.rows)), c.line),

@@ -140,7 +140,7 @@ TEST(FormatPattern, OnePatternForManyValues) {
     EXPECT_EQ(out, "2.00");
     EXPECT_FALSE(pattern.apply("x", out));
     EXPECT_EQ(out, "2.00");  // untouched when the value does not fit
-    const std::string longValue = "1" + std::string(300, '0');
+    const std::string longValue = std::string("1").append(300, '0');
     EXPECT_TRUE(pattern.apply(longValue, out));
     EXPECT_EQ(out.size(), 300 + 100 + 1 + 3u);  // 301 digits, 100 commas, ".00"
 }
