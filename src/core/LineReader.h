@@ -16,8 +16,9 @@ class LineReader {
   public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
     // Every line handed out is followed by at least this many readable bytes (of no particular
-    // value), so a converter may load whole 16-byte blocks up to the line's end.
-    static constexpr std::size_t kPadding = 16;
+    // value), so a converter may load whole 16-byte blocks up to the line's end, and the comma
+    // splitter may split a line where it lies (CommaSplitter::kReadablePast).
+    static constexpr std::size_t kPadding = 64;
 
     LineReader() = default;
     ~LineReader();

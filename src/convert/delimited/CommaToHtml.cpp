@@ -11,7 +11,9 @@ class CommaToHtmlRun final : public core::RecordRun {
     bool step() override {
         std::string_view line;
         if (!source_.next(line)) return false;
-        commaRecordToHtml(line, source_, splitter_, destination_.buffer());
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        splitter_.beginInPlace(line);
+        commaRowToHtml(source_, splitter_, destination_.buffer());
         destination_.endRecord();
         return true;
     }

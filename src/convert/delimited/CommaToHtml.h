@@ -18,10 +18,19 @@ namespace quillex::convert {
 // source.next(std::string_view&) supplies continuation lines. A quoted field still open when
 // the source ends closes there, with the text gathered so far.
 template <class Source>
+void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out);
+
+template <class Source>
 void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        core::OutBuffer& out) {
-    out.append("<TR>\r\n\t", 7);
     splitter.begin(line);
+    commaRowToHtml(source, splitter, out);
+}
+
+// The row of the record the splitter has begun.
+template <class Source>
+void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out) {
+    out.append("<TR>\r\n\t", 7);
     splitter.forEachField(source, [&out](const core::CommaField& field) {
         char* d = out.claim(field.value.size() + 4 + 16 + 8);
         std::memcpy(d, "<TD>", 4);

@@ -14,7 +14,9 @@ class RecordAtATime final : public core::RecordRun {
         // Built straight in the writer's buffer: a step never ends inside a record.
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
-        commaRecordToList(core::trimSpaces(line), source_, splitter_, compress_, out);
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        splitter_.beginInPlace(core::trimSpaces(line));
+        commaFieldsToList(source_, splitter_, compress_, out);
         if (out.size() != start) destination_.endRecord();
         return true;
     }

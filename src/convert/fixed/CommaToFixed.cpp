@@ -29,7 +29,8 @@ bool CommaToFixedRun::step() {
     // No record is wider than the widths together: claim once unless the layout is very wide.
     const bool oneClaim = widths_ <= kOneClaimLimit;
     char* d = oneClaim ? out.claim(widths_ + kSlack) : nullptr;
-    splitter_.begin(line);
+    static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+    splitter_.beginInPlace(line);
     std::size_t j = 0;
     core::CommaField field;
     for (;;) {
