@@ -8,7 +8,15 @@ class CommaToHtmlRun final : public core::RecordRun {
     CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
         : source_(source), destination_(destination) {}
 
-    bool step() override {
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max && stepOnce()) ++done;
+        return done;
+    }
+
+  private:
+    bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
@@ -18,7 +26,6 @@ class CommaToHtmlRun final : public core::RecordRun {
         return true;
     }
 
-  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused

@@ -30,15 +30,31 @@ void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitte
 // The row of the record the splitter has begun.
 template <class Source>
 void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out) {
-    out.append("<TR>\r\n\t", 7);
-    splitter.forEachField(source, [&out](const core::CommaField& field) {
-        char* d = out.claim(field.value.size() + 4 + 16 + 8);
+    // Written through local pointers, committed once: stores through a char pointer may alias
+    // the buffer's own fields, which would otherwise be reloaded for every field.
+    constexpr std::size_t kRoom = 4096;
+    char* d = out.claim(kRoom + 8);
+    char* limit = d + kRoom;
+    std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
+    d += 7;
+    splitter.forEachField(source, [&](const core::CommaField& field) {
+        const std::size_t need = field.value.size() + 4 + 16 + 8;
+        if (std::size_t(limit - d) < need) {
+            out.commit(d);
+            d = out.claim(need + kRoom + 8);
+            limit = d + need + kRoom;
+        }
         std::memcpy(d, "<TD>", 4);
         d = core::CommaSplitter::copyValue(d + 4, field.value);
         std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
-        out.commit(d + 5);
+        d += 5;
     });
-    out.append("\r\n</TR>", 7);
+    if (std::size_t(limit - d) < 8) {
+        out.commit(d);
+        d = out.claim(8);
+    }
+    std::memcpy(d, "\r\n</TR>", 7);
+    out.commit(d + 7);
 }
 
 // The run of the method: one step per record, a row appended for each.

@@ -8,7 +8,15 @@ class RecordAtATime final : public core::RecordRun {
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
         : source_(source), destination_(destination), compress_(compress) {}
 
-    bool step() override {
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max && stepOnce()) ++done;
+        return done;
+    }
+
+  private:
+    bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
         // Built straight in the writer's buffer: a step never ends inside a record.
@@ -21,7 +29,6 @@ class RecordAtATime final : public core::RecordRun {
         return true;
     }
 
-  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;

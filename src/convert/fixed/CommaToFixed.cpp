@@ -20,7 +20,7 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
 }
 
-bool CommaToFixedRun::step() {
+bool CommaToFixedRun::stepOnce() {
     if (fault_ != Fault::None || destination_.error()) return false;
     std::string_view line;
     if (!source_.next(line)) return false;
@@ -58,6 +58,12 @@ bool CommaToFixedRun::step() {
     if (oneClaim) out.commit(d);
     destination_.endRecord();
     return true;
+}
+
+std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max && stepOnce()) ++done;
+    return done;
 }
 
 std::string CommaToFixedRun::faultText() const {
