@@ -7,43 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/Interrupt.h"
-#include "core/LineEnd.h"
 
 namespace quillex::core {
-namespace {
-
-// findLineEnd 64 bytes at a time: most lines end within the first 64, so one test decides. The
-// bytes up to kPadding past stop may be read; those past stop are masked off.
-inline const char* findLineEndPadded(const char* p, const char* stop) {
-#if defined(__SSE2__)
-    static_assert(LineReader::kPadding >= 64);
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (p < stop) {
-        std::uint64_t ends = 0;
-        for (int i = 0; i < 4; ++i) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            ends |= std::uint64_t(unsigned(_mm_movemask_epi8(
-                        _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)))))
-                    << (16 * i);
-        }
-        const std::size_t left = std::size_t(stop - p);
-        if (left < 64) ends &= (std::uint64_t{1} << left) - 1;
-        if (ends) return p + __builtin_ctzll(ends);
-        p += 64;
-    }
-    return nullptr;
-#else
-    return findLineEnd(p, stop);
-#endif
-}
-
-}  // namespace
 
 LineReader::~LineReader() {
     close();
@@ -130,7 +96,7 @@ bool LineReader::atEnd() {
     return begin_ == end_ && !fill();
 }
 
-bool LineReader::next(std::string_view& line) {
+bool LineReader::nextSlow(std::string_view& line) {
     std::size_t scanFrom = begin_;
     for (;;) {
         const char* base = buffer_.data();
