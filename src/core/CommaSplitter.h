@@ -86,6 +86,23 @@ class CommaSplitter {
         }
     }
 
+    // As forEachField, while onField(const CommaField&) returns true. When it returns false,
+    // the rest of the record is left untaken and the result is that of the field it was given:
+    // Field, or UnclosedAtEnd for a field cut short by the end of the source.
+    template <class Source, class OnField>
+    Result forEachFieldWhile(Source& source, OnField&& onField) {
+        Cursor at = cursor_;
+        CommaField field;
+        for (;;) {
+            const Result result = take(at, field, source);
+            if (result == Result::EndOfRecord || !onField(static_cast<const CommaField&>(field)) ||
+                result == Result::UnclosedAtEnd) {
+                cursor_ = at;
+                return result;
+            }
+        }
+    }
+
     // True when the record has no text left.
     bool done() const { return cursor_.pos == cursor_.len; }
 

@@ -164,6 +164,39 @@ TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
     }
 }
 
+TEST(CommaSplitter, TakesFieldsWhileTheCallerWantsThem) {
+    struct Case {
+        std::string first;
+        std::deque<std::string> more;
+        std::size_t wanted;  // fields accepted before the callback says no
+        std::vector<std::string> given;
+        CommaSplitter::Result result;
+        bool done;
+    };
+    using R = CommaSplitter::Result;
+    const std::vector<Case> cases = {
+        {"a,b,c", {}, 9, {"a", "b", "c"}, R::EndOfRecord, true},
+        {"a,b,c", {}, 1, {"a", "b"}, R::Field, false},
+        {"a,b,c", {}, 0, {"a"}, R::Field, false},
+        {"a,\"open", {"more"}, 9, {"a", "open\r\nmore"}, R::UnclosedAtEnd, true},
+        {"a,\"open", {}, 1, {"a", "open"}, R::UnclosedAtEnd, true},
+        {"", {}, 0, {}, R::EndOfRecord, true},
+    };
+    for (const Case& c : cases) {
+        Lines source{c.more, {}};
+        CommaSplitter splitter;
+        splitter.begin(c.first);
+        std::vector<std::string> given;
+        const R result = splitter.forEachFieldWhile(source, [&](const CommaField& field) {
+            given.emplace_back(field.value);
+            return given.size() <= c.wanted;
+        });
+        EXPECT_EQ(given, c.given) << c.first << " " << c.wanted;
+        EXPECT_EQ(result, c.result) << c.first << " " << c.wanted;
+        EXPECT_EQ(splitter.done(), c.done) << c.first << " " << c.wanted;
+    }
+}
+
 // A first line split where it lies, followed by kReadablePast bytes of commas and quotes that
 // are not its own; asking for a continuation line overwrites it, as a reader refilling its
 // block may.
