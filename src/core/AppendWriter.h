@@ -33,8 +33,10 @@ class AppendWriter {
     void endRecord() {
         buffer_.append("\r\n");
         // Without a destination the first record already fails, as an unbuffered write would.
-        if (fd_ < 0) flush();
-        else if (buffer_.size() >= kFlushThreshold) flushToPage();
+        if (fd_ < 0)
+            flush();
+        else if (buffer_.size() >= kFlushThreshold)
+            flushToPage();
     }
     // Writes out everything pending. Bytes that fail to be written are dropped, not retried.
     void flush();

@@ -93,7 +93,8 @@ TEST(CommaToFixed, FitsEveryLengthToEveryWidth) {
             if (value.size() >= row.width) {
                 line.append(value, 0, row.width);
             } else {
-                const std::string fill(row.width - value.size(), row.align == Align::Zero ? '0' : ' ');
+                const std::string fill(row.width - value.size(),
+                                       row.align == Align::Zero ? '0' : ' ');
                 line.append(row.align == Align::Left ? value + fill : fill + value);
             }
         }

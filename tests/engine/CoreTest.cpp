@@ -37,8 +37,8 @@ TEST(AppendWriter, CreatesAppendsAndNeverTruncates) {
 TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
     // Large writes stop at page boundaries of the file and keep the rest: whatever the size the
     // destination had, and with flushes between records, the bytes come out whole.
-    for (const std::size_t before : {std::size_t(0), std::size_t(1), std::size_t(4095),
-                                     std::size_t(5000)}) {
+    for (const std::size_t before :
+         {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(5000)}) {
         testing::TempDir dir;
         const std::string path = dir.file("out.txt");
         std::string expected(before, 'o');

@@ -21,9 +21,9 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
         const std::size_t n = field.size() < row.width ? field.size() : row.width;
         const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
         if (row.align == Align::Left) {
-            const __m128i keep = _mm_cmplt_epi8(
-                _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                _mm_set1_epi8(char(n)));
+            const __m128i keep =
+                _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                               _mm_set1_epi8(char(n)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                              _mm_or_si128(_mm_and_si128(keep, value),
                                           _mm_andnot_si128(keep, _mm_set1_epi8(' '))));
