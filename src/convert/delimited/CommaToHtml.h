@@ -20,6 +20,15 @@ namespace quillex::convert {
 template <class Source>
 void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out);
 
+// CommaSplitter::copyValue for a field the splitter gave: its first block is copied whatever its
+// size (the bytes after a field are readable), so a short field takes no branch.
+inline char* copyFieldValue(char* d, std::string_view value) {
+    if (value.size() > 16) return core::CommaSplitter::copyValue(d, value);
+    static_assert(core::CommaSplitter::kReadablePast >= 16);
+    std::memcpy(d, value.data(), 16);
+    return d + value.size();
+}
+
 template <class Source>
 void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        core::OutBuffer& out) {
@@ -45,7 +54,7 @@ void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuff
             limit = d + need + kRoom;
         }
         std::memcpy(d, "<TD>", 4);
-        d = core::CommaSplitter::copyValue(d + 4, field.value);
+        d = copyFieldValue(d + 4, field.value);
         std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
         d += 5;
     });
