@@ -41,13 +41,7 @@ class FieldAtATime final : public core::RecordRun {
         : source_(source), destination_(destination), compress_(compress) {}
 
     bool step() override {
-        if (!inRecord_) {
-            std::string_view line;
-            if (!source_.next(line)) return false;
-            splitter_.begin(core::trimSpaces(line));
-            listing_.clear();
-            inRecord_ = true;
-        }
+        if (!inRecord_ && !startRecord()) return false;
         core::CommaField field;
         if (splitter_.next(field, source_) != core::CommaSplitter::Result::EndOfRecord)
             listField(field, compress_, listing_);
@@ -64,6 +58,17 @@ class FieldAtATime final : public core::RecordRun {
     }
 
   private:
+    // Out of line: a step is one field, and the reader's inlined line search would make every
+    // step save more registers.
+    __attribute__((noinline)) bool startRecord() {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        splitter_.begin(core::trimSpaces(line));
+        listing_.clear();
+        inRecord_ = true;
+        return true;
+    }
+
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;
