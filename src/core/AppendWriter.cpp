@@ -24,6 +24,8 @@ Error AppendWriter::open(const std::string& path) {
     if (fd < 0) return error_ = Error::fromErrno(errno);
     fd_ = fd;
     ownsFd_ = true;
+    struct stat info {};
+    startOffset_ = ::fstat(fd, &info) == 0 ? std::uint64_t(info.st_size) : 0;
     return Error::none();
 }
 
@@ -35,6 +37,7 @@ void AppendWriter::attach(int fd) {
     buffer_.claim(kFlushThreshold + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
+    startOffset_ = 0;
 }
 
 void AppendWriter::flush() {
@@ -45,9 +48,22 @@ void AppendWriter::flush() {
         buffer_.clear();
         return;
     }
+    writeOut(buffer_.size());
+    buffer_.clear();
+}
+
+void AppendWriter::flushToPage() {
+    constexpr std::uint64_t kPage = 4096;
+    const std::size_t keep = std::size_t((startOffset_ + written_ + buffer_.size()) % kPage);
+    if (keep >= buffer_.size()) return flush();
+    if (!writeOut(buffer_.size() - keep)) return buffer_.clear();  // dropped, as flush() does
+    buffer_.dropFront(buffer_.size() - keep);
+}
+
+bool AppendWriter::writeOut(std::size_t n) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < n) {
+        const ssize_t put = ::write(fd_, buffer_.data() + done, n - done);
         if (put > 0) {
             done += std::size_t(put);
             written_ += std::uint64_t(put);
@@ -55,9 +71,9 @@ void AppendWriter::flush() {
         }
         if (put < 0 && errno == EINTR && !interruptRequested()) continue;
         if (!error_) error_ = Error::fromErrno(put < 0 ? errno : EIO);
-        break;
+        return false;
     }
-    buffer_.clear();
+    return true;
 }
 
 void AppendWriter::close() {

@@ -33,7 +33,10 @@ class AppendWriter {
     void endRecord() {
         buffer_.append("\r\n");
         // Without a destination the first record already fails, as an unbuffered write would.
-        if (buffer_.size() >= kFlushThreshold || fd_ < 0) flush();
+        if (fd_ < 0)
+            flush();
+        else if (buffer_.size() >= kFlushThreshold)
+            flushToPage();
     }
     // Writes out everything pending. Bytes that fail to be written are dropped, not retried.
     void flush();
@@ -42,10 +45,17 @@ class AppendWriter {
     const Error& error() const { return error_; }
 
   private:
+    // Writes out the pending bytes up to a page boundary of the file and keeps the rest: the
+    // kernel copies whole pages at a much lower cost than a write that starts or ends inside one.
+    void flushToPage();
+    // Writes the first n pending bytes; false (the error kept) when a write fails.
+    bool writeOut(std::size_t n);
+
     int fd_ = -1;
     bool ownsFd_ = false;
     OutBuffer buffer_;
     std::uint64_t written_ = 0;
+    std::uint64_t startOffset_ = 0;  // the destination's size when opened (for flushToPage)
     Error error_;
 };
 

@@ -21,7 +21,7 @@
 namespace quillex::core {
 
 struct CommaField {
-    // Valid until the next call of next() or begin(); at least CommaSplitter::kReadablePast
+    // Valid until the next call of next() or a begin; at least CommaSplitter::kReadablePast
     // bytes after it may be read (a converter may copy it in whole blocks).
     std::string_view value;
     bool quoted = false;
@@ -43,6 +43,17 @@ class CommaSplitter {
         append(line.data(), line.size());
         cursor_.pos = 0;
         firstWindow(line);
+    }
+
+    // Starts a record with its first line where it lies, without a copy: the line must stay
+    // valid until its fields are taken (it is copied before a continuation line is asked for)
+    // and be followed by kReadablePast readable bytes of any value, as LineReader's lines are.
+    void beginInPlace(std::string_view line) {
+        cursor_.text = line.data();
+        cursor_.len = line.size();
+        cursor_.pos = 0;
+        cursor_.window = kNoWindow;
+        if (!line.empty()) loadWindow(cursor_, 0);  // an empty line may have no address
     }
 
     // Takes the next field; source.next(std::string_view&) supplies continuation lines.
@@ -69,6 +80,23 @@ class CommaSplitter {
             }
             onField(static_cast<const CommaField&>(field));
             if (result == Result::UnclosedAtEnd) {
+                cursor_ = at;
+                return result;
+            }
+        }
+    }
+
+    // As forEachField, while onField(const CommaField&) returns true. When it returns false,
+    // the rest of the record is left untaken and the result is that of the field it was given:
+    // Field, or UnclosedAtEnd for a field cut short by the end of the source.
+    template <class Source, class OnField>
+    Result forEachFieldWhile(Source& source, OnField&& onField) {
+        Cursor at = cursor_;
+        CommaField field;
+        for (;;) {
+            const Result result = take(at, field, source);
+            if (result == Result::EndOfRecord || !onField(static_cast<const CommaField&>(field)) ||
+                result == Result::UnclosedAtEnd) {
                 cursor_ = at;
                 return result;
             }
@@ -128,6 +156,8 @@ class CommaSplitter {
     template <class Source>
     Result quotedToEnd(CommaField& field, Source& source);
     void append(const char* bytes, std::size_t n);
+    // Moves a record begun in place into text_ (a continuation line may overwrite the line).
+    void own();
 
     std::unique_ptr<char[]> text_;
     std::size_t capacity_ = 0;
@@ -153,6 +183,14 @@ inline void CommaSplitter::append(const char* bytes, std::size_t n) {
     cursor_.window = kNoWindow;
 }
 
+inline void CommaSplitter::own() {
+    if (cursor_.text == text_.get()) return;
+    const char* line = cursor_.text;
+    const std::size_t len = cursor_.len;
+    cursor_.len = 0;
+    append(line, len);
+}
+
 inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
     const char* p = at.text + from;
 #if defined(__SSE2__)
@@ -173,8 +211,15 @@ inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
         quotes |= std::uint64_t(p[i] == '"') << i;
     }
 #endif
+    // Bytes past the text are not its own (a record split in place is followed by other lines).
+    const std::size_t left = at.len - from;
+    if (left < 64) {
+        const std::uint64_t mine = (std::uint64_t{1} << left) - 1;
+        commas &= mine;
+        quotes &= mine;
+    }
     at.commas = commas;
-    at.pairs = quotes & ((commas >> 1) | (std::uint64_t(p[64] == ',') << 63));
+    at.pairs = quotes & ((commas >> 1) | (std::uint64_t(left > 64 && p[64] == ',') << 63));
     at.window = from;
 }
 
@@ -268,6 +313,7 @@ inline CommaSplitter::Result CommaSplitter::take(Cursor& at, CommaField& field, 
 
 template <class Source>
 CommaSplitter::Result CommaSplitter::quotedToEnd(CommaField& field, Source& source) {
+    own();
     Cursor& at = cursor_;
     for (;;) {
         // No pair can span the join: the text before it ends in CR LF.

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "core/Interrupt.h"
-#include "core/LineEnd.h"
 
 namespace quillex::core {
 
@@ -97,13 +96,13 @@ bool LineReader::atEnd() {
     return begin_ == end_ && !fill();
 }
 
-bool LineReader::next(std::string_view& line) {
+bool LineReader::nextSlow(std::string_view& line) {
     std::size_t scanFrom = begin_;
     for (;;) {
         const char* base = buffer_.data();
         const char* p = base + scanFrom;
         const char* stop = base + end_;
-        const char* found = findLineEnd(p, stop);
+        const char* found = findLineEndPadded(p, stop);
         if (found) {
             std::size_t endLength = 1;
             if (*found == '\r') {

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Error.h"
 
 namespace quillex::core {
@@ -16,8 +20,9 @@ class LineReader {
   public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
     // Every line handed out is followed by at least this many readable bytes (of no particular
-    // value), so a converter may load whole 16-byte blocks up to the line's end.
-    static constexpr std::size_t kPadding = 16;
+    // value), so a converter may load whole 16-byte blocks up to the line's end, and the comma
+    // splitter may split a line where it lies (CommaSplitter::kReadablePast).
+    static constexpr std::size_t kPadding = 64;
 
     LineReader() = default;
     ~LineReader();
@@ -33,7 +38,24 @@ class LineReader {
 
     // The next line, valid until the next call; false at the end of the source or after a
     // read failure (see error()).
-    bool next(std::string_view& line);
+    bool next(std::string_view& line) {
+        // Inline the usual case: a line end inside the bytes read, with the byte after it there.
+        const char* const base = buffer_.data();
+        const char* const p = base + begin_;
+        const char* const stop = base + end_;
+        if (p != stop) {
+            const char* const found = findLineEndPadded(p, stop);
+            if (found && stop - found > 1) {
+                const std::size_t length = std::size_t(found - p);
+                const std::size_t taken = length + 1 + (*found == '\r' && found[1] == '\n');
+                line = std::string_view(p, length);
+                begin_ += taken;
+                consumed_ += taken;
+                return true;
+            }
+        }
+        return nextSlow(line);
+    }
     // True when no further line can be read.
     bool atEnd();
 
@@ -46,6 +68,10 @@ class LineReader {
   private:
     static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
+    bool nextSlow(std::string_view& line);
+    // The first CR or LF in [p, stop), 64 bytes at a time: most lines end within the first 64,
+    // so one test decides. Reads up to kPadding bytes past stop; those are masked off.
+    static const char* findLineEndPadded(const char* p, const char* stop);
     bool fill();  // reads one more block after the unread bytes; false at end or on error
     void reset();
 
@@ -60,5 +86,31 @@ class LineReader {
     std::uint64_t consumed_ = 0;
     Error error_;
 };
+
+inline const char* LineReader::findLineEndPadded(const char* p, const char* stop) {
+#if defined(__SSE2__)
+    static_assert(kPadding >= 64);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (p < stop) {
+        std::uint64_t ends = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            ends |= std::uint64_t(unsigned(_mm_movemask_epi8(
+                        _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)))))
+                    << (16 * i);
+        }
+        const std::size_t left = std::size_t(stop - p);
+        if (left < 64) ends &= (std::uint64_t{1} << left) - 1;
+        if (ends) return p + __builtin_ctzll(ends);
+        p += 64;
+    }
+    return nullptr;
+#else
+    for (; p != stop; ++p)
+        if (*p == '\r' || *p == '\n') return p;
+    return nullptr;
+#endif
+}
 
 }  // namespace quillex::core

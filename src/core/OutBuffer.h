@@ -25,6 +25,16 @@ class OutBuffer {
         if (position < size_) size_ = position;
     }
 
+    // Drops the first n bytes, moving the rest to the front.
+    void dropFront(std::size_t n) {
+        if (n >= size_) {
+            size_ = 0;
+            return;
+        }
+        std::memmove(data_.get(), data_.get() + n, size_ - n);
+        size_ -= n;
+    }
+
     // Room for at least n more bytes; write there, then commit(end of what was written).
     char* claim(std::size_t n) {
         if (capacity_ - size_ < n) grow(n);

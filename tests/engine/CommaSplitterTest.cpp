@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <vector>
@@ -160,6 +162,112 @@ TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
         ASSERT_EQ(split(first, more), expected) << first;
         ASSERT_EQ(splitInOneCall(first, more), expected) << first;
     }
+}
+
+TEST(CommaSplitter, TakesFieldsWhileTheCallerWantsThem) {
+    struct Case {
+        std::string first;
+        std::deque<std::string> more;
+        std::size_t wanted;  // fields accepted before the callback says no
+        std::vector<std::string> given;
+        CommaSplitter::Result result;
+        bool done;
+    };
+    using R = CommaSplitter::Result;
+    const std::vector<Case> cases = {
+        {"a,b,c", {}, 9, {"a", "b", "c"}, R::EndOfRecord, true},
+        {"a,b,c", {}, 1, {"a", "b"}, R::Field, false},
+        {"a,b,c", {}, 0, {"a"}, R::Field, false},
+        {"a,\"open", {"more"}, 9, {"a", "open\r\nmore"}, R::UnclosedAtEnd, true},
+        {"a,\"open", {}, 1, {"a", "open"}, R::UnclosedAtEnd, true},
+        {"", {}, 0, {}, R::EndOfRecord, true},
+    };
+    for (const Case& c : cases) {
+        Lines source{c.more, {}};
+        CommaSplitter splitter;
+        splitter.begin(c.first);
+        std::vector<std::string> given;
+        const R result = splitter.forEachFieldWhile(source, [&](const CommaField& field) {
+            given.emplace_back(field.value);
+            return given.size() <= c.wanted;
+        });
+        EXPECT_EQ(given, c.given) << c.first << " " << c.wanted;
+        EXPECT_EQ(result, c.result) << c.first << " " << c.wanted;
+        EXPECT_EQ(splitter.done(), c.done) << c.first << " " << c.wanted;
+    }
+}
+
+// A first line split where it lies, followed by kReadablePast bytes of commas and quotes that
+// are not its own; asking for a continuation line overwrites it, as a reader refilling its
+// block may.
+struct InPlace {
+    std::vector<char> block;
+    Lines more;
+    bool next(std::string_view& line) {
+        std::fill(block.begin(), block.end(), '"');
+        return more.next(line);
+    }
+};
+
+Split splitInPlace(const std::string& first, std::deque<std::string> more, bool oneCall) {
+    InPlace source{std::vector<char>(first.size() + CommaSplitter::kReadablePast), {more, {}}};
+    for (std::size_t i = 0; i < source.block.size(); ++i)
+        source.block[i] = i < first.size() ? first[i] : (i % 2 ? ',' : '"');
+    CommaSplitter splitter;
+    splitter.beginInPlace(std::string_view(source.block.data(), first.size()));
+    Split result;
+    const auto keep = [&](const CommaField& field) {
+        std::string shown(field.value);
+        if (field.quoted) shown = std::string("Q").append(field.value).append("Q");
+        result.fields.push_back(shown);
+    };
+    CommaSplitter::Result r = CommaSplitter::Result::EndOfRecord;
+    if (oneCall) {
+        r = splitter.forEachField(source, keep);
+    } else {
+        CommaField field;
+        while ((r = splitter.next(field, source)) != CommaSplitter::Result::EndOfRecord) {
+            keep(field);
+            if (r == CommaSplitter::Result::UnclosedAtEnd) break;
+        }
+    }
+    result.unclosed = r == CommaSplitter::Result::UnclosedAtEnd;
+    result.linesLeft = source.more.lines.size();
+    return result;
+}
+
+TEST(CommaSplitter, SplitsInPlaceByTheSameRule) {
+    std::mt19937 random(11);
+    const char alphabet[] = {'a', 'b', ',', ',', '"', '"', ' ', '\r'};
+    const auto line = [&] {
+        const std::size_t size = random() % 4 == 0 ? random() % 200 : random() % 20;
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) text.push_back(alphabet[random() % 8]);
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string first = line();
+        std::deque<std::string> more;
+        for (std::size_t n = random() % 3; n > 0; --n) more.push_back(line());
+        const Split expected = referenceSplit(first, more);
+        ASSERT_EQ(splitInPlace(first, more, false), expected) << first;
+        ASSERT_EQ(splitInPlace(first, more, true), expected) << first;
+    }
+    // A record that reuses the splitter after a joined one starts afresh.
+    InPlace source{std::vector<char>(4 + CommaSplitter::kReadablePast, ','), {{{"b\""}}, {}}};
+    std::memcpy(source.block.data(), "\"a,x", 4);
+    CommaSplitter splitter;
+    CommaField field;
+    splitter.beginInPlace(std::string_view(source.block.data(), 4));
+    ASSERT_EQ(splitter.next(field, source), CommaSplitter::Result::Field);
+    EXPECT_EQ(field.value, "a,x\r\nb");
+    std::memcpy(source.block.data(), "c,d", 3);
+    splitter.beginInPlace(std::string_view(source.block.data(), 3));
+    ASSERT_EQ(splitter.next(field, source), CommaSplitter::Result::Field);
+    EXPECT_EQ(field.value, "c");
+    ASSERT_EQ(splitter.next(field, source), CommaSplitter::Result::Field);
+    EXPECT_EQ(field.value, "d");
+    EXPECT_EQ(splitter.next(field, source), CommaSplitter::Result::EndOfRecord);
 }
 
 }  // namespace

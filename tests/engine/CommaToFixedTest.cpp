@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "convert/fixed/CommaToFixed.h"
 #include "support/TempDir.h"
 
@@ -67,6 +69,37 @@ TEST(CommaToFixed, SplitsAndFitsEachField) {
         const Outcome outcome = runOver(c.record + "\r\n", layoutOf(c.rows));
         EXPECT_EQ(outcome.written, c.line + "\r\n") << c.record;
         EXPECT_EQ(outcome.fault, "") << c.record;
+    }
+}
+
+TEST(CommaToFixed, FitsEveryLengthToEveryWidth) {
+    // Widths around the 16-byte block, values shorter and longer, each alignment; the expected
+    // line is built byte by byte.
+    std::mt19937 random(5);
+    const char aligns[] = {'L', 'R', 'Z'};
+    for (int i = 0; i < 300; ++i) {
+        Layout layout;
+        std::string record, line;
+        for (int f = 0, fields = 1 + int(random() % 6); f < fields; ++f) {
+            LayoutRow row;
+            row.width = random() % 21;
+            row.align = Align(aligns[random() % 3]);
+            layout.rows.push_back(row);
+            std::string value;
+            // The last value is never empty: a comma that ends the record adds no field.
+            for (std::size_t n = random() % 25 + (f == fields - 1); n > 0; --n)
+                value.push_back(char('a' + random() % 26));
+            record.append(f ? "," : "").append(value);
+            if (value.size() >= row.width) {
+                line.append(value, 0, row.width);
+            } else {
+                const std::string fill(row.width - value.size(),
+                                       row.align == Align::Zero ? '0' : ' ');
+                line.append(row.align == Align::Left ? value + fill : fill + value);
+            }
+        }
+        const Outcome outcome = runOver(record + "\n" + record + "\n", std::move(layout));
+        ASSERT_EQ(outcome.written, line + "\r\n" + line + "\r\n") << record;
     }
 }
 

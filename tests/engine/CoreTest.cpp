@@ -34,6 +34,35 @@ TEST(AppendWriter, CreatesAppendsAndNeverTruncates) {
     EXPECT_EQ(testing::readFile(path), "a\r\nb\r\n");
 }
 
+TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
+    // Large writes stop at page boundaries of the file and keep the rest: whatever the size the
+    // destination had, and with flushes between records, the bytes come out whole.
+    for (const std::size_t before :
+         {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(5000)}) {
+        testing::TempDir dir;
+        const std::string path = dir.file("out.txt");
+        std::string expected(before, 'o');
+        if (before) {
+            AppendWriter first;
+            ASSERT_FALSE(first.open(path));
+            first.write(expected);
+        }
+        {
+            AppendWriter writer;
+            ASSERT_FALSE(writer.open(path));
+            for (int i = 0; i < 60000; ++i) {
+                const std::string record = std::to_string(i * 7919);
+                writer.write(record);
+                writer.endRecord();
+                expected.append(record).append("\r\n");
+                if (i == 30000) writer.flush();
+            }
+            ASSERT_LT(before + writer.bytesWritten(), expected.size());  // some still pending
+        }
+        EXPECT_EQ(testing::readFile(path), expected) << before;
+    }
+}
+
 TEST(AppendWriter, KeepsTheFirstErrorOfAFullDisk) {
     AppendWriter writer;
     ASSERT_FALSE(writer.open("/dev/full"));

@@ -8,15 +8,24 @@ class CommaToHtmlRun final : public core::RecordRun {
     CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
         : source_(source), destination_(destination) {}
 
-    bool step() override {
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max && stepOnce()) ++done;
+        return done;
+    }
+
+  private:
+    bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
-        commaRecordToHtml(line, source_, splitter_, destination_.buffer());
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        splitter_.beginInPlace(line);
+        commaRowToHtml(source_, splitter_, destination_.buffer());
         destination_.endRecord();
         return true;
     }
 
-  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused

@@ -18,18 +18,52 @@ namespace quillex::convert {
 // source.next(std::string_view&) supplies continuation lines. A quoted field still open when
 // the source ends closes there, with the text gathered so far.
 template <class Source>
+void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out);
+
+// CommaSplitter::copyValue for a field the splitter gave: its first block is copied whatever its
+// size (the bytes after a field are readable), so a short field takes no branch.
+inline char* copyFieldValue(char* d, std::string_view value) {
+    if (value.size() > 16) return core::CommaSplitter::copyValue(d, value);
+    static_assert(core::CommaSplitter::kReadablePast >= 16);
+    std::memcpy(d, value.data(), 16);
+    return d + value.size();
+}
+
+template <class Source>
 void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        core::OutBuffer& out) {
-    out.append("<TR>\r\n\t", 7);
     splitter.begin(line);
-    splitter.forEachField(source, [&out](const core::CommaField& field) {
-        char* d = out.claim(field.value.size() + 4 + 16 + 8);
+    commaRowToHtml(source, splitter, out);
+}
+
+// The row of the record the splitter has begun.
+template <class Source>
+void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out) {
+    // Written through local pointers, committed once: stores through a char pointer may alias
+    // the buffer's own fields, which would otherwise be reloaded for every field.
+    constexpr std::size_t kRoom = 4096;
+    char* d = out.claim(kRoom + 8);
+    char* limit = d + kRoom;
+    std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
+    d += 7;
+    splitter.forEachField(source, [&](const core::CommaField& field) {
+        const std::size_t need = field.value.size() + 4 + 16 + 8;
+        if (std::size_t(limit - d) < need) {
+            out.commit(d);
+            d = out.claim(need + kRoom + 8);
+            limit = d + need + kRoom;
+        }
         std::memcpy(d, "<TD>", 4);
-        d = core::CommaSplitter::copyValue(d + 4, field.value);
+        d = copyFieldValue(d + 4, field.value);
         std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
-        out.commit(d + 5);
+        d += 5;
     });
-    out.append("\r\n</TR>", 7);
+    if (std::size_t(limit - d) < 8) {
+        out.commit(d);
+        d = out.claim(8);
+    }
+    std::memcpy(d, "\r\n</TR>", 7);
+    out.commit(d + 7);
 }
 
 // The run of the method: one step per record, a row appended for each.

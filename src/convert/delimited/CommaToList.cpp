@@ -8,18 +8,27 @@ class RecordAtATime final : public core::RecordRun {
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
         : source_(source), destination_(destination), compress_(compress) {}
 
-    bool step() override {
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max && stepOnce()) ++done;
+        return done;
+    }
+
+  private:
+    bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
         // Built straight in the writer's buffer: a step never ends inside a record.
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
-        commaRecordToList(core::trimSpaces(line), source_, splitter_, compress_, out);
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        splitter_.beginInPlace(core::trimSpaces(line));
+        commaFieldsToList(source_, splitter_, compress_, out);
         if (out.size() != start) destination_.endRecord();
         return true;
     }
 
-  private:
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;
@@ -32,13 +41,7 @@ class FieldAtATime final : public core::RecordRun {
         : source_(source), destination_(destination), compress_(compress) {}
 
     bool step() override {
-        if (!inRecord_) {
-            std::string_view line;
-            if (!source_.next(line)) return false;
-            splitter_.begin(core::trimSpaces(line));
-            listing_.clear();
-            inRecord_ = true;
-        }
+        if (!inRecord_ && !startRecord()) return false;
         core::CommaField field;
         if (splitter_.next(field, source_) != core::CommaSplitter::Result::EndOfRecord)
             listField(field, compress_, listing_);
@@ -55,6 +58,17 @@ class FieldAtATime final : public core::RecordRun {
     }
 
   private:
+    // Out of line: a step is one field, and the reader's inlined line search would make every
+    // step save more registers.
+    __attribute__((noinline)) bool startRecord() {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        splitter_.begin(core::trimSpaces(line));
+        listing_.clear();
+        inRecord_ = true;
+        return true;
+    }
+
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;

@@ -29,9 +29,20 @@ inline void listField(const core::CommaField& field, bool compress, core::OutBuf
 // continuation lines. A quoted field still open when the source ends closes there, with the
 // text gathered so far.
 template <class Source>
+void commaFieldsToList(Source& source, core::CommaSplitter& splitter, bool compress,
+                       core::OutBuffer& out);
+
+template <class Source>
 void commaRecordToList(std::string_view line, Source& source, core::CommaSplitter& splitter,
                        bool compress, core::OutBuffer& out) {
     splitter.begin(line);
+    commaFieldsToList(source, splitter, compress, out);
+}
+
+// The listed fields of the record the splitter has begun.
+template <class Source>
+void commaFieldsToList(Source& source, core::CommaSplitter& splitter, bool compress,
+                       core::OutBuffer& out) {
     splitter.forEachField(source,
                           [&](const core::CommaField& field) { listField(field, compress, out); });
 }

@@ -3,11 +3,38 @@
 #include "convert/fixed/FixedFields.h"
 #include "core/Error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillex::convert {
 namespace {
 
 // The field cut or filled to exactly row.width characters.
 inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, const char* safeEnd) {
+#if defined(__SSE2__)
+    // A width of 16 or less, the usual one, in two stores and no branch on the value: the
+    // value is readable 16 bytes on (kReadablePast), and stores past the width land in room the
+    // next field overwrites or in the slack the record claimed.
+    static_assert(core::CommaSplitter::kReadablePast >= 16 && kSlack >= 16);
+    if (row.width <= 16) {
+        const std::size_t n = field.size() < row.width ? field.size() : row.width;
+        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
+        if (row.align == Align::Left) {
+            const __m128i keep =
+                _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                               _mm_set1_epi8(char(n)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             _mm_or_si128(_mm_and_si128(keep, value),
+                                          _mm_andnot_si128(keep, _mm_set1_epi8(' '))));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             _mm_set1_epi8(row.align == Align::Zero ? '0' : ' '));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + (row.width - n)), value);
+        }
+        return d + row.width;
+    }
+#endif
     if (field.size() >= row.width) return putBytes(d, field.substr(0, row.width), safeEnd);
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
 }
@@ -20,7 +47,7 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
 }
 
-bool CommaToFixedRun::step() {
+bool CommaToFixedRun::stepOnce() {
     if (fault_ != Fault::None || destination_.error()) return false;
     std::string_view line;
     if (!source_.next(line)) return false;
@@ -29,34 +56,42 @@ bool CommaToFixedRun::step() {
     // No record is wider than the widths together: claim once unless the layout is very wide.
     const bool oneClaim = widths_ <= kOneClaimLimit;
     char* d = oneClaim ? out.claim(widths_ + kSlack) : nullptr;
-    splitter_.begin(line);
+    static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+    splitter_.beginInPlace(line);
     std::size_t j = 0;
-    core::CommaField field;
-    for (;;) {
-        const core::CommaSplitter::Result result = splitter_.next(field, source_);
-        if (result == core::CommaSplitter::Result::EndOfRecord) break;
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
-            // A read failure is the reader's own error; only a clean end is a fault here.
-            if (!source_.error()) fault_ = Fault::UnclosedQuote;
-            out.truncate(recordStart);
-            return false;
-        }
-        if (j == layout_.rows.size()) {
-            fault_ = Fault::IncompatibleFieldCount;
-            out.truncate(recordStart);
-            return false;
-        }
-        const LayoutRow& row = layout_.rows[j++];
-        // Fields lie in the splitter's own copy of the record, readable some way past their end.
-        const char* safeEnd =
-            field.value.data() + field.value.size() + core::CommaSplitter::kReadablePast;
-        if (!oneClaim) d = out.claim(row.width + kSlack);
-        d = putFitted(d, field.value, row, safeEnd);
-        if (!oneClaim) out.commit(d);
+    const std::size_t rows = layout_.rows.size();
+    const core::CommaSplitter::Result result =
+        splitter_.forEachFieldWhile(source_, [&](const core::CommaField& field) {
+            if (j == rows) return false;
+            const LayoutRow& row = layout_.rows[j++];
+            // Fields lie in the record's text, readable some way past their end.
+            const char* safeEnd =
+                field.value.data() + field.value.size() + core::CommaSplitter::kReadablePast;
+            if (!oneClaim) d = out.claim(row.width + kSlack);
+            d = putFitted(d, field.value, row, safeEnd);
+            if (!oneClaim) out.commit(d);
+            return true;
+        });
+    if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
+        // A read failure is the reader's own error; only a clean end is a fault here.
+        if (!source_.error()) fault_ = Fault::UnclosedQuote;
+        out.truncate(recordStart);
+        return false;
+    }
+    if (result == core::CommaSplitter::Result::Field) {  // more fields than the layout has rows
+        fault_ = Fault::IncompatibleFieldCount;
+        out.truncate(recordStart);
+        return false;
     }
     if (oneClaim) out.commit(d);
     destination_.endRecord();
     return true;
+}
+
+std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max && stepOnce()) ++done;
+    return done;
 }
 
 std::string CommaToFixedRun::faultText() const {

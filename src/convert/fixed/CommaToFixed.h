@@ -23,7 +23,8 @@ class CommaToFixedRun final : public core::RecordRun {
 
     CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
 
-    bool step() override;
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override;  // the loop without a virtual call
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -32,6 +33,8 @@ class CommaToFixedRun final : public core::RecordRun {
     std::string faultText() const;
 
   private:
+    bool stepOnce();
+
     core::LineReader& source_;
     core::AppendWriter& destination_;
     Layout layout_;
