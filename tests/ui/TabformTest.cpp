@@ -119,7 +119,9 @@ class TabformTest : public WindowFixture<> {
 
     void stopAfterTheFirstSliceBeepsAndKeepsWhatWasWritten() {
         std::string big;
-        for (int i = 0; i < 400000; ++i) big += "field\tvalue\tmore\r\n";
+        // Far more than one 10 ms slice converts, however fast the machine.
+        const int total = 2000000;
+        for (int i = 0; i < total; ++i) big += "field\tvalue\tmore\r\n";
         const std::string dest = dir().file("out.txt");
         setFiles(dir().write("in.txt", big), dest);
         click(w(), "OKButton_0");
@@ -129,7 +131,7 @@ class TabformTest : public WindowFixture<> {
         QTRY_VERIFY(!w()->isRunning());
         QCOMPARE(fake().count(ServiceCall::Beep), 1);
         const int count = textOf(w(), "Statusbox").toInt();
-        QVERIFY(count >= 1 && count < 400000);
+        QVERIFY(count >= 1 && count < total);
         QCOMPARE(readFile(dest).size(), std::size_t(count) * 24);  // flushed, whole records
     }
 
