@@ -35,23 +35,33 @@ struct SliceOutcome {
 // Steps until the budget has passed or the run ends; always at least one step.
 SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
 
-// The common shape: one source line in, one record out. Convert is
-// void(std::string_view line, OutBuffer& out), appending the record's text without its end;
-// pass a lambda rather than a function pointer so that it is inlined.
-template <class Convert>
-class LineByLineRun final : public RecordRun {
+// A run whose step is cheap: Derived::stepOnce() converts one unit, and the batch loop calls
+// it directly instead of through a virtual call per record. Derived befriends this class.
+template <class Derived>
+class InlineStepRun : public RecordRun {
   public:
-    LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
-        : source_(source), destination_(destination), convert_(std::move(convert)) {}
-
-    bool step() override { return stepOnce(); }
-    std::uint64_t steps(std::uint64_t max) override {
+    bool step() final { return self().stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) final {
         std::uint64_t done = 0;
-        while (done < max && stepOnce()) ++done;
+        while (done < max && self().stepOnce()) ++done;
         return done;
     }
 
   private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// The common shape: one source line in, one record out. Convert is
+// void(std::string_view line, OutBuffer& out), appending the record's text without its end;
+// pass a lambda rather than a function pointer so that it is inlined.
+template <class Convert>
+class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
+  public:
+    LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
+        : source_(source), destination_(destination), convert_(std::move(convert)) {}
+
+  private:
+    friend class InlineStepRun<LineByLineRun<Convert>>;
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;

@@ -207,12 +207,6 @@ bool ReformatRun::fail(core::Error error) {
     return false;
 }
 
-std::uint64_t ReformatRun::steps(std::uint64_t max) {
-    std::uint64_t done = 0;
-    while (done < max && stepOnce()) ++done;
-    return done;
-}
-
 bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.

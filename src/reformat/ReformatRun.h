@@ -45,7 +45,7 @@ class RunCallbacks {
     }
 };
 
-class ReformatRun final : public core::RecordRun {
+class ReformatRun final : public core::InlineStepRun<ReformatRun> {
   public:
     enum class Outcome {
         Running,
@@ -65,13 +65,10 @@ class ReformatRun final : public core::RecordRun {
     // be read twice): they are read before the source's own next line.
     void replayFirst(std::vector<std::string> lines);
 
-    // One source line: a record converted and written, or a blank line skipped. A stop
-    // requested since the last step is confirmed first, unless the source has ended. False
-    // once the run has ended (see outcome()); a failure of the destination's final flush is
-    // the caller's to report (AppendWriter::error() after close()).
-    bool step() override { return stepOnce(); }
-    // The same steps without a virtual call per record.
-    std::uint64_t steps(std::uint64_t max) override;
+    // Each step (step() or steps()) is one source line: a record converted and written, or a
+    // blank line skipped. A stop requested since the last step is confirmed first, unless the
+    // source has ended. False once the run has ended (see outcome()); a failure of the
+    // destination's final flush is the caller's to report (AppendWriter::error() after close()).
 
     // The Stop button: the next step() asks "OK to abort the process?" before its record.
     // A new run starts with no stop requested.
@@ -83,6 +80,7 @@ class ReformatRun final : public core::RecordRun {
     std::size_t rowCount() const;  // L
 
   private:
+    friend class core::InlineStepRun<ReformatRun>;
     struct Row;
     bool stepOnce();
     bool nextLine(std::string_view& line);

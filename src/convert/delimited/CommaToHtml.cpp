@@ -3,19 +3,13 @@
 namespace quillex::convert {
 namespace {
 
-class CommaToHtmlRun final : public core::RecordRun {
+class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
   public:
     CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
         : source_(source), destination_(destination) {}
 
-    bool step() override { return stepOnce(); }
-    std::uint64_t steps(std::uint64_t max) override {
-        std::uint64_t done = 0;
-        while (done < max && stepOnce()) ++done;
-        return done;
-    }
-
   private:
+    friend class core::InlineStepRun<CommaToHtmlRun>;
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;

@@ -3,19 +3,13 @@
 namespace quillex::convert {
 namespace {
 
-class RecordAtATime final : public core::RecordRun {
+class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
   public:
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
         : source_(source), destination_(destination), compress_(compress) {}
 
-    bool step() override { return stepOnce(); }
-    std::uint64_t steps(std::uint64_t max) override {
-        std::uint64_t done = 0;
-        while (done < max && stepOnce()) ++done;
-        return done;
-    }
-
   private:
+    friend class core::InlineStepRun<RecordAtATime>;
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;

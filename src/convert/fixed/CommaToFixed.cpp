@@ -88,12 +88,6 @@ bool CommaToFixedRun::stepOnce() {
     return true;
 }
 
-std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
-    std::uint64_t done = 0;
-    while (done < max && stepOnce()) ++done;
-    return done;
-}
-
 std::string CommaToFixedRun::faultText() const {
     switch (fault_) {
         case Fault::None:

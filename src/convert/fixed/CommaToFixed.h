@@ -17,14 +17,11 @@
 
 namespace quillex::convert {
 
-class CommaToFixedRun final : public core::RecordRun {
+class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
   public:
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
     CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
-
-    bool step() override { return stepOnce(); }
-    std::uint64_t steps(std::uint64_t max) override;  // the loop without a virtual call
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -33,6 +30,7 @@ class CommaToFixedRun final : public core::RecordRun {
     std::string faultText() const;
 
   private:
+    friend class core::InlineStepRun<CommaToFixedRun>;
     bool stepOnce();
 
     core::LineReader& source_;
