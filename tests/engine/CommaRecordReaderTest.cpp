@@ -6,22 +6,13 @@
 
 #include "core/LineReader.h"
 #include "reformat/CommaRecordReader.h"
+#include "support/LineList.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {
 namespace {
 
-struct Lines {
-    std::deque<std::string> lines;
-    std::string current;
-    bool next(std::string_view& line) {
-        if (lines.empty()) return false;
-        current = lines.front();
-        lines.pop_front();
-        line = current;
-        return true;
-    }
-};
+using Lines = testing::LineList;
 
 // Fields shown as value(N) for an unquoted field and value(Q) for a quoted one.
 struct Read {

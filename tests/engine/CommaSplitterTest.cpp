@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "core/CommaSplitter.h"
+#include "support/LineList.h"
 
 namespace quillex::core {
 namespace {
 
-// Continuation lines from a list, as LineReader hands them out.
-struct Lines {
-    std::deque<std::string> lines;
-    std::string current;
-    bool next(std::string_view& line) {
-        if (lines.empty()) return false;
-        current = lines.front();
-        lines.pop_front();
-        line = current;
-        return true;
-    }
-};
+using Lines = testing::LineList;
 
 struct Split {
     std::vector<std::string> fields;  // quoted fields are shown as Q...Q

@@ -4,24 +4,13 @@
 #include <vector>
 
 #include "convert/delimited/CommaToHtml.h"
+#include "support/LineList.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
 namespace {
 
-// Continuation lines from a list; each line handed out overwrites the one before, as a reader
-// refilling its block may.
-struct Lines {
-    std::deque<std::string> lines;
-    std::string current;
-    bool next(std::string_view& line) {
-        if (lines.empty()) return false;
-        current.assign(lines.front());
-        lines.pop_front();
-        line = current;
-        return true;
-    }
-};
+using Lines = testing::LineList;
 
 std::string row(const std::string& cells) {
     return "<TR>\r\n\t" + cells + "\r\n</TR>";

@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "convert/delimited/CommaToList.h"
+#include "support/LineList.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
 namespace {
 
-struct Lines {
-    std::deque<std::string> lines;
-    std::string current;
-    bool next(std::string_view& line) {
-        if (lines.empty()) return false;
-        current.assign(lines.front());
-        lines.pop_front();
-        line = current;
-        return true;
-    }
-};
+using Lines = testing::LineList;
 
 // The whole source through a run, stepped to its end.
 std::string runOnFile(const std::string& input, bool compress, ListStep step) {

@@ -1,0 +1,22 @@
+#pragma once
+// A source of continuation lines from a list, as LineReader hands them out: each line handed
+// out overwrites the one before, as a reader refilling its block may.
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace quillex::testing {
+
+struct LineList {
+    std::deque<std::string> lines;
+    std::string current;
+    bool next(std::string_view& line) {
+        if (lines.empty()) return false;
+        current.assign(lines.front());
+        lines.pop_front();
+        line = current;
+        return true;
+    }
+};
+
+}  // namespace quillex::testing
