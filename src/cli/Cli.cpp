@@ -103,6 +103,16 @@ int openDestination(const std::string& path, bool append, core::AppendWriter& de
     return kSuccess;
 }
 
+int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
+              OpenOrder order, core::LineReader& source, core::AppendWriter& destination) {
+    if (order == OpenOrder::DestinationFirst) {
+        if (int code = openDestination(destinationPath, append, destination)) return code;
+        return openSource(sourcePath, source);
+    }
+    if (int code = openSource(sourcePath, source)) return code;
+    return openDestination(destinationPath, append, destination);
+}
+
 void watchInterrupt() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;

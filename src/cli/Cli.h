@@ -47,19 +47,25 @@ int openSource(const std::string& path, core::LineReader& source);
 // Opens DEST ("-": standard output) for appending; a non-empty file needs --append.
 int openDestination(const std::string& path, bool append, core::AppendWriter& destination);
 
+// The order the window opens its files in, so that a failure leaves the same files behind.
+enum class OpenOrder { SourceFirst, DestinationFirst };
+// Opens SOURCE and DEST (as openSource/openDestination) in that order.
+int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
+              OpenOrder order, core::LineReader& source, core::AppendWriter& destination);
+
 // Runs to the end: a progress line on a terminal, Ctrl+C stops after flushing (kInterrupted);
 // a read or write failure is reported with its standard text (kDataStopped).
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun.
 template <class MakeRun>
-int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun) {
+int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun,
+                           OpenOrder order = OpenOrder::SourceFirst) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     core::LineReader source;
     core::AppendWriter destination;
-    if (int code = openSource(args.positional[0], source)) return code;
-    if (int code =
-            openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
+    if (int code = openFiles(args.positional[0], args.positional[1],
+                             args.flags.count("--append") > 0, order, source, destination))
         return code;
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);

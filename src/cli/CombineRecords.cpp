@@ -43,16 +43,13 @@ int runCombineRecords(const std::vector<std::string>& rawArgs) {
             given->second + "'");
         return kUsage;
     }
-    if (args.positional.size() != 2) return usageError(kCombineRecords, "expected SOURCE and DEST");
-    core::LineReader source;
-    core::AppendWriter destination;
     // The destination first, as the window opens them: a missing source leaves it created.
-    if (int code =
-            openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
-        return code;
-    if (int code = openSource(args.positional[0], source)) return code;
-    convert::CombineRecordsRun run(source, destination, count);
-    return driveRun(run, source, destination);
+    return runSourceToDestination(
+        kCombineRecords, args,
+        [count](auto& source, auto& destination) {
+            return std::make_unique<convert::CombineRecordsRun>(source, destination, count);
+        },
+        OpenOrder::DestinationFirst);
 }
 
 }  // namespace

@@ -22,17 +22,15 @@ const Subcommand kCsv2List{
 int runCsv2List(const std::vector<std::string>& rawArgs) {
     const Arguments args = parseArguments(rawArgs, {"--append", "--no-compress"}, {});
     if (!args.error.empty()) return usageError(kCsv2List, args.error);
-    if (args.positional.size() != 2) return usageError(kCsv2List, "expected SOURCE and DEST");
-    core::LineReader source;
-    core::AppendWriter destination;
+    const bool compress = args.flags.count("--no-compress") == 0;
     // The destination first, as the window opens them.
-    if (int code =
-            openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
-        return code;
-    if (int code = openSource(args.positional[0], source)) return code;
-    const auto run = convert::makeCommaToListRun(
-        source, destination, args.flags.count("--no-compress") == 0, convert::ListStep::Record);
-    return driveRun(*run, source, destination);
+    return runSourceToDestination(
+        kCsv2List, args,
+        [compress](auto& source, auto& destination) {
+            return convert::makeCommaToListRun(source, destination, compress,
+                                               convert::ListStep::Record);
+        },
+        OpenOrder::DestinationFirst);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ struct LayoutRunFiles {
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
 // the exit code (the message is already on standard error).
-enum class OpenOrder { SourceFirst, DestinationFirst };
-
 inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::string>& rawArgs,
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
@@ -38,12 +36,8 @@ inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::strin
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    if (order == OpenOrder::DestinationFirst) {
-        if (int code = openDestination(destination, append, files.destination)) return code;
-        return openSource(args.positional[0], files.source);
-    }
-    if (int code = openSource(args.positional[0], files.source)) return code;
-    return openDestination(destination, append, files.destination);
+    return openFiles(args.positional[0], destination, append, order, files.source,
+                     files.destination);
 }
 
 }  // namespace quillex::cli
