@@ -1,0 +1,139 @@
+// The shared comma splitter against a plain reading of its rule, through each of its entry
+// points: next() and forEachField(), on a copied line and on a line split where it lies.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/CommaSplitter.h"
+
+namespace {
+
+using quillex::core::CommaField;
+using quillex::core::CommaSplitter;
+using quillex::fuzz::PaddedText;
+
+struct Field {
+    std::string value;
+    bool quoted = false;
+    bool unclosed = false;
+    bool operator==(const Field&) const = default;
+};
+
+// Lines of the input, split at LF only: CR and every other byte stay inside the lines.
+std::vector<std::string_view> linesOf(std::string_view input) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at <= input.size();) {
+        const std::size_t end = std::min(input.find('\n', at), input.size());
+        lines.push_back(input.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+struct Lines {
+    explicit Lines(const std::vector<std::string_view>& all) : lines(all) {}
+    const std::vector<std::string_view>& lines;
+    std::size_t next_ = 0;
+    std::deque<PaddedText> padded;  // keeps every line handed out readable past its end
+    bool next(std::string_view& line) {
+        if (next_ == lines.size()) return false;
+        padded.emplace_back(lines[next_++]);
+        line = padded.back().view();
+        return true;
+    }
+};
+
+// The rule, written as plainly as it reads.
+std::vector<Field> referenceRecord(Lines& source, std::string text) {
+    std::vector<Field> fields;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] != '"') {
+            const std::size_t comma = text.find(',', pos);
+            const std::size_t end = comma == std::string::npos ? text.size() : comma;
+            fields.push_back({text.substr(pos, end - pos), false, false});
+            pos = comma == std::string::npos ? text.size() : comma + 1;
+            continue;
+        }
+        for (;;) {
+            const std::size_t pair = text.find("\",", pos + 1);
+            if (pair != std::string::npos) {
+                fields.push_back({text.substr(pos + 1, pair - pos - 1), true, false});
+                pos = pair + 2;
+                break;
+            }
+            if (text.size() - pos >= 2 && text.back() == '"') {
+                fields.push_back({text.substr(pos + 1, text.size() - pos - 2), true, false});
+                pos = text.size();
+                break;
+            }
+            std::string_view line;
+            if (!source.next(line)) {
+                fields.push_back({text.substr(pos + 1), true, true});
+                return fields;
+            }
+            text.append("\r\n").append(line);
+        }
+    }
+    return fields;
+}
+
+enum class Entry { Next, ForEach, NextInPlace, ForEachInPlace };
+
+std::vector<Field> splitterRecord(CommaSplitter& splitter, Lines& source, std::string_view first,
+                                  Entry entry) {
+    std::vector<Field> fields;
+    const bool inPlace = entry == Entry::NextInPlace || entry == Entry::ForEachInPlace;
+    PaddedText padded(first);
+    if (inPlace)
+        splitter.beginInPlace(padded.view());
+    else
+        splitter.begin(std::string(first));  // the copy must not depend on the caller's line
+    if (entry == Entry::ForEach || entry == Entry::ForEachInPlace) {
+        const CommaSplitter::Result result =
+            splitter.forEachField(source, [&](const CommaField& f) {
+                fields.push_back({std::string(f.value), f.quoted, false});
+            });
+        if (result == CommaSplitter::Result::UnclosedAtEnd) fields.back().unclosed = true;
+        QUILLEX_FUZZ_CHECK(splitter.done());
+        return fields;
+    }
+    for (;;) {
+        CommaField field;
+        const CommaSplitter::Result result = splitter.next(field, source);
+        if (result == CommaSplitter::Result::EndOfRecord) break;
+        fields.push_back({std::string(field.value), field.quoted,
+                          result == CommaSplitter::Result::UnclosedAtEnd});
+        if (result == CommaSplitter::Result::UnclosedAtEnd) break;
+    }
+    QUILLEX_FUZZ_CHECK(splitter.done());
+    return fields;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string_view> lines = linesOf(quillex::fuzz::bytesOf(data, size));
+    std::vector<std::vector<Field>> expected;
+    {
+        Lines source{lines};
+        while (source.next_ < lines.size()) {
+            const std::string first(lines[source.next_++]);
+            expected.push_back(referenceRecord(source, first));
+        }
+    }
+    for (const Entry entry :
+         {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
+        CommaSplitter splitter;  // one splitter for every record, as the readers use it
+        Lines source{lines};
+        for (const std::vector<Field>& record : expected) {
+            QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
+            const std::string_view first = lines[source.next_++];
+            QUILLEX_FUZZ_CHECK(splitterRecord(splitter, source, first, entry) == record);
+        }
+        QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
+    }
+    return 0;
+}

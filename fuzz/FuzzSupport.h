@@ -1,0 +1,97 @@
+#pragma once
+// What the fuzz targets share: property checks that stop the fuzzer with a message, inputs made
+// of two parts, lines followed by the padding the engine's readers guarantee, and inputs as
+// files for the code that reads by name or descriptor.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillex::fuzz {
+
+// A property that failed: libFuzzer saves the input that broke it.
+#define QUILLEX_FUZZ_CHECK(condition)                                                              \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (0)
+
+inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Inputs with two parts (a layout and a source, a pattern and a value) hold the first, this
+// marker, then the second; fuzz/run.sh joins seed pairs the same way.
+inline constexpr std::string_view kPartMarker = "\n\xff\x00\xff\n";
+
+// The parts around the first marker; without one, everything is the second part.
+inline std::pair<std::string_view, std::string_view> splitParts(std::string_view input) {
+    const std::size_t at = input.find(std::string_view(kPartMarker.data(), kPartMarker.size()));
+    if (at == std::string_view::npos) return {{}, input};
+    return {input.substr(0, at), input.substr(at + kPartMarker.size())};
+}
+
+// A copy of text followed by padding bytes of the given value, as a LineReader's lines are; the
+// view is valid while the object lives. ASan sees any read past the padding.
+class PaddedText {
+  public:
+    explicit PaddedText(std::string_view text, std::size_t padding = 64, char fill = '"')
+        : storage_(text.begin(), text.end()) {
+        storage_.resize(text.size() + padding, fill);
+        view_ = std::string_view(storage_.data(), text.size());
+    }
+    std::string_view view() const { return view_; }
+
+  private:
+    std::vector<char> storage_;
+    std::string_view view_;
+};
+
+// Bytes as an anonymous in-memory file, for code that reads a descriptor or a path
+// (path() names it through /proc).
+class MemoryFile {
+  public:
+    explicit MemoryFile(std::string_view bytes) {
+        fd_ = memfd_create("quillex-fuzz", 0);
+        QUILLEX_FUZZ_CHECK(fd_ >= 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            QUILLEX_FUZZ_CHECK(n > 0);
+            done += std::size_t(n);
+        }
+        QUILLEX_FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    int fd() const { return fd_; }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    // Everything the file holds now (after a converter wrote to it).
+    std::string contents() const {
+        std::string all;
+        char block[65536];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd_, block, sizeof block, at);
+            QUILLEX_FUZZ_CHECK(n >= 0);
+            if (n == 0) return all;
+            all.append(block, std::size_t(n));
+            at += n;
+        }
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace quillex::fuzz

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer) and
+# runs them side by side.
+#   fuzz/run.sh SECONDS [TARGET...]   fuzz each target for SECONDS (default: every target)
+#   fuzz/run.sh --smoke [TARGET...]   the seeds and a fixed series of mutations: the same every
+#                                     time, for CI
+# Each target's corpus starts from its seeds: the files in fuzz/seeds/TARGET/ and the lines of
+# fuzz/seeds/TARGET.list, each either a glob of files (one seed each) or "A + B", a seed made of
+# two files joined by the part marker of FuzzSupport.h. Logs, corpora and any input that broke a
+# target are kept under build-fuzz/; the exit status is 1 when any target failed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${QUILLEX_FUZZ_BUILD_DIR:-$root/build-fuzz}
+
+if [ $# -lt 1 ]; then
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+fi
+mode=$1
+shift
+if [ "$mode" = --smoke ]; then
+    budget=(-seed=1 -runs=20000)
+elif [[ "$mode" =~ ^[0-9]+$ ]]; then
+    budget=(-max_total_time="$mode")
+else
+    echo "fuzz/run.sh: SECONDS or --smoke expected, not '$mode'" >&2
+    exit 2
+fi
+
+"$root/scripts/install-deps.sh"
+CXX=clang++ QUILLEX_BUILD_DIR="$dir" QUILLEX_BUILD_TYPE=RelWithDebInfo \
+    "$root/scripts/build.sh" -DQUILLEX_FUZZ=ON -DQUILLEX_WERROR=ON
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for program in "$dir"/fuzz_*; do targets+=("${program##*/fuzz_}"); done
+fi
+
+# The part marker: LF, FF, NUL, FF, LF.
+join_parts() { cat "$1"; printf '\n\377\000\377\n'; cat "$2"; }
+
+seed_corpus() {
+    local target=$1 corpus=$2 n=0
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    if [ -d "$root/fuzz/seeds/$target" ]; then
+        cp "$root/fuzz/seeds/$target"/* "$corpus"/ 2>/dev/null || true
+    fi
+    [ -f "$root/fuzz/seeds/$target.list" ] || return 0
+    while IFS= read -r entry; do
+        [ -z "$entry" ] && continue
+        [ "${entry:0:1}" = "#" ] && continue
+        cd "$root"
+        if [[ "$entry" == *" + "* ]]; then
+            for a in ${entry%% + *}; do
+                for b in ${entry##* + }; do
+                    join_parts "$a" "$b" >"$corpus/pair-$((n++))"
+                done
+            done
+        else
+            for file in $entry; do
+                [ -f "$file" ] && cp "$file" "$corpus/seed-$((n++))"
+            done
+        fi
+    done <"$root/fuzz/seeds/$target.list"
+}
+
+mkdir -p "$dir/logs" "$dir/artifacts"
+jobs_max=${QUILLEX_FUZZ_JOBS:-$(nproc)}
+declare -A pid_of
+for target in "${targets[@]}"; do
+    program="$dir/fuzz_$target"
+    [ -x "$program" ] || { echo "no fuzz target '$target'" >&2; exit 2; }
+    corpus="$dir/corpus/$target"
+    seed_corpus "$target" "$corpus"
+    mkdir -p "$dir/artifacts/$target"
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
+    ASAN_OPTIONS=detect_leaks=1 "$program" "$corpus" "${budget[@]}" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/artifacts/$target/" \
+        >"$dir/logs/$target.log" 2>&1 &
+    pid_of[$target]=$!
+done
+
+failed=0
+printf '%-22s %12s %10s  %s\n' target executions seconds result
+for target in "${targets[@]}"; do
+    if wait "${pid_of[$target]}"; then result=ok; else result="FAILED (see $dir/logs/$target.log)"; failed=1; fi
+    log="$dir/logs/$target.log"
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    secs=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    if [[ "$runs" =~ ^[0-9]+$ ]] && [ "${secs:-0}" -gt 0 ]; then secs=$((runs / secs)); else secs='?'; fi
+    printf '%-22s %12s %10s  %s\n' "$target" "$runs" "$secs" "$result"
+done
+exit $failed
