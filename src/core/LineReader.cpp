@@ -51,6 +51,15 @@ void LineReader::attach(int fd) {
     reset();
     fd_ = fd;
     ownsFd_ = false;
+    // Standard input redirected from a file may be the file standard output appends to: read
+    // it only up to where it ends now, from the descriptor's offset on, as open() does. A size
+    // of 0 tells nothing (files in /proc have content and no size), and an empty file that
+    // gives no line writes nothing that could be read back.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+        if (offset >= 0) limit_ = offset < info.st_size ? std::uint64_t(info.st_size - offset) : 0;
+    }
 }
 
 void LineReader::close() {

@@ -2,13 +2,20 @@
 // and a source that is also the destination under another spelling. The reader stops at the
 // size the source had when it was opened, so such a run ends with the file holding its
 // original bytes followed by their conversion, and exits as a normal run does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/CliRunner.h"
@@ -156,6 +163,57 @@ TEST(HostileInputCli, TheReformatWorkFileAsItsOwnSource) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("appending to"), std::string::npos);
     EXPECT_EQ(readFile(work), "a,\"b\"\r\n\"a\",\"b\"\r\n");
+}
+
+// Runs quillex-cli with standard input read from path and standard output appended to it, as
+// "quillex-cli METHOD - - < path >> path" does. A run still going after 20 s, or whose file has
+// grown past maxSize, is killed (-1).
+int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
+                       std::uintmax_t maxSize) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), QUILLEX_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int result = -1;
+    if (posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            std::error_code ignored;
+            if (std::chrono::steady_clock::now() > deadline ||
+                std::filesystem::file_size(path, ignored) > maxSize) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (status != -1 && WIFEXITED(status)) result = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+TEST(HostileInputCli, StandardInputAndOutputOnTheSameFileEnd) {
+    // More than the writer's buffer, so output reaches the file while input is still read.
+    std::string lines, converted;
+    for (int i = 0; i < 100000; ++i) {
+        lines += "a\tb\r\n";
+        converted += "\"a\",\"b\"\r\n";
+    }
+    TempDir dir;
+    const std::string path = dir.write("data.txt", lines);
+    const std::uintmax_t size = lines.size() + converted.size();
+    EXPECT_EQ(runOnItsOwnStreams({"tab2csv", "-", "-"}, path, 2 * size), 0);
+    ASSERT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_TRUE(readFile(path) == lines + converted);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // controls, DEL and bytes 128-255 must come out exactly as they went in, and only the method's
 // own separators, quotes and line ends may act as syntax. Each case runs the real run over a
 // file, as the windows and the command line do.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -235,6 +237,39 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
         EXPECT_EQ(got.size(), c.expected.size()) << c.method;
         EXPECT_TRUE(got == c.expected) << c.method;  // the bytes themselves, without printing them
     }
+}
+
+// A source handed over as an open descriptor (standard input redirected from a file) that is
+// also the destination: the reader stops where the file ended when it was attached, from the
+// descriptor's own offset on. More than a block of records, so the writer flushes mid-run.
+TEST(HostileInput, AnAttachedFileThatIsAlsoTheDestinationEndsAtItsFormerSize) {
+    TempDir dir;
+    std::string original = "skipped\n";  // before the descriptor's offset
+    std::string converted;
+    for (int i = 0; i < 200000; ++i) {
+        original += "a\tb\n";
+        converted += "\"a\",\"b\"\r\n";
+    }
+    const std::string path = dir.write("data.txt", original);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 8, SEEK_SET), 8);
+    core::LineReader source;
+    source.attach(fd);
+    core::AppendWriter destination;
+    ASSERT_FALSE(destination.open(path));
+    auto run = convert::makeTabToCommaRun(source, destination);
+    std::uint64_t records = 0;
+    // Without the stop the run would read its own output for ever; give up well past the end.
+    while (records <= 400000) {
+        const std::uint64_t done = run->steps(1000);
+        records += done;
+        if (done < 1000) break;
+    }
+    destination.close();
+    ::close(fd);
+    EXPECT_EQ(records, 200000u);
+    EXPECT_TRUE(readFile(path) == original + converted);
 }
 
 }  // namespace
