@@ -272,5 +272,22 @@ TEST(HostileInput, AnAttachedFileThatIsAlsoTheDestinationEndsAtItsFormerSize) {
     EXPECT_TRUE(readFile(path) == original + converted);
 }
 
+// Files in /proc report a size of 0 and still have content: the size at open must not cut
+// them to nothing.
+TEST(HostileInput, AFileWithoutASizeIsReadToItsEnd) {
+    for (const bool byName : {true, false}) {
+        core::LineReader source;
+        const int fd = byName ? -1 : ::open("/proc/self/status", O_RDONLY);
+        if (byName)
+            ASSERT_FALSE(source.open("/proc/self/status"));
+        else
+            source.attach(fd);
+        std::string_view line;
+        ASSERT_TRUE(source.next(line)) << byName;
+        EXPECT_EQ(line.substr(0, 5), "Name:");
+        if (fd >= 0) ::close(fd);
+    }
+}
+
 }  // namespace
 }  // namespace quillex
