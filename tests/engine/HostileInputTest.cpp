@@ -273,7 +273,7 @@ TEST(HostileInput, AnAttachedFileThatIsAlsoTheDestinationEndsAtItsFormerSize) {
 }
 
 // Files in /proc report a size of 0 and still have content: the size at open must not cut
-// them to nothing.
+// them to nothing, neither for the line reader nor for the whole-file append.
 TEST(HostileInput, AFileWithoutASizeIsReadToItsEnd) {
     for (const bool byName : {true, false}) {
         core::LineReader source;
@@ -287,6 +287,13 @@ TEST(HostileInput, AFileWithoutASizeIsReadToItsEnd) {
         EXPECT_EQ(line.substr(0, 5), "Name:");
         if (fd >= 0) ::close(fd);
     }
+    TempDir dir;
+    const std::string work = dir.file("WORKFILE.TXT");
+    ASSERT_FALSE(convert::appendFileTo(work, "/proc/self/status").error);
+    EXPECT_EQ(readFile(work).substr(0, 5), "Name:");
+    // An empty work file appended to itself still ends, with its line end.
+    ASSERT_FALSE(convert::appendFileTo(dir.write("empty.txt", ""), dir.file("empty.txt")).error);
+    EXPECT_EQ(readFile(dir.file("empty.txt")), "\r\n");
 }
 
 }  // namespace
