@@ -203,17 +203,31 @@ int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
 
 TEST(HostileInputCli, StandardInputAndOutputOnTheSameFileEnd) {
     // More than the writer's buffer, so output reaches the file while input is still read.
-    std::string lines, converted;
+    std::string tabLines, tabConverted, commaLines, commaConverted;
     for (int i = 0; i < 100000; ++i) {
-        lines += "a\tb\r\n";
-        converted += "\"a\",\"b\"\r\n";
+        tabLines += "a\tb\r\n";
+        tabConverted += "\"a\",\"b\"\r\n";
+        commaLines += "a,\"b\"\r\n";
+        commaConverted += "\"a\",\"b\"\r\n";
     }
     TempDir dir;
-    const std::string path = dir.write("data.txt", lines);
-    const std::uintmax_t size = lines.size() + converted.size();
-    EXPECT_EQ(runOnItsOwnStreams({"tab2csv", "-", "-"}, path, 2 * size), 0);
-    ASSERT_EQ(std::filesystem::file_size(path), size);
-    EXPECT_TRUE(readFile(path) == lines + converted);
+    const std::string layout = dir.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
+    struct {
+        std::vector<std::string> args;
+        const std::string& lines;
+        const std::string& converted;
+    } const cases[] = {
+        {{"tab2csv", "-", "-"}, tabLines, tabConverted},
+        // The reformatter samples the first record before its run reads on.
+        {{"reformat", "--spec", layout, "-", "-"}, commaLines, commaConverted},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("data.txt", c.lines);
+        const std::uintmax_t size = c.lines.size() + c.converted.size();
+        EXPECT_EQ(runOnItsOwnStreams(c.args, path, 2 * size), 0) << c.args[0];
+        ASSERT_EQ(std::filesystem::file_size(path), size) << c.args[0];
+        EXPECT_TRUE(readFile(path) == c.lines + c.converted) << c.args[0];
+    }
 }
 
 }  // namespace
