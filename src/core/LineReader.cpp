@@ -42,7 +42,9 @@ Error LineReader::open(const std::string& path) {
     }
     fd_ = fd;
     ownsFd_ = true;
-    if (S_ISREG(info.st_mode)) limit_ = std::uint64_t(info.st_size);
+    // A size of 0 sets no limit: files in /proc have content and no size, and an empty file
+    // gives no line, so nothing of it can be written back to be read.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) limit_ = std::uint64_t(info.st_size);
     return Error::none();
 }
 
@@ -51,6 +53,14 @@ void LineReader::attach(int fd) {
     reset();
     fd_ = fd;
     ownsFd_ = false;
+    // Standard input redirected from a file may be the file standard output appends to: read
+    // it only up to where it ends now, from the descriptor's offset on, as open() does (a size
+    // of 0 likewise sets no limit).
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+        if (offset >= 0) limit_ = offset < info.st_size ? std::uint64_t(info.st_size - offset) : 0;
+    }
 }
 
 void LineReader::close() {

@@ -131,7 +131,10 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
         return outcome;
     }
     // A regular file is read up to the size it had now, which is what reading it whole gives.
-    const std::uint64_t limit = S_ISREG(info.st_mode) ? std::uint64_t(info.st_size) : kNoLimit;
+    // A size of 0 sets no limit: files in /proc have content and no size (an empty file ends
+    // at once either way).
+    const std::uint64_t limit =
+        S_ISREG(info.st_mode) && info.st_size > 0 ? std::uint64_t(info.st_size) : kNoLimit;
     if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
     if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
     if (!out.release()) outcome.error = core::Error::fromErrno(errno);

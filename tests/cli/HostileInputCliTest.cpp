@@ -1,0 +1,234 @@
+// Hostile input through the real binary: every byte value in the fields of each subcommand,
+// and a source that is also the destination under another spelling. The reader stops at the
+// size the source had when it was opened, so such a run ends with the file holding its
+// original bytes followed by their conversion, and exits as a normal run does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+std::string allBytesBut(std::string_view excluded) {
+    std::string bytes;
+    for (int c = 0; c < 256; ++c)
+        if (excluded.find(char(c)) == std::string_view::npos) bytes.push_back(char(c));
+    return bytes;
+}
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) out.append(part);
+    return out;
+}
+
+// As in the engine test: a quote (34) is followed by '#', never by a comma, and the last byte
+// is 255, so no field closes early and no trimmed line loses a byte.
+const std::string lineText = allBytesBut("\r\n");
+const std::string bareText = allBytesBut(",\r\n");
+const std::string tabField = allBytesBut("\t\r\n");
+const std::string commaSource = cat({"\"", lineText, "\",", bareText, "\r\n",  //
+                                     "\"", lineText, "\n", lineText, "\",", bareText, "\r\n"});
+const std::string joinedText = cat({lineText, "\r\n", lineText});
+
+struct Method {
+    const char* name;
+    std::string source;
+    std::string converted;
+    // The arguments for SOURCE and DEST (an existing, non-empty DEST is allowed).
+    std::function<std::vector<std::string>(const TempDir&, const std::string& source,
+                                           const std::string& dest)>
+        args;
+};
+
+// "METHOD [OPTIONS] --append SOURCE DEST"; a layout, when given, is written to the folder.
+auto withLayout(std::string method, std::string option, std::string layout) {
+    return [=](const TempDir& dir, const std::string& source, const std::string& dest) {
+        std::vector<std::string> args{method};
+        if (!layout.empty()) args.insert(args.end(), {"--spec", dir.write("layout.txt", layout)});
+        if (!option.empty()) args.push_back(option);
+        args.insert(args.end(), {"--append", source, dest});
+        return args;
+    };
+}
+auto plain(std::string method, std::vector<std::string> options = {}) {
+    return [=](const TempDir&, const std::string& source, const std::string& dest) {
+        std::vector<std::string> args{method};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--append", source, dest});
+        return args;
+    };
+}
+
+const std::vector<Method>& methods() {
+    static const std::vector<Method> all = {
+        {"tab2csv", cat({tabField, "\t", tabField, "\n", tabField, "\t"}),
+         cat({"\"", tabField, "\",\"", tabField, "\"\r\n\"", tabField, "\"\r\n"}),
+         plain("tab2csv")},
+        {"misc2csv", cat({lineText, "\x80\xff", lineText, "\x80\xff"}),
+         cat({"\"", lineText, "\",\"", lineText, "\",\"\"\r\n"}),
+         plain("misc2csv", {"--delimiter", "\x80\xff"})},
+        {"csv2html", commaSource,
+         cat({"<TR>\r\n\t<TD>", lineText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n",  //
+              "<TR>\r\n\t<TD>", joinedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n"}),
+         plain("csv2html")},
+        {"csv2list", commaSource,
+         cat({lineText, "\r\n", bareText, "\r\n\r\n", joinedText, "\r\n", bareText, "\r\n\r\n"}),
+         plain("csv2list")},
+        {"combine-records", cat({lineText, "\r\n", lineText, "\r", lineText}),
+         cat({lineText, ",", lineText, "\r\n", lineText, "\r\n"}),
+         plain("combine-records", {"--count", "2"})},
+        {"combine-files", allBytesBut(""), allBytesBut("") + "\r\n",
+         [](const TempDir&, const std::string& source, const std::string& dest) {
+             return std::vector<std::string>{"combine-files", "--workfile", dest, source};
+         }},
+        {"fixed2csv", lineText,
+         cat({"\"", lineText.substr(0, 127), "\",", lineText.substr(127), "\r\n"}),
+         withLayout("fixed2csv", "", "1,127\r\n128,127,N\r\n")},
+        {"csv2fixed", commaSource,
+         cat({lineText, std::string(300 - lineText.size(), ' '),
+              std::string(260 - bareText.size(), '0'), bareText, "\r\n",  //
+              joinedText.substr(0, 300), std::string(260 - bareText.size(), '0'), bareText,
+              "\r\n"}),
+         withLayout("csv2fixed", "", "300,L\r\n260,Z\r\n")},
+        {"restructure", lineText, cat({lineText, std::string(6, ' '), lineText, lineText, "\r\n"}),
+         withLayout("restructure", "", "254,L|1,254\r\n260,R|1,254\r\n3,Z|1,300\r\n")},
+        {"reformat", commaSource,
+         cat({"\"", lineText, "\",\"", bareText, "\"\r\n\"", joinedText, "\",\"", bareText,
+              "\"\r\n"}),
+         withLayout("reformat", "", "1\t\t\r\n2\t\t\r\n")},
+    };
+    return all;
+}
+
+TEST(HostileInputCli, EveryByteValuePassesThroughUnchanged) {
+    for (const Method& m : methods()) {
+        TempDir dir;
+        const std::string dest = dir.file("out.txt");
+        const CliResult r = runCli(m.args(dir, dir.write("in.txt", m.source), dest));
+        EXPECT_EQ(r.exitCode, 0) << m.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << m.name;
+        const std::string got = readFile(dest);
+        EXPECT_EQ(got.size(), m.converted.size()) << m.name;
+        EXPECT_TRUE(got == m.converted) << m.name;
+    }
+}
+
+// The same file reached through a symbolic link, through "/./" and through "sub/../".
+std::vector<std::string> otherSpellings(const TempDir& dir, const std::string& name) {
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::filesystem::create_symlink(dir.path() / name, dir.path() / "alias.txt");
+    return {dir.file("alias.txt"), dir.path().string() + "/./" + name,
+            dir.path().string() + "/sub/../" + name};
+}
+
+TEST(HostileInputCli, ASourceThatIsAlsoTheDestinationEndsAfterItsOriginalBytes) {
+    for (const Method& m : methods()) {
+        TempDir dir;
+        const std::string path = dir.write("data.txt", m.source);
+        for (const std::string& spelling : otherSpellings(dir, "data.txt")) {
+            dir.write("data.txt", m.source);
+            const CliResult r = runCli(m.args(dir, path, spelling));
+            EXPECT_EQ(r.exitCode, 0) << m.name << " " << spelling << ": " << r.err;
+            EXPECT_EQ(r.err, "") << m.name << " " << spelling;
+            EXPECT_TRUE(readFile(path) == m.source + m.converted) << m.name << " " << spelling;
+        }
+    }
+}
+
+TEST(HostileInputCli, TheReformatWorkFileAsItsOwnSource) {
+    TempDir home;
+    const std::string work = home.file("TEMP.TXT");
+    const std::string layout = home.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
+    ::setenv("QUILLEX_HOME", home.path().c_str(), 1);
+    home.write("TEMP.TXT", "a,\"b\"\r\n");
+    const CliResult r =
+        runCli({"reformat", "--spec", layout, home.path().string() + "/./TEMP.TXT"});
+    ::unsetenv("QUILLEX_HOME");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("appending to"), std::string::npos);
+    EXPECT_EQ(readFile(work), "a,\"b\"\r\n\"a\",\"b\"\r\n");
+}
+
+// Runs quillex-cli with standard input read from path and standard output appended to it, as
+// "quillex-cli METHOD - - < path >> path" does. A run still going after 20 s, or whose file has
+// grown past maxSize, is killed (-1).
+int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
+                       std::uintmax_t maxSize) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), QUILLEX_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int result = -1;
+    if (posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            std::error_code ignored;
+            if (std::chrono::steady_clock::now() > deadline ||
+                std::filesystem::file_size(path, ignored) > maxSize) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (status != -1 && WIFEXITED(status)) result = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+TEST(HostileInputCli, StandardInputAndOutputOnTheSameFileEnd) {
+    // More than the writer's buffer, so output reaches the file while input is still read.
+    std::string tabLines, tabConverted, commaLines, commaConverted;
+    for (int i = 0; i < 100000; ++i) {
+        tabLines += "a\tb\r\n";
+        tabConverted += "\"a\",\"b\"\r\n";
+        commaLines += "a,\"b\"\r\n";
+        commaConverted += "\"a\",\"b\"\r\n";
+    }
+    TempDir dir;
+    const std::string layout = dir.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
+    struct {
+        std::vector<std::string> args;
+        const std::string& lines;
+        const std::string& converted;
+    } const cases[] = {
+        {{"tab2csv", "-", "-"}, tabLines, tabConverted},
+        // The reformatter samples the first record before its run reads on.
+        {{"reformat", "--spec", layout, "-", "-"}, commaLines, commaConverted},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("data.txt", c.lines);
+        const std::uintmax_t size = c.lines.size() + c.converted.size();
+        EXPECT_EQ(runOnItsOwnStreams(c.args, path, 2 * size), 0) << c.args[0];
+        ASSERT_EQ(std::filesystem::file_size(path), size) << c.args[0];
+        EXPECT_TRUE(readFile(path) == c.lines + c.converted) << c.args[0];
+    }
+}
+
+}  // namespace
+}  // namespace quillex::testing
