@@ -74,26 +74,70 @@ struct Method {
 };
 
 const std::vector<Method> kMethods = {
-    {"tab2csv", {}, nullptr, "a\tb\r\nc\td\r\neeeeee\tf\r\n", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
-     false, "Invalid Source File. (Is a directory)"},
-    {"misc2csv", {"--delimiter", "|"}, nullptr, "a|b\r\nc|d\r\neeeeee|f\r\n",
-     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false, "Invalid Source File. (Is a directory)"},
-    {"csv2html", {}, nullptr, "a,b\r\nc,d\r\neeeeee,f\r\n",
-     "<TR>\r\n\t<TD>a</TD><TD>b</TD>\r\n</TR>\r\n<TR>\r\n\t<TD>c</TD><TD>d</TD>\r\n</TR>\r\n", false,
+    {"tab2csv",
+     {},
+     nullptr,
+     "a\tb\r\nc\td\r\neeeeee\tf\r\n",
+     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
+     false,
      "Invalid Source File. (Is a directory)"},
-    {"csv2list", {}, nullptr, "a,b\r\nc,d\r\neeeeee,f\r\n", "a\r\nb\r\n\r\nc\r\nd\r\n\r\n", true,
+    {"misc2csv",
+     {"--delimiter", "|"},
+     nullptr,
+     "a|b\r\nc|d\r\neeeeee|f\r\n",
+     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
+     false,
+     "Invalid Source File. (Is a directory)"},
+    {"csv2html",
+     {},
+     nullptr,
+     "a,b\r\nc,d\r\neeeeee,f\r\n",
+     "<TR>\r\n\t<TD>a</TD><TD>b</TD>\r\n</TR>\r\n<TR>\r\n\t<TD>c</TD><TD>d</TD>\r\n</TR>\r\n",
+     false,
+     "Invalid Source File. (Is a directory)"},
+    {"csv2list",
+     {},
+     nullptr,
+     "a,b\r\nc,d\r\neeeeee,f\r\n",
+     "a\r\nb\r\n\r\nc\r\nd\r\n\r\n",
+     true,
      "Invalid Source File. (Is a directory)"},
     // The group that the failure cuts short (c and the unread line) is not written.
-    {"combine-records", {"--count", "2"}, nullptr, "a\r\nb\r\nc\r\ndddddd\r\n", "a,b\r\n", true,
+    {"combine-records",
+     {"--count", "2"},
+     nullptr,
+     "a\r\nb\r\nc\r\ndddddd\r\n",
+     "a,b\r\n",
+     true,
      "Invalid Source File. (Is a directory)"},
-    {"fixed2csv", {}, "1,1\r\n3,1\r\n", "a b\r\nc d\r\neeeeee\r\n", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
-     false, "Invalid Source File. (Is a directory)"},
-    {"csv2fixed", {}, "2,L\r\n2,R\r\n", "a,b\r\nc,d\r\neeeeee,f\r\n", "a  b\r\nc  d\r\n", true,
+    {"fixed2csv",
+     {},
+     "1,1\r\n3,1\r\n",
+     "a b\r\nc d\r\neeeeee\r\n",
+     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
+     false,
      "Invalid Source File. (Is a directory)"},
-    {"restructure", {}, "2,R|3,1\r\n2,L|1,1\r\n", "a b\r\nc d\r\neeeeee\r\n", " ba \r\n dc \r\n",
-     false, "Invalid Source File. (Is a directory)"},
-    {"reformat", {}, "2\t\t\r\n1\t\t\r\n", "a,b\r\nc,d\r\neeeeee,f\r\n",
-     "\"b\",\"a\"\r\n\"d\",\"c\"\r\n", false, "Is a directory"},
+    {"csv2fixed",
+     {},
+     "2,L\r\n2,R\r\n",
+     "a,b\r\nc,d\r\neeeeee,f\r\n",
+     "a  b\r\nc  d\r\n",
+     true,
+     "Invalid Source File. (Is a directory)"},
+    {"restructure",
+     {},
+     "2,R|3,1\r\n2,L|1,1\r\n",
+     "a b\r\nc d\r\neeeeee\r\n",
+     " ba \r\n dc \r\n",
+     false,
+     "Invalid Source File. (Is a directory)"},
+    {"reformat",
+     {},
+     "2\t\t\r\n1\t\t\r\n",
+     "a,b\r\nc,d\r\neeeeee,f\r\n",
+     "\"b\",\"a\"\r\n\"d\",\"c\"\r\n",
+     false,
+     "Is a directory"},
 };
 
 // The arguments for a run of m from source to destination, its layout written into dir.
@@ -186,16 +230,17 @@ TEST(FaultInjectionCli, ALayoutFileThatIsAFolderOrFailsToReadCreatesNothing) {
         const std::string folder = folderIn(dir, "layout-folder");
         CliResult r = runCli(argsFor(m, dir, source, dest, false, folder));
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_TRUE(mentions(r, folder + ": " + (reformat ? "Is a directory"
-                                                          : "Specification File is not valid.")))
+        EXPECT_TRUE(mentions(
+            r, folder + ": " + (reformat ? "Is a directory" : "Specification File is not valid.")))
             << r.err;
         EXPECT_FALSE(std::filesystem::exists(dest));
 
         const std::string layout = dir.write("layout.bad", m.layout);
         r = runWithReadFault(argsFor(m, dir, source, dest, false, layout), layout, 4);
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_TRUE(mentions(r, layout + ": " + (reformat ? "Input/output error"
-                                                          : "Specification File is not valid.")))
+        EXPECT_TRUE(mentions(
+            r,
+            layout + ": " + (reformat ? "Input/output error" : "Specification File is not valid.")))
             << r.err;
         EXPECT_FALSE(std::filesystem::exists(dest));
     }
@@ -224,8 +269,8 @@ TEST(FaultInjectionCli, TheReformatWorkFileThatCannotBeCreatedOrWrittenIsReporte
         std::string message;
     };
     for (const Case& c : {Case{plain + "/sub", plain + "/sub/TEMP.TXT: Not a directory"},
-                          Case{dir.file("missing"), dir.file("missing") +
-                                                        "/TEMP.TXT: No such file or directory"}}) {
+                          Case{dir.file("missing"),
+                               dir.file("missing") + "/TEMP.TXT: No such file or directory"}}) {
         SCOPED_TRACE(c.home);
         ScopedEnvironment home({{"QUILLEX_HOME", c.home}});
         const CliResult r = runCli({"reformat", "--spec", layout, source});
@@ -260,8 +305,8 @@ TEST(FaultInjectionCli, CombineFilesStopsAtAReadFaultKeepingWhatCameBefore) {
     // At the first byte nothing is appended, and nothing counts as written.
     TempDir other;
     const std::string fresh = other.file("WORKFILE.TXT");
-    const CliResult none = runWithReadFault({"combine-files", "--workfile", fresh, failing},
-                                            failing, 0);
+    const CliResult none =
+        runWithReadFault({"combine-files", "--workfile", fresh, failing}, failing, 0);
     EXPECT_EQ(none.exitCode, 2) << none.err;
     EXPECT_TRUE(mentions(none, failing + ": Input/output error")) << none.err;
     EXPECT_EQ(readFile(fresh), "");

@@ -121,9 +121,12 @@ class FaultInjectionAsciiformTest : public QObject {
     void aWorkFileThatCannotBeOpenedIsReportedAndNothingRuns_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("message");
-        QTest::newRow("under a plain file") << "plain" << "Not a directory";
-        QTest::newRow("missing folder") << "missing" << "No such file or directory";
-        QTest::newRow("TEMP.TXT a folder") << "folder" << "Is a directory";
+        QTest::newRow("under a plain file") << "plain"
+                                            << "Not a directory";
+        QTest::newRow("missing folder") << "missing"
+                                        << "No such file or directory";
+        QTest::newRow("TEMP.TXT a folder") << "folder"
+                                           << "Is a directory";
     }
     void aWorkFileThatCannotBeOpenedIsReportedAndNothingRuns() {
         QFETCH(QString, where);
