@@ -324,29 +324,27 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     EXPECT_TRUE(mentions(r, folder + ": Is a directory")) << r.err;
     EXPECT_EQ(readFile(work), "old\r\n");
 
-    // Work files that cannot be opened for appending: a folder, one under a plain file, one
-    // in a missing folder (given, or the default one in a missing program folder).
-    struct Case {
-        std::vector<std::string> args;
-        std::string text;
-    };
+    // Work files that cannot be opened for appending, named in the message (not the file that
+    // was to be appended): a folder, one under a plain file, one in a missing folder (given, or
+    // the default one in a missing program folder), and one on a full disk.
     const std::string plain = dir.write("plain.txt", "x");
-    const std::vector<Case> cases = {
-        {{"combine-files", "--workfile", folderIn(dir, "work-folder"), file}, "Is a directory"},
-        {{"combine-files", "--workfile", plain + "/WORKFILE.TXT", file}, "Not a directory"},
-        {{"combine-files", "--workfile", dir.file("no/dir/WORKFILE.TXT"), file},
-         "No such file or directory"},
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folderIn(dir, "work-folder"), "Is a directory"},
+        {plain + "/WORKFILE.TXT", "Not a directory"},
+        {dir.file("no/dir/WORKFILE.TXT"), "No such file or directory"},
+        {"/dev/full", "No space left on device"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[2]);
-        r = runCli(c.args);
+    for (const auto& [workFile, text] : cases) {
+        SCOPED_TRACE(workFile);
+        r = runCli({"combine-files", "--workfile", workFile, file});
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_TRUE(mentions(r, c.text)) << r.err;
+        EXPECT_TRUE(mentions(r, "quillex-cli: " + workFile + ": " + text + "\n")) << r.err;
     }
     ScopedEnvironment home({{"QUILLEX_HOME", dir.file("missing")}});
     r = runCli({"combine-files", file});
     EXPECT_EQ(r.exitCode, 2) << r.err;
-    EXPECT_TRUE(mentions(r, "No such file or directory")) << r.err;
+    EXPECT_TRUE(mentions(r, dir.file("missing") + "/WORKFILE.TXT: No such file or directory"))
+        << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
     EXPECT_EQ(readFile(plain), "x");
     EXPECT_EQ(readFile(file), "a\r\n");
