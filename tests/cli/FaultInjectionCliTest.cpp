@@ -4,6 +4,7 @@
 // be created. Each case checks the message and exit status, and what the destination holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -173,6 +174,30 @@ TEST(FaultInjectionCli, EveryMethodKeepsTheRecordsBeforeAReadFaultAndExitsOne) {
         EXPECT_NE(r.err.find("quillex-cli: Input/output error\n"), std::string::npos) << r.err;
         // Whole records only: the line the fault cut is not converted as if it had ended there.
         EXPECT_EQ(readFile(dest), m.before);
+    }
+}
+
+TEST(FaultInjectionCli, AReadFaultInsideAQuotedFieldOverLinesDropsThatRecord) {
+    // The second record's quoted field goes on in the next line, which fails to read.
+    const std::string source = "a,b\r\n1,\"two\r\nlines\",3\r\n";
+    const std::uint64_t inContinuation = source.find("lines") + 2;
+    const std::vector<std::pair<std::string, std::string>> before = {
+        {"csv2html", "<TR>\r\n\t<TD>a</TD><TD>b</TD>\r\n</TR>\r\n"},
+        {"csv2list", "a\r\nb\r\n\r\n"},
+        {"csv2fixed", "a  b\r\n"},
+        {"reformat", "\"b\",\"a\"\r\n"},
+    };
+    for (const auto& [name, written] : before) {
+        SCOPED_TRACE(name);
+        const Method& m = *std::find_if(kMethods.begin(), kMethods.end(),
+                                        [&](const Method& m) { return m.name == name; });
+        TempDir dir;
+        const std::string path = dir.write("in.txt", source);
+        const std::string dest = dir.file("out.txt");
+        const CliResult r = runWithReadFault(argsFor(m, dir, path, dest), path, inContinuation);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("quillex-cli: Input/output error\n"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dest), written);
     }
 }
 

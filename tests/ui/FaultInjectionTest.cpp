@@ -161,6 +161,31 @@ class FaultInjectionTest : public WindowFixture<> {
         QVERIFY(control<QPushButton>(w(), "OKButton_0")->isEnabled());
     }
 
+    // The second record's quoted field goes on in the next line, which fails to read.
+    void aReadFaultInsideAQuotedFieldOverLinesDropsThatRecord_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("HTMLform") << "HTMLform"
+                                  << "<TR>\r\n\t<TD>a</TD><TD>b</TD>\r\n</TR>\r\n";
+        QTest::newRow("Verticalform") << "Verticalform"
+                                      << "a\r\nb\r\n\r\n";
+        QTest::newRow("Conv2fix") << "Conv2fix"
+                                  << "a  b\r\n";
+    }
+    void aReadFaultInsideAQuotedFieldOverLinesDropsThatRecord() {
+        QFETCH(QString, written);
+        const std::string text = "a,b\r\n1,\"two\r\nlines\",3\r\n";
+        const std::string source = dir().write("in.txt", text);
+        const std::string dest = dir().file("out.txt");
+        setUp(source, dest);
+        QVERIFY(armReadFault(source, text.find("lines") + 2));
+        executeAndWait(w());
+        QCOMPARE(fake().messages(), QStringList{"Input/output error"});
+        QCOMPARE(readFile(dest), written.toStdString());
+        checkCounter("1");
+        QVERIFY(w()->isVisible());
+    }
+
     void aSourceFolderIsRefusedBeforeAnythingIsWritten_data() { addWindows(); }
     void aSourceFolderIsRefusedBeforeAnythingIsWritten() {
         const std::string dest = dir().file("out.txt");
