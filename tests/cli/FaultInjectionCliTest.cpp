@@ -187,8 +187,9 @@ TEST(FaultInjectionCli, AReadFaultInsideAQuotedFieldOverLinesDropsThatRecord) {
         {"csv2fixed", "a  b\r\n"},
         {"reformat", "\"b\",\"a\"\r\n"},
     };
-    for (const auto& [name, written] : before) {
-        SCOPED_TRACE(name);
+    for (const auto& [method, written] : before) {
+        SCOPED_TRACE(method);
+        const std::string& name = method;  // a lambda may not capture a structured binding
         const Method& m = *std::find_if(kMethods.begin(), kMethods.end(),
                                         [&](const Method& m) { return m.name == name; });
         TempDir dir;
