@@ -35,7 +35,8 @@ int runCombineFiles(const std::vector<std::string>& rawArgs) {
         written += outcome.bytes;
         if (outcome.stopped) return kInterrupted;
         if (outcome.error) {
-            message(std::string(file).append(": ").append(outcome.error.text));
+            const std::string& failed = outcome.inWorkFile ? workFile : file;
+            message(std::string(failed).append(": ").append(outcome.error.text));
             return written > 0 ? kDataStopped : kUsage;
         }
     }

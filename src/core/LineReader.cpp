@@ -138,6 +138,9 @@ bool LineReader::nextSlow(std::string_view& line) {
         }
         const std::size_t scanned = end_ - begin_;
         if (!fill()) {
+            // After a read failure the unfinished line is dropped: handed out, it would be
+            // converted as a whole record that the source does not hold.
+            if (error_) begin_ = end_;
             if (begin_ == end_) return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             consumed_ += end_ - begin_;

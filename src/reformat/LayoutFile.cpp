@@ -1,9 +1,11 @@
 #include "reformat/LayoutFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 namespace quillex::reformat {
 namespace {
@@ -40,10 +42,28 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
 }
 
 core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return core::Error::fromErrno(errno ? errno : ENOENT);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return core::Error::fromErrno(errno ? errno : EIO);
+    // Read with the system calls, not a stream: a stream throws on a failed read (a folder, a
+    // failing disk), and nothing here may end the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return core::Error::fromErrno(errno);
+    std::string bytes;
+    core::Error error;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        error = core::Error::fromErrno(errno);
+    else if (S_ISDIR(info.st_mode))
+        error = core::Error::fromErrno(EISDIR);
+    char block[64 * 1024];
+    while (!error) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got == 0) break;
+        if (got > 0)
+            bytes.append(block, std::size_t(got));
+        else if (errno != EINTR)
+            error = core::Error::fromErrno(errno);
+    }
+    ::close(fd);
+    if (error) return error;
     rows = parseLayout(bytes);
     return core::Error::none();
 }

@@ -15,7 +15,13 @@ class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
         if (!source_.next(line)) return false;
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(line);
-        commaRowToHtml(source_, splitter_, destination_.buffer());
+        core::OutBuffer& out = destination_.buffer();
+        const std::size_t start = out.size();
+        if (commaRowToHtml(source_, splitter_, out) == core::CommaSplitter::Result::UnclosedAtEnd &&
+            source_.error()) {
+            out.truncate(start);  // a record cut short by a read failure is not written
+            return false;
+        }
         destination_.endRecord();
         return true;
     }

@@ -16,9 +16,11 @@ namespace quillex::convert {
 
 // Appends the row of the record that begins with line to out (without the record's end);
 // source.next(std::string_view&) supplies continuation lines. A quoted field still open when
-// the source ends closes there, with the text gathered so far.
+// the source ends closes there, with the text gathered so far; the result is then
+// UnclosedAtEnd, else EndOfRecord.
 template <class Source>
-void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out);
+core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
+                                           core::OutBuffer& out);
 
 // CommaSplitter::copyValue for a field the splitter gave: its first block is copied whatever its
 // size (the bytes after a field are readable), so a short field takes no branch.
@@ -38,7 +40,8 @@ void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitte
 
 // The row of the record the splitter has begun.
 template <class Source>
-void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuffer& out) {
+core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
+                                           core::OutBuffer& out) {
     // Written through local pointers, committed once: stores through a char pointer may alias
     // the buffer's own fields, which would otherwise be reloaded for every field.
     constexpr std::size_t kRoom = 4096;
@@ -46,24 +49,26 @@ void commaRowToHtml(Source& source, core::CommaSplitter& splitter, core::OutBuff
     char* limit = d + kRoom;
     std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
     d += 7;
-    splitter.forEachField(source, [&](const core::CommaField& field) {
-        const std::size_t need = field.value.size() + 4 + 16 + 8;
-        if (std::size_t(limit - d) < need) {
-            out.commit(d);
-            d = out.claim(need + kRoom + 8);
-            limit = d + need + kRoom;
-        }
-        std::memcpy(d, "<TD>", 4);
-        d = copyFieldValue(d + 4, field.value);
-        std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
-        d += 5;
-    });
+    const core::CommaSplitter::Result result =
+        splitter.forEachField(source, [&](const core::CommaField& field) {
+            const std::size_t need = field.value.size() + 4 + 16 + 8;
+            if (std::size_t(limit - d) < need) {
+                out.commit(d);
+                d = out.claim(need + kRoom + 8);
+                limit = d + need + kRoom;
+            }
+            std::memcpy(d, "<TD>", 4);
+            d = copyFieldValue(d + 4, field.value);
+            std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
+            d += 5;
+        });
     if (std::size_t(limit - d) < 8) {
         out.commit(d);
         d = out.claim(8);
     }
     std::memcpy(d, "\r\n</TR>", 7);
     out.commit(d + 7);
+    return result;
 }
 
 // The run of the method: one step per record, a row appended for each.

@@ -18,7 +18,12 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
         const std::size_t start = out.size();
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(core::trimSpaces(line));
-        commaFieldsToList(source_, splitter_, compress_, out);
+        if (commaFieldsToList(source_, splitter_, compress_, out) ==
+                core::CommaSplitter::Result::UnclosedAtEnd &&
+            source_.error()) {
+            out.truncate(start);  // a record cut short by a read failure is not written
+            return false;
+        }
         if (out.size() != start) destination_.endRecord();
         return true;
     }
@@ -37,7 +42,12 @@ class FieldAtATime final : public core::RecordRun {
     bool step() override {
         if (!inRecord_ && !startRecord()) return false;
         core::CommaField field;
-        if (splitter_.next(field, source_) != core::CommaSplitter::Result::EndOfRecord)
+        const core::CommaSplitter::Result result = splitter_.next(field, source_);
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error()) {
+            inRecord_ = false;  // a record cut short by a read failure is not written
+            return false;
+        }
+        if (result != core::CommaSplitter::Result::EndOfRecord)
             listField(field, compress_, listing_);
         if (splitter_.done()) {
             inRecord_ = false;

@@ -27,10 +27,10 @@ inline void listField(const core::CommaField& field, bool compress, core::OutBuf
 // Appends the listed fields of the record that begins with line (already trimmed) to out,
 // without the empty line that ends the record; source.next(std::string_view&) supplies
 // continuation lines. A quoted field still open when the source ends closes there, with the
-// text gathered so far.
+// text gathered so far; the result is then UnclosedAtEnd, else EndOfRecord.
 template <class Source>
-void commaFieldsToList(Source& source, core::CommaSplitter& splitter, bool compress,
-                       core::OutBuffer& out);
+core::CommaSplitter::Result commaFieldsToList(Source& source, core::CommaSplitter& splitter,
+                                              bool compress, core::OutBuffer& out);
 
 template <class Source>
 void commaRecordToList(std::string_view line, Source& source, core::CommaSplitter& splitter,
@@ -41,10 +41,10 @@ void commaRecordToList(std::string_view line, Source& source, core::CommaSplitte
 
 // The listed fields of the record the splitter has begun.
 template <class Source>
-void commaFieldsToList(Source& source, core::CommaSplitter& splitter, bool compress,
-                       core::OutBuffer& out) {
-    splitter.forEachField(source,
-                          [&](const core::CommaField& field) { listField(field, compress, out); });
+core::CommaSplitter::Result commaFieldsToList(Source& source, core::CommaSplitter& splitter,
+                                              bool compress, core::OutBuffer& out) {
+    return splitter.forEachField(
+        source, [&](const core::CommaField& field) { listField(field, compress, out); });
 }
 
 enum class ListStep {

@@ -43,6 +43,7 @@ bool writeAll(int fd, const char* data, std::size_t size, AppendOutcome& outcome
             continue;
         } else {
             outcome.error = core::Error::fromErrno(put < 0 ? errno : EIO);
+            outcome.inWorkFile = true;
             return false;
         }
     }
@@ -77,6 +78,7 @@ bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>
             if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
                 errno != EBADF && errno != ETXTBSY && errno != EPERM) {
                 outcome.error = core::Error::fromErrno(errno);
+                outcome.inWorkFile = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
                 return false;
             }
             inKernel = false;  // the offsets stand where the copy left them
@@ -113,6 +115,7 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
         !toStdout);
     if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
         outcome.error = core::Error::fromErrno(errno);
+        outcome.inWorkFile = true;
         return outcome;
     }
     const bool fromStdin = chosen == "-";
@@ -137,7 +140,10 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
         S_ISREG(info.st_mode) && info.st_size > 0 ? std::uint64_t(info.st_size) : kNoLimit;
     if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
     if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
-    if (!out.release()) outcome.error = core::Error::fromErrno(errno);
+    if (!out.release()) {
+        outcome.error = core::Error::fromErrno(errno);
+        outcome.inWorkFile = true;
+    }
     return outcome;
 }
 

@@ -15,6 +15,7 @@ std::string workFileIn(const std::string& programDir);
 
 struct AppendOutcome {
     core::Error error;        // the first failure; the work file keeps what was written before it
+    bool inWorkFile = false;  // the failure was the work file's (opening or writing it)
     bool stopped = false;     // stopRequested said so between blocks (no CR LF written then)
     std::uint64_t bytes = 0;  // bytes added to the work file
 };

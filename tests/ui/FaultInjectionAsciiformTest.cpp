@@ -1,0 +1,161 @@
+// The reformatter window against the file-system faults: a source that fails to read part-way
+// (during the run and while sampling), a folder as source or layout file, and a work file
+// TEMP.TXT that cannot be created or written. Each case checks the window's exact message, that
+// the run does not look completed, and what TEMP.TXT holds.
+#include <filesystem>
+
+#include "AsciiformFixture.h"
+#include "support/ReadFault.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::Answer;
+using ui::Icon;
+using ui::ServiceCall;
+
+namespace {
+
+const std::string kSource = "a,b\r\nc,d\r\neeeeee,f\r\n";
+const std::string kLayout = "2\t\t\r\n1\t\t\r\n";  // the two fields swapped
+const std::uint64_t kInLastLine = 10 + 3;
+
+// A folder with one entry.
+std::string folderIn(const TempDir& dir, const std::string& name) {
+    std::filesystem::create_directories(dir.path() / name / "inside");
+    return dir.file(name);
+}
+
+}  // namespace
+
+class FaultInjectionAsciiformTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AsciiformFixture> f_;
+    AsciiformFixture& f() { return *f_; }
+    ui::FakeServices& fake() { return f_->fake(); }
+    std::string work() { return f().dir.file("TEMP.TXT"); }
+
+    // The window with kSource sampled and kLayout opened; returns the source's path.
+    std::string prepare() {
+        f().open();
+        const std::string source = f().dir.write("source.csv", kSource);
+        f().openSource(source);
+        f().openLayout(f().dir.write("layout.asc", kLayout));
+        fake().calls.clear();
+        return source;
+    }
+    void executeAndWait() {
+        f().clickButton("OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
+    }
+    // Not running, Stop hidden, Execute enabled, the pointer back to normal.
+    void checkIdle() {
+        QVERIFY(!f().window->isRunning());
+        QVERIFY(f().widget("Stopbutton")->isHidden());
+        QVERIFY(f().widget("OKbutton_0")->isEnabled());
+        int busy = 0;
+        for (const ServiceCall& call : fake().calls)
+            if (call.kind == ServiceCall::Busy) busy += call.busy ? 1 : -1;
+        QCOMPARE(busy, 0);
+    }
+    // The program folder moved for this test (the fixture sets its own again for the next).
+    static void useProgramDir(const std::string& dir) {
+        ::setenv("QUILLEX_HOME", dir.c_str(), 1);
+        app::initAppValues();
+    }
+
+  private slots:
+    void init() { f_ = std::make_unique<AsciiformFixture>(); }
+    void cleanup() {
+        disarmReadFault();
+        f_.reset();
+    }
+
+    void aReadFaultDuringTheRunEndsItKeepingTheRecordsBefore() {
+        const std::string source = prepare();
+        QVERIFY(armReadFault(source, kInLastLine));
+        executeAndWait();
+        QCOMPARE(fake().messages(), QStringList{"Input/output error"});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        // Whole records only: the line the fault cut is not converted as if it had ended there.
+        QCOMPARE(readFile(work()), std::string("\"b\",\"a\"\r\n\"d\",\"c\"\r\n"));
+        checkIdle();
+    }
+
+    void aSourceThatCannotBeSampledShowsItsTextAndKeepsExecuteHidden_data() {
+        QTest::addColumn<bool>("folder");  // else a read fault inside the first line
+        QTest::addColumn<QString>("message");
+        QTest::newRow("folder") << true << "Is a directory";
+        QTest::newRow("read fault") << false << "Input/output error";
+    }
+    void aSourceThatCannotBeSampledShowsItsTextAndKeepsExecuteHidden() {
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        f().open();
+        const std::string source =
+            folder ? folderIn(f().dir, "in.csv") : f().dir.write("in.csv", kSource);
+        if (!folder) QVERIFY(armReadFault(source, 2));
+        f().openSource(source);
+        QCOMPARE(fake().messages(), QStringList{message});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QVERIFY(f().widget("OKbutton_0")->isHidden());
+        QCOMPARE(f().dataRows(), 1);
+        QVERIFY(!f().w()->windowTitle().contains("IN.CSV"));
+    }
+
+    void aLayoutFileThatIsAFolderOrFailsToReadChangesNothingSilently() {
+        prepare();
+        const QString before = f().spec(1) + f().spec(2);
+        const bool saveEnabled = f().action("mnuSave")->isEnabled();
+        const std::string layout = f().dir.write("other.asc", "9\t\t\r\n8\t\t\r\n");
+        for (const std::string& bad : {folderIn(f().dir, "folder.asc"), layout}) {
+            if (bad == layout) QVERIFY(armReadFault(layout, 3));
+            f().openLayout(bad);
+            disarmReadFault();
+            QVERIFY(fake().messages().isEmpty());
+            QCOMPARE(f().spec(1) + f().spec(2), before);
+            QCOMPARE(f().action("mnuSave")->isEnabled(), saveEnabled);
+        }
+    }
+
+    void aWorkFileThatCannotBeOpenedIsReportedAndNothingRuns_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("under a plain file") << "plain"
+                                            << "Not a directory";
+        QTest::newRow("missing folder") << "missing"
+                                        << "No such file or directory";
+        QTest::newRow("TEMP.TXT a folder") << "folder"
+                                           << "Is a directory";
+    }
+    void aWorkFileThatCannotBeOpenedIsReportedAndNothingRuns() {
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        prepare();
+        const std::string plain = f().dir.write("plain.txt", "x");
+        if (where == "plain")
+            useProgramDir(plain + "/sub");
+        else if (where == "missing")
+            useProgramDir(f().dir.file("missing"));
+        else
+            folderIn(f().dir, "TEMP.TXT");
+        f().clickButton("OKbutton_0");
+        QCOMPARE(fake().messages(), QStringList{message});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        checkIdle();
+        QCOMPARE(readFile(plain), std::string("x"));
+        QVERIFY(!std::filesystem::exists(f().dir.file("missing")));
+    }
+
+    void aWorkFileOnAFullDiskIsReportedAtTheEnd() {
+        prepare();
+        std::filesystem::create_symlink("/dev/full", work());
+        executeAndWait();
+        QCOMPARE(fake().messages(), QStringList{"No space left on device"});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        checkIdle();
+    }
+};
+
+QTEST_MAIN(FaultInjectionAsciiformTest)
+#include "FaultInjectionAsciiformTest.moc"
