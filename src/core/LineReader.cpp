@@ -17,6 +17,7 @@ LineReader::~LineReader() {
 
 void LineReader::reset() {
     eof_ = false;
+    interrupted_ = false;
     begin_ = end_ = 0;
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
@@ -93,7 +94,7 @@ bool LineReader::fill() {
         }
         if (got == 0) return eof_ = true, false;
         if (errno == EINTR) {
-            if (interruptRequested()) return eof_ = true, false;
+            if (interruptRequested()) return eof_ = interrupted_ = true, false;
             continue;
         }
         error_ = Error::fromErrno(errno);
@@ -138,9 +139,9 @@ bool LineReader::nextSlow(std::string_view& line) {
         }
         const std::size_t scanned = end_ - begin_;
         if (!fill()) {
-            // After a read failure the unfinished line is dropped: handed out, it would be
-            // converted as a whole record that the source does not hold.
-            if (error_) begin_ = end_;
+            // After a read failure or Ctrl+C the unfinished line is dropped: handed out, it
+            // would be converted as a whole record that the source does not hold.
+            if (error_ || interrupted_) begin_ = end_;
             if (begin_ == end_) return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             consumed_ += end_ - begin_;

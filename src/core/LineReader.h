@@ -79,6 +79,7 @@ class LineReader {
     int fd_ = -1;
     bool ownsFd_ = false;
     bool eof_ = false;
+    bool interrupted_ = false;  // Ctrl+C ended a blocked read
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // first unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_

@@ -12,7 +12,7 @@
 namespace quillex::testing {
 namespace {
 
-TEST(InterruptCli, CtrlCWhileWaitingForInputFlushesAndExits130) {
+TEST(InterruptCli, CtrlCWhileWaitingForInputFlushesWholeLinesAndExits130) {
     TempDir dir;
     const std::string dest = dir.file("out.txt");
     int input[2];
@@ -26,7 +26,7 @@ TEST(InterruptCli, CtrlCWhileWaitingForInputFlushesAndExits130) {
         _exit(127);
     }
     close(input[0]);
-    const char lines[] = "a\tb\r\nc\r\n";
+    const char lines[] = "a\tb\r\nc\r\nunfinished";  // the last line never ends
     ASSERT_EQ(write(input[1], lines, sizeof lines - 1), ssize_t(sizeof lines - 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // blocked reading more input
     kill(pid, SIGINT);
