@@ -85,6 +85,7 @@ enum Shape : std::uint8_t {
 
 // The source: the bytes as given, or for the long shapes two bytes of size and the bytes.
 bool makeSource(std::uint8_t shape, std::string_view rest, std::string& bytes) {
+    bytes.clear();
     if (shape == kAsGiven) {
         bytes.assign(rest);
         return true;
@@ -117,7 +118,9 @@ bool makeSource(std::uint8_t shape, std::string_view rest, std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::uint8_t flags = data[0];
-    std::string bytes;
+    // Kept from input to input: under ASan a fresh allocation of a long source comes from fresh
+    // pages, and faulting them in costs more than reading them.
+    static std::string bytes;
     if (!makeSource(flags & kLong ? flags & kShape : kAsGiven, quillex::fuzz::bytesOf(data + 1, size - 1), bytes)) return 0;
     const std::vector<PlainLine> expected = plainLines(bytes);
 
