@@ -38,7 +38,8 @@ std::vector<PlainLine> plainLines(std::string_view bytes) {
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
         std::size_t endLength = 0;
         if (end < bytes.size())
-            endLength = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+            endLength =
+                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
         lines.push_back({bytes.substr(at, end - at), endLength});
         at = end + endLength;
     }

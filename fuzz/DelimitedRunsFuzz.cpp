@@ -123,8 +123,8 @@ struct Expected {
     std::uint64_t totalSteps() const { return stepsDone.empty() ? 0 : stepsDone.back(); }
     // The bytes of the records complete within the first `steps` steps.
     std::string_view completeWithin(std::uint64_t steps) const {
-        const std::size_t done =
-            std::size_t(std::upper_bound(stepsDone.begin(), stepsDone.end(), steps) - stepsDone.begin());
+        const std::size_t done = std::size_t(
+            std::upper_bound(stepsDone.begin(), stepsDone.end(), steps) - stepsDone.begin());
         return std::string_view(bytes).substr(0, done ? ends[done - 1] : 0);
     }
 };
@@ -133,7 +133,8 @@ void expectHtml(const std::vector<std::vector<std::string>>& records, Expected& 
     out.clear();
     for (const auto& fields : records) {
         out.bytes.append("<TR>\r\n\t");
-        for (const std::string& field : fields) out.bytes.append("<TD>").append(field).append("</TD>");
+        for (const std::string& field : fields)
+            out.bytes.append("<TD>").append(field).append("</TD>");
         out.bytes.append("\r\n</TR>\r\n");
         out.endRecord(1);
     }
@@ -180,15 +181,19 @@ void readAll(int fd, std::string& into) {
 // CR and LF only as pairs, and the output, if any, ends with one.
 void checkLineEnds(std::string_view output) {
     std::size_t pairs = 0;
-    for (std::size_t cr = find(output, '\r', 0); cr < output.size(); cr = find(output, '\r', cr + 1)) {
+    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
+         cr = find(output, '\r', cr + 1)) {
         QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
         ++pairs;
     }
     std::size_t lineFeeds = 0;
-    for (std::size_t lf = find(output, '\n', 0); lf < output.size(); lf = find(output, '\n', lf + 1))
+    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
+         lf = find(output, '\n', lf + 1))
         ++lineFeeds;
     QUILLEX_FUZZ_CHECK(lineFeeds == pairs);
-    QUILLEX_FUZZ_CHECK(output.empty() || output.substr(output.size() - std::min<std::size_t>(2, output.size())) == "\r\n");
+    QUILLEX_FUZZ_CHECK(output.empty() ||
+                       output.substr(output.size() - std::min<std::size_t>(2, output.size())) ==
+                           "\r\n");
 }
 
 using MakeRun =
@@ -255,7 +260,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::string bytes;  // kept: a fresh long source comes from fresh pages under ASan
     bytes.clear();
     if (isLong)
-        bytes.assign(2 * LineReader::kBlockSize - 1 - std::size_t(data[3]) * 16, 'x').append("\r\n");
+        bytes.assign(2 * LineReader::kBlockSize - 1 - std::size_t(data[3]) * 16, 'x')
+            .append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 4, size - 4));
     const std::vector<std::string_view> lines = plainLines(bytes);
     const MemoryFile source(bytes);

@@ -88,14 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string followed(text);
         for (int i = 0; i < 4 || followed.size() < text.size() + 64; ++i)
             followed.append(delimiter.empty() ? std::string_view("\"") : delimiter);
-        QUILLEX_FUZZ_CHECK(convertLine(convert, std::string_view(followed).substr(0, text.size())) ==
-                           expected);
+        QUILLEX_FUZZ_CHECK(
+            convertLine(convert, std::string_view(followed).substr(0, text.size())) == expected);
     }
 
     // Every line of the text through the run: one record each, ending in CR LF.
     std::string records;
     const std::vector<std::string_view> lines = plainLines(text);
-    for (const std::string_view line : lines) records.append(referenceRecord(line, delimiter)).append("\r\n");
+    for (const std::string_view line : lines)
+        records.append(referenceRecord(line, delimiter)).append("\r\n");
     MemoryFile source(text);
     MemoryFile destination("");
     static quillex::core::LineReader reader;  // reused: a fresh one per input costs more

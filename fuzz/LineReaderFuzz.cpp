@@ -77,9 +77,9 @@ enum Flags : std::uint8_t {
 };
 
 enum Shape : std::uint8_t {
-    kAsGiven = 0,    // also the shape of every short source
-    kAtRefill = 1,   // a filler line, then the bytes repeated across the first refill
-    kPastBuffer = 2, // a filler line longer than the buffer, then the bytes repeated
+    kAsGiven = 0,        // also the shape of every short source
+    kAtRefill = 1,       // a filler line, then the bytes repeated across the first refill
+    kPastBuffer = 2,     // a filler line longer than the buffer, then the bytes repeated
     kAtGrownRefill = 3,  // as kAtRefill, at the end of the read after the buffer first grew
 };
 
@@ -121,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Kept from input to input: under ASan a fresh allocation of a long source comes from fresh
     // pages, and faulting them in costs more than reading them.
     static std::string bytes;
-    if (!makeSource(flags & kLong ? flags & kShape : kAsGiven, quillex::fuzz::bytesOf(data + 1, size - 1), bytes)) return 0;
+    if (!makeSource(flags & kLong ? flags & kShape : kAsGiven,
+                    quillex::fuzz::bytesOf(data + 1, size - 1), bytes))
+        return 0;
     const std::vector<PlainLine> expected = plainLines(bytes);
 
     MemoryFile file(bytes);

@@ -110,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.clear();
     // About the writer's flush threshold, so that what follows crosses it.
     if ((flags & kFiller) == kFiller)
-        bytes.assign(quillex::core::AppendWriter::kFlushThreshold - 2048 + std::size_t(data[2]) * 16,
-                     'x')
+        bytes
+            .assign(quillex::core::AppendWriter::kFlushThreshold - 2048 + std::size_t(data[2]) * 16,
+                    'x')
             .append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 3, size - 3));
     const std::vector<std::string_view> lines = plainLines(bytes);
@@ -165,13 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUILLEX_FUZZ_CHECK(output == expected);
     // Each record ends in CR LF, and no other CR or LF is written: lines hold none.
     std::size_t ends = 0;
-    for (std::size_t cr = find(output, '\r', 0); cr < output.size(); cr = find(output, '\r', cr + 1)) {
+    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
+         cr = find(output, '\r', cr + 1)) {
         QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
         ++ends;
     }
     QUILLEX_FUZZ_CHECK(ends == lines.size());
     std::size_t lineFeeds = 0;
-    for (std::size_t lf = find(output, '\n', 0); lf < output.size(); lf = find(output, '\n', lf + 1))
+    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
+         lf = find(output, '\n', lf + 1))
         ++lineFeeds;
     QUILLEX_FUZZ_CHECK(lineFeeds == ends);
     return 0;
