@@ -9,6 +9,7 @@
 // Input: a flags byte, a byte of destination prefix length, a byte of filler length, then the
 // source bytes.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/OutBuffer.h"
+#include "core/RecordRun.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ std::size_t fieldsOf(std::string_view line) {
 }
 
 enum Flags : std::uint8_t {
-    kSliceSteps = 0x0f,  // steps per slice, less one
+    kSliceSteps = 0x0f,  // steps per slice; 0: slices as the window runs them
     kIntoSource = 0x10,  // append to the source file itself
     kPrefix = 0x20,      // the destination already holds bytes
     kFiller = 0xc0,      // both bits: a long first line, so that the writer flushes part-way at a
@@ -146,12 +148,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
     QUILLEX_FUZZ_CHECK(!writer.open(intoSource ? source.path() : destinationFile.path()));
     const auto run = quillex::convert::makeTabToCommaRun(reader, writer);
-    const std::uint64_t slice = (flags & kSliceSteps) + 1;
+    const std::uint64_t slice = flags & kSliceSteps;
     std::uint64_t steps = 0;
     for (;;) {
+        if (slice == 0) {
+            // The window's slice with no time left: one batch of steps, finished when short.
+            const quillex::core::SliceOutcome outcome =
+                quillex::core::runSlice(*run, std::chrono::nanoseconds(0));
+            QUILLEX_FUZZ_CHECK(outcome.steps >= 1 || outcome.finished);
+            steps += outcome.steps;
+            writer.flush();  // as between slices: the file shows what was written so far
+            if (outcome.finished) break;
+            continue;
+        }
         const std::uint64_t done = run->steps(slice);
         steps += done;
-        writer.flush();  // as between slices: the file shows what was written so far
+        writer.flush();
         if (done < slice) break;
     }
     QUILLEX_FUZZ_CHECK(!run->step());
