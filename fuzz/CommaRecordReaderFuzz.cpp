@@ -1,0 +1,211 @@
+// The reformatter's record reader against a plain reading of its rule, record after record with
+// one field table, as a run reads them: the same fields and unquoted marks, the same lines
+// taken, "Input past end of file" exactly when the source ends inside a quoted field and
+// "Subscript out of range" exactly when a record has more fields than the table holds (taken
+// once the surplus field is, with no line read after it). Continuation lines come from the
+// line reader over the bytes, and again from a source that frees each line when it hands out
+// the next, with no readable byte past its end. Then the first record as sampling reads it.
+//
+// Input: one byte for the table's size (31 and up: no limit), then the source bytes.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/LineReader.h"
+#include "reformat/CommaRecordReader.h"
+
+namespace {
+
+using quillex::core::ErrorKind;
+using quillex::core::LineReader;
+using quillex::fuzz::MemoryFile;
+using quillex::reformat::CommaRecord;
+
+struct PlainLine {
+    std::string_view text;
+    std::size_t endLength = 0;
+};
+
+// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them.
+std::vector<PlainLine> plainLines(std::string_view bytes) {
+    std::vector<PlainLine> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        std::size_t endLength = 0;
+        if (end < bytes.size())
+            endLength =
+                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+        lines.push_back({bytes.substr(at, end - at), endLength});
+        at = end + endLength;
+    }
+    return lines;
+}
+
+struct Field {
+    std::string value;
+    bool unquoted = false;
+    bool operator==(const Field&) const = default;
+};
+
+struct Record {
+    std::vector<Field> fields;  // meaningful only without an error
+    ErrorKind error = ErrorKind::None;
+    std::size_t nextLine = 0;  // the first line not taken
+    bool continued = false;
+};
+
+// The rule as it reads: fields off the front of a remainder; a quoted field that neither meets
+// a quote-comma pair nor ends in a quote joins the next line with CR LF and is read again.
+Record referenceRecord(const std::vector<PlainLine>& lines, std::size_t first,
+                       std::size_t capacity) {
+    Record record;
+    std::size_t next = first + 1;
+    std::string text(lines[first].text);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        Field field;
+        if (text[pos] == '"') {
+            for (;;) {
+                const std::size_t pair = text.find("\",", pos + 1);
+                if (pair != std::string::npos) {
+                    field.value = text.substr(pos + 1, pair - pos - 1);
+                    pos = pair + 2;
+                    break;
+                }
+                if (text.size() - pos >= 2 && text.back() == '"') {
+                    field.value = text.substr(pos + 1, text.size() - pos - 2);
+                    pos = text.size();
+                    break;
+                }
+                if (next == lines.size()) {
+                    record.error = ErrorKind::InputPastEnd;
+                    record.nextLine = next;
+                    return record;
+                }
+                text.append("\r\n").append(lines[next++].text);
+                record.continued = true;
+            }
+        } else {
+            const std::size_t comma = text.find(',', pos);
+            const std::size_t end = comma == std::string::npos ? text.size() : comma;
+            field = {text.substr(pos, end - pos), true};
+            pos = comma == std::string::npos ? text.size() : comma + 1;
+        }
+        if (record.fields.size() == capacity) {
+            record.error = ErrorKind::SubscriptOutOfRange;
+            record.nextLine = next;
+            return record;
+        }
+        record.fields.push_back(std::move(field));
+    }
+    record.nextLine = next;
+    return record;
+}
+
+// Hands out each line in an allocation of its exact size, freeing the one before: a record
+// that kept a view into an earlier line, or read past a line's end, is caught by ASan.
+struct FreeingLines {
+    const std::vector<PlainLine>& lines;
+    std::size_t next_ = 0;
+    std::unique_ptr<char[]> current;
+    bool next(std::string_view& line) {
+        if (next_ == lines.size()) return false;
+        const std::string_view text = lines[next_++].text;
+        current.reset();
+        current.reset(new char[text.size()]);
+        if (!text.empty()) std::memcpy(current.get(), text.data(), text.size());
+        line = std::string_view(current.get(), text.size());
+        return true;
+    }
+};
+
+void checkRecord(const CommaRecord& got, const quillex::core::Error& error,
+                 const Record& expected) {
+    QUILLEX_FUZZ_CHECK(error.kind == expected.error);
+    if (error.kind == ErrorKind::InputPastEnd)
+        QUILLEX_FUZZ_CHECK(error.text == "Input past end of file");
+    if (error.kind == ErrorKind::SubscriptOutOfRange)
+        QUILLEX_FUZZ_CHECK(error.text == "Subscript out of range");
+    if (error) return;
+    QUILLEX_FUZZ_CHECK(got.size() == expected.fields.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        QUILLEX_FUZZ_CHECK(got.value(k) == expected.fields[k].value);
+        QUILLEX_FUZZ_CHECK(got.unquoted(k) == expected.fields[k].unquoted);
+    }
+    // An entry the record lacks reads as empty and quoted.
+    QUILLEX_FUZZ_CHECK(got.value(got.size()).empty() && !got.unquoted(got.size()));
+    QUILLEX_FUZZ_CHECK(got.continued() == expected.continued);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::size_t capacity = data[0] % 32 >= 31 ? CommaRecord::kNoLimit : data[0] % 32;
+    const std::string_view bytes = quillex::fuzz::bytesOf(data + 1, size - 1);
+    const std::vector<PlainLine> lines = plainLines(bytes);
+
+    // Every record of the source; one after an error starts at the first line not taken.
+    std::vector<Record> expected;
+    std::vector<std::uint64_t> consumedBefore{0};  // bytes of the lines before line i
+    for (const PlainLine& line : lines)
+        consumedBefore.push_back(consumedBefore.back() + line.text.size() + line.endLength);
+    for (std::size_t first = 0; first < lines.size();) {
+        expected.push_back(referenceRecord(lines, first, capacity));
+        first = expected.back().nextLine;
+    }
+
+    {
+        FreeingLines source{lines, 0, {}};
+        CommaRecord record(capacity);
+        std::string_view line;
+        for (const Record& want : expected) {
+            QUILLEX_FUZZ_CHECK(source.next(line));
+            const quillex::core::Error error = ReadCommaRecord(line, source, record);
+            checkRecord(record, error, want);
+            QUILLEX_FUZZ_CHECK(source.next_ == want.nextLine);
+        }
+        QUILLEX_FUZZ_CHECK(!source.next(line));
+    }
+
+    MemoryFile file(bytes);
+    static LineReader reader;  // one for every input: a fresh one per input costs more
+    {
+        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        CommaRecord record(capacity);
+        std::string_view line;
+        for (const Record& want : expected) {
+            QUILLEX_FUZZ_CHECK(reader.next(line));
+            const quillex::core::Error error = ReadCommaRecord(line, reader, record);
+            checkRecord(record, error, want);
+            QUILLEX_FUZZ_CHECK(reader.position() == consumedBefore[want.nextLine]);
+        }
+        QUILLEX_FUZZ_CHECK(!reader.next(line) && !reader.error());
+    }
+
+    // Sampling: the first record without a limit, and the lines it took.
+    {
+        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        quillex::reformat::SampledRecord sample;
+        const quillex::core::Error error = sampleFirstRecord(reader, sample);
+        if (lines.empty()) {
+            QUILLEX_FUZZ_CHECK(error.kind == ErrorKind::InputPastEnd);
+            return 0;
+        }
+        const Record want = referenceRecord(lines, 0, CommaRecord::kNoLimit);
+        QUILLEX_FUZZ_CHECK(error.kind == want.error);
+        if (error) return 0;
+        QUILLEX_FUZZ_CHECK(sample.values.size() == want.fields.size());
+        for (std::size_t k = 0; k < want.fields.size(); ++k)
+            QUILLEX_FUZZ_CHECK(sample.values[k] == want.fields[k].value);
+        QUILLEX_FUZZ_CHECK(sample.lines.size() == want.nextLine);
+        for (std::size_t k = 0; k < want.nextLine; ++k)
+            QUILLEX_FUZZ_CHECK(sample.lines[k] == lines[k].text);
+    }
+    return 0;
+}

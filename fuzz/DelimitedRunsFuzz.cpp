@@ -1,0 +1,295 @@
+// The whole runs of three methods over one fuzzed source in memory: HTML table rows, the
+// vertical listing (compressed or not, a step per field or per record) and combining every N
+// lines. Each is checked against the bytes its rule gives, worked out plainly from the source's
+// lines: a row per record, "<TR>" CR LF TAB, a cell per field, CR LF "</TR>"; a line per listed
+// field and an empty line after each record that lists one, the first line of a record without
+// its outer spaces; N lines joined by commas, a last shorter group as it is. A quoted field may
+// take further lines, joined with CR LF; one the source ends inside closes there with the text
+// gathered. Every run ends with as many steps as the source has records (for the listing by
+// field, fields), every record written ends in CR LF, and CR and LF appear nowhere else but as
+// the CR LF pairs of joined lines. A run stopped after some steps, as Stop does, leaves exactly
+// the records it completed.
+//
+// Input: a flags byte, the group size, the step to stop at (0: none), the place of the first
+// read's end for a long source, then the source bytes.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "convert/delimited/CombineRecords.h"
+#include "convert/delimited/CommaToHtml.h"
+#include "convert/delimited/CommaToList.h"
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+
+namespace {
+
+using quillex::core::LineReader;
+using quillex::core::RecordRun;
+using quillex::fuzz::MemoryFile;
+
+std::size_t find(std::string_view bytes, char c, std::size_t from) {
+    const void* at =
+        from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
+    return at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
+}
+
+// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them (memchr: the long
+// source makes a byte loop under coverage tracing slow).
+std::vector<std::string_view> plainLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    const std::size_t n = bytes.size();
+    std::size_t at = 0, cr = find(bytes, '\r', 0), lf = find(bytes, '\n', 0);
+    while (at < n) {
+        if (cr < at) cr = find(bytes, '\r', at);
+        if (lf < at) lf = find(bytes, '\n', at);
+        const std::size_t end = std::min(cr, lf);
+        lines.push_back(bytes.substr(at, end - at));
+        at = end == n ? n : end + (end == cr && lf == end + 1 ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string_view withoutOuterSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The fields of every record, by the rule as the methods state it: a field off the front of
+// the remainder; a quoted one runs to a quote-comma pair or a quote that ends the remainder,
+// else the next line is joined with CR LF and it is read again; at the end of the source it
+// closes with what it gathered.
+std::vector<std::vector<std::string>> referenceRecords(const std::vector<std::string_view>& lines,
+                                                       bool trimFirstLine) {
+    std::vector<std::vector<std::string>> records;
+    for (std::size_t next = 0; next < lines.size();) {
+        std::vector<std::string>& fields = records.emplace_back();
+        std::string text(trimFirstLine ? withoutOuterSpaces(lines[next]) : lines[next]);
+        ++next;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            if (text[pos] != '"') {
+                const std::size_t comma = text.find(',', pos);
+                const std::size_t end = comma == std::string::npos ? text.size() : comma;
+                fields.push_back(text.substr(pos, end - pos));
+                pos = comma == std::string::npos ? text.size() : comma + 1;
+                continue;
+            }
+            for (;;) {
+                const std::size_t pair = text.find("\",", pos + 1);
+                if (pair != std::string::npos) {
+                    fields.push_back(text.substr(pos + 1, pair - pos - 1));
+                    pos = pair + 2;
+                    break;
+                }
+                if (text.size() - pos >= 2 && text.back() == '"') {
+                    fields.push_back(text.substr(pos + 1, text.size() - pos - 2));
+                    pos = text.size();
+                    break;
+                }
+                if (next == lines.size()) {
+                    fields.push_back(text.substr(pos + 1));
+                    pos = text.size();
+                    break;
+                }
+                text.append("\r\n").append(lines[next++]);
+            }
+        }
+    }
+    return records;
+}
+
+// What a run should write: its records' bytes, and the steps after which each is complete.
+struct Expected {
+    std::string bytes;
+    std::vector<std::size_t> ends;         // bytes written once record i is complete
+    std::vector<std::uint64_t> stepsDone;  // steps taken once record i is complete
+    void clear() {
+        bytes.clear();
+        ends.clear();
+        stepsDone.clear();
+    }
+    void endRecord(std::uint64_t steps) {
+        ends.push_back(bytes.size());
+        stepsDone.push_back((stepsDone.empty() ? 0 : stepsDone.back()) + steps);
+    }
+    std::uint64_t totalSteps() const { return stepsDone.empty() ? 0 : stepsDone.back(); }
+    // The bytes of the records complete within the first `steps` steps.
+    std::string_view completeWithin(std::uint64_t steps) const {
+        const std::size_t done = std::size_t(
+            std::upper_bound(stepsDone.begin(), stepsDone.end(), steps) - stepsDone.begin());
+        return std::string_view(bytes).substr(0, done ? ends[done - 1] : 0);
+    }
+};
+
+void expectHtml(const std::vector<std::vector<std::string>>& records, Expected& out) {
+    out.clear();
+    for (const auto& fields : records) {
+        out.bytes.append("<TR>\r\n\t");
+        for (const std::string& field : fields)
+            out.bytes.append("<TD>").append(field).append("</TD>");
+        out.bytes.append("\r\n</TR>\r\n");
+        out.endRecord(1);
+    }
+}
+
+void expectListing(const std::vector<std::vector<std::string>>& records, bool compress,
+                   bool stepPerField, Expected& out) {
+    out.clear();
+    for (const auto& fields : records) {
+        const std::size_t start = out.bytes.size();
+        for (const std::string& field : fields)
+            if (!compress || !field.empty()) out.bytes.append(field).append("\r\n");
+        if (out.bytes.size() != start) out.bytes.append("\r\n");
+        // By field: a step per field, and one for a record without any.
+        out.endRecord(stepPerField ? std::max<std::size_t>(fields.size(), 1) : 1);
+    }
+}
+
+void expectCombined(const std::vector<std::string_view>& lines, std::size_t groupSize,
+                    Expected& out) {
+    out.clear();
+    for (std::size_t first = 0; first < lines.size(); first += groupSize) {
+        for (std::size_t i = first; i < std::min(lines.size(), first + groupSize); ++i) {
+            if (i != first) out.bytes.push_back(',');
+            out.bytes.append(lines[i]);
+        }
+        out.bytes.append("\r\n");
+        out.endRecord(1);
+    }
+}
+
+void readAll(int fd, std::string& into) {
+    into.clear();
+    char block[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, at);
+        QUILLEX_FUZZ_CHECK(n >= 0);
+        if (n == 0) return;
+        into.append(block, std::size_t(n));
+        at += n;
+    }
+}
+
+// CR and LF only as pairs, and the output, if any, ends with one.
+void checkLineEnds(std::string_view output) {
+    std::size_t pairs = 0;
+    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
+         cr = find(output, '\r', cr + 1)) {
+        QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
+        ++pairs;
+    }
+    std::size_t lineFeeds = 0;
+    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
+         lf = find(output, '\n', lf + 1))
+        ++lineFeeds;
+    QUILLEX_FUZZ_CHECK(lineFeeds == pairs);
+    QUILLEX_FUZZ_CHECK(output.empty() ||
+                       output.substr(output.size() - std::min<std::size_t>(2, output.size())) ==
+                           "\r\n");
+}
+
+using MakeRun =
+    std::function<std::unique_ptr<RecordRun>(LineReader&, quillex::core::AppendWriter&)>;
+
+// Runs the method over the source in slices, flushing between them as the window does; with
+// stopAfter, drops the run after that many steps, as Stop does. Returns the steps taken.
+std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint64_t slice,
+                        std::uint64_t stopAfter, std::string& written) {
+    static LineReader reader;  // reused: a fresh one per run costs more than the run
+    static quillex::core::AppendWriter writer;
+    MemoryFile destination("");
+    QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
+    QUILLEX_FUZZ_CHECK(!writer.open(destination.path()));
+    std::uint64_t steps = 0;
+    {
+        const std::unique_ptr<RecordRun> run = make(reader, writer);
+        for (;;) {
+            const std::uint64_t want = stopAfter ? std::min(slice, stopAfter - steps) : slice;
+            const std::uint64_t done = run->steps(want);
+            steps += done;
+            writer.flush();
+            if (done < want || steps == stopAfter) break;
+        }
+        if (!stopAfter) QUILLEX_FUZZ_CHECK(!run->step());
+    }
+    writer.close();
+    QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
+    readAll(destination.fd(), written);
+    return steps;
+}
+
+void checkMethod(const MemoryFile& source, const MakeRun& make, const Expected& expected,
+                 std::uint64_t slice, std::uint64_t stopAt) {
+    static std::string written;
+    QUILLEX_FUZZ_CHECK(runMethod(source, make, slice, 0, written) == expected.totalSteps());
+    QUILLEX_FUZZ_CHECK(written == expected.bytes);
+    checkLineEnds(written);
+    if (stopAt && stopAt < expected.totalSteps()) {
+        QUILLEX_FUZZ_CHECK(runMethod(source, make, slice, stopAt, written) == stopAt);
+        QUILLEX_FUZZ_CHECK(written == expected.completeWithin(stopAt));
+    }
+}
+
+enum Flags : std::uint8_t {
+    kSliceSteps = 0x0f,    // steps per slice, less one
+    kCompress = 0x10,      // the listing leaves empty fields out
+    kStepPerField = 0x20,  // the listing takes a field per step, as the window runs it
+    kLong = 0xc0,          // both bits: a long first line ending near the first read's end, so
+                           // that the reader refills while a record split in place takes
+                           // further lines (only for the methods that split in place, without
+                           // a stop: such an input takes milliseconds)
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const std::uint8_t flags = data[0];
+    const std::size_t groupSize = data[1] % 32 + 1;
+    const bool isLong = (flags & kLong) == kLong;
+    const std::uint64_t stopAt = isLong ? 0 : data[2];
+    const std::uint64_t slice = (flags & kSliceSteps) + 1;
+    static std::string bytes;  // kept: a fresh long source comes from fresh pages under ASan
+    bytes.clear();
+    if (isLong)
+        bytes.assign(2 * LineReader::kBlockSize - 1 - std::size_t(data[3]) * 16, 'x')
+            .append("\r\n");
+    bytes.append(quillex::fuzz::bytesOf(data + 4, size - 4));
+    const std::vector<std::string_view> lines = plainLines(bytes);
+    const MemoryFile source(bytes);
+
+    static Expected expected;
+    const auto records = referenceRecords(lines, false);
+    expectHtml(records, expected);
+    checkMethod(source, quillex::convert::makeCommaToHtmlRun, expected, slice, stopAt);
+
+    using quillex::convert::ListStep;
+    const bool compress = flags & kCompress;
+    const ListStep step = flags & kStepPerField ? ListStep::Field : ListStep::Record;
+    if (isLong && step == ListStep::Field) return 0;  // splits a copy: the refill changes nothing
+    expectListing(referenceRecords(lines, true), compress, step == ListStep::Field, expected);
+    checkMethod(
+        source,
+        [&](LineReader& reader, quillex::core::AppendWriter& writer) {
+            return quillex::convert::makeCommaToListRun(reader, writer, compress, step);
+        },
+        expected, slice, stopAt);
+
+    if (isLong) return 0;
+    expectCombined(lines, groupSize, expected);
+    checkMethod(
+        source,
+        [&](LineReader& reader, quillex::core::AppendWriter& writer) -> std::unique_ptr<RecordRun> {
+            return std::make_unique<quillex::convert::CombineRecordsRun>(reader, writer, groupSize);
+        },
+        expected, slice, stopAt);
+    return 0;
+}

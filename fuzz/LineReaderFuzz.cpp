@@ -1,0 +1,169 @@
+// The line reader against a plain split of the same bytes at CR LF, lone CR and lone LF: the
+// same lines, the position after each one equal to the bytes consumed, the padding after each
+// line readable, atEnd() true exactly when no line is left. Sources longer than the reader's
+// blocks are a long filler line followed by the fuzzed bytes repeated, placed so that the end
+// of a read falls anywhere in them: many short lines before a block edge would make every run
+// slow.
+//
+// Input: a flags byte, then (for a long source) two bytes of size, then the source bytes.
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/LineReader.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define QUILLEX_FUZZ_HAVE_ASAN 1
+#endif
+#endif
+
+namespace {
+
+using quillex::core::LineReader;
+using quillex::fuzz::MemoryFile;
+
+struct PlainLine {
+    std::string_view text;
+    std::size_t endLength = 0;  // 0 for a last line without an end, else 1 or 2
+};
+
+// memchr rather than a loop: the long sources make a byte loop under coverage tracing slow.
+std::vector<PlainLine> plainLines(std::string_view bytes) {
+    std::vector<PlainLine> lines;
+    const char* const base = bytes.data();
+    const std::size_t n = bytes.size();
+    const auto find = [&](char c, std::size_t from) {
+        const void* at = from < n ? std::memchr(base + from, c, n - from) : nullptr;
+        return at ? std::size_t(static_cast<const char*>(at) - base) : n;
+    };
+    std::size_t cr = find('\r', 0), lf = find('\n', 0);
+    std::size_t at = 0;
+    while (at < n) {
+        if (cr < at) cr = find('\r', at);
+        if (lf < at) lf = find('\n', at);
+        const std::size_t end = std::min(cr, lf);
+        std::size_t endLength = 0;
+        if (end < n) endLength = end == cr && lf == end + 1 && lf < n ? 2 : 1;
+        lines.push_back({bytes.substr(at, end - at), endLength});
+        at = end + endLength;
+    }
+    return lines;
+}
+
+// The bytes after a line that the reader promises are readable, checked without reading each
+// one: the buffer is one allocation, so its last byte being there means all of them are.
+void checkPaddingReadable(std::string_view line) {
+    const char* after = line.data() + line.size();
+#if QUILLEX_FUZZ_HAVE_ASAN
+    QUILLEX_FUZZ_CHECK(__asan_region_is_poisoned(const_cast<char*>(after), LineReader::kPadding) ==
+                       nullptr);
+#else
+    static volatile char sink;
+    sink = after[0];
+    sink = after[LineReader::kPadding - 1];
+#endif
+}
+
+enum Flags : std::uint8_t {
+    kLong = 0x80,       // a long source, of the shape in the low bits (most inputs are short:
+    kShape = 0x03,      // the long ones take milliseconds each)
+    kAttach = 0x04,     // read through a descriptor (no size limit), as standard input is read
+    kGrowLater = 0x08,  // bytes appended after opening must not be read
+    kProbeEnd = 0x10,   // ask atEnd() between lines
+};
+
+enum Shape : std::uint8_t {
+    kAsGiven = 0,        // also the shape of every short source
+    kAtRefill = 1,       // a filler line, then the bytes repeated across the first refill
+    kPastBuffer = 2,     // a filler line longer than the buffer, then the bytes repeated
+    kAtGrownRefill = 3,  // as kAtRefill, at the end of the read after the buffer first grew
+};
+
+// The source: the bytes as given, or for the long shapes two bytes of size and the bytes.
+bool makeSource(std::uint8_t shape, std::string_view rest, std::string& bytes) {
+    bytes.clear();
+    if (shape == kAsGiven) {
+        bytes.assign(rest);
+        return true;
+    }
+    if (rest.size() < 3) return false;
+    const std::size_t v = std::size_t(std::uint8_t(rest[0])) << 8 | std::uint8_t(rest[1]);
+    rest.remove_prefix(2);
+    const std::size_t twoBlocks = 2 * LineReader::kBlockSize;
+    std::size_t filler = 0, total = 0;
+    if (shape == kAtRefill) {
+        filler = twoBlocks - 1 - v % 4096;  // the first read ends within the bytes
+        total = twoBlocks + 8192;
+    } else if (shape == kPastBuffer) {
+        filler = twoBlocks + v * 8;
+        total = filler + 4 * rest.size();
+    } else {
+        // A line of more than two blocks doubles the buffer; the read after that ends at four
+        // blocks and the padding.
+        filler = 2 * twoBlocks + LineReader::kPadding - 1 - v % 4096;
+        total = filler + 4096 + 8192;
+    }
+    bytes.reserve(total);
+    bytes.assign(filler, 'x');
+    while (bytes.size() < total) bytes.append(rest.substr(0, total - bytes.size()));
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::uint8_t flags = data[0];
+    // Kept from input to input: under ASan a fresh allocation of a long source comes from fresh
+    // pages, and faulting them in costs more than reading them.
+    static std::string bytes;
+    if (!makeSource(flags & kLong ? flags & kShape : kAsGiven,
+                    quillex::fuzz::bytesOf(data + 1, size - 1), bytes))
+        return 0;
+    const std::vector<PlainLine> expected = plainLines(bytes);
+
+    MemoryFile file(bytes);
+    // One reader for every input: opening resets it, and a fresh buffer of two blocks per
+    // input would cost more than reading the input.
+    static LineReader reader;
+    const bool attach = flags & kAttach;
+    if (attach) {
+        reader.attach(file.fd());
+        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == 0);
+    } else {
+        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
+        if (flags & kGrowLater) {
+            // An LF after a final CR would make it a CR LF, were it read.
+            const std::string more = "\nmore\r\n";
+            QUILLEX_FUZZ_CHECK(::pwrite(file.fd(), more.data(), more.size(), off_t(bytes.size())) ==
+                               ssize_t(more.size()));
+        }
+    }
+
+    std::uint32_t probe = flags * 2654435761u;  // which gaps between lines ask atEnd()
+    std::uint64_t consumed = 0;
+    std::size_t index = 0;
+    std::string_view line;
+    while (reader.next(line)) {
+        QUILLEX_FUZZ_CHECK(index < expected.size());
+        QUILLEX_FUZZ_CHECK(line == expected[index].text);
+        checkPaddingReadable(line);
+        consumed += expected[index].text.size() + expected[index].endLength;
+        QUILLEX_FUZZ_CHECK(reader.position() == consumed);
+        ++index;
+        probe = probe * 1103515245u + 12345u;
+        if ((flags & kProbeEnd) && (probe >> 28) < 4)  // the line's view ends here
+            QUILLEX_FUZZ_CHECK(reader.atEnd() == (index == expected.size()));
+    }
+    QUILLEX_FUZZ_CHECK(index == expected.size());
+    QUILLEX_FUZZ_CHECK(!reader.error());
+    QUILLEX_FUZZ_CHECK(reader.position() == bytes.size());
+    QUILLEX_FUZZ_CHECK(reader.atEnd());
+    QUILLEX_FUZZ_CHECK(!reader.next(line));
+    return 0;
+}

@@ -1,0 +1,193 @@
+// Tab-separated lines to comma-delimited records against a plain reading of the rule (fields
+// taken off the front of the line at each tab, each one quoted, joined by commas: no field after
+// a tab that ends the line), line by line on lines followed by padding of tabs that must not
+// count; then the whole run over in-memory files, driven in slices and flushed between them as
+// the window drives it: one record per source line, each ending in CR LF, after whatever the
+// destination held. The destination may also be the source itself, which must not be read past
+// the size it had when opened.
+//
+// Input: a flags byte, a byte of destination prefix length, a byte of filler length, then the
+// source bytes.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "convert/delimited/TabToComma.h"
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/OutBuffer.h"
+#include "core/RecordRun.h"
+
+namespace {
+
+using quillex::fuzz::MemoryFile;
+
+// The first c at or after from, or the size.
+std::size_t find(std::string_view bytes, char c, std::size_t from) {
+    const void* at =
+        from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
+    return at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
+}
+
+// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them. memchr, not a byte
+// loop: the filler line makes a loop under coverage tracing slow.
+std::vector<std::string_view> plainLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    const std::size_t n = bytes.size();
+    std::size_t at = 0, cr = 0, lf = 0;
+    bool first = true;
+    while (at < n) {
+        if (first || cr < at) cr = find(bytes, '\r', at);
+        if (first || lf < at) lf = find(bytes, '\n', at);
+        first = false;
+        const std::size_t end = std::min(cr, lf);
+        lines.push_back(bytes.substr(at, end - at));
+        at = end == n ? n : end + (end == cr && lf == end + 1 && lf < n ? 2 : 1);
+    }
+    return lines;
+}
+
+// The rule as it reads: while the remainder is not empty, take the field up to the first tab
+// (or all of it), append a comma and the field in quotes; the first comma is dropped. Appends
+// the record to out and returns its number of fields.
+std::size_t appendReferenceRecord(std::string_view line, std::string& out) {
+    const std::size_t start = out.size();
+    std::size_t fields = 0;
+    while (!line.empty()) {
+        const std::size_t tab = line.find('\t');
+        const std::string_view field = line.substr(0, tab);
+        line = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+        out.append(",\"").append(field).append("\"");
+        ++fields;
+    }
+    if (fields) out.erase(start, 1);
+    return fields;
+}
+
+// Everything the file holds, into a buffer kept from input to input.
+void readAll(int fd, std::string& into) {
+    into.clear();
+    char block[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, at);
+        QUILLEX_FUZZ_CHECK(n >= 0);
+        if (n == 0) return;
+        into.append(block, std::size_t(n));
+        at += n;
+    }
+}
+
+// The number of fields counted another way: the parts between tabs, less the empty one after
+// a tab that ends the line.
+std::size_t fieldsOf(std::string_view line) {
+    if (line.empty()) return 0;
+    std::size_t tabs = 0;
+    for (std::size_t at = find(line, '\t', 0); at < line.size(); at = find(line, '\t', at + 1))
+        ++tabs;
+    return tabs + 1 - (line.back() == '\t');
+}
+
+enum Flags : std::uint8_t {
+    kSliceSteps = 0x0f,  // steps per slice; 0: slices as the window runs them
+    kIntoSource = 0x10,  // append to the source file itself
+    kPrefix = 0x20,      // the destination already holds bytes
+    kFiller = 0xc0,      // both bits: a long first line, so that the writer flushes part-way at a
+                         // page edge (rarer: such an input takes milliseconds)
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    const std::uint8_t flags = data[0];
+    // The large buffers are kept from input to input: a fresh allocation of the filler's size
+    // comes from fresh pages under ASan, and faulting them in costs more than the conversion.
+    static std::string bytes, expected, written;
+    static std::vector<char> padded;
+    static quillex::core::OutBuffer out;
+    bytes.clear();
+    // About the writer's flush threshold, so that what follows crosses it.
+    if ((flags & kFiller) == kFiller)
+        bytes
+            .assign(quillex::core::AppendWriter::kFlushThreshold - 2048 + std::size_t(data[2]) * 16,
+                    'x')
+            .append("\r\n");
+    bytes.append(quillex::fuzz::bytesOf(data + 3, size - 3));
+    const std::vector<std::string_view> lines = plainLines(bytes);
+
+    // Line by line, every record appended to one buffer after what it already held; each line
+    // followed by tabs that are not its own.
+    expected.clear();
+    out.clear();
+    out.append("kept");
+    for (const std::string_view line : lines) {
+        const std::size_t from = expected.size();
+        QUILLEX_FUZZ_CHECK(appendReferenceRecord(line, expected) == fieldsOf(line));
+        padded.assign(line.begin(), line.end());
+        padded.resize(line.size() + quillex::core::LineReader::kPadding, '\t');
+        const std::size_t before = out.size();
+        quillex::convert::tabLineToComma(std::string_view(padded.data(), line.size()), out);
+        QUILLEX_FUZZ_CHECK(out.view().substr(before) == std::string_view(expected).substr(from));
+        out.append("\r\n");
+        expected.append("\r\n");
+    }
+    QUILLEX_FUZZ_CHECK(out.view().substr(0, 4) == "kept" && out.view().substr(4) == expected);
+
+    // The whole run.
+    const bool intoSource = flags & kIntoSource;
+    const std::string prefix =
+        !intoSource && (flags & kPrefix) ? std::string(std::size_t(data[1]) * 16 + 1, 'p') : "";
+    MemoryFile source(bytes);
+    MemoryFile destinationFile(prefix);
+    static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
+    static quillex::core::AppendWriter writer;
+    QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
+    QUILLEX_FUZZ_CHECK(!writer.open(intoSource ? source.path() : destinationFile.path()));
+    const auto run = quillex::convert::makeTabToCommaRun(reader, writer);
+    const std::uint64_t slice = flags & kSliceSteps;
+    std::uint64_t steps = 0;
+    for (;;) {
+        if (slice == 0) {
+            // The window's slice with no time left: one batch of steps, finished when short.
+            const quillex::core::SliceOutcome outcome =
+                quillex::core::runSlice(*run, std::chrono::nanoseconds(0));
+            QUILLEX_FUZZ_CHECK(outcome.steps >= 1 || outcome.finished);
+            steps += outcome.steps;
+            writer.flush();  // as between slices: the file shows what was written so far
+            if (outcome.finished) break;
+            continue;
+        }
+        const std::uint64_t done = run->steps(slice);
+        steps += done;
+        writer.flush();
+        if (done < slice) break;
+    }
+    QUILLEX_FUZZ_CHECK(!run->step());
+    writer.close();
+    QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
+    QUILLEX_FUZZ_CHECK(steps == lines.size());
+    readAll(intoSource ? source.fd() : destinationFile.fd(), written);
+    const std::string_view before = intoSource ? std::string_view(bytes) : prefix;
+    QUILLEX_FUZZ_CHECK(written.size() == before.size() + expected.size());
+    QUILLEX_FUZZ_CHECK(std::string_view(written).substr(0, before.size()) == before);
+    const std::string_view output = std::string_view(written).substr(before.size());
+    QUILLEX_FUZZ_CHECK(output == expected);
+    // Each record ends in CR LF, and no other CR or LF is written: lines hold none.
+    std::size_t ends = 0;
+    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
+         cr = find(output, '\r', cr + 1)) {
+        QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
+        ++ends;
+    }
+    QUILLEX_FUZZ_CHECK(ends == lines.size());
+    std::size_t lineFeeds = 0;
+    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
+         lf = find(output, '\n', lf + 1))
+        ++lineFeeds;
+    QUILLEX_FUZZ_CHECK(lineFeeds == ends);
+    return 0;
+}
