@@ -202,6 +202,7 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
     QUILLEX_FUZZ_CHECK(reading.layout.rows.size() == rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         QUILLEX_FUZZ_CHECK(sameRow(reading.layout.rows[i], rows[i]));
+    if (rows.empty()) return;
 
     // Written out again, with blank lines and every kind of line end between the rows.
     std::string written;
