@@ -166,8 +166,8 @@ inline std::uint64_t driveToEnd(quillex::core::RecordRun& run, std::size_t lines
     return done;
 }
 
-// One reader and one writer for every run, as a window keeps them: each allocates a large
-// buffer once, which would otherwise dominate the time of a run over a few bytes.
+// One reader and one writer reused by every run (reopened each time): each allocates a large
+// buffer when first opened, which would otherwise dominate the time of a run over a few bytes.
 struct Files {
     explicit Files(const std::string& sourcePath) {
         QUILLEX_FUZZ_CHECK(!source.open(sourcePath));
