@@ -1,0 +1,283 @@
+#pragma once
+// The three fixed-width runs over in-memory files, checked against plain conversions. Every run
+// whose layout is accepted must end, and its destination must hold exactly what a plain reading
+// of the conversion gives: the bytes of each field copied from where they lay, trimmed, quoted,
+// cut or filled as the row says, and every record ended by CR LF.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "convert/fixed/CommaToFixed.h"
+#include "convert/fixed/FixedRestructure.h"
+#include "convert/fixed/FixedToComma.h"
+#include "convert/fixed/LayoutFile.h"
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "core/RecordRun.h"
+
+namespace quillex::fuzz::fixedruns {
+
+using quillex::convert::Align;
+using quillex::convert::CommaToFixedRun;
+using quillex::convert::Layout;
+using quillex::convert::LayoutReading;
+using quillex::convert::LayoutRow;
+using quillex::convert::LayoutSyntax;
+
+// Runs whose output could pass this many bytes are skipped, so every input stays quick.
+inline constexpr std::size_t kMaxOutput = 2 << 20;
+
+// Lines end at CR LF, a lone CR or a lone LF; the last needs no end. (memchr-based finds: a
+// byte loop here would cost more than the runs on a long source.)
+inline std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    std::size_t cr = std::min(text.find('\r'), text.size());
+    std::size_t lf = std::min(text.find('\n'), text.size());
+    while (at < text.size()) {
+        if (cr < at) cr = std::min(text.find('\r', at), text.size());
+        if (lf < at) lf = std::min(text.find('\n', at), text.size());
+        const std::size_t end = std::min(cr, lf);
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        if (at < text.size())
+            at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
+    }
+    return lines;
+}
+
+inline std::string_view trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+inline std::string_view slice(std::string_view line, std::size_t start, std::size_t length) {
+    if (start > line.size()) return {};
+    return trim(line.substr(start - 1, length));
+}
+
+inline void putAligned(std::string& out, std::string_view value, std::size_t width, Align align) {
+    const std::size_t fill = width > value.size() ? width - value.size() : 0;
+    if (align == Align::Left) {
+        out.append(value).append(fill, ' ');
+        return;
+    }
+    out.append(fill, align == Align::Zero ? '0' : ' ').append(value);
+}
+
+inline std::string fixedToComma(const std::vector<std::string_view>& lines, const Layout& layout) {
+    std::string out;
+    for (const std::string_view line : lines) {
+        bool first = true;
+        for (const LayoutRow& row : layout.rows) {
+            if (!first) out += ',';
+            first = false;
+            const std::string_view value = slice(line, row.start, row.length);
+            if (row.numeric)
+                out.append(value);
+            else
+                out.append("\"").append(value).append("\"");
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
+
+inline std::string restructure(const std::vector<std::string_view>& lines, const Layout& layout) {
+    std::string out;
+    for (const std::string_view line : lines) {
+        for (const LayoutRow& row : layout.rows)
+            putAligned(out, slice(line, row.start, row.length), row.width, row.align);
+        out.append("\r\n");
+    }
+    return out;
+}
+
+// Records split as the rule reads: a quoted field runs to the first quote-and-comma, or to a
+// closing quote at the end of the text, or pulls in the next line after CR LF; an unquoted field
+// runs to the first comma; a trailing comma starts no field.
+struct CommaToFixedResult {
+    std::string out;
+    std::uint64_t records = 0;
+    CommaToFixedRun::Fault fault = CommaToFixedRun::Fault::None;
+};
+
+inline CommaToFixedResult commaToFixed(const std::vector<std::string_view>& lines,
+                                       const Layout& layout) {
+    CommaToFixedResult result;
+    std::size_t next = 0;
+    while (next < lines.size()) {
+        // What is left of the record is text from pos on (held by position, not copied, so
+        // that a long joined record stays linear).
+        std::string text(lines[next++]);
+        std::size_t pos = 0;
+        std::string record;
+        std::size_t j = 0;
+        while (pos < text.size()) {
+            std::string_view field;
+            if (text[pos] == '"') {
+                std::size_t from = pos + 1;
+                for (;;) {
+                    const std::size_t close = text.find("\",", from);
+                    if (close != std::string::npos) {
+                        field = std::string_view(text).substr(pos + 1, close - pos - 1);
+                        pos = close + 2;
+                        break;
+                    }
+                    if (text.size() - pos >= 2 && text.back() == '"') {
+                        field = std::string_view(text).substr(pos + 1, text.size() - pos - 2);
+                        pos = text.size();
+                        break;
+                    }
+                    if (next == lines.size()) {
+                        result.fault = CommaToFixedRun::Fault::UnclosedQuote;
+                        return result;
+                    }
+                    from = std::max(pos + 1, text.size() - 1);
+                    text.append("\r\n").append(lines[next++]);
+                }
+            } else {
+                const std::size_t comma = std::min(text.find(',', pos), text.size());
+                field = std::string_view(text).substr(pos, comma - pos);
+                pos = comma + 1;
+            }
+            if (j == layout.rows.size()) {
+                result.fault = CommaToFixedRun::Fault::IncompatibleFieldCount;
+                return result;
+            }
+            const LayoutRow& row = layout.rows[j++];
+            putAligned(record, field.substr(0, row.width), row.width, row.align);
+        }
+        result.out.append(record).append("\r\n");
+        ++result.records;
+    }
+    return result;
+}
+
+// Runs to its end, which must come within one step per source line; returns the steps that
+// gave a record.
+inline std::uint64_t driveToEnd(quillex::core::RecordRun& run, std::size_t lines) {
+    const std::uint64_t done = run.steps(lines + 1);
+    QUILLEX_FUZZ_CHECK(done <= lines);
+    QUILLEX_FUZZ_CHECK(!run.step());
+    return done;
+}
+
+// One reader and one writer reused by every run (reopened each time): each allocates a large
+// buffer when first opened, which would otherwise dominate the time of a run over a few bytes.
+struct Files {
+    explicit Files(const std::string& sourcePath) {
+        QUILLEX_FUZZ_CHECK(!source.open(sourcePath));
+        QUILLEX_FUZZ_CHECK(!destination.open(output.path()));
+    }
+    std::string finish() {
+        destination.close();
+        QUILLEX_FUZZ_CHECK(!source.error());
+        QUILLEX_FUZZ_CHECK(!destination.error());
+        source.close();
+        return output.contents();
+    }
+    MemoryFile output{""};
+    static inline quillex::core::LineReader source;
+    static inline quillex::core::AppendWriter destination;
+};
+
+inline std::size_t widthsOf(const Layout& layout) {
+    std::size_t widths = 0;
+    for (const LayoutRow& row : layout.rows) widths += row.width;
+    return widths;
+}
+
+// No line gives more bytes than the widths and the values it could hold (each no longer than
+// its row's length or than the line).
+inline bool outputFits(const std::vector<std::string_view>& lines, const Layout& layout,
+                       std::size_t widthsToo) {
+    std::size_t lengths = 0;
+    for (const LayoutRow& row : layout.rows) lengths += row.length;
+    const std::size_t rows = layout.rows.size();
+    std::size_t total = 0;
+    for (const std::string_view line : lines) {
+        total += std::min(lengths, rows * line.size()) + widthsToo + 3 * rows + 2;
+        if (total > kMaxOutput) return false;
+    }
+    return true;
+}
+
+inline void runFixedToComma(const std::string& path, const std::vector<std::string_view>& lines,
+                            Layout layout) {
+    if (!outputFits(lines, layout, 0)) return;
+    const std::string expected = fixedToComma(lines, layout);
+    Files files(path);
+    quillex::core::LineByLineRun<quillex::convert::FixedToComma> run(
+        files.source, files.destination, quillex::convert::FixedToComma(std::move(layout)));
+    QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == lines.size());
+    QUILLEX_FUZZ_CHECK(files.finish() == expected);
+}
+
+inline void runRestructure(const std::string& path, const std::vector<std::string_view>& lines,
+                           Layout layout) {
+    if (!outputFits(lines, layout, widthsOf(layout))) return;
+    const std::string expected = restructure(lines, layout);
+    Files files(path);
+    quillex::core::LineByLineRun<quillex::convert::FixedRestructure> run(
+        files.source, files.destination, quillex::convert::FixedRestructure(std::move(layout)));
+    QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == lines.size());
+    QUILLEX_FUZZ_CHECK(files.finish() == expected);
+}
+
+inline void runCommaToFixed(const std::string& path, const std::vector<std::string_view>& lines,
+                            Layout layout) {
+    if (widthsOf(layout) * (lines.size() + 1) > kMaxOutput) return;
+    const CommaToFixedResult expected = commaToFixed(lines, layout);
+    Files files(path);
+    CommaToFixedRun run(files.source, files.destination, std::move(layout));
+    QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == expected.records);
+    QUILLEX_FUZZ_CHECK(run.fault() == expected.fault);
+    QUILLEX_FUZZ_CHECK(files.finish() == expected.out);
+}
+
+inline LayoutReading layoutOf(const std::vector<std::string_view>& lines, LayoutSyntax syntax) {
+    LayoutReading reading;
+    int number = 0;
+    for (const std::string_view line : lines) {
+        ++number;
+        if (trim(line).empty()) continue;
+        LayoutRow row;
+        reading.message = reading.layout.rows.size() == Layout::kMaxRows
+                              ? "full"
+                              : quillex::convert::readLayoutLine(line, number, syntax, row);
+        if (!reading.ok()) return reading;
+        reading.layout.rows.push_back(row);
+    }
+    return reading;
+}
+
+// Every run whose layout (read in each syntax) is accepted, over the source.
+inline void checkRuns(std::string_view layoutText, std::string_view sourceText) {
+    const MemoryFile sourceFile(sourceText);
+    const std::vector<std::string_view> lines = linesOf(sourceText);
+    const std::vector<std::string_view> layoutLines = linesOf(layoutText);
+    for (const LayoutSyntax syntax :
+         {LayoutSyntax::Extraction, LayoutSyntax::Layout, LayoutSyntax::Restructuring}) {
+        // The table as the layout file gives it (the FixedLayout target holds readLayoutFile to
+        // this), without a reader's buffer per syntax.
+        LayoutReading reading = layoutOf(layoutLines, syntax);
+        if (!reading.ok()) continue;
+        switch (syntax) {
+            case LayoutSyntax::Extraction:
+                runFixedToComma(sourceFile.path(), lines, std::move(reading.layout));
+                break;
+            case LayoutSyntax::Layout:
+                runCommaToFixed(sourceFile.path(), lines, std::move(reading.layout));
+                break;
+            case LayoutSyntax::Restructuring:
+                runRestructure(sourceFile.path(), lines, std::move(reading.layout));
+                break;
+        }
+    }
+}
+
+}  // namespace quillex::fuzz::fixedruns
