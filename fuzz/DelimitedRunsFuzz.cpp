@@ -166,18 +166,6 @@ void expectCombined(const std::vector<std::string_view>& lines, std::size_t grou
     }
 }
 
-void readAll(int fd, std::string& into) {
-    into.clear();
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        QUILLEX_FUZZ_CHECK(n >= 0);
-        if (n == 0) return;
-        into.append(block, std::size_t(n));
-        at += n;
-    }
-}
-
 // CR and LF only as pairs, and the output, if any, ends with one.
 void checkLineEnds(std::string_view output) {
     std::size_t pairs = 0;
@@ -222,7 +210,7 @@ std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint
     }
     writer.close();
     QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
-    readAll(destination.fd(), written);
+    destination.contentsInto(written);
     return steps;
 }
 

@@ -80,11 +80,18 @@ class MemoryFile {
     // Everything the file holds now (after a converter wrote to it).
     std::string contents() const {
         std::string all;
+        contentsInto(all);
+        return all;
+    }
+    // The same into a buffer the caller keeps from input to input: a fresh large one comes
+    // from fresh pages under ASan, and faulting them in costs more than the run.
+    void contentsInto(std::string& all) const {
+        all.clear();
         char block[65536];
         for (off_t at = 0;;) {
             const ssize_t n = ::pread(fd_, block, sizeof block, at);
             QUILLEX_FUZZ_CHECK(n >= 0);
-            if (n == 0) return all;
+            if (n == 0) return;
             all.append(block, std::size_t(n));
             at += n;
         }

@@ -68,19 +68,6 @@ std::size_t appendReferenceRecord(std::string_view line, std::string& out) {
     return fields;
 }
 
-// Everything the file holds, into a buffer kept from input to input.
-void readAll(int fd, std::string& into) {
-    into.clear();
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        QUILLEX_FUZZ_CHECK(n >= 0);
-        if (n == 0) return;
-        into.append(block, std::size_t(n));
-        at += n;
-    }
-}
-
 // The number of fields counted another way: the parts between tabs, less the empty one after
 // a tab that ends the line.
 std::size_t fieldsOf(std::string_view line) {
@@ -170,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.close();
     QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
     QUILLEX_FUZZ_CHECK(steps == lines.size());
-    readAll(intoSource ? source.fd() : destinationFile.fd(), written);
+    (intoSource ? source : destinationFile).contentsInto(written);
     const std::string_view before = intoSource ? std::string_view(bytes) : prefix;
     QUILLEX_FUZZ_CHECK(written.size() == before.size() + expected.size());
     QUILLEX_FUZZ_CHECK(std::string_view(written).substr(0, before.size()) == before);
