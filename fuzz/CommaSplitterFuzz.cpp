@@ -3,9 +3,11 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "core/CommaSplitter.h"
 
 namespace {
@@ -45,38 +47,16 @@ struct Lines {
     }
 };
 
-// The rule, written as plainly as it reads.
-std::vector<Field> referenceRecord(Lines& source, std::string text) {
+// The record by the plain rule, the field the source ends inside marked unclosed.
+std::vector<Field> referenceRecord(Lines& source, std::string_view first) {
     std::vector<Field> fields;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text[pos] != '"') {
-            const std::size_t comma = text.find(',', pos);
-            const std::size_t end = comma == std::string::npos ? text.size() : comma;
-            fields.push_back({text.substr(pos, end - pos), false, false});
-            pos = comma == std::string::npos ? text.size() : comma + 1;
-            continue;
-        }
-        for (;;) {
-            const std::size_t pair = text.find("\",", pos + 1);
-            if (pair != std::string::npos) {
-                fields.push_back({text.substr(pos + 1, pair - pos - 1), true, false});
-                pos = pair + 2;
-                break;
-            }
-            if (text.size() - pos >= 2 && text.back() == '"') {
-                fields.push_back({text.substr(pos + 1, text.size() - pos - 2), true, false});
-                pos = text.size();
-                break;
-            }
-            std::string_view line;
-            if (!source.next(line)) {
-                fields.push_back({text.substr(pos + 1), true, true});
-                return fields;
-            }
-            text.append("\r\n").append(line);
-        }
-    }
+    const quillex::fuzz::PlainRecordEnd end = quillex::fuzz::plainCommaRecord(
+        first, [&](std::string_view& line) { return source.next(line); },
+        [&](quillex::fuzz::PlainField&& f) {
+            fields.push_back({std::move(f.value), f.quoted, false});
+            return true;
+        });
+    if (end.unclosedAtEnd) fields.back().unclosed = true;
     return fields;
 }
 
