@@ -44,8 +44,8 @@ void checkPaddingReadable(std::string_view line) {
 enum Flags : std::uint8_t {
     kLong = 0x80,       // a long source, of the shape in the low bits (most inputs are short:
     kShape = 0x03,      // the long ones take milliseconds each)
-    kAttach = 0x04,     // read through a descriptor (no size limit), as standard input is read
-    kGrowLater = 0x08,  // bytes appended after opening must not be read
+    kAttach = 0x04,     // read through a descriptor, as standard input is read
+    kGrowLater = 0x08,  // bytes appended after opening a non-empty file must not be read
     kProbeEnd = 0x10,   // ask atEnd() between lines
 };
 
@@ -106,11 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool attach = flags & kAttach;
     if (attach) {
         reader.attach(file.fd());
-        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == 0);
+        // A regular file is read only up to the size it has now, as when opened by name (an
+        // empty one sets no limit, which reads as 0 too).
+        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
     } else {
         QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
         QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
-        if (flags & kGrowLater) {
+        // An empty file sets no limit (files in /proc report no size): it gives no line, so
+        // nothing read from it can be written back to it.
+        if ((flags & kGrowLater) && !bytes.empty()) {
             // An LF after a final CR would make it a CR LF, were it read.
             const std::string more = "\nmore\r\n";
             QUILLEX_FUZZ_CHECK(::pwrite(file.fd(), more.data(), more.size(), off_t(bytes.size())) ==
