@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,21 @@ class PaddedText {
   private:
     std::vector<char> storage_;
     std::string_view view_;
+};
+
+// Lines handed out one at a time, each as a copy followed by padding, as a LineReader hands out
+// continuation lines; every line handed out stays readable while the object lives.
+struct PaddedLines {
+    explicit PaddedLines(const std::vector<std::string_view>& all) : lines(all) {}
+    const std::vector<std::string_view>& lines;
+    std::size_t next_ = 0;
+    std::deque<PaddedText> padded;
+    bool next(std::string_view& line) {
+        if (next_ == lines.size()) return false;
+        padded.emplace_back(lines[next_++]);
+        line = padded.back().view();
+        return true;
+    }
 };
 
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path
