@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "core/LineReader.h"
 #include "reformat/CommaRecordReader.h"
 
@@ -22,29 +24,8 @@ namespace {
 using quillex::core::ErrorKind;
 using quillex::core::LineReader;
 using quillex::fuzz::MemoryFile;
+using quillex::fuzz::PlainLine;
 using quillex::reformat::CommaRecord;
-
-struct PlainLine {
-    std::string_view text;
-    std::size_t endLength = 0;
-};
-
-// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them.
-std::vector<PlainLine> plainLines(std::string_view bytes) {
-    std::vector<PlainLine> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        std::size_t endLength = 0;
-        if (end < bytes.size())
-            endLength =
-                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        lines.push_back({bytes.substr(at, end - at), endLength});
-        at = end + endLength;
-    }
-    return lines;
-}
 
 struct Field {
     std::string value;
@@ -59,51 +40,31 @@ struct Record {
     bool continued = false;
 };
 
-// The rule as it reads: fields off the front of a remainder; a quoted field that neither meets
-// a quote-comma pair nor ends in a quote joins the next line with CR LF and is read again.
+// The record by the plain rule, with the reader's own table rule: a field beyond the table's
+// capacity is an error once it has been taken. A source that ends inside a quoted field is one
+// whatever the table holds.
 Record referenceRecord(const std::vector<PlainLine>& lines, std::size_t first,
                        std::size_t capacity) {
     Record record;
     std::size_t next = first + 1;
-    std::string text(lines[first].text);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        Field field;
-        if (text[pos] == '"') {
-            for (;;) {
-                const std::size_t pair = text.find("\",", pos + 1);
-                if (pair != std::string::npos) {
-                    field.value = text.substr(pos + 1, pair - pos - 1);
-                    pos = pair + 2;
-                    break;
-                }
-                if (text.size() - pos >= 2 && text.back() == '"') {
-                    field.value = text.substr(pos + 1, text.size() - pos - 2);
-                    pos = text.size();
-                    break;
-                }
-                if (next == lines.size()) {
-                    record.error = ErrorKind::InputPastEnd;
-                    record.nextLine = next;
-                    return record;
-                }
-                text.append("\r\n").append(lines[next++].text);
-                record.continued = true;
+    const quillex::fuzz::PlainRecordEnd end = quillex::fuzz::plainCommaRecord(
+        lines[first].text,
+        [&](std::string_view& line) {
+            if (next == lines.size()) return false;
+            line = lines[next++].text;
+            return true;
+        },
+        [&](quillex::fuzz::PlainField&& f) {
+            if (record.fields.size() == capacity) {
+                record.error = ErrorKind::SubscriptOutOfRange;
+                return false;
             }
-        } else {
-            const std::size_t comma = text.find(',', pos);
-            const std::size_t end = comma == std::string::npos ? text.size() : comma;
-            field = {text.substr(pos, end - pos), true};
-            pos = comma == std::string::npos ? text.size() : comma + 1;
-        }
-        if (record.fields.size() == capacity) {
-            record.error = ErrorKind::SubscriptOutOfRange;
-            record.nextLine = next;
-            return record;
-        }
-        record.fields.push_back(std::move(field));
-    }
+            record.fields.push_back({std::move(f.value), !f.quoted});
+            return true;
+        });
+    if (end.unclosedAtEnd) record.error = ErrorKind::InputPastEnd;
     record.nextLine = next;
+    record.continued = end.linesTaken > 1;
     return record;
 }
 
@@ -148,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::size_t capacity = data[0] % 32 >= 31 ? CommaRecord::kNoLimit : data[0] % 32;
     const std::string_view bytes = quillex::fuzz::bytesOf(data + 1, size - 1);
-    const std::vector<PlainLine> lines = plainLines(bytes);
+    const std::vector<PlainLine> lines = quillex::fuzz::plainLines(bytes);
 
     // Every record of the source; one after an error starts at the first line not taken.
     std::vector<Record> expected;

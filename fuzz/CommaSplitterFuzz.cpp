@@ -1,17 +1,19 @@
 // The shared comma splitter against a plain reading of its rule, through each of its entry
 // points: next() and forEachField(), on a copied line and on a line split where it lies.
-#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "core/CommaSplitter.h"
 
 namespace {
 
 using quillex::core::CommaField;
 using quillex::core::CommaSplitter;
+using quillex::fuzz::PaddedLines;
 using quillex::fuzz::PaddedText;
 
 struct Field {
@@ -32,58 +34,23 @@ std::vector<std::string_view> linesOf(std::string_view input) {
     return lines;
 }
 
-struct Lines {
-    explicit Lines(const std::vector<std::string_view>& all) : lines(all) {}
-    const std::vector<std::string_view>& lines;
-    std::size_t next_ = 0;
-    std::deque<PaddedText> padded;  // keeps every line handed out readable past its end
-    bool next(std::string_view& line) {
-        if (next_ == lines.size()) return false;
-        padded.emplace_back(lines[next_++]);
-        line = padded.back().view();
-        return true;
-    }
-};
-
-// The rule, written as plainly as it reads.
-std::vector<Field> referenceRecord(Lines& source, std::string text) {
+// The record by the plain rule, the field the source ends inside marked unclosed.
+std::vector<Field> referenceRecord(PaddedLines& source, std::string_view first) {
     std::vector<Field> fields;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text[pos] != '"') {
-            const std::size_t comma = text.find(',', pos);
-            const std::size_t end = comma == std::string::npos ? text.size() : comma;
-            fields.push_back({text.substr(pos, end - pos), false, false});
-            pos = comma == std::string::npos ? text.size() : comma + 1;
-            continue;
-        }
-        for (;;) {
-            const std::size_t pair = text.find("\",", pos + 1);
-            if (pair != std::string::npos) {
-                fields.push_back({text.substr(pos + 1, pair - pos - 1), true, false});
-                pos = pair + 2;
-                break;
-            }
-            if (text.size() - pos >= 2 && text.back() == '"') {
-                fields.push_back({text.substr(pos + 1, text.size() - pos - 2), true, false});
-                pos = text.size();
-                break;
-            }
-            std::string_view line;
-            if (!source.next(line)) {
-                fields.push_back({text.substr(pos + 1), true, true});
-                return fields;
-            }
-            text.append("\r\n").append(line);
-        }
-    }
+    const quillex::fuzz::PlainRecordEnd end = quillex::fuzz::plainCommaRecord(
+        first, [&](std::string_view& line) { return source.next(line); },
+        [&](quillex::fuzz::PlainField&& f) {
+            fields.push_back({std::move(f.value), f.quoted, false});
+            return true;
+        });
+    if (end.unclosedAtEnd) fields.back().unclosed = true;
     return fields;
 }
 
 enum class Entry { Next, ForEach, NextInPlace, ForEachInPlace };
 
-std::vector<Field> splitterRecord(CommaSplitter& splitter, Lines& source, std::string_view first,
-                                  Entry entry) {
+std::vector<Field> splitterRecord(CommaSplitter& splitter, PaddedLines& source,
+                                  std::string_view first, Entry entry) {
     std::vector<Field> fields;
     const bool inPlace = entry == Entry::NextInPlace || entry == Entry::ForEachInPlace;
     PaddedText padded(first);
@@ -118,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> lines = linesOf(quillex::fuzz::bytesOf(data, size));
     std::vector<std::vector<Field>> expected;
     {
-        Lines source{lines};
+        PaddedLines source{lines};
         while (source.next_ < lines.size()) {
             const std::string first(lines[source.next_++]);
             expected.push_back(referenceRecord(source, first));
@@ -127,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Entry entry :
          {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
         CommaSplitter splitter;  // one splitter for every record, as the readers use it
-        Lines source{lines};
+        PaddedLines source{lines};
         for (const std::vector<Field>& record : expected) {
             QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
             const std::string_view first = lines[source.next_++];

@@ -13,14 +13,15 @@
 // Input: a flags byte, the group size, the step to stop at (0: none), the place of the first
 // read's end for a long source, then the source bytes.
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "convert/delimited/CombineRecords.h"
 #include "convert/delimited/CommaToHtml.h"
 #include "convert/delimited/CommaToList.h"
@@ -34,74 +35,31 @@ using quillex::core::LineReader;
 using quillex::core::RecordRun;
 using quillex::fuzz::MemoryFile;
 
-std::size_t find(std::string_view bytes, char c, std::size_t from) {
-    const void* at =
-        from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
-    return at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
-}
-
-// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them (memchr: the long
-// source makes a byte loop under coverage tracing slow).
-std::vector<std::string_view> plainLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    const std::size_t n = bytes.size();
-    std::size_t at = 0, cr = find(bytes, '\r', 0), lf = find(bytes, '\n', 0);
-    while (at < n) {
-        if (cr < at) cr = find(bytes, '\r', at);
-        if (lf < at) lf = find(bytes, '\n', at);
-        const std::size_t end = std::min(cr, lf);
-        lines.push_back(bytes.substr(at, end - at));
-        at = end == n ? n : end + (end == cr && lf == end + 1 ? 2 : 1);
-    }
-    return lines;
-}
-
 std::string_view withoutOuterSpaces(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
-// The fields of every record, by the rule as the methods state it: a field off the front of
-// the remainder; a quoted one runs to a quote-comma pair or a quote that ends the remainder,
-// else the next line is joined with CR LF and it is read again; at the end of the source it
-// closes with what it gathered.
+// The field values of every record by the plain comma rule (a field the source ends inside
+// closes with what it gathered), the first line of each without its outer spaces if asked.
 std::vector<std::vector<std::string>> referenceRecords(const std::vector<std::string_view>& lines,
                                                        bool trimFirstLine) {
     std::vector<std::vector<std::string>> records;
     for (std::size_t next = 0; next < lines.size();) {
         std::vector<std::string>& fields = records.emplace_back();
-        std::string text(trimFirstLine ? withoutOuterSpaces(lines[next]) : lines[next]);
-        ++next;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            if (text[pos] != '"') {
-                const std::size_t comma = text.find(',', pos);
-                const std::size_t end = comma == std::string::npos ? text.size() : comma;
-                fields.push_back(text.substr(pos, end - pos));
-                pos = comma == std::string::npos ? text.size() : comma + 1;
-                continue;
-            }
-            for (;;) {
-                const std::size_t pair = text.find("\",", pos + 1);
-                if (pair != std::string::npos) {
-                    fields.push_back(text.substr(pos + 1, pair - pos - 1));
-                    pos = pair + 2;
-                    break;
-                }
-                if (text.size() - pos >= 2 && text.back() == '"') {
-                    fields.push_back(text.substr(pos + 1, text.size() - pos - 2));
-                    pos = text.size();
-                    break;
-                }
-                if (next == lines.size()) {
-                    fields.push_back(text.substr(pos + 1));
-                    pos = text.size();
-                    break;
-                }
-                text.append("\r\n").append(lines[next++]);
-            }
-        }
+        const std::string_view first = lines[next++];
+        quillex::fuzz::plainCommaRecord(
+            trimFirstLine ? withoutOuterSpaces(first) : first,
+            [&](std::string_view& line) {
+                if (next == lines.size()) return false;
+                line = lines[next++];
+                return true;
+            },
+            [&](quillex::fuzz::PlainField&& f) {
+                fields.push_back(std::move(f.value));
+                return true;
+            });
     }
     return records;
 }
@@ -166,31 +124,9 @@ void expectCombined(const std::vector<std::string_view>& lines, std::size_t grou
     }
 }
 
-void readAll(int fd, std::string& into) {
-    into.clear();
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        QUILLEX_FUZZ_CHECK(n >= 0);
-        if (n == 0) return;
-        into.append(block, std::size_t(n));
-        at += n;
-    }
-}
-
 // CR and LF only as pairs, and the output, if any, ends with one.
 void checkLineEnds(std::string_view output) {
-    std::size_t pairs = 0;
-    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
-         cr = find(output, '\r', cr + 1)) {
-        QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
-        ++pairs;
-    }
-    std::size_t lineFeeds = 0;
-    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
-         lf = find(output, '\n', lf + 1))
-        ++lineFeeds;
-    QUILLEX_FUZZ_CHECK(lineFeeds == pairs);
+    quillex::fuzz::crLfPairs(output);
     QUILLEX_FUZZ_CHECK(output.empty() ||
                        output.substr(output.size() - std::min<std::size_t>(2, output.size())) ==
                            "\r\n");
@@ -222,7 +158,7 @@ std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint
     }
     writer.close();
     QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
-    readAll(destination.fd(), written);
+    destination.contentsInto(written);
     return steps;
 }
 
@@ -263,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.assign(2 * LineReader::kBlockSize - 1 - std::size_t(data[3]) * 16, 'x')
             .append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 4, size - 4));
-    const std::vector<std::string_view> lines = plainLines(bytes);
+    const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(bytes);
     const MemoryFile source(bytes);
 
     static Expected expected;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "convert/delimited/DelimiterToComma.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
@@ -36,20 +37,6 @@ std::string referenceRecord(std::string_view line, std::string_view delimiter) {
         }
     }
     return out.append("\"");
-}
-
-// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them.
-std::vector<std::string_view> plainLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        lines.push_back(bytes.substr(at, end - at));
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-        at = end + 1;
-    }
-    return lines;
 }
 
 // The record of one line, appended after earlier bytes.
@@ -94,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every line of the text through the run: one record each, ending in CR LF.
     std::string records;
-    const std::vector<std::string_view> lines = plainLines(text);
+    const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(text);
     for (const std::string_view line : lines)
         records.append(referenceRecord(line, delimiter)).append("\r\n");
     MemoryFile source(text);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,21 @@ class PaddedText {
     std::string_view view_;
 };
 
+// Lines handed out one at a time, each as a copy followed by padding, as a LineReader hands out
+// continuation lines; every line handed out stays readable while the object lives.
+struct PaddedLines {
+    explicit PaddedLines(const std::vector<std::string_view>& all) : lines(all) {}
+    const std::vector<std::string_view>& lines;
+    std::size_t next_ = 0;
+    std::deque<PaddedText> padded;
+    bool next(std::string_view& line) {
+        if (next_ == lines.size()) return false;
+        padded.emplace_back(lines[next_++]);
+        line = padded.back().view();
+        return true;
+    }
+};
+
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path
 // (path() names it through /proc).
 class MemoryFile {
@@ -80,11 +96,18 @@ class MemoryFile {
     // Everything the file holds now (after a converter wrote to it).
     std::string contents() const {
         std::string all;
+        contentsInto(all);
+        return all;
+    }
+    // The same into a buffer the caller keeps from input to input: a fresh large one comes
+    // from fresh pages under ASan, and faulting them in costs more than the run.
+    void contentsInto(std::string& all) const {
+        all.clear();
         char block[65536];
         for (off_t at = 0;;) {
             const ssize_t n = ::pread(fd_, block, sizeof block, at);
             QUILLEX_FUZZ_CHECK(n >= 0);
-            if (n == 0) return all;
+            if (n == 0) return;
             all.append(block, std::size_t(n));
             at += n;
         }

@@ -6,12 +6,12 @@
 // slow.
 //
 // Input: a flags byte, then (for a long source) two bytes of size, then the source bytes.
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "core/LineReader.h"
 
 #if defined(__has_feature)
@@ -25,34 +25,7 @@ namespace {
 
 using quillex::core::LineReader;
 using quillex::fuzz::MemoryFile;
-
-struct PlainLine {
-    std::string_view text;
-    std::size_t endLength = 0;  // 0 for a last line without an end, else 1 or 2
-};
-
-// memchr rather than a loop: the long sources make a byte loop under coverage tracing slow.
-std::vector<PlainLine> plainLines(std::string_view bytes) {
-    std::vector<PlainLine> lines;
-    const char* const base = bytes.data();
-    const std::size_t n = bytes.size();
-    const auto find = [&](char c, std::size_t from) {
-        const void* at = from < n ? std::memchr(base + from, c, n - from) : nullptr;
-        return at ? std::size_t(static_cast<const char*>(at) - base) : n;
-    };
-    std::size_t cr = find('\r', 0), lf = find('\n', 0);
-    std::size_t at = 0;
-    while (at < n) {
-        if (cr < at) cr = find('\r', at);
-        if (lf < at) lf = find('\n', at);
-        const std::size_t end = std::min(cr, lf);
-        std::size_t endLength = 0;
-        if (end < n) endLength = end == cr && lf == end + 1 && lf < n ? 2 : 1;
-        lines.push_back({bytes.substr(at, end - at), endLength});
-        at = end + endLength;
-    }
-    return lines;
-}
+using quillex::fuzz::PlainLine;
 
 // The bytes after a line that the reader promises are readable, checked without reading each
 // one: the buffer is one allocation, so its last byte being there means all of them are.
@@ -71,8 +44,8 @@ void checkPaddingReadable(std::string_view line) {
 enum Flags : std::uint8_t {
     kLong = 0x80,       // a long source, of the shape in the low bits (most inputs are short:
     kShape = 0x03,      // the long ones take milliseconds each)
-    kAttach = 0x04,     // read through a descriptor (no size limit), as standard input is read
-    kGrowLater = 0x08,  // bytes appended after opening must not be read
+    kAttach = 0x04,     // read through a descriptor, as standard input is read
+    kGrowLater = 0x08,  // bytes appended after opening a non-empty file must not be read
     kProbeEnd = 0x10,   // ask atEnd() between lines
 };
 
@@ -124,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!makeSource(flags & kLong ? flags & kShape : kAsGiven,
                     quillex::fuzz::bytesOf(data + 1, size - 1), bytes))
         return 0;
-    const std::vector<PlainLine> expected = plainLines(bytes);
+    const std::vector<PlainLine> expected = quillex::fuzz::plainLines(bytes);
 
     MemoryFile file(bytes);
     // One reader for every input: opening resets it, and a fresh buffer of two blocks per
@@ -133,11 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool attach = flags & kAttach;
     if (attach) {
         reader.attach(file.fd());
-        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == 0);
+        // A regular file is read only up to the size it has now, as when opened by name (an
+        // empty one sets no limit, which reads as 0 too).
+        QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
     } else {
         QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
         QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
-        if (flags & kGrowLater) {
+        // An empty file sets no limit (files in /proc report no size): it gives no line, so
+        // nothing read from it can be written back to it.
+        if ((flags & kGrowLater) && !bytes.empty()) {
             // An LF after a final CR would make it a CR LF, were it read.
             const std::string more = "\nmore\r\n";
             QUILLEX_FUZZ_CHECK(::pwrite(file.fd(), more.data(), more.size(), off_t(bytes.size())) ==

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/LayoutFile.h"
@@ -49,33 +49,6 @@ struct Callbacks final : reformat::RunCallbacks {
     void showMessage(const std::string& text) override { messages.push_back(text); }
     void showProgress(std::uint64_t position, std::uint64_t size) override {
         progress.emplace_back(position, size);
-    }
-};
-
-// The source's lines as LineReader gives them: ends at CR LF, lone CR or lone LF.
-std::vector<std::string_view> linesOf(std::string_view source) {
-    std::vector<std::string_view> lines;
-    while (!source.empty()) {
-        const std::size_t end = source.find_first_of("\r\n");
-        lines.push_back(source.substr(0, end));
-        if (end == std::string_view::npos) break;
-        source.remove_prefix(end + (source[end] == '\r' && end + 1 < source.size() &&
-                                            source[end + 1] == '\n'
-                                        ? 2
-                                        : 1));
-    }
-    return lines;
-}
-
-struct Lines {
-    const std::vector<std::string_view>& lines;
-    std::size_t next_ = 0;
-    std::deque<fuzz::PaddedText> padded;
-    bool next(std::string_view& line) {
-        if (next_ == lines.size()) return false;
-        padded.emplace_back(lines[next_++]);
-        line = padded.back().view();
-        return true;
     }
 };
 
@@ -116,8 +89,9 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
         return r;
     };
     std::vector<reformat::FormatKind> kinds;
-    for (const LayoutRow& row : snapshot) kinds.push_back(reformat::CompiledFormat(row.format).kind());
-    Lines lines{sourceLines, 0, {}};
+    for (const LayoutRow& row : snapshot)
+        kinds.push_back(reformat::CompiledFormat(row.format).kind());
+    fuzz::PaddedLines lines{sourceLines};
     reformat::CommaRecord record(tableSize);
     std::string_view line;
     while (lines.next(line)) {
@@ -142,9 +116,7 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
             reformat::FormatResult formatted = reformat::FormatFieldValue(value, row.format);
             if (formatted.error) return fail(formatted.error);
             if (!formatted.message.empty()) r.messages.push_back(formatted.message);
-            if (!reformat::appendOutputField(out, formatted.value,
-                                             kinds[i],
-                                             record.unquoted(i))) {
+            if (!reformat::appendOutputField(out, formatted.value, kinds[i], record.unquoted(i))) {
                 r.messages.push_back(reformat::nonNumericMessage(formatted.value));
                 r.outcome = Outcome::NonNumeric;
                 return r;
@@ -266,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<LayoutRow> snapshot = reformat::takeSnapshot(grid, gridRowCount);
     QUILLEX_FUZZ_CHECK(snapshot.size() >= sample.values.size());
 
-    const std::vector<std::string_view> lines = linesOf(sourceBytes);
+    const std::vector<std::string_view> lines = fuzz::plainLineTexts(sourceBytes);
     // Each record costs a step per row: keep wide layouts over long sources fast.
     if (snapshot.size() * lines.size() > 4000) return 0;
 
@@ -322,14 +294,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLEX_FUZZ_CHECK(!reformat::sampleFirstRecord(again, resample));
     QUILLEX_FUZZ_CHECK(resample.lines == sample.lines);
     Callbacks asked;
-    const Recorded stopped = realRun(snapshot, again, resample.lines, lines.size() + 1, plan, asked);
+    const Recorded stopped =
+        realRun(snapshot, again, resample.lines, lines.size() + 1, plan, asked);
     if (stopped.outcome == Outcome::Stopped) {
         QUILLEX_FUZZ_CHECK(asked.saidYes);
         QUILLEX_FUZZ_CHECK(stopped.records <= got.records);
         QUILLEX_FUZZ_CHECK(got.output.compare(0, stopped.output.size(), stopped.output) == 0);
         QUILLEX_FUZZ_CHECK(stopped.messages.size() <= got.messages.size());
-        QUILLEX_FUZZ_CHECK(std::equal(stopped.messages.begin(), stopped.messages.end(),
-                                      got.messages.begin()));
+        QUILLEX_FUZZ_CHECK(
+            std::equal(stopped.messages.begin(), stopped.messages.end(), got.messages.begin()));
     } else {
         QUILLEX_FUZZ_CHECK(!asked.saidYes);
         QUILLEX_FUZZ_CHECK(stopped.outcome == got.outcome && stopped.error == got.error);

@@ -8,14 +8,13 @@
 //
 // Input: a flags byte, a byte of destination prefix length, a byte of filler length, then the
 // source bytes.
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "convert/delimited/TabToComma.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
@@ -24,32 +23,8 @@
 
 namespace {
 
+using quillex::fuzz::find;
 using quillex::fuzz::MemoryFile;
-
-// The first c at or after from, or the size.
-std::size_t find(std::string_view bytes, char c, std::size_t from) {
-    const void* at =
-        from < bytes.size() ? std::memchr(bytes.data() + from, c, bytes.size() - from) : nullptr;
-    return at ? std::size_t(static_cast<const char*>(at) - bytes.data()) : bytes.size();
-}
-
-// Lines end at CR LF, a lone CR or a lone LF, as the reader splits them. memchr, not a byte
-// loop: the filler line makes a loop under coverage tracing slow.
-std::vector<std::string_view> plainLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    const std::size_t n = bytes.size();
-    std::size_t at = 0, cr = 0, lf = 0;
-    bool first = true;
-    while (at < n) {
-        if (first || cr < at) cr = find(bytes, '\r', at);
-        if (first || lf < at) lf = find(bytes, '\n', at);
-        first = false;
-        const std::size_t end = std::min(cr, lf);
-        lines.push_back(bytes.substr(at, end - at));
-        at = end == n ? n : end + (end == cr && lf == end + 1 && lf < n ? 2 : 1);
-    }
-    return lines;
-}
 
 // The rule as it reads: while the remainder is not empty, take the field up to the first tab
 // (or all of it), append a comma and the field in quotes; the first comma is dropped. Appends
@@ -66,19 +41,6 @@ std::size_t appendReferenceRecord(std::string_view line, std::string& out) {
     }
     if (fields) out.erase(start, 1);
     return fields;
-}
-
-// Everything the file holds, into a buffer kept from input to input.
-void readAll(int fd, std::string& into) {
-    into.clear();
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        QUILLEX_FUZZ_CHECK(n >= 0);
-        if (n == 0) return;
-        into.append(block, std::size_t(n));
-        at += n;
-    }
 }
 
 // The number of fields counted another way: the parts between tabs, less the empty one after
@@ -117,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     'x')
             .append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 3, size - 3));
-    const std::vector<std::string_view> lines = plainLines(bytes);
+    const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(bytes);
 
     // Line by line, every record appended to one buffer after what it already held; each line
     // followed by tabs that are not its own.
@@ -170,24 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.close();
     QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
     QUILLEX_FUZZ_CHECK(steps == lines.size());
-    readAll(intoSource ? source.fd() : destinationFile.fd(), written);
+    (intoSource ? source : destinationFile).contentsInto(written);
     const std::string_view before = intoSource ? std::string_view(bytes) : prefix;
     QUILLEX_FUZZ_CHECK(written.size() == before.size() + expected.size());
     QUILLEX_FUZZ_CHECK(std::string_view(written).substr(0, before.size()) == before);
     const std::string_view output = std::string_view(written).substr(before.size());
     QUILLEX_FUZZ_CHECK(output == expected);
     // Each record ends in CR LF, and no other CR or LF is written: lines hold none.
-    std::size_t ends = 0;
-    for (std::size_t cr = find(output, '\r', 0); cr < output.size();
-         cr = find(output, '\r', cr + 1)) {
-        QUILLEX_FUZZ_CHECK(cr + 1 < output.size() && output[cr + 1] == '\n');
-        ++ends;
-    }
-    QUILLEX_FUZZ_CHECK(ends == lines.size());
-    std::size_t lineFeeds = 0;
-    for (std::size_t lf = find(output, '\n', 0); lf < output.size();
-         lf = find(output, '\n', lf + 1))
-        ++lineFeeds;
-    QUILLEX_FUZZ_CHECK(lineFeeds == ends);
+    QUILLEX_FUZZ_CHECK(quillex::fuzz::crLfPairs(output) == lines.size());
     return 0;
 }

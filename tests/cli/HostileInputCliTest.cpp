@@ -18,24 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/Bytes.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
 namespace {
-
-std::string allBytesBut(std::string_view excluded) {
-    std::string bytes;
-    for (int c = 0; c < 256; ++c)
-        if (excluded.find(char(c)) == std::string_view::npos) bytes.push_back(char(c));
-    return bytes;
-}
-
-std::string cat(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view part : parts) out.append(part);
-    return out;
-}
 
 // As in the engine test: a quote (34) is followed by '#', never by a comma, and the last byte
 // is 255, so no field closes early and no trimmed line loses a byte.

@@ -27,27 +27,16 @@
 #include "reformat/CommaRecordReader.h"
 #include "reformat/LayoutFile.h"
 #include "reformat/ReformatRun.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 namespace quillex {
 namespace {
 
+using testing::allBytesBut;
+using testing::cat;
 using testing::readFile;
 using testing::TempDir;
-
-// Bytes 0 to 255 in order, without those in excluded.
-std::string allBytesBut(std::string_view excluded) {
-    std::string bytes;
-    for (int c = 0; c < 256; ++c)
-        if (excluded.find(char(c)) == std::string_view::npos) bytes.push_back(char(c));
-    return bytes;
-}
-
-std::string cat(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view part : parts) out.append(part);
-    return out;
-}
 
 // The contents the cases are built from. In byte order a double quote (34) is followed by '#'
 // (35), never by a comma, and the last byte is 255: a quoted field holding `quotedText` cannot
