@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QUILLEX_FUZZ_CHECK(outcome.value == expected.value);
             QUILLEX_FUZZ_CHECK(outcome.message == expected.message);
             QUILLEX_FUZZ_CHECK(!outcome.error);
-            if (!format.fails()) QUILLEX_FUZZ_CHECK(format.format(value, scratch) == expected.value);
+            if (!format.fails())
+                QUILLEX_FUZZ_CHECK(format.format(value, scratch) == expected.value);
         }
         const FormatResult one = FormatFieldValue(value, text);
         QUILLEX_FUZZ_CHECK(one.value == expected.value && one.message == expected.message);

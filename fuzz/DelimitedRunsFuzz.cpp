@@ -35,12 +35,6 @@ using quillex::core::LineReader;
 using quillex::core::RecordRun;
 using quillex::fuzz::MemoryFile;
 
-std::string_view withoutOuterSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 // The field values of every record by the plain comma rule (a field the source ends inside
 // closes with what it gathered), the first line of each without its outer spaces if asked.
 std::vector<std::vector<std::string>> referenceRecords(const std::vector<std::string_view>& lines,
@@ -50,7 +44,7 @@ std::vector<std::vector<std::string>> referenceRecords(const std::vector<std::st
         std::vector<std::string>& fields = records.emplace_back();
         const std::string_view first = lines[next++];
         quillex::fuzz::plainCommaRecord(
-            trimFirstLine ? withoutOuterSpaces(first) : first,
+            trimFirstLine ? quillex::fuzz::trim(first) : first,
             [&](std::string_view& line) {
                 if (next == lines.size()) return false;
                 line = lines[next++];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "convert/fixed/LayoutFile.h"
 
 namespace {
@@ -19,6 +20,7 @@ using quillex::convert::LayoutReading;
 using quillex::convert::LayoutRow;
 using quillex::convert::LayoutSyntax;
 using quillex::fuzz::MemoryFile;
+using quillex::fuzz::trim;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -82,12 +84,6 @@ bool countOf(std::string_view text, std::size_t& count, double max) {
 constexpr double kMaxPosition = 2147483647.0;
 constexpr double kMaxWidth = 1000000.0;
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 std::string numbered(const char* text, int number) {
     return std::string(text).append(std::to_string(number));
 }
@@ -142,20 +138,6 @@ bool sameRow(const LayoutRow& a, const LayoutRow& b) {
            a.width == b.width && a.align == b.align;
 }
 
-// Lines end at CR LF, a lone CR or a lone LF; the last needs no end.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        lines.push_back(text.substr(at, end - at));
-        at = end;
-        if (at < text.size())
-            at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
-    }
-    return lines;
-}
-
 // The row written out in the syntax; reading it back must give the same row.
 std::string rowText(const LayoutRow& row, LayoutSyntax syntax) {
     std::string text;
@@ -179,7 +161,7 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
     std::string expected;
     std::vector<LayoutRow> rows;
     int number = 0;
-    for (const std::string_view line : linesOf(input)) {
+    for (const std::string_view line : quillex::fuzz::plainLineTexts(input)) {
         ++number;
         if (trim(line).empty()) continue;
         LayoutRow row, reference;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "convert/fixed/CommaToFixed.h"
 #include "convert/fixed/FixedRestructure.h"
 #include "convert/fixed/FixedToComma.h"
@@ -28,31 +29,6 @@ using quillex::convert::LayoutSyntax;
 
 // Runs whose output could pass this many bytes are skipped, so every input stays quick.
 inline constexpr std::size_t kMaxOutput = 2 << 20;
-
-// Lines end at CR LF, a lone CR or a lone LF; the last needs no end. (memchr-based finds: a
-// byte loop here would cost more than the runs on a long source.)
-inline std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    std::size_t cr = std::min(text.find('\r'), text.size());
-    std::size_t lf = std::min(text.find('\n'), text.size());
-    while (at < text.size()) {
-        if (cr < at) cr = std::min(text.find('\r', at), text.size());
-        if (lf < at) lf = std::min(text.find('\n', at), text.size());
-        const std::size_t end = std::min(cr, lf);
-        lines.push_back(text.substr(at, end - at));
-        at = end;
-        if (at < text.size())
-            at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
-    }
-    return lines;
-}
-
-inline std::string_view trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 inline std::string_view slice(std::string_view line, std::size_t start, std::size_t length) {
     if (start > line.size()) return {};
@@ -258,8 +234,8 @@ inline LayoutReading layoutOf(const std::vector<std::string_view>& lines, Layout
 // Every run whose layout (read in each syntax) is accepted, over the source.
 inline void checkRuns(std::string_view layoutText, std::string_view sourceText) {
     const MemoryFile sourceFile(sourceText);
-    const std::vector<std::string_view> lines = linesOf(sourceText);
-    const std::vector<std::string_view> layoutLines = linesOf(layoutText);
+    const std::vector<std::string_view> lines = plainLineTexts(sourceText);
+    const std::vector<std::string_view> layoutLines = plainLineTexts(layoutText);
     for (const LayoutSyntax syntax :
          {LayoutSyntax::Extraction, LayoutSyntax::Layout, LayoutSyntax::Restructuring}) {
         // The table as the layout file gives it (the FixedLayout target holds readLayoutFile to

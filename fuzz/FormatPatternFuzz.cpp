@@ -108,7 +108,8 @@ void checkPlaceholders(std::string_view value, std::size_t places) {
     }
 }
 
-bool sameDate(const quillex::reformat::DateTimeValue& a, const quillex::reformat::DateTimeValue& b) {
+bool sameDate(const quillex::reformat::DateTimeValue& a,
+              const quillex::reformat::DateTimeValue& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
            a.minute == b.minute && a.second == b.second;
 }

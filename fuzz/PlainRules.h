@@ -27,6 +27,13 @@ struct PlainLine {
     std::size_t endLength = 0;  // 0 for a last line without an end, else 1 or 2
 };
 
+// Without the spaces at either end (only spaces: tabs stay).
+inline std::string_view trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
 // Calls line(PlainLine) for each line, in order.
 template <class OnLine>
 void forEachPlainLine(std::string_view bytes, OnLine&& line) {

@@ -88,7 +88,9 @@ for target in "${targets[@]}"; do
     log="$dir/logs/$target.log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     secs=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-    if [[ "$runs" =~ ^[0-9]+$ ]] && [ "${secs:-0}" -gt 0 ]; then secs=$((runs / secs)); else secs='?'; fi
+    if ! [[ "$runs" =~ ^[0-9]+$ ]]; then secs='?'
+    elif [ "${secs:-0}" -gt 0 ]; then secs=$((runs / secs))
+    else secs='<1'; fi
     printf '%-22s %12s %10s  %s\n' "$target" "$runs" "$secs" "$result"
 done
 exit $failed
