@@ -20,7 +20,6 @@ class SlicePump {
 
     void start() { timer_.start(); }  // the first slice after the events already waiting
     void stop() { timer_.stop(); }
-    bool isActive() const { return timer_.isActive(); }
 
   private:
     QTimer timer_;
