@@ -6,27 +6,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "reformat/LayoutFile.h"
 
 namespace {
 
+using quillex::fuzz::crLfRecords;
 using quillex::reformat::LayoutRow;
-
-// Each line of bytes ends in CR LF, and there are no other CR or LF bytes.
-std::size_t crLfLines(std::string_view bytes) {
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            QUILLEX_FUZZ_CHECK(i + 1 < bytes.size() && bytes[i + 1] == '\n');
-            ++lines;
-            ++i;
-        } else {
-            QUILLEX_FUZZ_CHECK(bytes[i] != '\n');
-        }
-    }
-    QUILLEX_FUZZ_CHECK(bytes.empty() || bytes.substr(bytes.size() - 2) == "\r\n");
-    return lines;
-}
 
 std::string asWritten(std::string_view cell) {
     std::string out(cell);
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string* cell : {&row.lineup, &row.text, &row.format})
             QUILLEX_FUZZ_CHECK(cell->find_first_of("\t\r\n") == std::string::npos);
     const std::string written = layoutBytes(rows);
-    QUILLEX_FUZZ_CHECK(crLfLines(written) == rows.size());
+    QUILLEX_FUZZ_CHECK(crLfRecords(written) == rows.size());
     QUILLEX_FUZZ_CHECK(parseLayout(written) == rows);
     QUILLEX_FUZZ_CHECK(layoutBytes(parseLayout(written)) == written);
 
@@ -80,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Rows of any cells: written and read back, with TAB, CR and LF as spaces.
     const std::vector<LayoutRow> built = rowsOfCells(input);
     const std::string builtBytes = layoutBytes(built);
-    QUILLEX_FUZZ_CHECK(crLfLines(builtBytes) == built.size());
+    QUILLEX_FUZZ_CHECK(crLfRecords(builtBytes) == built.size());
     const std::vector<LayoutRow> back = parseLayout(builtBytes);
     QUILLEX_FUZZ_CHECK(back.size() == built.size());
     for (std::size_t k = 0; k < built.size(); ++k) {

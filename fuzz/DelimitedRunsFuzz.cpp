@@ -118,14 +118,6 @@ void expectCombined(const std::vector<std::string_view>& lines, std::size_t grou
     }
 }
 
-// CR and LF only as pairs, and the output, if any, ends with one.
-void checkLineEnds(std::string_view output) {
-    quillex::fuzz::crLfPairs(output);
-    QUILLEX_FUZZ_CHECK(output.empty() ||
-                       output.substr(output.size() - std::min<std::size_t>(2, output.size())) ==
-                           "\r\n");
-}
-
 using MakeRun =
     std::function<std::unique_ptr<RecordRun>(LineReader&, quillex::core::AppendWriter&)>;
 
@@ -161,7 +153,7 @@ void checkMethod(const MemoryFile& source, const MakeRun& make, const Expected& 
     static std::string written;
     QUILLEX_FUZZ_CHECK(runMethod(source, make, slice, 0, written) == expected.totalSteps());
     QUILLEX_FUZZ_CHECK(written == expected.bytes);
-    checkLineEnds(written);
+    quillex::fuzz::crLfRecords(written);
     if (stopAt && stopAt < expected.totalSteps()) {
         QUILLEX_FUZZ_CHECK(runMethod(source, make, slice, stopAt, written) == stopAt);
         QUILLEX_FUZZ_CHECK(written == expected.completeWithin(stopAt));

@@ -79,6 +79,14 @@ inline std::size_t crLfPairs(std::string_view output) {
     return pairs;
 }
 
+// Records as written: CR and LF only as CR LF pairs, and the output, if any, ends with one.
+// Returns the records.
+inline std::size_t crLfRecords(std::string_view output) {
+    const std::size_t pairs = crLfPairs(output);
+    QUILLEX_FUZZ_CHECK(output.empty() || output.ends_with("\r\n"));
+    return pairs;
+}
+
 struct PlainField {
     std::string value;
     bool quoted = false;
