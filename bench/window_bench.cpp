@@ -22,6 +22,18 @@
 
 namespace {
 
+// Clicks Execute, serves events until the run has ended, and prints the wall time; the messages
+// the run showed go to stderr.
+template <class Window>
+void timeRun(Window* window, const char* executeButton, const quillex::ui::FakeServices& services) {
+    QElapsedTimer timer;
+    timer.start();
+    window->template findChild<QPushButton*>(executeButton)->click();
+    while (window->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 // The reformatter: open the source and the layout through its menus, Execute, and time the run.
 int benchAsciiform(const char* source, const char* dest, const char* layout,
                    quillex::ui::FakeServices& services) {
@@ -34,12 +46,7 @@ int benchAsciiform(const char* source, const char* dest, const char* layout,
     services.files = {QString(source), QString(layout ? layout : "")};
     window->findChild<QAction*>("mnuAscii")->trigger();
     if (layout) window->findChild<QAction*>("mnuOpen")->trigger();
-    QElapsedTimer timer;
-    timer.start();
-    window->findChild<QPushButton*>("OKbutton_0")->click();
-    while (window->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
-    for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
+    timeRun(window, "OKbutton_0", services);
     delete window;
     std::error_code error;
     std::filesystem::copy_file((home.path() + "/TEMP.TXT").toStdString(), dest, error);
@@ -79,12 +86,7 @@ int main(int argc, char* argv[]) {
         for (const char* name : {"Specbox", "Delimiterlist"})
             if (auto* box = window->findChild<QComboBox*>(name)) box->setCurrentText(argv[4]);
     }
-    QElapsedTimer timer;
-    timer.start();
-    window->findChild<QPushButton*>("OKButton_0")->click();
-    while (converter->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
-    for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
+    timeRun(converter, "OKButton_0", services);
     delete window;
     return 0;
 }
