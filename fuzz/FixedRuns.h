@@ -182,24 +182,16 @@ inline bool outputFits(const std::vector<std::string_view>& lines, const Layout&
     return true;
 }
 
-inline void runFixedToComma(const std::string& path, const std::vector<std::string_view>& lines,
-                            Layout layout) {
-    if (!outputFits(lines, layout, 0)) return;
-    const std::string expected = fixedToComma(lines, layout);
+// The fixed-width to comma-delimited and restructuring runs, one record per line, against
+// plain(lines, layout); widthsToo as outputFits takes it.
+template <class Convert, class Plain>
+void runLineByLine(const std::string& path, const std::vector<std::string_view>& lines,
+                   Layout layout, std::size_t widthsToo, Plain plain) {
+    if (!outputFits(lines, layout, widthsToo)) return;
+    const std::string expected = plain(lines, layout);
     Files files(path);
-    quillex::core::LineByLineRun<quillex::convert::FixedToComma> run(
-        files.source, files.destination, quillex::convert::FixedToComma(std::move(layout)));
-    QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == lines.size());
-    QUILLEX_FUZZ_CHECK(files.finish() == expected);
-}
-
-inline void runRestructure(const std::string& path, const std::vector<std::string_view>& lines,
-                           Layout layout) {
-    if (!outputFits(lines, layout, widthsOf(layout))) return;
-    const std::string expected = restructure(lines, layout);
-    Files files(path);
-    quillex::core::LineByLineRun<quillex::convert::FixedRestructure> run(
-        files.source, files.destination, quillex::convert::FixedRestructure(std::move(layout)));
+    quillex::core::LineByLineRun<Convert> run(files.source, files.destination,
+                                              Convert(std::move(layout)));
     QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == lines.size());
     QUILLEX_FUZZ_CHECK(files.finish() == expected);
 }
@@ -244,14 +236,18 @@ inline void checkRuns(std::string_view layoutText, std::string_view sourceText) 
         if (!reading.ok()) continue;
         switch (syntax) {
             case LayoutSyntax::Extraction:
-                runFixedToComma(sourceFile.path(), lines, std::move(reading.layout));
+                runLineByLine<quillex::convert::FixedToComma>(
+                    sourceFile.path(), lines, std::move(reading.layout), 0, fixedToComma);
                 break;
             case LayoutSyntax::Layout:
                 runCommaToFixed(sourceFile.path(), lines, std::move(reading.layout));
                 break;
-            case LayoutSyntax::Restructuring:
-                runRestructure(sourceFile.path(), lines, std::move(reading.layout));
+            case LayoutSyntax::Restructuring: {
+                const std::size_t widths = widthsOf(reading.layout);
+                runLineByLine<quillex::convert::FixedRestructure>(
+                    sourceFile.path(), lines, std::move(reading.layout), widths, restructure);
                 break;
+            }
         }
     }
 }
