@@ -74,10 +74,6 @@ core::Error lineupField(std::string_view lineup, std::size_t tableSize, std::siz
     return {};
 }
 
-bool blank(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // The run composed from each step's one-off form.
 Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
                       const std::vector<std::string_view>& sourceLines) {
@@ -95,7 +91,7 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
     reformat::CommaRecord record(tableSize);
     std::string_view line;
     while (lines.next(line)) {
-        if (blank(line)) continue;
+        if (fuzz::trim(line).empty()) continue;
         if (core::Error error = reformat::ReadCommaRecord(line, lines, record)) return fail(error);
         std::vector<std::string> fields;
         for (std::size_t k = 0; k < record.size(); ++k) fields.emplace_back(record.value(k));
@@ -274,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLEX_FUZZ_CHECK(pairs == got.records);
         if (got.outcome == Outcome::Finished) {
             std::uint64_t nonBlank = 0;
-            for (const std::string_view line : lines) nonBlank += !blank(line);
+            for (const std::string_view line : lines) nonBlank += !fuzz::trim(line).empty();
             QUILLEX_FUZZ_CHECK(got.records == nonBlank);
         }
     }
