@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "PlainRules.h"
 #include "core/Text.h"
 #include "reformat/DateText.h"
 #include "reformat/FieldFormat.h"
@@ -24,8 +25,7 @@ struct Plain {
 };
 
 bool readPlain(std::string_view text, Plain& n) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = quillex::fuzz::trim(text);
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         n.negative = text[0] == '-';
         text.remove_prefix(1);
