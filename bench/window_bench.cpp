@@ -34,6 +34,16 @@ void timeRun(Window* window, const char* executeButton, const quillex::ui::FakeS
     for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// A text field, the label of a window whose fields only its pickers set, or a combo box.
+void setField(QWidget* window, const char* name, const char* text) {
+    if (auto* edit = window->findChild<QLineEdit*>(name))
+        edit->setText(text);
+    else if (auto* label = window->findChild<QLabel*>(name))
+        label->setText(text);
+    else if (auto* box = window->findChild<QComboBox*>(name))
+        box->setCurrentText(text);
+}
+
 // The reformatter: open the source and the layout through its menus, Execute, and time the run.
 int benchAsciiform(const char* source, const char* dest, const char* layout,
                    quillex::ui::FakeServices& services) {
@@ -74,18 +84,10 @@ int main(int argc, char* argv[]) {
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);  // deleted below, also if it closes itself
     window->show();
-    for (auto [name, text] : {std::pair{"Sourcebox", argv[2]}, std::pair{"Destbox", argv[3]}}) {
-        // Text fields, or the labels of a window whose fields only its pickers set.
-        if (auto* edit = window->findChild<QLineEdit*>(name))
-            edit->setText(text);
-        else if (auto* label = window->findChild<QLabel*>(name))
-            label->setText(text);
-    }
-    if (argc > 4) {
-        if (auto* edit = window->findChild<QLineEdit*>("Specbox")) edit->setText(argv[4]);
-        for (const char* name : {"Specbox", "Delimiterlist"})
-            if (auto* box = window->findChild<QComboBox*>(name)) box->setCurrentText(argv[4]);
-    }
+    setField(window, "Sourcebox", argv[2]);
+    setField(window, "Destbox", argv[3]);
+    if (argc > 4)
+        for (const char* name : {"Specbox", "Delimiterlist"}) setField(window, name, argv[4]);
     timeRun(converter, "OKButton_0", services);
     delete window;
     return 0;
