@@ -50,7 +50,8 @@ TEST(CommaToHtml, OneRowPerRecordOneCellPerField) {
         core::CommaSplitter splitter;
         core::OutBuffer out;
         out.append("kept:");
-        commaRecordToHtml(c.lines.front(), source, splitter, out);
+        splitter.begin(c.lines.front());
+        commaRowToHtml(source, splitter, out);
         EXPECT_EQ(out.view(), "kept:" + row(c.cells)) << c.lines.front();
         EXPECT_EQ(source.lines.size(), c.linesLeft) << c.lines.front();
     }

@@ -69,7 +69,8 @@ TEST(CommaToList, RecordOfTenFieldsIsTenLinesAndAnEmptyOne) {
     Lines none;
     core::CommaSplitter splitter;
     core::OutBuffer out;
-    commaRecordToList("1,2,3,4,5,6,7,8,9,10", none, splitter, true, out);
+    splitter.begin("1,2,3,4,5,6,7,8,9,10");
+    commaFieldsToList(none, splitter, true, out);
     EXPECT_EQ(out.view(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
 }
 

@@ -32,9 +32,8 @@ class CombrecordsWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun() override {
-        const int groupSize = specbox_->currentText().toInt();
         return std::make_unique<CombineRecordsRun>(source_, destination_,
-                                                   std::uint64_t(groupSize < 1 ? 1 : groupSize));
+                                                   std::uint64_t(specbox_->currentText().toInt()));
     }
 
     void runEnded(bool) override {

@@ -14,14 +14,6 @@
 
 namespace quillex::convert {
 
-// Appends the row of the record that begins with line to out (without the record's end);
-// source.next(std::string_view&) supplies continuation lines. A quoted field still open when
-// the source ends closes there, with the text gathered so far; the result is then
-// UnclosedAtEnd, else EndOfRecord.
-template <class Source>
-core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
-                                           core::OutBuffer& out);
-
 // CommaSplitter::copyValue for a field the splitter gave: its first block is copied whatever its
 // size (the bytes after a field are readable), so a short field takes no branch.
 inline char* copyFieldValue(char* d, std::string_view value) {
@@ -31,14 +23,10 @@ inline char* copyFieldValue(char* d, std::string_view value) {
     return d + value.size();
 }
 
-template <class Source>
-void commaRecordToHtml(std::string_view line, Source& source, core::CommaSplitter& splitter,
-                       core::OutBuffer& out) {
-    splitter.begin(line);
-    commaRowToHtml(source, splitter, out);
-}
-
-// The row of the record the splitter has begun.
+// Appends the row of the record the splitter has begun to out (without the record's end);
+// source.next(std::string_view&) supplies continuation lines. A quoted field still open when
+// the source ends closes there, with the text gathered so far; the result is then
+// UnclosedAtEnd, else EndOfRecord.
 template <class Source>
 core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
                                            core::OutBuffer& out) {

@@ -24,22 +24,10 @@ inline void listField(const core::CommaField& field, bool compress, core::OutBuf
     out.commit(d + 2);
 }
 
-// Appends the listed fields of the record that begins with line (already trimmed) to out,
-// without the empty line that ends the record; source.next(std::string_view&) supplies
+// Appends the listed fields of the record the splitter has begun (on a line already trimmed)
+// to out, without the empty line that ends the record; source.next(std::string_view&) supplies
 // continuation lines. A quoted field still open when the source ends closes there, with the
 // text gathered so far; the result is then UnclosedAtEnd, else EndOfRecord.
-template <class Source>
-core::CommaSplitter::Result commaFieldsToList(Source& source, core::CommaSplitter& splitter,
-                                              bool compress, core::OutBuffer& out);
-
-template <class Source>
-void commaRecordToList(std::string_view line, Source& source, core::CommaSplitter& splitter,
-                       bool compress, core::OutBuffer& out) {
-    splitter.begin(line);
-    commaFieldsToList(source, splitter, compress, out);
-}
-
-// The listed fields of the record the splitter has begun.
 template <class Source>
 core::CommaSplitter::Result commaFieldsToList(Source& source, core::CommaSplitter& splitter,
                                               bool compress, core::OutBuffer& out) {

@@ -22,8 +22,6 @@ class DelimiterToComma {
     // never forms another; an empty delimiter matches nothing.
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
-    const std::string& delimiter() const { return delimiter_; }
-
   private:
     std::string delimiter_;
 };

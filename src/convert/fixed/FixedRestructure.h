@@ -18,7 +18,7 @@ class FixedRestructure {
   private:
     Layout layout_;
     std::size_t widths_ = 0;   // sum of the rows' widths
-    std::size_t lengths_ = 0;  // sum of the rows' lengths, saturated
+    std::size_t lengths_ = 0;  // sum of the rows' lengths
 };
 
 }  // namespace quillex::convert
