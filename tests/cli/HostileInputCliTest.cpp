@@ -163,13 +163,8 @@ int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
     posix_spawn_file_actions_addopen(&actions, 0, path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_APPEND, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    args.insert(args.begin(), QUILLEX_CLI);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     int result = -1;
-    if (posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    if (const pid_t pid = spawnCli(std::move(args), actions); pid > 0) {
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (::waitpid(pid, &status, WNOHANG) == 0) {
