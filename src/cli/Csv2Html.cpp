@@ -21,9 +21,7 @@ const Subcommand kCsv2Html{
 int runCsv2Html(const std::vector<std::string>& rawArgs) {
     const Arguments args = parseArguments(rawArgs, {"--append"}, {});
     if (!args.error.empty()) return usageError(kCsv2Html, args.error);
-    return runSourceToDestination(kCsv2Html, args, [](auto& source, auto& destination) {
-        return convert::makeCommaToHtmlRun(source, destination);
-    });
+    return runSourceToDestination(kCsv2Html, args, &convert::makeCommaToHtmlRun);
 }
 
 }  // namespace

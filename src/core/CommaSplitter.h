@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -148,9 +147,10 @@ class CommaSplitter {
     // The window at the start of a new record, from the caller's line rather than the copy
     // just stored (a load that spans fresh stores waits for them).
     void firstWindow(std::string_view line);
-    // The first comma, or quote directly followed by a comma, at or after from; len if none.
-    static std::size_t findComma(Cursor& at, std::size_t from);
-    static std::size_t findPair(Cursor& at, std::size_t from);
+    // The first byte marked in Cursor::*Marks (commas, or quotes directly followed by a comma)
+    // at or after from; len if none.
+    template <std::uint64_t Cursor::*Marks>
+    static std::size_t findMarked(Cursor& at, std::size_t from);
     // A quoted field with no quote-comma pair left: it ends with the text, or goes on in the
     // next line (out of line and on cursor_: continuation lines are rare).
     template <class Source>
@@ -254,28 +254,15 @@ inline void CommaSplitter::firstWindow(std::string_view line) {
 #endif
 }
 
-inline std::size_t CommaSplitter::findComma(Cursor& at, std::size_t from) {
+template <std::uint64_t CommaSplitter::Cursor::*Marks>
+inline std::size_t CommaSplitter::findMarked(Cursor& at, std::size_t from) {
     for (;;) {
         std::size_t offset = from - at.window;  // wraps to a large value before the window
         if (offset >= 64) {
             loadWindow(at, from);
             offset = 0;
         }
-        if (const std::uint64_t bits = at.commas >> offset)
-            return from + std::size_t(__builtin_ctzll(bits));
-        from = at.window + 64;
-        if (from >= at.len) return at.len;
-    }
-}
-
-inline std::size_t CommaSplitter::findPair(Cursor& at, std::size_t from) {
-    for (;;) {
-        std::size_t offset = from - at.window;
-        if (offset >= 64) {
-            loadWindow(at, from);
-            offset = 0;
-        }
-        if (const std::uint64_t bits = at.pairs >> offset)
+        if (const std::uint64_t bits = at.*Marks >> offset)
             return from + std::size_t(__builtin_ctzll(bits));
         from = at.window + 64;
         if (from >= at.len) return at.len;
@@ -288,13 +275,13 @@ inline CommaSplitter::Result CommaSplitter::take(Cursor& at, CommaField& field, 
     if (pos == len) return Result::EndOfRecord;
     const char* text = at.text;
     if (text[pos] != '"') {
-        const std::size_t comma = findComma(at, pos);
+        const std::size_t comma = findMarked<&Cursor::commas>(at, pos);
         field = {std::string_view(text + pos, comma - pos), false};
         at.pos = comma == len ? len : comma + 1;
         return Result::Field;
     }
     // A quoted field; pos stays on its opening quote until the field is taken.
-    const std::size_t pair = findPair(at, pos + 1);
+    const std::size_t pair = findMarked<&Cursor::pairs>(at, pos + 1);
     if (pair != len) {
         field = {std::string_view(text + pos + 1, pair - pos - 1), true};
         at.pos = pair + 2;
@@ -326,7 +313,7 @@ CommaSplitter::Result CommaSplitter::quotedToEnd(CommaField& field, Source& sour
         }
         append("\r\n", 2);
         append(line.data(), line.size());
-        const std::size_t pair = findPair(at, searchFrom);
+        const std::size_t pair = findMarked<&Cursor::pairs>(at, searchFrom);
         if (pair != at.len) {
             field = {std::string_view(at.text + at.pos + 1, pair - at.pos - 1), true};
             at.pos = pair + 2;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 namespace quillex::core {
 namespace {
@@ -64,9 +63,7 @@ Error safeSave(const std::string& requested, std::string_view bytes) {
     if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
 
     const std::string folder = folderOf(path);
-    std::string name = std::string(folder).append("/.quillex-save-XXXXXX");
-    std::vector<char> temp(name.begin(), name.end());
-    temp.push_back('\0');
+    std::string temp = std::string(folder).append("/.quillex-save-XXXXXX");
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Error::fromErrno(errno);
 
@@ -77,9 +74,9 @@ Error safeSave(const std::string& requested, std::string_view bytes) {
     if (!error) error = writeAll(fd, bytes);
     if (!error && ::fsync(fd) != 0) error = Error::fromErrno(errno);
     if (::close(fd) != 0 && !error) error = Error::fromErrno(errno);
-    if (!error && ::rename(temp.data(), path.c_str()) != 0) error = Error::fromErrno(errno);
+    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = Error::fromErrno(errno);
     if (error) {
-        ::unlink(temp.data());
+        ::unlink(temp.c_str());
         return error;
     }
     // The rename itself reaches the disk with the folder; a failure here loses nothing.

@@ -44,19 +44,12 @@ struct Method {
         args;
 };
 
-// "METHOD [OPTIONS] --append SOURCE DEST"; a layout, when given, is written to the folder.
-auto withLayout(std::string method, std::string option, std::string layout) {
+// "METHOD [--spec LAYOUT] [OPTIONS] --append SOURCE DEST"; a layout, when given, is written to
+// the folder.
+auto appending(std::string method, std::vector<std::string> options = {}, std::string layout = {}) {
     return [=](const TempDir& dir, const std::string& source, const std::string& dest) {
         std::vector<std::string> args{method};
         if (!layout.empty()) args.insert(args.end(), {"--spec", dir.write("layout.txt", layout)});
-        if (!option.empty()) args.push_back(option);
-        args.insert(args.end(), {"--append", source, dest});
-        return args;
-    };
-}
-auto plain(std::string method, std::vector<std::string> options = {}) {
-    return [=](const TempDir&, const std::string& source, const std::string& dest) {
-        std::vector<std::string> args{method};
         args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), {"--append", source, dest});
         return args;
@@ -67,39 +60,39 @@ const std::vector<Method>& methods() {
     static const std::vector<Method> all = {
         {"tab2csv", cat({tabField, "\t", tabField, "\n", tabField, "\t"}),
          cat({"\"", tabField, "\",\"", tabField, "\"\r\n\"", tabField, "\"\r\n"}),
-         plain("tab2csv")},
+         appending("tab2csv")},
         {"misc2csv", cat({lineText, "\x80\xff", lineText, "\x80\xff"}),
          cat({"\"", lineText, "\",\"", lineText, "\",\"\"\r\n"}),
-         plain("misc2csv", {"--delimiter", "\x80\xff"})},
+         appending("misc2csv", {"--delimiter", "\x80\xff"})},
         {"csv2html", commaSource,
          cat({"<TR>\r\n\t<TD>", lineText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n",  //
               "<TR>\r\n\t<TD>", joinedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n"}),
-         plain("csv2html")},
+         appending("csv2html")},
         {"csv2list", commaSource,
          cat({lineText, "\r\n", bareText, "\r\n\r\n", joinedText, "\r\n", bareText, "\r\n\r\n"}),
-         plain("csv2list")},
+         appending("csv2list")},
         {"combine-records", cat({lineText, "\r\n", lineText, "\r", lineText}),
          cat({lineText, ",", lineText, "\r\n", lineText, "\r\n"}),
-         plain("combine-records", {"--count", "2"})},
+         appending("combine-records", {"--count", "2"})},
         {"combine-files", allBytesBut(""), allBytesBut("") + "\r\n",
          [](const TempDir&, const std::string& source, const std::string& dest) {
              return std::vector<std::string>{"combine-files", "--workfile", dest, source};
          }},
         {"fixed2csv", lineText,
          cat({"\"", lineText.substr(0, 127), "\",", lineText.substr(127), "\r\n"}),
-         withLayout("fixed2csv", "", "1,127\r\n128,127,N\r\n")},
+         appending("fixed2csv", {}, "1,127\r\n128,127,N\r\n")},
         {"csv2fixed", commaSource,
          cat({lineText, std::string(300 - lineText.size(), ' '),
               std::string(260 - bareText.size(), '0'), bareText, "\r\n",  //
               joinedText.substr(0, 300), std::string(260 - bareText.size(), '0'), bareText,
               "\r\n"}),
-         withLayout("csv2fixed", "", "300,L\r\n260,Z\r\n")},
+         appending("csv2fixed", {}, "300,L\r\n260,Z\r\n")},
         {"restructure", lineText, cat({lineText, std::string(6, ' '), lineText, lineText, "\r\n"}),
-         withLayout("restructure", "", "254,L|1,254\r\n260,R|1,254\r\n3,Z|1,300\r\n")},
+         appending("restructure", {}, "254,L|1,254\r\n260,R|1,254\r\n3,Z|1,300\r\n")},
         {"reformat", commaSource,
          cat({"\"", lineText, "\",\"", bareText, "\"\r\n\"", joinedText, "\",\"", bareText,
               "\"\r\n"}),
-         withLayout("reformat", "", "1\t\t\r\n2\t\t\r\n")},
+         appending("reformat", {}, "1\t\t\r\n2\t\t\r\n")},
     };
     return all;
 }
@@ -163,13 +156,8 @@ int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
     posix_spawn_file_actions_addopen(&actions, 0, path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_APPEND, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    args.insert(args.begin(), QUILLEX_CLI);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     int result = -1;
-    if (posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    if (const pid_t pid = spawnCli(std::move(args), actions); pid > 0) {
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (::waitpid(pid, &status, WNOHANG) == 0) {

@@ -21,23 +21,34 @@ struct Split {
     bool operator==(const Split&) const = default;
 };
 
-Split split(std::string first, std::deque<std::string> more = {}) {
+// Every field of the record begun in splitter, taken by next() one at a time or by
+// forEachField in one call; linesLeft is left for the caller, who knows the source.
+template <class Source>
+Split takeAll(CommaSplitter& splitter, Source& source, bool oneCall) {
+    Split result;
+    const auto keep = [&](const CommaField& field) {
+        result.fields.push_back(field.quoted ? std::string("Q").append(field.value).append("Q")
+                                             : std::string(field.value));
+    };
+    CommaSplitter::Result r = CommaSplitter::Result::EndOfRecord;
+    if (oneCall) {
+        r = splitter.forEachField(source, keep);
+    } else {
+        CommaField field;
+        while ((r = splitter.next(field, source)) != CommaSplitter::Result::EndOfRecord) {
+            keep(field);
+            if (r == CommaSplitter::Result::UnclosedAtEnd) break;
+        }
+    }
+    result.unclosed = r == CommaSplitter::Result::UnclosedAtEnd;
+    return result;
+}
+
+Split split(std::string first, std::deque<std::string> more = {}, bool oneCall = false) {
     Lines source{std::move(more), {}};
     CommaSplitter splitter;
     splitter.begin(first);
-    Split result;
-    CommaField field;
-    for (;;) {
-        const CommaSplitter::Result r = splitter.next(field, source);
-        if (r == CommaSplitter::Result::EndOfRecord) break;
-        std::string shown(field.value);
-        if (field.quoted) shown = std::string("Q").append(field.value).append("Q");
-        result.fields.push_back(shown);
-        if (r == CommaSplitter::Result::UnclosedAtEnd) {
-            result.unclosed = true;
-            break;
-        }
-    }
+    Split result = takeAll(splitter, source, oneCall);
     result.linesLeft = source.lines.size();
     return result;
 }
@@ -119,24 +130,11 @@ Split referenceSplit(std::string rest, std::deque<std::string> more) {
     return result;
 }
 
-Split splitInOneCall(std::string first, std::deque<std::string> more) {
-    Lines source{std::move(more), {}};
-    CommaSplitter splitter;
-    splitter.begin(first);
-    Split result;
-    const CommaSplitter::Result r = splitter.forEachField(source, [&](const CommaField& field) {
-        std::string shown(field.value);
-        if (field.quoted) shown = std::string("Q").append(field.value).append("Q");
-        result.fields.push_back(shown);
-    });
-    result.unclosed = r == CommaSplitter::Result::UnclosedAtEnd;
-    result.linesLeft = source.lines.size();
-    return result;
-}
-
-TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
-    // Few letters, many commas and quotes, lines short and past the 64-byte scan window.
-    std::mt19937 random(7);
+// Calls check(first line, continuation lines) for random records, until an assertion fails:
+// few letters, many commas and quotes, lines short and past the 64-byte scan window.
+template <class Check>
+void forRandomRecords(unsigned seed, Check check) {
+    std::mt19937 random(seed);
     const char alphabet[] = {'a', 'b', ',', ',', '"', '"', ' ', '\r'};
     const auto line = [&] {
         const std::size_t size = random() % 4 == 0 ? random() % 200 : random() % 20;
@@ -144,14 +142,20 @@ TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
         for (std::size_t i = 0; i < size; ++i) text.push_back(alphabet[random() % 8]);
         return text;
     };
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20000 && !::testing::Test::HasFatalFailure(); ++i) {
         const std::string first = line();
         std::deque<std::string> more;
         for (std::size_t n = random() % 3; n > 0; --n) more.push_back(line());
+        check(first, more);
+    }
+}
+
+TEST(CommaSplitter, AgreesWithTheRuleOnRandomRecords) {
+    forRandomRecords(7, [](const std::string& first, const std::deque<std::string>& more) {
         const Split expected = referenceSplit(first, more);
         ASSERT_EQ(split(first, more), expected) << first;
-        ASSERT_EQ(splitInOneCall(first, more), expected) << first;
-    }
+        ASSERT_EQ(split(first, more, true), expected) << first;
+    });
 }
 
 TEST(CommaSplitter, TakesFieldsWhileTheCallerWantsThem) {
@@ -205,44 +209,18 @@ Split splitInPlace(const std::string& first, std::deque<std::string> more, bool 
         source.block[i] = i < first.size() ? first[i] : (i % 2 ? ',' : '"');
     CommaSplitter splitter;
     splitter.beginInPlace(std::string_view(source.block.data(), first.size()));
-    Split result;
-    const auto keep = [&](const CommaField& field) {
-        std::string shown(field.value);
-        if (field.quoted) shown = std::string("Q").append(field.value).append("Q");
-        result.fields.push_back(shown);
-    };
-    CommaSplitter::Result r = CommaSplitter::Result::EndOfRecord;
-    if (oneCall) {
-        r = splitter.forEachField(source, keep);
-    } else {
-        CommaField field;
-        while ((r = splitter.next(field, source)) != CommaSplitter::Result::EndOfRecord) {
-            keep(field);
-            if (r == CommaSplitter::Result::UnclosedAtEnd) break;
-        }
-    }
-    result.unclosed = r == CommaSplitter::Result::UnclosedAtEnd;
+    Split result = takeAll(splitter, source, oneCall);
     result.linesLeft = source.more.lines.size();
     return result;
 }
 
 TEST(CommaSplitter, SplitsInPlaceByTheSameRule) {
-    std::mt19937 random(11);
-    const char alphabet[] = {'a', 'b', ',', ',', '"', '"', ' ', '\r'};
-    const auto line = [&] {
-        const std::size_t size = random() % 4 == 0 ? random() % 200 : random() % 20;
-        std::string text;
-        for (std::size_t i = 0; i < size; ++i) text.push_back(alphabet[random() % 8]);
-        return text;
-    };
-    for (int i = 0; i < 20000; ++i) {
-        const std::string first = line();
-        std::deque<std::string> more;
-        for (std::size_t n = random() % 3; n > 0; --n) more.push_back(line());
+    forRandomRecords(11, [](const std::string& first, const std::deque<std::string>& more) {
         const Split expected = referenceSplit(first, more);
         ASSERT_EQ(splitInPlace(first, more, false), expected) << first;
         ASSERT_EQ(splitInPlace(first, more, true), expected) << first;
-    }
+    });
+    if (HasFatalFailure()) return;
     // A record that reuses the splitter after a joined one starts afresh.
     InPlace source{std::vector<char>(4 + CommaSplitter::kReadablePast, ','), {{{"b\""}}, {}}};
     std::memcpy(source.block.data(), "\"a,x", 4);

@@ -21,6 +21,16 @@ struct CliResult {
     std::string err;
 };
 
+// Starts quillex-cli with args, its standard streams set up by actions; the child's id, or -1.
+inline pid_t spawnCli(std::vector<std::string> args, const posix_spawn_file_actions_t& actions) {
+    args.insert(args.begin(), QUILLEX_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
 inline CliResult runCli(const std::vector<std::string>& args, const std::string& input = {}) {
     TempDir io;
     const std::string in = io.write("stdin", input), out = io.file("stdout"),
@@ -30,14 +40,8 @@ inline CliResult runCli(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{QUILLEX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     CliResult result;
-    if (posix_spawn(&pid, QUILLEX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    if (const pid_t pid = spawnCli(args, actions); pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -70,6 +70,23 @@ std::vector<iovec> cut(const iovec* iov, int count, std::int64_t left) {
     return kept;
 }
 
+// A read of count bytes with left bytes before the fault (see allowance): failed at the
+// fault, else passed to read(n) with n cut so that it stops there.
+template <class Read>
+ssize_t guarded(std::int64_t left, std::size_t count, Read read) {
+    if (left == 0 && count > 0) return failed();
+    return read(shortened(count, left));
+}
+
+// The same for a list of buffers: read(iov, count) gets the list cut at the fault.
+template <class Read>
+ssize_t guardedList(std::int64_t left, const iovec* iov, int count, Read read) {
+    if (left == kNotFaulty) return read(iov, count);
+    if (left == 0) return failed();
+    const std::vector<iovec> kept = cut(iov, count, left);
+    return read(kept.data(), int(kept.size()));
+}
+
 bool arm(const char* path, std::uint64_t after) {
     armed.store(false, std::memory_order_release);
     struct stat info {};
@@ -106,66 +123,50 @@ extern "C" {
 
 ssize_t read(int fd, void* buffer, size_t count) {
     static const auto real = next<ssize_t (*)(int, void*, size_t)>("read");
-    const std::int64_t left = allowance(fd, -1);
-    if (left == 0 && count > 0) return failed();
-    return real(fd, buffer, shortened(count, left));
+    return guarded(allowance(fd, -1), count, [&](size_t n) { return real(fd, buffer, n); });
 }
 
 ssize_t __read_chk(int fd, void* buffer, size_t count, size_t size) {
     static const auto real = next<ssize_t (*)(int, void*, size_t, size_t)>("__read_chk");
-    const std::int64_t left = allowance(fd, -1);
-    if (left == 0 && count > 0) return failed();
-    return real(fd, buffer, shortened(count, left), size);
+    return guarded(allowance(fd, -1), count, [&](size_t n) { return real(fd, buffer, n, size); });
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
     static const auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-    const std::int64_t left = allowance(fd, offset);
-    if (left == 0 && count > 0) return failed();
-    return real(fd, buffer, shortened(count, left), offset);
+    return guarded(allowance(fd, offset), count,
+                   [&](size_t n) { return real(fd, buffer, n, offset); });
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
     static const auto real = next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-    const std::int64_t left = allowance(fd, offset);
-    if (left == 0 && count > 0) return failed();
-    return real(fd, buffer, shortened(count, left), offset);
+    return guarded(allowance(fd, offset), count,
+                   [&](size_t n) { return real(fd, buffer, n, offset); });
 }
 
 ssize_t readv(int fd, const iovec* iov, int count) {
     static const auto real = next<ssize_t (*)(int, const iovec*, int)>("readv");
-    const std::int64_t left = allowance(fd, -1);
-    if (left == kNotFaulty) return real(fd, iov, count);
-    if (left == 0) return failed();
-    const std::vector<iovec> kept = cut(iov, count, left);
-    return real(fd, kept.data(), int(kept.size()));
+    return guardedList(allowance(fd, -1), iov, count,
+                       [&](const iovec* list, int n) { return real(fd, list, n); });
 }
 
 ssize_t preadv(int fd, const iovec* iov, int count, off_t offset) {
     static const auto real = next<ssize_t (*)(int, const iovec*, int, off_t)>("preadv");
-    const std::int64_t left = allowance(fd, offset);
-    if (left == kNotFaulty) return real(fd, iov, count, offset);
-    if (left == 0) return failed();
-    const std::vector<iovec> kept = cut(iov, count, left);
-    return real(fd, kept.data(), int(kept.size()), offset);
+    return guardedList(allowance(fd, offset), iov, count,
+                       [&](const iovec* list, int n) { return real(fd, list, n, offset); });
 }
 
 ssize_t preadv64(int fd, const iovec* iov, int count, off64_t offset) {
     static const auto real = next<ssize_t (*)(int, const iovec*, int, off64_t)>("preadv64");
-    const std::int64_t left = allowance(fd, offset);
-    if (left == kNotFaulty) return real(fd, iov, count, offset);
-    if (left == 0) return failed();
-    const std::vector<iovec> kept = cut(iov, count, left);
-    return real(fd, kept.data(), int(kept.size()), offset);
+    return guardedList(allowance(fd, offset), iov, count,
+                       [&](const iovec* list, int n) { return real(fd, list, n, offset); });
 }
 
 ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t count,
                         unsigned int flags) {
     static const auto real =
         next<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned int)>("copy_file_range");
-    const std::int64_t left = allowance(in, inOffset ? *inOffset : -1);
-    if (left == 0 && count > 0) return failed();
-    return real(in, inOffset, out, outOffset, shortened(count, left), flags);
+    return guarded(allowance(in, inOffset ? *inOffset : -1), count,
+                   [&](size_t n) { return real(in, inOffset, out, outOffset, n, flags); });
 }
 
 }  // extern "C"
