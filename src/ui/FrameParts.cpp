@@ -1,6 +1,7 @@
 #include "ui/FrameParts.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -45,6 +46,13 @@ QMenuBar* makeHelpMenuBar(QWidget* parent) {
 }  // namespace quillex::ui
 
 namespace quillex::ui {
+
+void closeWindow(QWidget* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
 
 void setPlacement(QWidget* window, int topTwips) {
     window->setProperty("placementTopTwips", topTwips);

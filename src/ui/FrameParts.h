@@ -30,4 +30,7 @@ void setPlacement(QWidget* window, int topTwips);
 // The top asked for, or -1 for none.
 int placementTop(const QWidget* window);
 
+// Closes this window only: inside the main window the frame around it is what closes.
+void closeWindow(QWidget* window);
+
 }  // namespace quillex::ui

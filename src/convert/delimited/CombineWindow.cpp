@@ -2,7 +2,6 @@
 // the converter frame: only the file picker's filter and the Help menu are shared with it.
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -55,7 +54,7 @@ class CombineWindow final : public QWidget {
         auto* proceed = ui::makeButton("OKbutton", QStringLiteral("&Proceed"));
         auto* close = ui::makeButton("Closebutton", QStringLiteral("&Close"));
         connect(proceed, &QPushButton::clicked, this, &CombineWindow::proceed);
-        connect(close, &QPushButton::clicked, this, &CombineWindow::closeThisWindow);
+        connect(close, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
 
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -99,13 +98,6 @@ class CombineWindow final : public QWidget {
     }
 
     // Closes this window only; the rest of the program goes on.
-    void closeThisWindow() {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    }
-
     QString workFile_;
     ui::FileDialogState dialogcontrol1_;
 };

@@ -92,7 +92,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
     // then the failure is shown and the window stays, as it does after Stop.
     void runEnded(bool completed) override {
         if (runError()) return reportRunError();
-        if (completed) closeWindow();
+        if (completed) ui::closeWindow(this);
     }
 
   private:
@@ -105,13 +105,6 @@ class VerticalformWindow final : public ui::ConverterWindow {
                 .standardChecks = false,
                 .destinationFirst = true,
                 .beepOnStop = false};
-    }
-
-    void closeWindow() {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
     }
 
     QCheckBox* compressbox_ = nullptr;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -62,7 +61,7 @@ class FixedtxtWindow final : public QWidget {
                 this, [this] { save(); });
         file->addSeparator();
         connect(ui::addMenuItem(file, "mnuClose", QStringLiteral("&Close")), &QAction::triggered,
-                this, [this] { closeBuilder(); });
+                this, [this] { ui::closeWindow(this); });
         ui::addHelpMenu(bar);
 
         text_ = new TextArea;
@@ -187,14 +186,6 @@ class FixedtxtWindow final : public QWidget {
         const int end = cursor.selectionEnd();
         position_->setText(QString::fromStdString(
             selectionText(encoded(raw.left(start)), encoded(raw.mid(start, end - start)))));
-    }
-
-    void closeBuilder() {
-        // Inside the main window the frame around this window is what closes.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
     }
 
     TextArea* text_ = nullptr;
