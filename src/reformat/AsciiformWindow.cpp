@@ -341,7 +341,7 @@ bool AsciiformWindow::saveCurrent() {
     return true;
 }
 
-bool AsciiformWindow::writeLayout(const QString& path) {
+std::vector<LayoutRow> AsciiformWindow::gridRows() const {
     std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
     for (int r = 1; r <= grid_->dataRows(); ++r) {
         LayoutRow& row = rows[std::size_t(r - 1)];
@@ -349,6 +349,11 @@ bool AsciiformWindow::writeLayout(const QString& path) {
         row.text = grid_->cellBytes(r, SpecGridWidget::Text);
         row.format = grid_->cellBytes(r, SpecGridWidget::Format);
     }
+    return rows;
+}
+
+bool AsciiformWindow::writeLayout(const QString& path) {
+    const std::vector<LayoutRow> rows = gridRows();
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     // Through a temporary file beside the target: a failed save keeps the old file whole.
     if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(rows))) {
@@ -627,14 +632,7 @@ void AsciiformWindow::populate() {
 void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
     services().setBusy(true);
-    std::vector<LayoutRow> gridRows(std::size_t(grid_->dataRows()));
-    for (int r = 1; r <= grid_->dataRows(); ++r) {
-        LayoutRow& row = gridRows[std::size_t(r - 1)];
-        row.lineup = grid_->cellBytes(r, SpecGridWidget::Lineup);
-        row.text = grid_->cellBytes(r, SpecGridWidget::Text);
-        row.format = grid_->cellBytes(r, SpecGridWidget::Format);
-    }
-    std::vector<LayoutRow> snapshot = takeSnapshot(gridRows, std::size_t(grid_->dataRows()) + 1);
+    std::vector<LayoutRow> snapshot = takeSnapshot(gridRows(), std::size_t(grid_->dataRows()) + 1);
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot));

@@ -22,6 +22,7 @@ class QTimer;
 
 namespace quillex::reformat {
 
+struct LayoutRow;
 class SpecGridWidget;
 class ToolbarWidget;
 class WindowRun;
@@ -76,6 +77,7 @@ class AsciiformWindow final : public QWidget {
     bool saveAs();
     bool writeLayout(const QString& path);
     QString specFile() const;
+    std::vector<LayoutRow> gridRows() const;  // the Lineup, Text and Format of every row
 
     // Editing.
     void onCellClicked(int row, int column);
