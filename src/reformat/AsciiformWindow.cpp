@@ -170,7 +170,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1200);
-    connect(timer2_, &QTimer::timeout, this, &AsciiformWindow::onTimer2);
+    connect(timer2_, &QTimer::timeout, this, &AsciiformWindow::hideTooltip);
 
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
@@ -840,11 +840,6 @@ void AsciiformWindow::onTimer1() {
         placeTooltip(tipLeft_, tipText_);
         yellowbox_->show();
     }
-}
-
-void AsciiformWindow::onTimer2() {
-    yellowbox_->hide();
-    timer1_->stop();
 }
 
 void AsciiformWindow::mouseMoveEvent(QMouseEvent* event) {

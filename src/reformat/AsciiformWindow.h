@@ -99,7 +99,6 @@ class AsciiformWindow final : public QWidget {
     void onExecuteHovered();
     void hideTooltip();
     void onTimer1();
-    void onTimer2();
     int tooltipWidth(const QString& text) const;
     void placeTooltip(int left, const QString& text);
 
