@@ -398,9 +398,7 @@ void AsciiformWindow::newSpec() {
     if (!settleUnsaved(Buttons::YesNoCancel, QStringLiteral("New"))) return;
     dialogcontrol_.fileName.clear();
     specChanged() = 0;
-    for (int r = 1; r <= grid_->dataRows(); ++r)
-        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
-            grid_->setCell(r, c, {});
+    for (int r = 1; r <= grid_->dataRows(); ++r) clearRow(r);
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     mnuSave_->setEnabled(false);
 }
@@ -533,6 +531,11 @@ void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
     }
 }
 
+void AsciiformWindow::clearRow(int row) {
+    for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
+        grid_->setCell(row, c, {});
+}
+
 void AsciiformWindow::insertItem() {
     const int r = grid_->currentDataRow();
     const int c = grid_->currentColumn();
@@ -541,8 +544,7 @@ void AsciiformWindow::insertItem() {
     for (int i = grid_->dataRows(); i > r; --i)
         for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
             grid_->setCellBytes(i, col, grid_->cellBytes(i - 1, col));
-    for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-        grid_->setCell(r, col, {});
+    clearRow(r);
     grid_->setCurrent(r, c);
     markChangedIf(before);
 }
@@ -555,17 +557,14 @@ void AsciiformWindow::removeItem() {
     for (int i = r + 1; i <= grid_->dataRows(); ++i)
         for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
             grid_->setCellBytes(i - 1, col, grid_->cellBytes(i, col));
-    for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-        grid_->setCell(grid_->dataRows(), col, {});
+    clearRow(grid_->dataRows());
     grid_->setCurrent(r, c);
     markChangedIf(before);
 }
 
 void AsciiformWindow::clearScreen() {
     const std::vector<QString> before = specColumns();
-    for (int r = 1; r <= grid_->dataRows(); ++r)
-        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
-            grid_->setCell(r, c, {});
+    for (int r = 1; r <= grid_->dataRows(); ++r) clearRow(r);
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
     markChangedIf(before);

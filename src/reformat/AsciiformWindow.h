@@ -83,6 +83,7 @@ class AsciiformWindow final : public QWidget {
     void onCellClicked(int row, int column);
     void onListChosen(QListWidget* list, QListWidgetItem* item);
     void enterFixedText(int row);
+    void clearRow(int row);  // its Lineup, Text and Format
 
     // Sampling: fills the grid (and the lineup list) from the first record; the field count.
     void fillFromSample(const std::vector<std::string>& values, bool fillLineupList);
