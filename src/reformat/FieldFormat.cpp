@@ -210,10 +210,6 @@ std::string SqueezeSpaces(std::string_view text) {
     return out;
 }
 
-bool isNumericValue(std::string_view value) {
-    return isNumberText(value);
-}
-
 namespace {
 
 // Bare or quoted; a comma inside always means quotes, or the field would split in two.
