@@ -170,7 +170,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1200);
-    connect(timer2_, &QTimer::timeout, this, &AsciiformWindow::onTimer2);
+    connect(timer2_, &QTimer::timeout, this, &AsciiformWindow::hideTooltip);
 
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
@@ -341,7 +341,7 @@ bool AsciiformWindow::saveCurrent() {
     return true;
 }
 
-bool AsciiformWindow::writeLayout(const QString& path) {
+std::vector<LayoutRow> AsciiformWindow::gridRows() const {
     std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
     for (int r = 1; r <= grid_->dataRows(); ++r) {
         LayoutRow& row = rows[std::size_t(r - 1)];
@@ -349,6 +349,11 @@ bool AsciiformWindow::writeLayout(const QString& path) {
         row.text = grid_->cellBytes(r, SpecGridWidget::Text);
         row.format = grid_->cellBytes(r, SpecGridWidget::Format);
     }
+    return rows;
+}
+
+bool AsciiformWindow::writeLayout(const QString& path) {
+    const std::vector<LayoutRow> rows = gridRows();
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     // Through a temporary file beside the target: a failed save keeps the old file whole.
     if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(rows))) {
@@ -393,9 +398,7 @@ void AsciiformWindow::newSpec() {
     if (!settleUnsaved(Buttons::YesNoCancel, QStringLiteral("New"))) return;
     dialogcontrol_.fileName.clear();
     specChanged() = 0;
-    for (int r = 1; r <= grid_->dataRows(); ++r)
-        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
-            grid_->setCell(r, c, {});
+    for (int r = 1; r <= grid_->dataRows(); ++r) clearRow(r);
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     mnuSave_->setEnabled(false);
 }
@@ -528,6 +531,11 @@ void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
     }
 }
 
+void AsciiformWindow::clearRow(int row) {
+    for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
+        grid_->setCell(row, c, {});
+}
+
 void AsciiformWindow::insertItem() {
     const int r = grid_->currentDataRow();
     const int c = grid_->currentColumn();
@@ -536,8 +544,7 @@ void AsciiformWindow::insertItem() {
     for (int i = grid_->dataRows(); i > r; --i)
         for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
             grid_->setCellBytes(i, col, grid_->cellBytes(i - 1, col));
-    for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-        grid_->setCell(r, col, {});
+    clearRow(r);
     grid_->setCurrent(r, c);
     markChangedIf(before);
 }
@@ -550,17 +557,14 @@ void AsciiformWindow::removeItem() {
     for (int i = r + 1; i <= grid_->dataRows(); ++i)
         for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
             grid_->setCellBytes(i - 1, col, grid_->cellBytes(i, col));
-    for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-        grid_->setCell(grid_->dataRows(), col, {});
+    clearRow(grid_->dataRows());
     grid_->setCurrent(r, c);
     markChangedIf(before);
 }
 
 void AsciiformWindow::clearScreen() {
     const std::vector<QString> before = specColumns();
-    for (int r = 1; r <= grid_->dataRows(); ++r)
-        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
-            grid_->setCell(r, c, {});
+    for (int r = 1; r <= grid_->dataRows(); ++r) clearRow(r);
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
     markChangedIf(before);
@@ -627,14 +631,7 @@ void AsciiformWindow::populate() {
 void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
     services().setBusy(true);
-    std::vector<LayoutRow> gridRows(std::size_t(grid_->dataRows()));
-    for (int r = 1; r <= grid_->dataRows(); ++r) {
-        LayoutRow& row = gridRows[std::size_t(r - 1)];
-        row.lineup = grid_->cellBytes(r, SpecGridWidget::Lineup);
-        row.text = grid_->cellBytes(r, SpecGridWidget::Text);
-        row.format = grid_->cellBytes(r, SpecGridWidget::Format);
-    }
-    std::vector<LayoutRow> snapshot = takeSnapshot(gridRows, std::size_t(grid_->dataRows()) + 1);
+    std::vector<LayoutRow> snapshot = takeSnapshot(gridRows(), std::size_t(grid_->dataRows()) + 1);
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot));
@@ -842,11 +839,6 @@ void AsciiformWindow::onTimer1() {
         placeTooltip(tipLeft_, tipText_);
         yellowbox_->show();
     }
-}
-
-void AsciiformWindow::onTimer2() {
-    yellowbox_->hide();
-    timer1_->stop();
 }
 
 void AsciiformWindow::mouseMoveEvent(QMouseEvent* event) {

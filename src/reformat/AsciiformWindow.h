@@ -22,6 +22,7 @@ class QTimer;
 
 namespace quillex::reformat {
 
+struct LayoutRow;
 class SpecGridWidget;
 class ToolbarWidget;
 class WindowRun;
@@ -76,11 +77,13 @@ class AsciiformWindow final : public QWidget {
     bool saveAs();
     bool writeLayout(const QString& path);
     QString specFile() const;
+    std::vector<LayoutRow> gridRows() const;  // the Lineup, Text and Format of every row
 
     // Editing.
     void onCellClicked(int row, int column);
     void onListChosen(QListWidget* list, QListWidgetItem* item);
     void enterFixedText(int row);
+    void clearRow(int row);  // its Lineup, Text and Format
 
     // Sampling: fills the grid (and the lineup list) from the first record; the field count.
     void fillFromSample(const std::vector<std::string>& values, bool fillLineupList);
@@ -97,7 +100,6 @@ class AsciiformWindow final : public QWidget {
     void onExecuteHovered();
     void hideTooltip();
     void onTimer1();
-    void onTimer2();
     int tooltipWidth(const QString& text) const;
     void placeTooltip(int left, const QString& text);
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/Text.h"
+
 namespace quillex::reformat {
 namespace {
 
@@ -16,9 +18,6 @@ bool isDigit(char c) {
 }
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
 bool isLeap(int y) {
@@ -69,28 +68,18 @@ struct Reader {
     }
 };
 
-// 1-12 for a month name or its abbreviation of at least three letters, else 0.
-int monthOf(std::string_view word) {
+// The number (from 1) of the name that word is, or abbreviates to at least three letters, in
+// any case; 0 for none.
+template <std::size_t N>
+int nameNumber(std::string_view word, const char* const (&names)[N]) {
     if (word.size() < 3) return 0;
-    for (int m = 0; m < 12; ++m) {
-        const std::string_view name = kMonths[m];
-        if (word.size() > name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < word.size() && same; ++i) same = lower(word[i]) == name[i];
-        if (same) return m + 1;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::string_view name = names[k];
+        if (word.size() <= name.size() &&
+            core::equalsIgnoreCaseAscii(word, name.substr(0, word.size())))
+            return int(k) + 1;
     }
     return 0;
-}
-
-bool isWeekdayName(std::string_view word) {
-    if (word.size() < 3) return false;
-    for (const std::string_view name : kWeekdays) {
-        if (word.size() > name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < word.size() && same; ++i) same = lower(word[i]) == name[i];
-        if (same) return true;
-    }
-    return false;
 }
 
 // A year of two digits (00-29: 2000s, 30-99: 1900s) or four.
@@ -157,7 +146,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     if (isLetter(r.peek())) {
         const std::size_t before = r.at;
         const std::string_view first = r.word();
-        if (!monthOf(first) && isWeekdayName(first)) {
+        if (!nameNumber(first, kMonths) && nameNumber(first, kWeekdays)) {
             if (r.peek() == '.') ++r.at;
             if (!nameSeparator(r)) return fail();
         } else {
@@ -166,7 +155,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     }
     int month = 0, day = 0, year = 0, wd = 0, wy = 0;
     if (isLetter(r.peek())) {  // month day year
-        month = monthOf(r.word());
+        month = nameNumber(r.word(), kMonths);
         if (!month) return fail();
         if (r.peek() == '.') ++r.at;
         if (!nameSeparator(r)) return fail();
@@ -177,7 +166,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     } else {  // day month year
         day = r.number(wd);
         if (wd == 0 || !nameSeparator(r)) return fail();
-        month = monthOf(r.word());
+        month = nameNumber(r.word(), kMonths);
         if (!month) return fail();
         if (r.peek() == '.') ++r.at;
         if (!nameSeparator(r)) return fail();
@@ -212,12 +201,7 @@ bool timeOfDay(Reader& r, DateTimeValue& v) {
     int half = 0;  // 1 AM, 2 PM
     if (isLetter(r.peek())) {
         const std::string_view w = r.word();
-        const auto is = [&](std::string_view a) {
-            if (w.size() != a.size()) return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (lower(w[i]) != a[i]) return false;
-            return true;
-        };
+        const auto is = [&](std::string_view a) { return core::equalsIgnoreCaseAscii(w, a); };
         if (is("am") || is("a"))
             half = 1;
         else if (is("pm") || is("p"))

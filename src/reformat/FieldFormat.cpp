@@ -47,6 +47,17 @@ bool maskPosition(std::string_view text, std::size_t& position) {
     return true;
 }
 
+// Trimmed, with every run of spaces inside reduced to one; written to scratch only when there
+// is such a run.
+std::string_view squeezeSpaces(std::string_view text, std::string& scratch) {
+    const std::string_view trimmed = core::trimSpaces(text);
+    if (trimmed.find("  ") == std::string_view::npos) return trimmed;
+    scratch.clear();
+    for (const char c : trimmed)
+        if (c != ' ' || scratch.empty() || scratch.back() != ' ') scratch.push_back(c);
+    return scratch;
+}
+
 std::string maskMessage(std::string_view value) {
     return std::string("Error in ").append(value);
 }
@@ -152,14 +163,8 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
             return core::trimLeadingSpaces(value);
         case FormatKind::RightTrim:
             return core::trimTrailingSpaces(value);
-        case FormatKind::AllTrim: {
-            const std::string_view trimmed = core::trimSpaces(value);
-            if (trimmed.find("  ") == std::string_view::npos) return trimmed;
-            scratch.clear();
-            for (const char c : trimmed)
-                if (c != ' ' || scratch.empty() || scratch.back() != ' ') scratch.push_back(c);
-            return scratch;
-        }
+        case FormatKind::AllTrim:
+            return squeezeSpaces(value, scratch);
         case FormatKind::Blank:
             return std::string_view();
         case FormatKind::Truncate:
@@ -204,14 +209,8 @@ MaskResult ApplyMask(std::string_view value, std::string_view formatText) {
 }
 
 std::string SqueezeSpaces(std::string_view text) {
-    std::string out;
-    for (const char c : core::trimSpaces(text))
-        if (c != ' ' || out.empty() || out.back() != ' ') out.push_back(c);
-    return out;
-}
-
-bool isNumericValue(std::string_view value) {
-    return isNumberText(value);
+    std::string scratch;
+    return std::string(squeezeSpaces(text, scratch));
 }
 
 namespace {

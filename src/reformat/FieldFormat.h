@@ -107,10 +107,6 @@ MaskResult ApplyMask(std::string_view value, std::string_view formatText);
 // Trimmed of spaces, with every run of spaces inside reduced to one (tabs stay).
 std::string SqueezeSpaces(std::string_view text);
 
-// Numeric for the output form: spaces around, an optional sign, digits with thousands commas
-// and one decimal point. Empty text counts as numeric.
-bool isNumericValue(std::string_view value);
-
 // The output form of one field: appends the value, bare or in double quotes, and a comma.
 // designation is the format's kind (Alpha and Numeric matter); unquoted is the unquoted mark of
 // the field at the row's own position. A value holding a comma is always quoted. Returns false,

@@ -169,31 +169,29 @@ void addLiteral(Section& s, std::string_view text) {
     s.text.append(text);
 }
 
-// A quote or escape at i: adds its literal text and returns the index after it, or i when the
-// character is neither.
-std::size_t takeQuoted(Section& s, std::string_view p, std::size_t i) {
-    if (p[i] == '"') {
-        const std::size_t close = p.find('"', i + 1);
-        const std::size_t end = close == std::string_view::npos ? p.size() : close;
-        addLiteral(s, p.substr(i + 1, end - i - 1));
-        return close == std::string_view::npos ? p.size() : close + 1;
+// Walks one section's text into s: quoted text and escapes become literals, and every other
+// place goes to take(i), which returns how many characters it used.
+template <class Take>
+void parseSection(Section& s, std::string_view p, Take take) {
+    s.empty = p.empty();
+    for (std::size_t i = 0; i < p.size();) {
+        if (p[i] == '"') {
+            const std::size_t close = std::min(p.find('"', i + 1), p.size());
+            addLiteral(s, p.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else if (p[i] == '\\') {
+            if (i + 1 < p.size()) addLiteral(s, p.substr(i + 1, 1));
+            i += 2;
+        } else {
+            i += take(i);
+        }
     }
-    if (p[i] == '\\') {
-        if (i + 1 < p.size()) addLiteral(s, p.substr(i + 1, 1));
-        return std::min(p.size(), i + 2);
-    }
-    return i;
 }
 
 Section parseNumber(std::string_view p) {
     Section s;
-    s.empty = p.empty();
     bool point = false, exponent = false;
-    for (std::size_t i = 0; i < p.size();) {
-        if (const std::size_t next = takeQuoted(s, p, i); next != i) {
-            i = next;
-            continue;
-        }
+    parseSection(s, p, [&](std::size_t i) -> std::size_t {
         const char c = p[i];
         if (c == '0' || c == '#') {
             s.tokens.push_back({c == '0' ? T::Zero : T::Hash});
@@ -216,12 +214,12 @@ Section parseNumber(std::string_view p) {
             exponent = s.scientific = true;
             // count: the sign rule; length: 1 for a lower-case e
             s.tokens.push_back({T::Exponent, p[i + 1], 0, std::size_t(c == 'e')});
-            ++i;
+            return 2;
         } else {
             addLiteral(s, p.substr(i, 1));
         }
-        ++i;
-    }
+        return 1;
+    });
     if (s.scientific && s.exponentZeros == 0) s.exponentZeros = 1;
     // Commas: between integer digit placeholders they group thousands; after the last integer
     // placeholder each one divides by a thousand; before the first one they are plain text.
@@ -245,12 +243,7 @@ Section parseNumber(std::string_view p) {
 
 Section parseDate(std::string_view p) {
     Section s;
-    s.empty = p.empty();
-    for (std::size_t i = 0; i < p.size();) {
-        if (const std::size_t next = takeQuoted(s, p, i); next != i) {
-            i = next;
-            continue;
-        }
+    parseSection(s, p, [&](std::size_t i) {
         const char c = core::toLowerAscii(p[i]);
         std::size_t run = 1;
         while (i + run < p.size() && core::toLowerAscii(p[i + run]) == c) ++run;
@@ -299,8 +292,8 @@ Section parseDate(std::string_view p) {
                 addLiteral(s, p.substr(i, 1));
                 run = 1;
         }
-        i += run;
-    }
+        return run;
+    });
     // m and mm are minutes right after an hour or right before seconds (literals between).
     const auto neighbour = [&](std::size_t k, int step) -> const Token* {
         for (long j = long(k) + step; j >= 0 && j < long(s.tokens.size()); j += step)
@@ -320,12 +313,7 @@ Section parseDate(std::string_view p) {
 
 Section parseString(std::string_view p) {
     Section s;
-    s.empty = p.empty();
-    for (std::size_t i = 0; i < p.size();) {
-        if (const std::size_t next = takeQuoted(s, p, i); next != i) {
-            i = next;
-            continue;
-        }
+    parseSection(s, p, [&](std::size_t i) {
         const char c = p[i];
         if (c == '@' || c == '&') {
             s.tokens.push_back({c == '@' ? T::At : T::Amp});
@@ -337,8 +325,8 @@ Section parseString(std::string_view p) {
         } else {
             addLiteral(s, p.substr(i, 1));
         }
-        ++i;
-    }
+        return std::size_t(1);
+    });
     return s;
 }
 

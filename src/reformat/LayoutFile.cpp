@@ -1,11 +1,8 @@
 #include "reformat/LayoutFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "core/LineReader.h"
 
 namespace quillex::reformat {
 namespace {
@@ -42,29 +39,13 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
 }
 
 core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows) {
-    // Read with the system calls, not a stream: a stream throws on a failed read (a folder, a
-    // failing disk), and nothing here may end the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return core::Error::fromErrno(errno);
-    std::string bytes;
-    core::Error error;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        error = core::Error::fromErrno(errno);
-    else if (S_ISDIR(info.st_mode))
-        error = core::Error::fromErrno(EISDIR);
-    char block[64 * 1024];
-    while (!error) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got == 0) break;
-        if (got > 0)
-            bytes.append(block, std::size_t(got));
-        else if (errno != EINTR)
-            error = core::Error::fromErrno(errno);
-    }
-    ::close(fd);
-    if (error) return error;
-    rows = parseLayout(bytes);
+    core::LineReader file;
+    if (core::Error error = file.open(path)) return error;
+    std::vector<LayoutRow> read;
+    std::string_view line;
+    while (file.next(line)) read.push_back(rowOfLine(line));
+    if (file.error()) return file.error();  // a file not read to its end changes nothing
+    rows = std::move(read);
     return core::Error::none();
 }
 

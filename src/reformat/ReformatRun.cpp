@@ -13,6 +13,7 @@
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/MergeFields.h"
+#include "reformat/NumberText.h"
 
 namespace quillex::reformat {
 namespace {
@@ -57,7 +58,7 @@ inline bool isNumericField(std::string_view value) {
     std::size_t i = 0;
     const std::size_t n = value.size();
     while (i < n && isDigit(value[i])) ++i;
-    if (i == n) return n > 0 || isNumericValue(value);
+    if (i == n) return n > 0 || isNumberText(value);
     const char stop = value[i];
     if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
     if (i > 0 && stop == '.') {
@@ -65,7 +66,7 @@ inline bool isNumericField(std::string_view value) {
         while (j < n && isDigit(value[j])) ++j;
         if (j == n && j > i + 1) return true;
     }
-    return isNumericValue(value);
+    return isNumberText(value);
 }
 
 // isNumericField for a value followed by at least 16 readable bytes: the leading digits of a
@@ -80,12 +81,12 @@ inline bool isNumericPadded(std::string_view value) {
                                         _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
     const unsigned others =
         ~unsigned(_mm_movemask_epi8(digit)) & ((1u << n) - 1);  // non-digits within the value
-    if (others == 0) return n > 0 || isNumericValue(value);
+    if (others == 0) return n > 0 || isNumberText(value);
     const unsigned i = unsigned(__builtin_ctz(others));
     const char stop = value[i];
     if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
     if (i > 0 && stop == '.' && (others & (others - 1)) == 0 && i + 1 < n) return true;
-    return isNumericValue(value);
+    return isNumberText(value);
 #else
     return isNumericField(value);
 #endif

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include "ui/TextBridge.h"
 
@@ -15,26 +15,12 @@ const QColor kToolbarGrey(0xc0, 0xc0, 0xc0);
 void drawFolder(QPainter& p, const QColor& body, const QColor& flap) {
     p.setPen(QPen(Qt::black, 1));
     // back of the folder with its tab
-    QPainterPath back;
-    back.moveTo(3.5, 18.5);
-    back.lineTo(3.5, 6.5);
-    back.lineTo(5.5, 4.5);
-    back.lineTo(9.5, 4.5);
-    back.lineTo(11.5, 6.5);
-    back.lineTo(17.5, 6.5);
-    back.lineTo(17.5, 18.5);
-    back.closeSubpath();
     p.setBrush(body.darker(125));
-    p.drawPath(back);
+    p.drawPolygon(QPolygonF{
+        {3.5, 18.5}, {3.5, 6.5}, {5.5, 4.5}, {9.5, 4.5}, {11.5, 6.5}, {17.5, 6.5}, {17.5, 18.5}});
     // the open front flap
-    QPainterPath front;
-    front.moveTo(3.5, 18.5);
-    front.lineTo(7.5, 10.5);
-    front.lineTo(21.5, 10.5);
-    front.lineTo(17.5, 18.5);
-    front.closeSubpath();
     p.setBrush(flap);
-    p.drawPath(front);
+    p.drawPolygon(QPolygonF{{3.5, 18.5}, {7.5, 10.5}, {21.5, 10.5}, {17.5, 18.5}});
 }
 
 void drawPicture(QPainter& p, ToolbarButtonWidget::Picture picture) {
@@ -52,34 +38,17 @@ void drawPicture(QPainter& p, ToolbarButtonWidget::Picture picture) {
         case P::BlankPage: {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(Qt::white);
-            QPainterPath page;
-            page.moveTo(6.5, 2.5);
-            page.lineTo(14.5, 2.5);
-            page.lineTo(18.5, 6.5);
-            page.lineTo(18.5, 19.5);
-            page.lineTo(6.5, 19.5);
-            page.closeSubpath();
-            p.drawPath(page);
-            p.setBrush(QColor(0xe0, 0xe0, 0xe0));
-            QPainterPath corner;
-            corner.moveTo(14.5, 2.5);
-            corner.lineTo(14.5, 6.5);
-            corner.lineTo(18.5, 6.5);
-            corner.closeSubpath();
-            p.drawPath(corner);
+            p.drawPolygon(
+                QPolygonF{{6.5, 2.5}, {14.5, 2.5}, {18.5, 6.5}, {18.5, 19.5}, {6.5, 19.5}});
+            p.setBrush(QColor(0xe0, 0xe0, 0xe0));  // the folded corner
+            p.drawPolygon(QPolygonF{{14.5, 2.5}, {14.5, 6.5}, {18.5, 6.5}});
             break;
         }
         case P::Diskette: {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(QColor(30, 40, 130));
-            QPainterPath disk;
-            disk.moveTo(4.5, 2.5);
-            disk.lineTo(17.5, 2.5);
-            disk.lineTo(19.5, 4.5);
-            disk.lineTo(19.5, 19.5);
-            disk.lineTo(4.5, 19.5);
-            disk.closeSubpath();
-            p.drawPath(disk);
+            p.drawPolygon(
+                QPolygonF{{4.5, 2.5}, {17.5, 2.5}, {19.5, 4.5}, {19.5, 19.5}, {4.5, 19.5}});
             p.setBrush(QColor(0xd0, 0xd0, 0xd0));  // metal shutter
             p.drawRect(QRectF(7.5, 2.5, 9, 6));
             p.setBrush(QColor(30, 40, 130));

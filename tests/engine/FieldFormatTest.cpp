@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reformat/FieldFormat.h"
+#include "reformat/NumberText.h"
 
 namespace quillex::reformat {
 namespace {
@@ -167,11 +168,11 @@ TEST(FieldFormat, SqueezeSpaces) {
 TEST(FieldFormat, NumericTest) {
     for (const std::string text :
          {"", "0", "+1", "-1.5", ".5", "5.", " 12 ", "1,234", "12,345,678.9", "007", "-0"})
-        EXPECT_TRUE(isNumericValue(text)) << text;
+        EXPECT_TRUE(isNumberText(text)) << text;
     for (const std::string text :
          {"   ", "1,23", ",123", "1,,234", "123,", "1.2.3", "1e5", "$5", "-", ".", "1 2", "12,3456",
           "1.234,5", "0x1F", "\t1", "--1", "1.5,000"})
-        EXPECT_FALSE(isNumericValue(text)) << text;
+        EXPECT_FALSE(isNumberText(text)) << text;
 }
 
 TEST(FieldFormat, OutputFormBareOrQuoted) {

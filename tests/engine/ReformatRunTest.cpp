@@ -72,6 +72,20 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
             callbacks.messages};
 }
 
+// The run wrote before, then value formatted with format in the output form (unquoted: the
+// row's own field was), or it stopped at a non-numeric value when that form refuses it.
+void expectOutputForm(const Result& r, std::string before, const std::string& value,
+                      const std::string& format, bool unquoted, const std::string& where) {
+    const FormatResult f = FormatFieldValue(value, format);
+    if (!appendOutputField(before, f.value, CompiledFormat(format).kind(), unquoted)) {
+        EXPECT_EQ(r.outcome, Outcome::NonNumeric) << where;
+        return;
+    }
+    before.back() = '\r';
+    before += '\n';
+    EXPECT_EQ(r.written, before) << where;
+}
+
 TEST(ReformatRun, RowsInUse) {
     const LayoutRow formatOnly{"", "", "Upper Case"};
     struct Case {
@@ -207,19 +221,9 @@ TEST(ReformatRun, WritesTheOutputFormOfTheFormats) {
                     const std::string lined = linedQuoted ? "\"" + value + "\"" : value;
                     const Result r =
                         runOn(own + "," + lined + "\r\n", {formatted("2", format), {}}, 2);
-                    const FormatResult f = FormatFieldValue(value, format);
-                    std::string expected;
-                    const bool written = appendOutputField(
-                        expected, f.value, CompiledFormat(format).kind(), !ownQuoted);
                     const std::string where = "'" + value + "' '" + format + "' " +
                                               (ownQuoted ? "Q" : "N") + (linedQuoted ? "Q" : "N");
-                    if (!written) {
-                        EXPECT_EQ(r.outcome, Outcome::NonNumeric) << where;
-                        continue;
-                    }
-                    expected.back() = '\r';
-                    expected += '\n';
-                    EXPECT_EQ(r.written, expected) << where;
+                    expectOutputForm(r, "", value, format, !ownQuoted, where);
                 }
             }
         }
@@ -264,23 +268,13 @@ TEST(ReformatRun, RowsWrittenInPlaceGiveTheOutputForm) {
                     // Row 1 passes field 1 through; field 3 is left out.
                     const Result r = runOn(std::string("9,").append(lined).append(",e\r\n"),
                                            {lineup("1"), shape.row(format)}, 3);
-                    const FormatResult f = FormatFieldValue(shape.text(value), format);
-                    std::string expected = "9,";
-                    const bool written = appendOutputField(expected, f.value,
-                                                           CompiledFormat(format).kind(), !quoted);
                     const std::string where = std::string(shape.name)
                                                   .append(" '")
                                                   .append(value)
                                                   .append("' '")
                                                   .append(format)
                                                   .append(quoted ? "' Q" : "' N");
-                    if (!written) {
-                        EXPECT_EQ(r.outcome, Outcome::NonNumeric) << where;
-                        continue;
-                    }
-                    expected.back() = '\r';
-                    expected += '\n';
-                    EXPECT_EQ(r.written, expected) << where;
+                    expectOutputForm(r, "9,", shape.text(value), format, !quoted, where);
                 }
             }
         }

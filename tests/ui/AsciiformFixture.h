@@ -1,7 +1,7 @@
 #pragma once
 // What the reformatter window tests share: the window opened with the program directory in a
-// fresh folder, the grid's cells by the numbers the user sees, and clicks on cells, list items,
-// toolbar buttons and menu items.
+// fresh folder, the grid's cells by the numbers the user sees, clicks on cells, list items,
+// toolbar buttons and menu items, and a run with its work file.
 #include <QAction>
 #include <QListWidget>
 #include <QTableWidget>
@@ -64,6 +64,21 @@ class AsciiformFixture {
         chooseFrom(column == 4 ? formatList() : lineupList(), index);
     }
     void clickButton(const QString& name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
+
+    std::string work() const { return dir.file("TEMP.TXT"); }
+    void executeAndWait() const {
+        clickButton("OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 60000);
+    }
+    // Stop hidden, Execute enabled, the pointer back to normal.
+    void checkIdle() {
+        QVERIFY(widget("Stopbutton")->isHidden());
+        QVERIFY(widget("OKbutton_0")->isEnabled());
+        int busy = 0;
+        for (const ui::ServiceCall& call : fake().calls)
+            if (call.kind == ui::ServiceCall::Busy) busy += call.busy ? 1 : -1;
+        QCOMPARE(busy, 0);
+    }
 
     // Opens a source file through the File menu, the dialog answering with path.
     void openSource(const std::string& path) {

@@ -37,7 +37,6 @@ class AsciiformRunTest : public QObject {
     std::unique_ptr<AsciiformFixture> f_;
     AsciiformFixture& f() { return *f_; }
     ui::FakeServices& fake() { return f_->fake(); }
-    std::string work() { return f().dir.file("TEMP.TXT"); }
 
     void prepare(const std::string& source, const std::string& layout = {}) {
         f().open();
@@ -45,23 +44,11 @@ class AsciiformRunTest : public QObject {
         if (!layout.empty()) f().openLayout(f().dir.write("layout.asc", layout));
         fake().calls.clear();
     }
-    void executeAndWait() {
-        f().clickButton("OKbutton_0");
-        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
-    }
     // The last message box shown.
     ServiceCall box() {
         for (auto it = fake().calls.crbegin(); it != fake().calls.crend(); ++it)
             if (it->kind == ServiceCall::MessageBox) return *it;
         return {};
-    }
-    void checkIdle() {
-        QVERIFY(f().widget("Stopbutton")->isHidden());
-        QVERIFY(f().widget("OKbutton_0")->isEnabled());
-        int busy = 0;
-        for (const ServiceCall& call : fake().calls)
-            if (call.kind == ServiceCall::Busy) busy += call.busy ? 1 : -1;
-        QCOMPARE(busy, 0);
     }
 
   private slots:
@@ -107,12 +94,12 @@ class AsciiformRunTest : public QObject {
         QFETCH(QString, message);
         prepare(source.toStdString(), layout.toStdString());
         if (layout.isEmpty()) f().dir.write("layout.asc", "");
-        executeAndWait();
+        f().executeAndWait();
         QCOMPARE(fake().messages().join("; "), message);
-        checkIdle();
+        f().checkIdle();
         if (message.isEmpty())
             QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
-        const std::string windowBytes = readFile(work());
+        const std::string windowBytes = readFile(f().work());
         QCOMPARE(int(std::count(windowBytes.begin(), windowBytes.end(), '\n')), lineFeeds);
 
         const QString cli = QCoreApplication::applicationDirPath() + "/quillex-cli";
@@ -140,7 +127,7 @@ class AsciiformRunTest : public QObject {
         f().dir.write("TEMP.TXT", "old\r\n");
         prepare("a,b\r\n");
         fake().answers = {Answer(answer)};
-        executeAndWait();
+        f().executeAndWait();
         const QString dir = q(f().dir.path().string()) + "/";
         QCOMPARE(fake().messages(),
                  QStringList{dir + "TEMP.TXT is not empty.  OK to append?  To delete the file, "
@@ -148,16 +135,16 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(int(box().icon), int(Icon::Exclamation));
         QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
         QCOMPARE(box().title, QString("TEMP.TXT"));
-        QCOMPARE(readFile(work()), appends ? std::string("old\r\n\"a\",\"b\"\r\n") : "old\r\n");
-        checkIdle();
+        QCOMPARE(readFile(f().work()), appends ? std::string("old\r\n\"a\",\"b\"\r\n") : "old\r\n");
+        f().checkIdle();
 
         // After a delete the next run asks nothing.
         fake().calls.clear();
         fake().answers = {Answer::Yes};
         f().trigger("mnuDelete");
-        executeAndWait();
+        f().executeAndWait();
         QCOMPARE(fake().messages().size(), 1);
-        QCOMPARE(readFile(work()), std::string("\"a\",\"b\"\r\n"));
+        QCOMPARE(readFile(f().work()), std::string("\"a\",\"b\"\r\n"));
     }
 
     void stopAsksAndYesEndsTheRunKeepingWholeRecords() {
@@ -183,9 +170,9 @@ class AsciiformRunTest : public QObject {
         f().clickButton("Stopbutton");
         QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
         QCOMPARE(fake().messages().size(), 2);
-        checkIdle();
+        f().checkIdle();
         QVERIFY(f().widget("Shape1")->isHidden());
-        const std::string out = readFile(work());
+        const std::string out = readFile(f().work());
         QVERIFY(!out.empty() && out.size() < std::size_t(total) * 19);
         QCOMPARE(out.size() % 19, std::size_t(0));  // "abc","def","ghi" CR LF each
     }
@@ -222,19 +209,19 @@ class AsciiformRunTest : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, written);
         prepare(source.toStdString(), layout.toStdString());
-        executeAndWait();
+        f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList{message});
         QCOMPARE(int(box().icon), int(Icon::Exclamation));
         QVERIFY(box().title.isEmpty());
-        QCOMPARE(readFile(work()), written.toStdString());
-        checkIdle();
+        QCOMPARE(readFile(f().work()), written.toStdString());
+        f().checkIdle();
     }
 
     void aBadMaskPositionIsShownAndTheRunGoesOn() {
         prepare("ab,c\r\nde,f\r\n", "\t\tMASK=[0]\r\n");
-        executeAndWait();
+        f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList({"Error in ab", "Error in de"}));
-        QCOMPARE(readFile(work()), std::string(",\"c\"\r\n,\"f\"\r\n"));
+        QCOMPARE(readFile(f().work()), std::string(",\"c\"\r\n,\"f\"\r\n"));
     }
 
     void aRunWithoutASourceReportsIt() {
@@ -243,7 +230,7 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(fake().messages().size(), 1);
         QCOMPARE(int(box().icon), int(Icon::Exclamation));
         QVERIFY(!f().window->isRunning());
-        checkIdle();
+        f().checkIdle();
     }
 
     void closingTheWindowStopsItsRunFirst() {
@@ -253,21 +240,21 @@ class AsciiformRunTest : public QObject {
         f().w()->close();  // nothing changed: the program ends
         QVERIFY(!f().window->isRunning());
         QVERIFY(fake().ended());
-        QCOMPARE(readFile(work()).size() % 19, std::size_t(0));  // flushed, whole records
+        QCOMPARE(readFile(f().work()).size() % 19, std::size_t(0));  // flushed, whole records
     }
 
     void theWorkFileInUseByARunIsNotDeleted() {
         prepare(bigSource(1500000));
         f().clickButton("OKbutton_0");
-        QTRY_VERIFY(std::filesystem::file_size(work()) > 0);
+        QTRY_VERIFY(std::filesystem::file_size(f().work()) > 0);
         fake().answers = {Answer::Yes};
         f().trigger("mnuDelete");
         QCOMPARE(fake().messages().last(), QString("Device or resource busy"));
         QCOMPARE(int(box().icon), int(Icon::Exclamation));
-        QVERIFY(std::filesystem::exists(work()));
+        QVERIFY(std::filesystem::exists(f().work()));
         QVERIFY(f().window->isRunning());
         f().window->abandonRun();
-        QVERIFY(std::filesystem::file_size(work()) > 0);
+        QVERIFY(std::filesystem::file_size(f().work()) > 0);
     }
 
     void aCloseThatKeepsTheWindowKeepsItsRun() {
@@ -286,7 +273,7 @@ class AsciiformRunTest : public QObject {
         f().w()->close();
         QVERIFY(!f().window->isRunning());
         QVERIFY(!fake().ended());
-        QCOMPARE(readFile(work()).size() % 19, std::size_t(0));
+        QCOMPARE(readFile(f().work()).size() % 19, std::size_t(0));
     }
 };
 

@@ -11,7 +11,6 @@ using namespace quillex;
 using namespace quillex::testing;
 using ui::Answer;
 using ui::Icon;
-using ui::ServiceCall;
 
 namespace {
 
@@ -33,7 +32,6 @@ class FaultInjectionAsciiformTest : public QObject {
     std::unique_ptr<AsciiformFixture> f_;
     AsciiformFixture& f() { return *f_; }
     ui::FakeServices& fake() { return f_->fake(); }
-    std::string work() { return f().dir.file("TEMP.TXT"); }
 
     // The window with kSource sampled and kLayout opened; returns the source's path.
     std::string prepare() {
@@ -44,19 +42,10 @@ class FaultInjectionAsciiformTest : public QObject {
         fake().calls.clear();
         return source;
     }
-    void executeAndWait() {
-        f().clickButton("OKbutton_0");
-        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
-    }
-    // Not running, Stop hidden, Execute enabled, the pointer back to normal.
+    // Not running, and idle as after any run.
     void checkIdle() {
         QVERIFY(!f().window->isRunning());
-        QVERIFY(f().widget("Stopbutton")->isHidden());
-        QVERIFY(f().widget("OKbutton_0")->isEnabled());
-        int busy = 0;
-        for (const ServiceCall& call : fake().calls)
-            if (call.kind == ServiceCall::Busy) busy += call.busy ? 1 : -1;
-        QCOMPARE(busy, 0);
+        f().checkIdle();
     }
     // The program folder moved for this test (the fixture sets its own again for the next).
     static void useProgramDir(const std::string& dir) {
@@ -74,11 +63,11 @@ class FaultInjectionAsciiformTest : public QObject {
     void aReadFaultDuringTheRunEndsItKeepingTheRecordsBefore() {
         const std::string source = prepare();
         QVERIFY(armReadFault(source, kInLastLine));
-        executeAndWait();
+        f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList{"Input/output error"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         // Whole records only: the line the fault cut is not converted as if it had ended there.
-        QCOMPARE(readFile(work()), std::string("\"b\",\"a\"\r\n\"d\",\"c\"\r\n"));
+        QCOMPARE(readFile(f().work()), std::string("\"b\",\"a\"\r\n\"d\",\"c\"\r\n"));
         checkIdle();
     }
 
@@ -149,8 +138,8 @@ class FaultInjectionAsciiformTest : public QObject {
 
     void aWorkFileOnAFullDiskIsReportedAtTheEnd() {
         prepare();
-        std::filesystem::create_symlink("/dev/full", work());
-        executeAndWait();
+        std::filesystem::create_symlink("/dev/full", f().work());
+        f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         checkIdle();
