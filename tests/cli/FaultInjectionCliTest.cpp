@@ -58,12 +58,6 @@ bool mentions(const CliResult& result, const std::string& text) {
     return result.err.find(text) != std::string::npos;
 }
 
-// A folder with one entry: a size above 0 on every file system.
-std::string folderIn(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directories(dir.path() / name / "inside");
-    return dir.file(name);
-}
-
 struct Method {
     const char* name;
     std::vector<std::string> options;  // between the name and SOURCE DEST
@@ -219,7 +213,7 @@ TEST(FaultInjectionCli, ASourceThatIsAFolderIsRefusedBeforeAnythingIsWritten) {
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.name);
         TempDir dir;
-        const std::string source = folderIn(dir, "in.txt");
+        const std::string source = dir.folder("in.txt");
         const std::string dest = dir.file("out.txt");
         const CliResult r = runCli(argsFor(m, dir, source, dest));
         EXPECT_EQ(r.exitCode, 2) << r.err;
@@ -235,7 +229,7 @@ TEST(FaultInjectionCli, ADestinationThatIsAFolderIsRefused) {
         SCOPED_TRACE(m.name);
         TempDir dir;
         const std::string source = dir.write("in.txt", m.source);
-        const std::string dest = folderIn(dir, "out.txt");
+        const std::string dest = dir.folder("out.txt");
         const CliResult r = runCli(argsFor(m, dir, source, dest, /*append=*/true));
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_TRUE(mentions(r, dest + ": Invalid Destination File. (Is a directory)")) << r.err;
@@ -253,7 +247,7 @@ TEST(FaultInjectionCli, ALayoutFileThatIsAFolderOrFailsToReadCreatesNothing) {
         const std::string source = dir.write("in.txt", m.source);
         const std::string dest = dir.file("out.txt");
 
-        const std::string folder = folderIn(dir, "layout-folder");
+        const std::string folder = dir.folder("layout-folder");
         CliResult r = runCli(argsFor(m, dir, source, dest, false, folder));
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_TRUE(mentions(
@@ -344,7 +338,7 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     const std::string work = dir.write("WORKFILE.TXT", "old\r\n");
 
     // A folder as the file to append: the work file keeps what it had.
-    const std::string folder = folderIn(dir, "folder.txt");
+    const std::string folder = dir.folder("folder.txt");
     CliResult r = runCli({"combine-files", "--workfile", work, folder, file});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_TRUE(mentions(r, folder + ": Is a directory")) << r.err;
@@ -355,7 +349,7 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     // the default one in a missing program folder), and one on a full disk.
     const std::string plain = dir.write("plain.txt", "x");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {folderIn(dir, "work-folder"), "Is a directory"},
+        {dir.folder("work-folder"), "Is a directory"},
         {plain + "/WORKFILE.TXT", "Not a directory"},
         {dir.file("no/dir/WORKFILE.TXT"), "No such file or directory"},
         {"/dev/full", "No space left on device"},

@@ -28,6 +28,11 @@ class TempDir {
         std::ofstream(file(name), std::ios::binary) << bytes;
         return file(name);
     }
+    // A folder with one entry, where a file is expected.
+    std::string folder(const std::string& name) const {
+        std::filesystem::create_directories(path_ / name / "inside");
+        return file(name);
+    }
     const std::filesystem::path& path() const { return path_; }
 
   private:

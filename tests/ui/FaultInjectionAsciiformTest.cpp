@@ -18,12 +18,6 @@ const std::string kSource = "a,b\r\nc,d\r\neeeeee,f\r\n";
 const std::string kLayout = "2\t\t\r\n1\t\t\r\n";  // the two fields swapped
 const std::uint64_t kInLastLine = 10 + 3;
 
-// A folder with one entry.
-std::string folderIn(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directories(dir.path() / name / "inside");
-    return dir.file(name);
-}
-
 }  // namespace
 
 class FaultInjectionAsciiformTest : public QObject {
@@ -82,7 +76,7 @@ class FaultInjectionAsciiformTest : public QObject {
         QFETCH(QString, message);
         f().open();
         const std::string source =
-            folder ? folderIn(f().dir, "in.csv") : f().dir.write("in.csv", kSource);
+            folder ? f().dir.folder("in.csv") : f().dir.write("in.csv", kSource);
         if (!folder) QVERIFY(armReadFault(source, 2));
         f().openSource(source);
         QCOMPARE(fake().messages(), QStringList{message});
@@ -97,7 +91,7 @@ class FaultInjectionAsciiformTest : public QObject {
         const QString before = f().spec(1) + f().spec(2);
         const bool saveEnabled = f().action("mnuSave")->isEnabled();
         const std::string layout = f().dir.write("other.asc", "9\t\t\r\n8\t\t\r\n");
-        for (const std::string& bad : {folderIn(f().dir, "folder.asc"), layout}) {
+        for (const std::string& bad : {f().dir.folder("folder.asc"), layout}) {
             if (bad == layout) QVERIFY(armReadFault(layout, 3));
             f().openLayout(bad);
             disarmReadFault();
@@ -127,7 +121,7 @@ class FaultInjectionAsciiformTest : public QObject {
         else if (where == "missing")
             useProgramDir(f().dir.file("missing"));
         else
-            folderIn(f().dir, "TEMP.TXT");
+            f().dir.folder("TEMP.TXT");
         f().clickButton("OKbutton_0");
         QCOMPARE(fake().messages(), QStringList{message});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));

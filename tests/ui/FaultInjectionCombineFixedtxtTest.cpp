@@ -20,12 +20,6 @@ namespace {
 
 const QString kAppendQuestion = "WORKFILE.TXT is not empty.  OK to APPEND?";
 
-// A folder with one entry.
-std::string folderIn(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directories(dir.path() / name / "inside");
-    return dir.file(name);
-}
-
 }  // namespace
 
 class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
@@ -84,7 +78,7 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         openCombine(home_->path().string());
         std::ofstream(workFile(), std::ios::binary) << "old\r\n";
         fake().answers = {Answer::Ok};
-        proceedWith(folderIn(dir(), "folder.txt"));
+        proceedWith(dir().folder("folder.txt"));
         QCOMPARE(fake().messages(), (QStringList{kAppendQuestion, "Is a directory"}));
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QCOMPARE(readFile(workFile()), std::string("old\r\n"));
@@ -109,7 +103,7 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
             openCombine(home_->file("missing"));
         else
             openCombine(home_->path().string());
-        if (where == "folder") folderIn(*home_, "WORKFILE.TXT");
+        if (where == "folder") home_->folder("WORKFILE.TXT");
         if (where == "full") std::filesystem::create_symlink("/dev/full", workFile());
         fake().answers = {Answer::Ok};
         proceedWith(dir().write("chosen.txt", "abc\r\n"));
@@ -126,7 +120,7 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         openInEditor(dir().write("keep.txt", "keep"));
         QCOMPARE(editorText(), QString("keep"));
         const std::string failing = dir().write("failing.txt", "replaced\r\n");
-        for (const std::string& bad : {folderIn(dir(), "folder.txt"), failing}) {
+        for (const std::string& bad : {dir().folder("folder.txt"), failing}) {
             if (bad == failing) QVERIFY(armReadFault(failing, 3));
             openInEditor(bad);
             disarmReadFault();

@@ -100,12 +100,6 @@ std::uint64_t lastLineFault(const std::string& source) {
     return source.rfind("\r\n", source.size() - 3) + 2 + 3;
 }
 
-// A folder with one entry: a size above 0 on every file system.
-std::string folderIn(const TempDir& dir, const std::string& name) {
-    std::filesystem::create_directories(dir.path() / name / "inside");
-    return dir.file(name);
-}
-
 }  // namespace
 
 class FaultInjectionTest : public WindowFixture<> {
@@ -189,7 +183,7 @@ class FaultInjectionTest : public WindowFixture<> {
     void aSourceFolderIsRefusedBeforeAnythingIsWritten_data() { addWindows(); }
     void aSourceFolderIsRefusedBeforeAnythingIsWritten() {
         const std::string dest = dir().file("out.txt");
-        setUp(folderIn(dir(), "in.txt"), dest);
+        setUp(dir().folder("in.txt"), dest);
         setText(w(), "Statusbox", "7");
         click(w(), "OKButton_0");
         QVERIFY(!w()->isRunning());
@@ -202,7 +196,7 @@ class FaultInjectionTest : public WindowFixture<> {
 
     void aDestinationFolderIsRefusedAndStaysAsItWas_data() { addWindows(); }
     void aDestinationFolderIsRefusedAndStaysAsItWas() {
-        const std::string dest = folderIn(dir(), "out.txt");
+        const std::string dest = dir().folder("out.txt");
         setUp(dir().write("in.txt", window().source), dest);
         fake().answers = {Answer::Ok};  // to the append question, where one is asked
         executeAndWait(w());
@@ -217,7 +211,7 @@ class FaultInjectionTest : public WindowFixture<> {
     void aLayoutFileThatIsAFolderOrFailsToReadChangesNothing() {
         const std::string dest = dir().file("out.txt");
         const std::string layout = dir().write("layout.txt", window().layout);
-        for (const std::string& bad : {folderIn(dir(), "layout-folder"), layout}) {
+        for (const std::string& bad : {dir().folder("layout-folder"), layout}) {
             fake().calls.clear();
             setFiles(dir().write("in.txt", window().source), dest, bad);
             if (bad == layout) QVERIFY(armReadFault(layout, 4));  // inside the first line
