@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CliRunner.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
@@ -25,9 +26,10 @@ TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
 TEST(CombineFilesCli, TheDefaultWorkFileIsInTheProgramFolder) {
     TempDir dir;
     // QUILLEX_HOME names the program folder; the runner passes the environment on.
-    setenv("QUILLEX_HOME", dir.path().c_str(), 1);
-    const CliResult result = runCli({"combine-files", dir.write("a.txt", "x")});
-    unsetenv("QUILLEX_HOME");
+    const CliResult result = [&] {
+        ScopedEnvironment home({{"QUILLEX_HOME", dir.path().string()}});
+        return runCli({"combine-files", dir.write("a.txt", "x")});
+    }();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readFile(dir.file("WORKFILE.TXT")), "x\r\n");
 }

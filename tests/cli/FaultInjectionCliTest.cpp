@@ -11,34 +11,10 @@
 #include <utility>
 
 #include "support/CliRunner.h"
+#include "support/ScopedEnvironment.h"
 
 namespace quillex::testing {
 namespace {
-
-// Sets environment variables for the lifetime of the object (the child inherits them).
-class ScopedEnvironment {
-  public:
-    explicit ScopedEnvironment(std::vector<std::pair<std::string, std::string>> values) {
-        for (auto& [name, value] : values) {
-            const char* old = std::getenv(name.c_str());
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, old] : saved_) {
-            if (old)
-                ::setenv(name.c_str(), old->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // Runs quillex-cli with reads of `path` failing from byte `after` on.
 CliResult runWithReadFault(const std::vector<std::string>& args, const std::string& path,

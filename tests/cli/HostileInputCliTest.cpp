@@ -20,6 +20,7 @@
 
 #include "support/Bytes.h"
 #include "support/CliRunner.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
@@ -136,11 +137,11 @@ TEST(HostileInputCli, TheReformatWorkFileAsItsOwnSource) {
     TempDir home;
     const std::string work = home.file("TEMP.TXT");
     const std::string layout = home.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
-    ::setenv("QUILLEX_HOME", home.path().c_str(), 1);
     home.write("TEMP.TXT", "a,\"b\"\r\n");
-    const CliResult r =
-        runCli({"reformat", "--spec", layout, home.path().string() + "/./TEMP.TXT"});
-    ::unsetenv("QUILLEX_HOME");
+    const CliResult r = [&] {
+        ScopedEnvironment programFolder({{"QUILLEX_HOME", home.path().string()}});
+        return runCli({"reformat", "--spec", layout, home.path().string() + "/./TEMP.TXT"});
+    }();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("appending to"), std::string::npos);
     EXPECT_EQ(readFile(work), "a,\"b\"\r\n\"a\",\"b\"\r\n");

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/CliRunner.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
@@ -67,12 +68,12 @@ TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
 
 TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
     TempDir home;
-    ::setenv("QUILLEX_HOME", home.path().c_str(), 1);
-    const CliResult first =
-        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
-    const CliResult second =
-        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
-    ::unsetenv("QUILLEX_HOME");
+    CliResult first, second;
+    {
+        ScopedEnvironment programFolder({{"QUILLEX_HOME", home.path().string()}});
+        first = runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+        second = runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    }
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(second.exitCode, 0) << second.err;
     const std::string once =
@@ -85,10 +86,10 @@ TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
     // A work file that cannot be opened: the system's text, nothing written.
     TempDir folder;
     std::filesystem::create_directory(folder.path() / "TEMP.TXT");
-    ::setenv("QUILLEX_HOME", folder.path().c_str(), 1);
-    const CliResult refused =
-        runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
-    ::unsetenv("QUILLEX_HOME");
+    const CliResult refused = [&] {
+        ScopedEnvironment programFolder({{"QUILLEX_HOME", folder.path().string()}});
+        return runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+    }();
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("TEMP.TXT: Is a directory"), std::string::npos) << refused.err;
 }
