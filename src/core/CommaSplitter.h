@@ -107,16 +107,21 @@ class CommaSplitter {
 
     // Copies a field's value to d in whole 16-byte blocks (room for value.size() + 16 bytes
     // needed at d); returns the end of the copy. Fields are short: this beats a call of memcpy.
+    // The first block is copied whatever the size (kReadablePast bytes follow every field), so
+    // a short field takes no branch.
     static char* copyValue(char* d, std::string_view value) {
+        static_assert(kReadablePast >= 16);
         const char* s = value.data();
-        for (std::size_t i = 0; i < value.size(); i += 16) {
+        std::size_t i = 0;
+        do {
 #if defined(__SSE2__)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #else
             std::memcpy(d + i, s + i, 16);
 #endif
-        }
+            i += 16;
+        } while (i < value.size());
         return d + value.size();
     }
 

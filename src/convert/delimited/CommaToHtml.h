@@ -14,15 +14,6 @@
 
 namespace quillex::convert {
 
-// CommaSplitter::copyValue for a field the splitter gave: its first block is copied whatever its
-// size (the bytes after a field are readable), so a short field takes no branch.
-inline char* copyFieldValue(char* d, std::string_view value) {
-    if (value.size() > 16) return core::CommaSplitter::copyValue(d, value);
-    static_assert(core::CommaSplitter::kReadablePast >= 16);
-    std::memcpy(d, value.data(), 16);
-    return d + value.size();
-}
-
 // Appends the row of the record the splitter has begun to out (without the record's end);
 // source.next(std::string_view&) supplies continuation lines. A quoted field still open when
 // the source ends closes there, with the text gathered so far; the result is then
@@ -46,7 +37,7 @@ core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& 
                 limit = d + need + kRoom;
             }
             std::memcpy(d, "<TD>", 4);
-            d = copyFieldValue(d + 4, field.value);
+            d = core::CommaSplitter::copyValue(d + 4, field.value);
             std::memcpy(d, "</TD>\0\0\0", 8);  // one store; the zeros are overwritten or left
             d += 5;
         });
