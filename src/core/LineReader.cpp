@@ -126,7 +126,6 @@ bool LineReader::nextSlow(std::string_view& line) {
                     }
                     base = buffer_.data();
                     found = base + begin_ + offset;
-                    stop = base + end_;
                 } else if (found[1] == '\n') {
                     endLength = 2;
                 }
