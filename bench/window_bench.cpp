@@ -16,8 +16,8 @@
 
 #include "app/AppValues.h"
 #include "reformat/AsciiformWindow.h"
+#include "support/FakeServices.h"
 #include "ui/ConverterWindow.h"
-#include "ui/FakeServices.h"
 #include "ui/WindowRegistry.h"
 
 namespace {

@@ -66,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const FormatOutcome outcome = format.apply(value, scratch);
             QUILLEX_FUZZ_CHECK(outcome.value == expected.value);
             QUILLEX_FUZZ_CHECK(outcome.message == expected.message);
-            QUILLEX_FUZZ_CHECK(!outcome.error);
+            QUILLEX_FUZZ_CHECK(outcome.error.ok());
             if (!format.fails())
                 QUILLEX_FUZZ_CHECK(format.format(value, scratch) == expected.value);
         }
         const FormatResult one = FormatFieldValue(value, text);
         QUILLEX_FUZZ_CHECK(one.value == expected.value && one.message == expected.message);
-        QUILLEX_FUZZ_CHECK(!one.error);
+        QUILLEX_FUZZ_CHECK(one.error.ok());
     }
     // The prefix is not looked at again: any five characters stand for it.
     QUILLEX_FUZZ_CHECK(ApplyMask(value, std::string("?????").append(mask)).value == expected.value);

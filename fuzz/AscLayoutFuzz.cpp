@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "PlainRules.h"
-#include "reformat/LayoutFile.h"
+#include "reformat/AscLayoutFile.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const quillex::fuzz::MemoryFile file(input);
         std::vector<LayoutRow> read;
-        QUILLEX_FUZZ_CHECK(!readLayoutFile(file.path(), read));
+        QUILLEX_FUZZ_CHECK(readLayoutFile(file.path(), read).ok());
         QUILLEX_FUZZ_CHECK(read == rows);
     }
 

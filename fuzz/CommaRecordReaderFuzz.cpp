@@ -92,7 +92,7 @@ void checkRecord(const CommaRecord& got, const quillex::core::Error& error,
         QUILLEX_FUZZ_CHECK(error.text == "Input past end of file");
     if (error.kind == ErrorKind::SubscriptOutOfRange)
         QUILLEX_FUZZ_CHECK(error.text == "Subscript out of range");
-    if (error) return;
+    if (error.failed()) return;
     QUILLEX_FUZZ_CHECK(got.size() == expected.fields.size());
     for (std::size_t k = 0; k < got.size(); ++k) {
         QUILLEX_FUZZ_CHECK(got.value(k) == expected.fields[k].value);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFile file(bytes);
     static LineReader reader;  // one for every input: a fresh one per input costs more
     {
-        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         CommaRecord record(capacity);
         std::string_view line;
         for (const Record& want : expected) {
@@ -146,12 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkRecord(record, error, want);
             QUILLEX_FUZZ_CHECK(reader.position() == consumedBefore[want.nextLine]);
         }
-        QUILLEX_FUZZ_CHECK(!reader.next(line) && !reader.error());
+        QUILLEX_FUZZ_CHECK(!reader.next(line) && reader.error().ok());
     }
 
     // Sampling: the first record without a limit, and the lines it took.
     {
-        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         quillex::reformat::SampledRecord sample;
         const quillex::core::Error error = sampleFirstRecord(reader, sample);
         if (lines.empty()) {
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const Record want = referenceRecord(lines, 0, CommaRecord::kNoLimit);
         QUILLEX_FUZZ_CHECK(error.kind == want.error);
-        if (error) return 0;
+        if (error.failed()) return 0;
         QUILLEX_FUZZ_CHECK(sample.values.size() == want.fields.size());
         for (std::size_t k = 0; k < want.fields.size(); ++k)
             QUILLEX_FUZZ_CHECK(sample.values[k] == want.fields[k].value);

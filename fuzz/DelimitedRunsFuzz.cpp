@@ -128,8 +128,8 @@ std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint
     static LineReader reader;  // reused: a fresh one per run costs more than the run
     static quillex::core::AppendWriter writer;
     MemoryFile destination("");
-    QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
-    QUILLEX_FUZZ_CHECK(!writer.open(destination.path()));
+    QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
+    QUILLEX_FUZZ_CHECK(writer.open(destination.path()).ok());
     std::uint64_t steps = 0;
     {
         const std::unique_ptr<RecordRun> run = make(reader, writer);
@@ -143,7 +143,7 @@ std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint
         if (!stopAfter) QUILLEX_FUZZ_CHECK(!run->step());
     }
     writer.close();
-    QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
+    QUILLEX_FUZZ_CHECK(writer.error().ok() && reader.error().ok());
     destination.contentsInto(written);
     return steps;
 }

@@ -88,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFile destination("");
     static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
     static quillex::core::AppendWriter writer;
-    QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
-    QUILLEX_FUZZ_CHECK(!writer.open(destination.path()));
+    QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
+    QUILLEX_FUZZ_CHECK(writer.open(destination.path()).ok());
     quillex::core::LineByLineRun<DelimiterToComma> run(reader, writer, convert);
     QUILLEX_FUZZ_CHECK(run.steps(~std::uint64_t{0}) == lines.size());
     writer.close();
-    QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
+    QUILLEX_FUZZ_CHECK(writer.error().ok() && reader.error().ok());
     QUILLEX_FUZZ_CHECK(destination.contents() == records);
     return 0;
 }

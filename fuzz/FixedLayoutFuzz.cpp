@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "PlainRules.h"
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 
 namespace {
 

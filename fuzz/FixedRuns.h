@@ -11,9 +11,9 @@
 #include "FuzzSupport.h"
 #include "PlainRules.h"
 #include "convert/fixed/CommaToFixed.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "convert/fixed/FixedRestructure.h"
 #include "convert/fixed/FixedToComma.h"
-#include "convert/fixed/LayoutFile.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
@@ -146,13 +146,13 @@ inline std::uint64_t driveToEnd(quillex::core::RecordRun& run, std::size_t lines
 // buffer when first opened, which would otherwise dominate the time of a run over a few bytes.
 struct Files {
     explicit Files(const std::string& sourcePath) {
-        QUILLEX_FUZZ_CHECK(!source.open(sourcePath));
-        QUILLEX_FUZZ_CHECK(!destination.open(output.path()));
+        QUILLEX_FUZZ_CHECK(source.open(sourcePath).ok());
+        QUILLEX_FUZZ_CHECK(destination.open(output.path()).ok());
     }
     std::string finish() {
         destination.close();
-        QUILLEX_FUZZ_CHECK(!source.error());
-        QUILLEX_FUZZ_CHECK(!destination.error());
+        QUILLEX_FUZZ_CHECK(source.error().ok());
+        QUILLEX_FUZZ_CHECK(destination.error().ok());
         source.close();
         return output.contents();
     }

@@ -179,10 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string scratch = "stale";
         const FormatOutcome outcome = format.apply(value, scratch);
         QUILLEX_FUZZ_CHECK(outcome.value == expected);
-        QUILLEX_FUZZ_CHECK(!outcome.error && outcome.message.empty());
+        QUILLEX_FUZZ_CHECK(outcome.error.ok() && outcome.message.empty());
         QUILLEX_FUZZ_CHECK(format.format(value, scratch) == expected);
         const FormatResult result = FormatFieldValue(value, pattern);
-        QUILLEX_FUZZ_CHECK(result.value == expected && !result.error && result.message.empty());
+        QUILLEX_FUZZ_CHECK(result.value == expected && result.error.ok() && result.message.empty());
     }
 
     checkCatalogueNumbers(value);

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // empty one sets no limit, which reads as 0 too).
         QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
     } else {
-        QUILLEX_FUZZ_CHECK(!reader.open(file.path()));
+        QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         QUILLEX_FUZZ_CHECK(reader.sizeAtOpen() == bytes.size());
         // An empty file sets no limit (files in /proc report no size): it gives no line, so
         // nothing read from it can be written back to it.
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QUILLEX_FUZZ_CHECK(reader.atEnd() == (index == expected.size()));
     }
     QUILLEX_FUZZ_CHECK(index == expected.size());
-    QUILLEX_FUZZ_CHECK(!reader.error());
+    QUILLEX_FUZZ_CHECK(reader.error().ok());
     QUILLEX_FUZZ_CHECK(reader.position() == bytes.size());
     QUILLEX_FUZZ_CHECK(reader.atEnd());
     QUILLEX_FUZZ_CHECK(!reader.next(line));

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Reference expected = referenceMerge(std::string(text), fields, tableSize);
     const MergeResult merged = MergeFields(text, fields, tableSize);
     QUILLEX_FUZZ_CHECK(merged.value == expected.value);
-    QUILLEX_FUZZ_CHECK(bool(merged.error) == expected.outOfRange);
-    if (merged.error)
+    QUILLEX_FUZZ_CHECK(merged.error.failed() == expected.outOfRange);
+    if (merged.error.failed())
         QUILLEX_FUZZ_CHECK(merged.error.kind == quillex::core::ErrorKind::SubscriptOutOfRange);
 
     const MergeText parsed(text);
@@ -87,15 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view value;
     const quillex::core::Error error = parsed.value(linedUp, field, tableSize, out, value);
     if (!parsed.used()) {
-        QUILLEX_FUZZ_CHECK(!error && value == linedUp);
+        QUILLEX_FUZZ_CHECK(error.ok() && value == linedUp);
         return 0;
     }
     if (!parsed.merges()) {
-        QUILLEX_FUZZ_CHECK(!error && value == text);
+        QUILLEX_FUZZ_CHECK(error.ok() && value == text);
         return 0;
     }
-    QUILLEX_FUZZ_CHECK(bool(error) == expected.outOfRange);
-    if (error) return 0;
+    QUILLEX_FUZZ_CHECK(error.failed() == expected.outOfRange);
+    if (error.failed()) return 0;
     QUILLEX_FUZZ_CHECK(value == expected.value);
 
     // The in-place writer: exact room unpadded, room and padding for whole blocks.

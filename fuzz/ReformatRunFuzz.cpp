@@ -14,9 +14,9 @@
 
 #include "FuzzSupport.h"
 #include "PlainRules.h"
+#include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FieldFormat.h"
-#include "reformat/LayoutFile.h"
 #include "reformat/MergeFields.h"
 #include "reformat/ReformatRun.h"
 
@@ -92,7 +92,8 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
     std::string_view line;
     while (lines.next(line)) {
         if (fuzz::trim(line).empty()) continue;
-        if (core::Error error = reformat::ReadCommaRecord(line, lines, record)) return fail(error);
+        if (core::Error error = reformat::ReadCommaRecord(line, lines, record); error.failed())
+            return fail(error);
         std::vector<std::string> fields;
         for (std::size_t k = 0; k < record.size(); ++k) fields.emplace_back(record.value(k));
         std::string out;
@@ -101,16 +102,16 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
             if (row.lineup.empty() && row.text.empty() && row.format.empty()) continue;
             std::size_t field = i;
             if (!row.lineup.empty())
-                if (core::Error error = lineupField(row.lineup, tableSize, field))
+                if (core::Error error = lineupField(row.lineup, tableSize, field); error.failed())
                     return fail(error);
             std::string value(record.value(field));
             if (row.text.find_first_not_of(' ') != std::string::npos) {
                 reformat::MergeResult merged = reformat::MergeFields(row.text, fields, tableSize);
-                if (merged.error) return fail(merged.error);
+                if (merged.error.failed()) return fail(merged.error);
                 value = merged.value;
             }
             reformat::FormatResult formatted = reformat::FormatFieldValue(value, row.format);
-            if (formatted.error) return fail(formatted.error);
+            if (formatted.error.failed()) return fail(formatted.error);
             if (!formatted.message.empty()) r.messages.push_back(formatted.message);
             if (!reformat::appendOutputField(out, formatted.value, kinds[i], record.unquoted(i))) {
                 r.messages.push_back(reformat::nonNumericMessage(formatted.value));
@@ -137,7 +138,7 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     // Kept from input to input, as a window keeps its writer: fresh buffers of some hundreds
     // of KiB each time would cost most of the time.
     static core::AppendWriter destination;
-    QUILLEX_FUZZ_CHECK(!destination.open(destinationFile.path()));
+    QUILLEX_FUZZ_CHECK(destination.open(destinationFile.path()).ok());
     callbacks.plan = stopPlan;
     reformat::ReformatRun run(snapshot, source, destination, callbacks);
     run.replayFirst(sampledLines);
@@ -160,7 +161,7 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     QUILLEX_FUZZ_CHECK(run.outcome() != Outcome::Running);
     QUILLEX_FUZZ_CHECK(!run.step());  // an ended run stays ended
     destination.close();
-    QUILLEX_FUZZ_CHECK(!destination.error());
+    QUILLEX_FUZZ_CHECK(destination.error().ok());
     const std::string all = destinationFile.contents();
     QUILLEX_FUZZ_CHECK(all.compare(0, before.size(), before) == 0);
     return {all.substr(before.size()), run.outcome(), run.error().text, callbacks.messages,
@@ -220,10 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<LayoutRow> layout = reformat::parseLayout(layoutBytes);
     const fuzz::MemoryFile sourceFile(sourceBytes);
     static core::LineReader source;  // reopened per input: see realRun
-    QUILLEX_FUZZ_CHECK(!source.open(sourceFile.path()));
+    QUILLEX_FUZZ_CHECK(source.open(sourceFile.path()).ok());
     reformat::SampledRecord sample;
-    if (!(source.atEnd() && !source.error())) {
-        if (const core::Error error = reformat::sampleFirstRecord(source, sample)) {
+    if (!(source.atEnd() && source.error().ok())) {
+        if (const core::Error error = reformat::sampleFirstRecord(source, sample); error.failed()) {
             QUILLEX_FUZZ_CHECK(error.kind == core::ErrorKind::InputPastEnd);
             return 0;
         }
@@ -284,10 +285,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Again with stops requested and answered at random: the same run up to a Yes.
     std::uint64_t plan = std::hash<std::string_view>{}(fuzz::bytesOf(data, size)) | 1;
     static core::LineReader again;
-    QUILLEX_FUZZ_CHECK(!again.open(sourceFile.path()));
+    QUILLEX_FUZZ_CHECK(again.open(sourceFile.path()).ok());
     reformat::SampledRecord resample;
-    if (!(again.atEnd() && !again.error()))
-        QUILLEX_FUZZ_CHECK(!reformat::sampleFirstRecord(again, resample));
+    if (!(again.atEnd() && again.error().ok()))
+        QUILLEX_FUZZ_CHECK(reformat::sampleFirstRecord(again, resample).ok());
     QUILLEX_FUZZ_CHECK(resample.lines == sample.lines);
     Callbacks asked;
     const Recorded stopped =

@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFile destinationFile(prefix);
     static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
     static quillex::core::AppendWriter writer;
-    QUILLEX_FUZZ_CHECK(!reader.open(source.path()));
-    QUILLEX_FUZZ_CHECK(!writer.open(intoSource ? source.path() : destinationFile.path()));
+    QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
+    QUILLEX_FUZZ_CHECK(writer.open(intoSource ? source.path() : destinationFile.path()).ok());
     const auto run = quillex::convert::makeTabToCommaRun(reader, writer);
     const std::uint64_t slice = flags & kSliceSteps;
     std::uint64_t steps = 0;
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QUILLEX_FUZZ_CHECK(!run->step());
     writer.close();
-    QUILLEX_FUZZ_CHECK(!writer.error() && !reader.error());
+    QUILLEX_FUZZ_CHECK(writer.error().ok() && reader.error().ok());
     QUILLEX_FUZZ_CHECK(steps == lines.size());
     (intoSource ? source : destinationFile).contentsInto(written);
     const std::string_view before = intoSource ? std::string_view(bytes) : prefix;

@@ -80,7 +80,7 @@ int openSource(const std::string& path, core::LineReader& source) {
         source.attach(STDIN_FILENO);
         return kSuccess;
     }
-    if (const core::Error error = source.open(path)) {
+    if (const core::Error error = source.open(path); error.failed()) {
         message(path + ": Invalid Source File. (" + error.text + ")");
         return kUsage;
     }
@@ -96,7 +96,7 @@ int openDestination(const std::string& path, bool append, core::AppendWriter& de
         message(path + ": Destionation file is not empty.  Give --append to append to it.");
         return kUsage;
     }
-    if (const core::Error error = destination.open(path)) {
+    if (const core::Error error = destination.open(path); error.failed()) {
         message(path + ": Invalid Destination File. (" + error.text + ")");
         return kUsage;
     }
@@ -148,11 +148,11 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message("interrupted: " + std::to_string(records) + " records written");
         return kInterrupted;
     }
-    if (const core::Error& error = destination.error()) {
+    if (const core::Error& error = destination.error(); error.failed()) {
         message(error.text);
         return kDataStopped;
     }
-    if (const core::Error& error = source.error()) {
+    if (const core::Error& error = source.error(); error.failed()) {
         message(error.text);
         return kDataStopped;
     }

@@ -34,7 +34,7 @@ int runCombineFiles(const std::vector<std::string>& rawArgs) {
             convert::appendFileTo(workFile, file, [] { return interrupted(); });
         written += outcome.bytes;
         if (outcome.stopped) return kInterrupted;
-        if (outcome.error) {
+        if (outcome.error.failed()) {
             const std::string& failed = outcome.inWorkFile ? workFile : file;
             message(std::string(failed).append(": ").append(outcome.error.text));
             return written > 0 ? kDataStopped : kUsage;

@@ -5,7 +5,7 @@
 // Where the window opens the destination first (csv2fixed), so does the subcommand, so that a
 // missing source leaves the same (empty) destination behind.
 #include "cli/Cli.h"
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 
 namespace quillex::cli {
 

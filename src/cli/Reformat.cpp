@@ -6,8 +6,8 @@
 
 #include "cli/Cli.h"
 #include "core/ProgramDir.h"
+#include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
-#include "reformat/LayoutFile.h"
 #include "reformat/ReformatRun.h"
 #include "reformat/WorkFile.h"
 
@@ -42,7 +42,7 @@ struct StderrCallbacks final : reformat::RunCallbacks {
 // text, as its window does.
 int openReformatSource(const std::string& path, core::LineReader& source) {
     if (path == "-") return openSource(path, source);
-    if (const core::Error error = source.open(path)) {
+    if (const core::Error error = source.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
@@ -52,7 +52,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 int openWorkFile(core::AppendWriter& destination) {
     const std::string path = reformat::workFilePath();
     if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
-    if (const core::Error error = destination.open(path)) {
+    if (const core::Error error = destination.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
@@ -70,7 +70,7 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     const std::string& sourcePath = args.positional[0];
 
     std::vector<reformat::LayoutRow> layout;
-    if (const core::Error error = reformat::readLayoutFile(specPath, layout)) {
+    if (const core::Error error = reformat::readLayoutFile(specPath, layout); error.failed()) {
         message(std::string(specPath).append(": ").append(error.text));
         return kUsage;
     }
@@ -79,9 +79,9 @@ int runReformat(const std::vector<std::string>& rawArgs) {
 
     // The first record fills the grid; it is read once and handed to the run again.
     reformat::SampledRecord sample;
-    const bool empty = source.atEnd() && !source.error();
+    const bool empty = source.atEnd() && source.error().ok();
     if (!empty) {
-        if (const core::Error error = reformat::sampleFirstRecord(source, sample)) {
+        if (const core::Error error = reformat::sampleFirstRecord(source, sample); error.failed()) {
             message(std::string(sourcePath).append(": ").append(error.text));
             return kUsage;
         }

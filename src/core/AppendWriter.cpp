@@ -44,7 +44,7 @@ void AppendWriter::flush() {
     if (buffer_.empty()) return;
     if (fd_ < 0) {
         // Writing with no open destination fails like a write to a bad file handle.
-        if (!error_) error_ = Error::fromErrno(EBADF);
+        if (error_.ok()) error_ = Error::fromErrno(EBADF);
         buffer_.clear();
         return;
     }
@@ -70,7 +70,7 @@ bool AppendWriter::writeOut(std::size_t n) {
             continue;
         }
         if (put < 0 && errno == EINTR && !interruptRequested()) continue;
-        if (!error_) error_ = Error::fromErrno(put < 0 ? errno : EIO);
+        if (error_.ok()) error_ = Error::fromErrno(put < 0 ? errno : EIO);
         return false;
     }
     return true;
@@ -78,7 +78,7 @@ bool AppendWriter::writeOut(std::size_t n) {
 
 void AppendWriter::close() {
     flush();
-    if (fd_ >= 0 && ownsFd_ && ::close(fd_) != 0 && !error_) error_ = Error::fromErrno(errno);
+    if (fd_ >= 0 && ownsFd_ && ::close(fd_) != 0 && error_.ok()) error_ = Error::fromErrno(errno);
     fd_ = -1;
     ownsFd_ = false;
 }

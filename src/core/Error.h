@@ -13,11 +13,12 @@ enum class ErrorKind {
     InvalidCall,  // invalid procedure call or argument
 };
 
-struct Error {
+struct [[nodiscard]] Error {
     ErrorKind kind = ErrorKind::None;
     std::string text;
 
-    explicit operator bool() const { return kind != ErrorKind::None; }
+    bool ok() const { return kind == ErrorKind::None; }
+    bool failed() const { return kind != ErrorKind::None; }
 
     static Error none() { return {}; }
     static Error fromErrno(int errnum);

@@ -140,7 +140,7 @@ bool LineReader::nextSlow(std::string_view& line) {
         if (!fill()) {
             // After a read failure or Ctrl+C the unfinished line is dropped: handed out, it
             // would be converted as a whole record that the source does not hold.
-            if (error_ || interrupted_) begin_ = end_;
+            if (error_.failed() || interrupted_) begin_ = end_;
             if (begin_ == end_) return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             consumed_ += end_ - begin_;

@@ -43,7 +43,7 @@ Error writeInPlace(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return Error::fromErrno(errno);
     Error error = writeAll(fd, bytes);
-    if (::close(fd) != 0 && !error) error = Error::fromErrno(errno);
+    if (::close(fd) != 0 && error.ok()) error = Error::fromErrno(errno);
     return error;
 }
 
@@ -71,11 +71,11 @@ Error safeSave(const std::string& requested, std::string_view bytes) {
     Error error;
     if (::fchmod(fd, exists ? (target.st_mode & 07777) : newFileMode()) != 0)
         error = Error::fromErrno(errno);
-    if (!error) error = writeAll(fd, bytes);
-    if (!error && ::fsync(fd) != 0) error = Error::fromErrno(errno);
-    if (::close(fd) != 0 && !error) error = Error::fromErrno(errno);
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = Error::fromErrno(errno);
-    if (error) {
+    if (error.ok()) error = writeAll(fd, bytes);
+    if (error.ok() && ::fsync(fd) != 0) error = Error::fromErrno(errno);
+    if (::close(fd) != 0 && error.ok()) error = Error::fromErrno(errno);
+    if (error.ok() && ::rename(temp.c_str(), path.c_str()) != 0) error = Error::fromErrno(errno);
+    if (error.failed()) {
         ::unlink(temp.c_str());
         return error;
     }

@@ -24,9 +24,9 @@
 #include "core/LineReader.h"
 #include "core/SafeSave.h"
 #include "core/Text.h"
+#include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FormatCatalogue.h"
-#include "reformat/LayoutFile.h"
 #include "reformat/ReformatRun.h"
 #include "reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
@@ -356,7 +356,8 @@ bool AsciiformWindow::writeLayout(const QString& path) {
     const std::vector<LayoutRow> rows = gridRows();
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     // Through a temporary file beside the target: a failed save keeps the old file whole.
-    if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(rows))) {
+    if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(rows));
+        error.failed()) {
         showError(error);
         return false;
     }
@@ -410,7 +411,7 @@ void AsciiformWindow::openSpec() {
         services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
     if (!chosen) return;
     std::vector<LayoutRow> lines;
-    if (readLayoutFile(ui::toPath(*chosen), lines)) return;  // unreadable: nothing changes
+    if (readLayoutFile(ui::toPath(*chosen), lines).failed()) return;  // unreadable: nothing changes
 
     std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
     const std::size_t loaded = std::min(rows.size(), lines.size());
@@ -602,8 +603,8 @@ void AsciiformWindow::openAsciiFile() {
     core::LineReader source;
     SampledRecord sample;
     core::Error error = source.open(ui::toPath(*chosen));
-    if (!error) error = sampleFirstRecord(source, sample);
-    if (error) return showError(error);
+    if (error.ok()) error = sampleFirstRecord(source, sample);
+    if (error.failed()) return showError(error);
 
     fillFromSample(sample.values, true);
     executeButton_->show();
@@ -617,8 +618,8 @@ void AsciiformWindow::populate() {
     if (dialogcontrol2_.fileName.isEmpty()) return;
     core::LineReader source;
     SampledRecord sample;
-    if (source.open(ui::toPath(dialogcontrol2_.fileName))) return;
-    if (sampleFirstRecord(source, sample)) return;  // silent, and the grid stays as it was
+    if (source.open(ui::toPath(dialogcontrol2_.fileName)).failed()) return;
+    if (sampleFirstRecord(source, sample).failed()) return;  // silent, and the grid stays as it was
     const std::vector<QString> before = specColumns();
     fillFromSample(sample.values, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
@@ -637,8 +638,9 @@ void AsciiformWindow::execute() {
     auto run = std::make_unique<WindowRun>(std::move(snapshot));
     const std::string dir = ui::toPath(app::appValues().programDir);
     const std::string work = workFilePath(dir);
-    if (const core::Error error = openRunFiles(ui::toPath(dialogcontrol2_.fileName), work,
-                                               run->source, run->destination)) {
+    if (const core::Error error =
+            openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
+        error.failed()) {
         run.reset();
         services().setBusy(false);
         return showError(error);
@@ -680,7 +682,7 @@ void AsciiformWindow::finishRun() {
     pump_.stop();
     run_->source.close();
     run_->destination.close();
-    if (!error) error = run_->destination.error();  // a failed write is reported, Stop or not
+    if (error.ok()) error = run_->destination.error();  // a failed write is reported, Stop or not
     run_.reset();
     stopButton_->hide();
     executeButton_->setEnabled(true);
@@ -690,7 +692,7 @@ void AsciiformWindow::finishRun() {
         case ReformatRun::Outcome::Stopped:
             hideProgress();
             // A write that failed on the way is not a success.
-            if (error) showError(error);
+            if (error.failed()) showError(error);
             break;
         case ReformatRun::Outcome::Failed:
             showError(error);  // the bar stays where the run ended
@@ -745,7 +747,8 @@ void AsciiformWindow::deleteWorkFile() {
         return;
     // The run writes on into the file it opened: unlinked now, its records would be lost.
     if (run_) return showError(core::Error::fromErrno(EBUSY));
-    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir))) showError(error);
+    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir)); error.failed())
+        showError(error);
 }
 
 QWidget* AsciiformWindow::showOtherWindow(const QString& name) {

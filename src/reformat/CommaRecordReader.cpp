@@ -39,14 +39,15 @@ core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample) {
     KeepingSource keeping{source, sample.lines};
     std::string_view line;
     if (!keeping.next(line)) {
-        if (source.error()) return source.error();
+        if (source.error().failed()) return source.error();
         return core::Error::of(core::ErrorKind::InputPastEnd);
     }
     CommaRecord record;
     const std::string first = sample.lines.front();  // the reader may reuse line's memory
     core::Error error = ReadCommaRecord(first, keeping, record);
-    if (error.kind == core::ErrorKind::InputPastEnd && source.error()) error = source.error();
-    if (error) return error;
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
+        error = source.error();
+    if (error.failed()) return error;
     for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
     return core::Error::none();
 }

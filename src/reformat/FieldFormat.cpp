@@ -133,7 +133,7 @@ CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) 
 }
 
 FormatOutcome CompiledFormat::apply(std::string_view value, std::string& scratch) const {
-    if (truncateError_) return {std::string_view(), truncateError_, {}};
+    if (truncateError_.failed()) return {std::string_view(), truncateError_, {}};
     if (maskInvalid_) return {std::string_view(), {}, maskMessage(value)};
     return {format(value, scratch), {}, {}};
 }

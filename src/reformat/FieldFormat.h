@@ -65,7 +65,7 @@ class CompiledFormat {
 
     // True when apply() gives an error or a message whatever the value (a Truncate count that
     // is not a usable number, a mask with an invalid position): known once the text is parsed.
-    bool fails() const { return bool(truncateError_) || maskInvalid_; }
+    bool fails() const { return truncateError_.failed() || maskInvalid_; }
     // apply()'s value for a format that does not fail, without an outcome to build per field.
     std::string_view format(std::string_view value, std::string& scratch) const;
 

@@ -18,7 +18,7 @@ const std::vector<std::string>& builtInFormats() {
 std::vector<std::string> readUserFormats(const std::string& dir) {
     std::vector<std::string> lines;
     core::LineReader reader;
-    if (reader.open(std::string(dir).append("Formats.txt"))) return lines;
+    if (reader.open(std::string(dir).append("Formats.txt")).failed()) return lines;
     std::string_view line;
     while (reader.next(line)) lines.emplace_back(line);
     return lines;

@@ -49,7 +49,7 @@ MergeResult MergeFields(std::string_view text, const std::vector<std::string>& f
             return k < fields.size() ? std::string_view(fields[k]) : std::string_view();
         },
         tableSize, result.value);
-    if (result.error) result.value.clear();
+    if (result.error.failed()) result.value.clear();
     return result;
 }
 

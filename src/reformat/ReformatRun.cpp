@@ -150,15 +150,15 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         if (!cells.lineup.empty()) {
             double number = 0;
             row.lineupError = lineupNumber(cells.lineup, number);
-            if (!row.lineupError && (number < 1 || number > double(tableSize)))
+            if (row.lineupError.ok() && (number < 1 || number > double(tableSize)))
                 row.lineupError = core::Error::of(core::ErrorKind::SubscriptOutOfRange);
-            if (!row.lineupError) row.field = std::size_t(number) - 1;
+            if (row.lineupError.ok()) row.field = std::size_t(number) - 1;
         }
         row.text = MergeText(cells.text);
         row.format = CompiledFormat(cells.format);
         row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
-        if (!row.lineupError) {
+        if (row.lineupError.ok()) {
             if (row.text.used() && row.text.merges() && kind == FormatKind::None &&
                 row.text.referencesWithin(tableSize))
                 row.quoted = Row::Quoted::Merge;
@@ -168,7 +168,7 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
                 row.quoted = Row::Quoted::Lower;
         }
         row.plain =
-            !row.text.used() && !row.lineupError &&
+            !row.text.used() && row.lineupError.ok() &&
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         steps_.push_back({i, row.field, kind, row.plain});
     }
@@ -216,7 +216,7 @@ bool ReformatRun::stepOnce() {
     // goes, and the question is not asked once the source has ended.
     std::string_view line;
     if (!nextLine(line)) {
-        if (source_.error()) return fail(source_.error());
+        if (source_.error().failed()) return fail(source_.error());
         outcome_ = Outcome::Finished;
         return false;
     }
@@ -229,7 +229,7 @@ bool ReformatRun::stepOnce() {
     }
     if (isBlank(line)) return true;
     if (!convertRecord(line)) return false;
-    if (destination_.error()) return fail(destination_.error());
+    if (destination_.error().failed()) return fail(destination_.error());
     ++records_;
     if (records_ % 5 == 0) callbacks_.showProgress(source_.position() + 1, source_.sizeAtOpen());
     return true;
@@ -239,8 +239,9 @@ bool ReformatRun::convertRecord(std::string_view line) {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
     Lines lines{*this};
-    if (core::Error error = ReadCommaRecord(line, lines, record_)) {
-        if (error.kind == core::ErrorKind::InputPastEnd && source_.error()) error = source_.error();
+    if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
+        if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
+            error = source_.error();
         return fail(std::move(error));
     }
     const auto field = [this](std::size_t k) { return record_.value(k); };
@@ -343,7 +344,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         }
         flushRun();
         const Row& row = rows_[i];
-        if (row.lineupError) return fail(row.lineupError);
+        if (row.lineupError.failed()) return fail(row.lineupError);
         if (row.quoted != Row::Quoted::Copy && !record_.unquoted(i)) {
             // Quoted whatever the value: the output form's last step, written in place.
             if (row.quoted == Row::Quoted::Merge) {
@@ -371,7 +372,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
         }
         std::string_view value = record_.value(row.field);
         if (row.text.used()) {
-            if (core::Error error = row.text.value(value, field, tableSize, merged_, value))
+            if (core::Error error = row.text.value(value, field, tableSize, merged_, value);
+                error.failed())
                 return fail(std::move(error));
         }
         std::string_view formatted;
@@ -379,7 +381,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             formatted = row.format.format(value, scratch_);
         } else {
             const FormatOutcome outcome = row.format.apply(value, scratch_);
-            if (outcome.error) return fail(outcome.error);
+            if (outcome.error.failed()) return fail(outcome.error);
             if (!outcome.message.empty()) callbacks_.showMessage(outcome.message);
             formatted = outcome.value;
         }
@@ -408,8 +410,8 @@ bool ReformatRun::nonNumeric(std::string_view value) {
 
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination) {
-    if (core::Error error = source.open(sourcePath)) return error;
-    if (core::Error error = destination.open(destinationPath)) {
+    if (core::Error error = source.open(sourcePath); error.failed()) return error;
+    if (core::Error error = destination.open(destinationPath); error.failed()) {
         source.close();
         return error;
     }

@@ -13,9 +13,9 @@
 #include "core/Error.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
+#include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FieldFormat.h"
-#include "reformat/LayoutFile.h"
 
 namespace quillex::reformat {
 

@@ -185,12 +185,12 @@ bool ConverterWindow::openFiles() {
     const std::string source = toPath(sourceText());
     const std::string destination = toPath(destinationText());
     const auto openDestination = [&] {
-        if (!destination_.open(destination) || !options_.reportInvalidDestination) return true;
+        if (destination_.open(destination).ok() || !options_.reportInvalidDestination) return true;
         services().messageBox(QStringLiteral("Invalid Destination File."), Icon::Exclamation);
         return false;
     };
     const auto openSource = [&] {
-        if (!source_.open(source)) return true;
+        if (source_.open(source).ok()) return true;
         services().messageBox(options_.invalidSourceText, Icon::Exclamation);
         return false;
     };
@@ -238,12 +238,12 @@ void ConverterWindow::closeFiles() {
 }
 
 core::Error ConverterWindow::runError() const {
-    if (destination_.error()) return destination_.error();
+    if (destination_.error().failed()) return destination_.error();
     return source_.error();
 }
 
 void ConverterWindow::reportRunError() {
-    if (const core::Error error = runError())
+    if (const core::Error error = runError(); error.failed())
         services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reformat/LayoutFile.h"
+#include "reformat/AscLayoutFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {
@@ -30,7 +30,7 @@ TEST(AscLayoutFile, WritesEveryRowWithCrLfAndReadsItBack) {
 
     testing::TempDir dir;
     std::vector<LayoutRow> read;
-    ASSERT_FALSE(readLayoutFile(dir.write("spec.asc", bytes), read));
+    ASSERT_TRUE(readLayoutFile(dir.write("spec.asc", bytes), read).ok());
     EXPECT_EQ(read, rows);
     EXPECT_EQ(readLayoutFile(dir.file("none.asc"), read).text, "No such file or directory");
 }

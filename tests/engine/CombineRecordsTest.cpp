@@ -17,14 +17,14 @@ Outcome combine(const std::string& source, std::uint64_t groupSize,
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
-    EXPECT_FALSE(reader.open(dir.write("in.txt", source)));
+    EXPECT_TRUE(reader.open(dir.write("in.txt", source)).ok());
     const std::string out = destination.empty() ? dir.file("out.txt") : destination;
-    writer.open(out);
+    static_cast<void>(writer.open(out));  // a failed open shows at the first write
     CombineRecordsRun run(reader, writer, groupSize);
     Outcome outcome;
     while (run.step()) ++outcome.records;
     writer.close();
-    outcome.error = writer.error() ? writer.error() : reader.error();
+    outcome.error = writer.error().failed() ? writer.error() : reader.error();
     if (destination.empty()) outcome.output = testing::readFile(out);
     return outcome;
 }
@@ -53,7 +53,7 @@ TEST(CombineRecords, JoinsEveryNLinesWithCommas) {
         const Outcome outcome = combine(c.source, c.n);
         EXPECT_EQ(outcome.output, c.output) << c.source;
         EXPECT_EQ(outcome.records, c.records) << c.source;
-        EXPECT_FALSE(outcome.error);
+        EXPECT_TRUE(outcome.error.ok());
     }
 }
 

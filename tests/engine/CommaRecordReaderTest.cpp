@@ -100,7 +100,7 @@ TEST(ReadCommaRecord, ErrorsPastTheEndAndBeyondTheTable) {
     // Entries the record lacks read as empty and quoted.
     Lines none;
     CommaRecord record(5);
-    ASSERT_FALSE(ReadCommaRecord("x", none, record));
+    ASSERT_TRUE(ReadCommaRecord("x", none, record).ok());
     EXPECT_EQ(record.value(3), "");
     EXPECT_FALSE(record.unquoted(3));
 }
@@ -119,12 +119,12 @@ TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {
     bytes.append(
         std::string(2 * core::LineReader::kBlockSize, 'z'));  // the refill fills the buffer
     core::LineReader source;
-    ASSERT_FALSE(source.open(dir.write("big.csv", bytes)));
+    ASSERT_TRUE(source.open(dir.write("big.csv", bytes)).ok());
     std::string_view line;
     ASSERT_TRUE(source.next(line));
     ASSERT_TRUE(source.next(line));
     CommaRecord record;
-    ASSERT_FALSE(ReadCommaRecord(line, source, record));
+    ASSERT_TRUE(ReadCommaRecord(line, source, record).ok());
     ASSERT_EQ(record.size(), 4u);
     EXPECT_EQ(record.value(0), "1");
     EXPECT_EQ(record.value(1), "keep me");
@@ -135,18 +135,18 @@ TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {
 TEST(SampleFirstRecord, ValuesAndTheLinesTaken) {
     testing::TempDir dir;
     core::LineReader source;
-    ASSERT_FALSE(source.open(dir.write("s.csv", "a,\"b\r\nc\",d\r\nnext\r\n")));
+    ASSERT_TRUE(source.open(dir.write("s.csv", "a,\"b\r\nc\",d\r\nnext\r\n")).ok());
     SampledRecord sample;
-    ASSERT_FALSE(sampleFirstRecord(source, sample));
+    ASSERT_TRUE(sampleFirstRecord(source, sample).ok());
     EXPECT_EQ(sample.values, (std::vector<std::string>{"a", "b\r\nc", "d"}));
     EXPECT_EQ(sample.lines, (std::vector<std::string>{"a,\"b", "c\",d"}));
 
-    ASSERT_FALSE(source.open(dir.write("e.csv", "")));
+    ASSERT_TRUE(source.open(dir.write("e.csv", "")).ok());
     EXPECT_EQ(sampleFirstRecord(source, sample).text, "Input past end of file");
-    ASSERT_FALSE(source.open(dir.write("o.csv", "\"never closed\r\n")));
+    ASSERT_TRUE(source.open(dir.write("o.csv", "\"never closed\r\n")).ok());
     EXPECT_EQ(sampleFirstRecord(source, sample).text, "Input past end of file");
-    ASSERT_FALSE(source.open(dir.write("n.csv", "\r\nx\r\n")));
-    ASSERT_FALSE(sampleFirstRecord(source, sample));
+    ASSERT_TRUE(source.open(dir.write("n.csv", "\r\nx\r\n")).ok());
+    ASSERT_TRUE(sampleFirstRecord(source, sample).ok());
     EXPECT_TRUE(sample.values.empty());
 }
 

@@ -31,8 +31,8 @@ Outcome runOver(const std::string& source, Layout layout) {
     TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
-    EXPECT_FALSE(reader.open(dir.write("in.txt", source)));
-    EXPECT_FALSE(writer.open(dir.file("out.txt")));
+    EXPECT_TRUE(reader.open(dir.write("in.txt", source)).ok());
+    EXPECT_TRUE(writer.open(dir.file("out.txt")).ok());
     CommaToFixedRun run(reader, writer, std::move(layout));
     Outcome outcome;
     while (run.step()) ++outcome.records;

@@ -66,13 +66,13 @@ RunResult runOnFile(const std::string& input) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
-    EXPECT_FALSE(source.open(dir.write("in.txt", input)));
-    EXPECT_FALSE(destination.open(dir.file("out.txt")));
+    EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
+    EXPECT_TRUE(destination.open(dir.file("out.txt")).ok());
     RunResult result;
     const auto run = makeCommaToHtmlRun(source, destination);
     while (run->step()) ++result.steps;
     destination.close();
-    EXPECT_FALSE(destination.error());
+    EXPECT_TRUE(destination.error().ok());
     result.output = testing::readFile(dir.file("out.txt"));
     return result;
 }

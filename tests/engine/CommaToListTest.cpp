@@ -17,13 +17,13 @@ std::string runOnFile(const std::string& input, bool compress, ListStep step) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
-    EXPECT_FALSE(source.open(dir.write("in.txt", input)));
-    EXPECT_FALSE(destination.open(dir.file("out.txt")));
+    EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
+    EXPECT_TRUE(destination.open(dir.file("out.txt")).ok());
     const auto run = makeCommaToListRun(source, destination, compress, step);
     while (run->step()) {
     }
     destination.close();
-    EXPECT_FALSE(destination.error());
+    EXPECT_TRUE(destination.error().ok());
     return testing::readFile(dir.file("out.txt"));
 }
 
@@ -78,8 +78,8 @@ TEST(CommaToList, FieldStepsStoppedMidRecordKeepOnlyTheRecordsBefore) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
-    ASSERT_FALSE(source.open(dir.write("in.txt", "a,b\r\n\"c\r\nd\",e,f\r\ng\r\n")));
-    ASSERT_FALSE(destination.open(dir.file("out.txt")));
+    ASSERT_TRUE(source.open(dir.write("in.txt", "a,b\r\n\"c\r\nd\",e,f\r\ng\r\n")).ok());
+    ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
     auto run = makeCommaToListRun(source, destination, true, ListStep::Field);
     // a | b (record done) | c+d | e: stopped before f.
     for (int i = 0; i < 4; ++i) {

@@ -19,13 +19,13 @@ TEST(AppendWriter, CreatesAppendsAndNeverTruncates) {
     const std::string path = dir.file("out.txt");
     {
         AppendWriter writer;
-        ASSERT_FALSE(writer.open(path));
+        ASSERT_TRUE(writer.open(path).ok());
         writer.write("a");
         writer.endRecord();
     }
     {
         AppendWriter writer;
-        ASSERT_FALSE(writer.open(path));
+        ASSERT_TRUE(writer.open(path).ok());
         writer.buffer() += "b";
         writer.endRecord();
         writer.close();
@@ -44,12 +44,12 @@ TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
         std::string expected(before, 'o');
         if (before) {
             AppendWriter first;
-            ASSERT_FALSE(first.open(path));
+            ASSERT_TRUE(first.open(path).ok());
             first.write(expected);
         }
         {
             AppendWriter writer;
-            ASSERT_FALSE(writer.open(path));
+            ASSERT_TRUE(writer.open(path).ok());
             for (int i = 0; i < 60000; ++i) {
                 const std::string record = std::to_string(i * 7919);
                 writer.write(record);
@@ -65,7 +65,7 @@ TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
 
 TEST(AppendWriter, KeepsTheFirstErrorOfAFullDisk) {
     AppendWriter writer;
-    ASSERT_FALSE(writer.open("/dev/full"));
+    ASSERT_TRUE(writer.open("/dev/full").ok());
     writer.write("x");
     writer.endRecord();
     writer.flush();
@@ -79,7 +79,7 @@ TEST(AppendWriter, WithoutADestinationTheFirstRecordFails) {
     testing::TempDir dir;
     AppendWriter writer;
     const Error error = writer.open(dir.file("no/such/folder.txt"));
-    EXPECT_TRUE(error);
+    EXPECT_TRUE(error.failed());
     writer.endRecord();
     EXPECT_EQ(writer.error().text, error.text);
 }

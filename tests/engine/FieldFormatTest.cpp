@@ -63,7 +63,7 @@ TEST(FieldFormat, EachFormatTextWithItsExactTest) {
     for (const Case& c : cases) {
         const FormatResult result = FormatFieldValue(c.value, c.format);
         EXPECT_EQ(result.value, c.expected) << c.format << " / " << c.value;
-        EXPECT_FALSE(result.error) << c.format;
+        EXPECT_TRUE(result.error.ok()) << c.format;
         EXPECT_EQ(result.message, "") << c.format;
     }
 }
@@ -153,7 +153,7 @@ TEST(FieldFormat, InvalidMaskPositionEmptiesTheValueWithAMessage) {
         const FormatResult formatted = FormatFieldValue("abc", format);
         EXPECT_EQ(formatted.value, "") << format;
         EXPECT_EQ(formatted.message, "Error in abc") << format;
-        EXPECT_FALSE(formatted.error) << format;  // the run goes on
+        EXPECT_TRUE(formatted.error.ok()) << format;  // the run goes on
     }
 }
 

@@ -25,7 +25,7 @@ TEST(FileAppend, AppendsWholeFilesEachFollowedByCrLf) {
     std::string expected;
     for (const auto& [content, appended] : cases) {
         const AppendOutcome outcome = appendFileTo(work, dir.write("in.txt", content));
-        ASSERT_FALSE(outcome.error) << outcome.error.text;
+        ASSERT_TRUE(outcome.error.ok()) << outcome.error.text;
         EXPECT_FALSE(outcome.stopped);
         EXPECT_EQ(outcome.bytes, appended.size());
         expected += appended;
@@ -39,7 +39,7 @@ TEST(FileAppend, StreamsFilesLargerThanItsBlocks) {
     for (int i = 0; i < 300000; ++i) big += "record " + std::to_string(i) + "\r\n";
     ASSERT_GT(big.size(), 3u * 1024 * 1024);
     const std::string work = dir.write("work.txt", "old\r\n");
-    ASSERT_FALSE(appendFileTo(work, dir.write("big.txt", big)).error);
+    ASSERT_TRUE(appendFileTo(work, dir.write("big.txt", big)).error.ok());
     EXPECT_EQ(testing::readFile(work), "old\r\n" + big + "\r\n");
 }
 
@@ -54,14 +54,14 @@ TEST(FileAppend, APipeIsReadToItsEnd) {
     const std::string work = dir.file("work.txt");
     const AppendOutcome outcome = appendFileTo(work, fifo);
     writer.join();
-    ASSERT_FALSE(outcome.error) << outcome.error.text;
+    ASSERT_TRUE(outcome.error.ok()) << outcome.error.text;
     EXPECT_EQ(testing::readFile(work), text + "\r\n");
 }
 
 TEST(FileAppend, TheWorkFileAppendedToItselfDoublesAndEnds) {
     testing::TempDir dir;
     const std::string work = dir.write("WORKFILE.TXT", "x\r\n");
-    ASSERT_FALSE(appendFileTo(work, work).error);
+    ASSERT_TRUE(appendFileTo(work, work).error.ok());
     EXPECT_EQ(testing::readFile(work), "x\r\nx\r\n\r\n");
 }
 
@@ -84,16 +84,16 @@ TEST(FileAppend, AStopBetweenBlocksWritesNoLineEnd) {
     const AppendOutcome outcome =
         appendFileTo(work, dir.write("in.txt", "abc"), [] { return true; });
     EXPECT_TRUE(outcome.stopped);
-    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.error.ok());
     EXPECT_EQ(testing::readFile(work), "");
 }
 
 TEST(FileAppend, DeletingAMissingWorkFileIsNoError) {
     testing::TempDir dir;
     const std::string work = dir.write("WORKFILE.TXT", "x");
-    EXPECT_FALSE(deleteWorkFile(work));
+    EXPECT_TRUE(deleteWorkFile(work).ok());
     EXPECT_FALSE(std::filesystem::exists(work));
-    EXPECT_FALSE(deleteWorkFile(work));
+    EXPECT_TRUE(deleteWorkFile(work).ok());
     // One that exists and cannot be deleted (here a folder of that name) reports why.
     std::filesystem::create_directory(work);
     EXPECT_EQ(deleteWorkFile(work).text, "Is a directory");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {

@@ -18,14 +18,14 @@
 #include "convert/delimited/FileAppend.h"
 #include "convert/delimited/TabToComma.h"
 #include "convert/fixed/CommaToFixed.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "convert/fixed/FixedRestructure.h"
 #include "convert/fixed/FixedToComma.h"
-#include "convert/fixed/LayoutFile.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
+#include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
-#include "reformat/LayoutFile.h"
 #include "reformat/ReformatRun.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
@@ -61,14 +61,14 @@ std::string runOver(const std::string& sourcePath, const TempDir& dir, const Mak
     core::LineReader source;
     core::AppendWriter destination;
     const std::string out = dir.file("out.txt");
-    EXPECT_FALSE(source.open(sourcePath));
-    EXPECT_FALSE(destination.open(out));
+    EXPECT_TRUE(source.open(sourcePath).ok());
+    EXPECT_TRUE(destination.open(out).ok());
     auto run = make(source, destination);
     while (run->steps(1 << 20) > 0) {
     }
     destination.close();
-    EXPECT_FALSE(source.error()) << source.error().text;
-    EXPECT_FALSE(destination.error()) << destination.error().text;
+    EXPECT_TRUE(source.error().ok()) << source.error().text;
+    EXPECT_TRUE(destination.error().ok()) << destination.error().text;
     return readFile(out);
 }
 
@@ -97,17 +97,17 @@ struct NoQuestions final : reformat::RunCallbacks {
 std::string reformatOver(const std::string& sourcePath, const TempDir& dir,
                          const std::string& asc) {
     std::vector<reformat::LayoutRow> lines;
-    EXPECT_FALSE(reformat::readLayoutFile(dir.write("layout.asc", asc), lines));
+    EXPECT_TRUE(reformat::readLayoutFile(dir.write("layout.asc", asc), lines).ok());
     core::LineReader source;
     core::AppendWriter destination;
     const std::string out = dir.file("out.txt");
-    EXPECT_FALSE(source.open(sourcePath));
+    EXPECT_TRUE(source.open(sourcePath).ok());
     reformat::SampledRecord sample;
-    EXPECT_FALSE(reformat::sampleFirstRecord(source, sample));
+    EXPECT_TRUE(reformat::sampleFirstRecord(source, sample).ok());
     std::vector<reformat::LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
     const std::size_t gridRowCount = grid.size() + 1;
     reformat::applyLayout(grid, lines);
-    EXPECT_FALSE(destination.open(out));
+    EXPECT_TRUE(destination.open(out).ok());
     NoQuestions callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
                               callbacks);
@@ -181,7 +181,7 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
         {"combine-files", allBytesBut(""), allBytesBut("") + "\r\n",
          [](const std::string& path, const TempDir& dir) {
              const std::string work = dir.file("WORKFILE.TXT");
-             EXPECT_FALSE(convert::appendFileTo(work, path).error);
+             EXPECT_TRUE(convert::appendFileTo(work, path).error.ok());
              return readFile(work);
          }},
         {"fixed2csv", lineText,
@@ -246,7 +246,7 @@ TEST(HostileInput, AnAttachedFileThatIsAlsoTheDestinationEndsAtItsFormerSize) {
     core::LineReader source;
     source.attach(fd);
     core::AppendWriter destination;
-    ASSERT_FALSE(destination.open(path));
+    ASSERT_TRUE(destination.open(path).ok());
     auto run = convert::makeTabToCommaRun(source, destination);
     std::uint64_t records = 0;
     // Without the stop the run would read its own output for ever; give up well past the end.
@@ -268,7 +268,7 @@ TEST(HostileInput, AFileWithoutASizeIsReadToItsEnd) {
         core::LineReader source;
         const int fd = byName ? -1 : ::open("/proc/self/status", O_RDONLY);
         if (byName)
-            ASSERT_FALSE(source.open("/proc/self/status"));
+            ASSERT_TRUE(source.open("/proc/self/status").ok());
         else
             source.attach(fd);
         std::string_view line;
@@ -278,10 +278,11 @@ TEST(HostileInput, AFileWithoutASizeIsReadToItsEnd) {
     }
     TempDir dir;
     const std::string work = dir.file("WORKFILE.TXT");
-    ASSERT_FALSE(convert::appendFileTo(work, "/proc/self/status").error);
+    ASSERT_TRUE(convert::appendFileTo(work, "/proc/self/status").error.ok());
     EXPECT_EQ(readFile(work).substr(0, 5), "Name:");
     // An empty work file appended to itself still ends, with its line end.
-    ASSERT_FALSE(convert::appendFileTo(dir.write("empty.txt", ""), dir.file("empty.txt")).error);
+    ASSERT_TRUE(
+        convert::appendFileTo(dir.write("empty.txt", ""), dir.file("empty.txt")).error.ok());
     EXPECT_EQ(readFile(dir.file("empty.txt")), "\r\n");
 }
 

@@ -10,11 +10,11 @@ namespace {
 
 std::vector<std::string> linesOf(const std::string& path) {
     LineReader reader;
-    EXPECT_FALSE(reader.open(path));
+    EXPECT_TRUE(reader.open(path).ok());
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.next(line)) lines.emplace_back(line);
-    EXPECT_FALSE(reader.error());
+    EXPECT_TRUE(reader.error().ok());
     return lines;
 }
 
@@ -59,7 +59,7 @@ TEST(LineReader, LinesLongerThanTheBufferAndPositions) {
     const std::string longLine(LineReader::kBlockSize * 5 + 17, 'y');
     const std::string path = dir.write("in.txt", "ab\r\n" + longLine + "\rz");
     LineReader reader;
-    ASSERT_FALSE(reader.open(path));
+    ASSERT_TRUE(reader.open(path).ok());
     std::string_view line;
     ASSERT_TRUE(reader.next(line));
     EXPECT_EQ(line, "ab");
@@ -77,7 +77,7 @@ TEST(LineReader, ReadsOnlyTheBytesTheFileHadWhenOpened) {
     testing::TempDir dir;
     const std::string path = dir.write("in.txt", "one\r\ntwo\r\n");
     LineReader reader;
-    ASSERT_FALSE(reader.open(path));
+    ASSERT_TRUE(reader.open(path).ok());
     std::ofstream(path, std::ios::app | std::ios::binary) << "three\r\n";
     std::vector<std::string> lines;
     std::string_view line;

@@ -29,7 +29,7 @@ TEST(MergeFields, ReplacesReferencesByFieldValues) {
     };
     for (const auto& [text, expected] : cases) {
         const MergeResult result = MergeFields(text, kRecord, 4);
-        EXPECT_FALSE(result.error) << text;
+        EXPECT_TRUE(result.error.ok()) << text;
         EXPECT_EQ(result.value, expected) << text;
     }
 }
@@ -64,7 +64,7 @@ TEST(MergeText, RowValueFromTheFixedText) {
     };
     for (const auto& [text, expected] : cases) {
         const MergeText merge(text);
-        EXPECT_FALSE(merge.value("lined up", field, 3, out, value)) << text;
+        EXPECT_TRUE(merge.value("lined up", field, 3, out, value).ok()) << text;
         EXPECT_EQ(value, expected) << text;
     }
     EXPECT_EQ(MergeText("[4]").value("x", field, 3, out, value).kind,

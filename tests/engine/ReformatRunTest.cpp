@@ -61,7 +61,8 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
-    EXPECT_FALSE(openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer));
+    EXPECT_TRUE(
+        openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer).ok());
     ScriptedCallbacks own;
     ScriptedCallbacks& callbacks = scripted ? *scripted : own;
     ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks);
@@ -363,7 +364,7 @@ TEST(ReformatRun, AReadFailureBetweenRecordsKeepsTheRecordsBefore) {
     core::LineReader reader;
     reader.attach(failing.fd());
     core::AppendWriter writer;
-    ASSERT_FALSE(writer.open(dir.file("out")));
+    ASSERT_TRUE(writer.open(dir.file("out")).ok());
     ScriptedCallbacks callbacks;
     ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
     while (run.step()) {
@@ -397,7 +398,7 @@ TEST(ReformatRun, StopIsConfirmedAtTheStartOfTheNextRecord) {
     for (int i = 1; i <= 12; ++i) source += std::to_string(i) + "\r\n";
     core::LineReader reader;
     core::AppendWriter writer;
-    ASSERT_FALSE(openRunFiles(dir.write("in.csv", source), dir.file("out"), reader, writer));
+    ASSERT_TRUE(openRunFiles(dir.write("in.csv", source), dir.file("out"), reader, writer).ok());
     ScriptedCallbacks callbacks;
     callbacks.answers = {false, true};
     ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
@@ -422,8 +423,8 @@ TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
-    ASSERT_FALSE(
-        openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader, writer));
+    ASSERT_TRUE(
+        openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader, writer).ok());
     ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
     run.requestStop();
     ASSERT_TRUE(run.step());   // declined
@@ -435,7 +436,8 @@ TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
     ScriptedCallbacks late;
     core::LineReader reader2;
     core::AppendWriter writer2;
-    ASSERT_FALSE(openRunFiles(dir.write("in2.csv", "1\r\n"), dir.file("out2"), reader2, writer2));
+    ASSERT_TRUE(
+        openRunFiles(dir.write("in2.csv", "1\r\n"), dir.file("out2"), reader2, writer2).ok());
     ReformatRun run2(takeSnapshot({lineup("1")}, 21), reader2, writer2, late);
     ASSERT_TRUE(run2.step());
     run2.requestStop();
@@ -450,9 +452,10 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     const std::string rest = "x,1\r\n\r\nx,2\r\nx,3\r\nx,4\r\nx,5\r\nx,6\r\nx,7\r\nx,8\r\nx,9\r\n";
     core::LineReader reader;
     core::AppendWriter writer;
-    ASSERT_FALSE(openRunFiles(dir.write("in.csv", source + rest), dir.file("out"), reader, writer));
+    ASSERT_TRUE(
+        openRunFiles(dir.write("in.csv", source + rest), dir.file("out"), reader, writer).ok());
     SampledRecord sample;
-    ASSERT_FALSE(sampleFirstRecord(reader, sample));
+    ASSERT_TRUE(sampleFirstRecord(reader, sample).ok());
     ScriptedCallbacks callbacks;
     ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
                     reader, writer, callbacks);

@@ -24,11 +24,11 @@ std::size_t entries(const fs::path& folder) {
 TEST(SafeSave, CreatesOrReplacesTheWholeContent) {
     testing::TempDir dir;
     const std::string path = dir.file("a.txt");
-    ASSERT_FALSE(safeSave(path, "first\r\n"));
+    ASSERT_TRUE(safeSave(path, "first\r\n").ok());
     EXPECT_EQ(testing::readFile(path), "first\r\n");
-    ASSERT_FALSE(safeSave(path, "x"));  // shorter: nothing of the old content is left
+    ASSERT_TRUE(safeSave(path, "x").ok());  // shorter: nothing of the old content is left
     EXPECT_EQ(testing::readFile(path), "x");
-    ASSERT_FALSE(safeSave(path, ""));
+    ASSERT_TRUE(safeSave(path, "").ok());
     EXPECT_EQ(testing::readFile(path), "");
     EXPECT_EQ(entries(dir.path()), 1u);  // no temporary file left
 }
@@ -38,7 +38,7 @@ TEST(SafeSave, KeepsTheTargetsPermissionsAndFollowsLinks) {
     const std::string path = dir.write("a.txt", "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     fs::create_symlink(path, dir.file("link.txt"));
-    ASSERT_FALSE(safeSave(dir.file("link.txt"), "new"));
+    ASSERT_TRUE(safeSave(dir.file("link.txt"), "new").ok());
     EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
     EXPECT_EQ(testing::readFile(path), "new");
     struct stat info;

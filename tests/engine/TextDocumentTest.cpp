@@ -67,7 +67,7 @@ TEST(TextDocument, ReadsWholeFilesAndRefusesWhatItCannot) {
     testing::TempDir dir;
     const std::string bytes("a\r\nb\0\xFF", 6);
     ReadResult read = readWholeFile(dir.write("a.txt", bytes));
-    EXPECT_FALSE(read.error);
+    EXPECT_TRUE(read.error.ok());
     EXPECT_EQ(read.bytes, bytes);
 
     EXPECT_EQ(readWholeFile(dir.file("missing.txt")).error.text, "No such file or directory");
@@ -75,13 +75,13 @@ TEST(TextDocument, ReadsWholeFilesAndRefusesWhatItCannot) {
     read = readWholeFile(dir.write("big.txt", "123456"), 5);
     EXPECT_EQ(read.error.text, "File too large");
     EXPECT_TRUE(read.bytes.empty());
-    EXPECT_FALSE(readWholeFile(dir.file("big.txt"), 6).error);
+    EXPECT_TRUE(readWholeFile(dir.file("big.txt"), 6).error.ok());
 }
 
 TEST(TextDocument, SaveWritesTheFileForm) {
     testing::TempDir dir;
     const std::string path = dir.write("a.txt", "old content that is longer\r\n");
-    ASSERT_FALSE(saveDocument(path, "x\ny"));
+    ASSERT_TRUE(saveDocument(path, "x\ny").ok());
     EXPECT_EQ(testing::readFile(path), "x\r\ny\r\n");
 }
 

@@ -21,9 +21,9 @@ TEST(WorkFile, DeleteIsSilentForAMissingFileAndReportsAFailure) {
     testing::TempDir dir;
     const std::string path = workFilePath(dir.path().string() + "/");
     dir.write("TEMP.TXT", "x\r\n");
-    EXPECT_FALSE(deleteWorkFile(path));
+    EXPECT_TRUE(deleteWorkFile(path).ok());
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(deleteWorkFile(path));  // already gone
+    EXPECT_TRUE(deleteWorkFile(path).ok());  // already gone
 
     // A folder of that name that cannot be removed.
     std::filesystem::create_directory(path);

@@ -10,7 +10,7 @@ bool CombineRecordsRun::step() {
     out.append(line);
     for (std::uint64_t i = 1; i < groupSize_; ++i) {
         if (!source_.next(line)) {
-            if (source_.error()) {
+            if (source_.error().failed()) {
                 out.truncate(recordStart);  // a group cut short by a failure is not written
                 return false;
             }
@@ -20,7 +20,7 @@ bool CombineRecordsRun::step() {
         out.append(line);
     }
     destination_.endRecord();
-    return !destination_.error();
+    return destination_.error().ok();
 }
 
 }  // namespace quillex::convert

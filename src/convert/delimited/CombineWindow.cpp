@@ -80,7 +80,7 @@ class CombineWindow final : public QWidget {
         ui::services().setBusy(true);
         const AppendOutcome outcome = appendFileTo(workFile, ui::toPath(*chosen));
         ui::services().setBusy(false);
-        if (outcome.error) {
+        if (outcome.error.failed()) {
             ui::services().messageBox(QString::fromStdString(outcome.error.text),
                                       ui::Icon::Exclamation);
             return;
@@ -93,7 +93,7 @@ class CombineWindow final : public QWidget {
     }
 
     void deleteWorkfile() {
-        if (const core::Error error = deleteWorkFile(ui::toPath(workFile_)))
+        if (const core::Error error = deleteWorkFile(ui::toPath(workFile_)); error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 

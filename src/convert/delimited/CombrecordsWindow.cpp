@@ -39,7 +39,7 @@ class CombrecordsWindow final : public ui::ConverterWindow {
     void runEnded(bool) override {
         // A destination that could not be opened shows itself at the first write: with nothing
         // read from the source there was none.
-        if (source_.position() == 0 && !source_.error()) return;
+        if (source_.position() == 0 && source_.error().ok()) return;
         reportRunError();
     }
 

@@ -18,7 +18,7 @@ class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
         if (commaRowToHtml(source_, splitter_, out) == core::CommaSplitter::Result::UnclosedAtEnd &&
-            source_.error()) {
+            source_.error().failed()) {
             out.truncate(start);  // a record cut short by a read failure is not written
             return false;
         }

@@ -20,7 +20,7 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
         splitter_.beginInPlace(core::trimSpaces(line));
         if (commaFieldsToList(source_, splitter_, compress_, out) ==
                 core::CommaSplitter::Result::UnclosedAtEnd &&
-            source_.error()) {
+            source_.error().failed()) {
             out.truncate(start);  // a record cut short by a read failure is not written
             return false;
         }
@@ -43,7 +43,7 @@ class FieldAtATime final : public core::RecordRun {
         if (!inRecord_ && !startRecord()) return false;
         core::CommaField field;
         const core::CommaSplitter::Result result = splitter_.next(field, source_);
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error()) {
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
             inRecord_ = false;  // a record cut short by a read failure is not written
             return false;
         }

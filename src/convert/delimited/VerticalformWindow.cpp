@@ -62,7 +62,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
     bool openFiles() override {
         const QString destination = destinationText();
         const std::string destinationPath = ui::toPath(destination);
-        if (destination_.open(destinationPath)) {
+        if (destination_.open(destinationPath).failed()) {
             ui::services().messageBox(QStringLiteral("Invalid Destination File."),
                                       ui::Icon::Exclamation);
             return false;
@@ -74,7 +74,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
             destination_.close();
             return false;
         }
-        if (source_.open(ui::toPath(sourceText()))) {
+        if (source_.open(ui::toPath(sourceText())).failed()) {
             ui::services().messageBox(QStringLiteral("Invalid Source File."),
                                       ui::Icon::Exclamation);
             destination_.close();
@@ -91,7 +91,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
     // A run over the whole source closes the window, unless a read or write failed on the way:
     // then the failure is shown and the window stays, as it does after Stop.
     void runEnded(bool completed) override {
-        if (runError()) return reportRunError();
+        if (runError().failed()) return reportRunError();
         if (completed) ui::closeWindow(this);
     }
 

@@ -48,7 +48,7 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
 }
 
 bool CommaToFixedRun::stepOnce() {
-    if (fault_ != Fault::None || destination_.error()) return false;
+    if (fault_ != Fault::None || destination_.error().failed()) return false;
     std::string_view line;
     if (!source_.next(line)) return false;
     core::OutBuffer& out = destination_.buffer();
@@ -74,7 +74,7 @@ bool CommaToFixedRun::stepOnce() {
         });
     if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
         // A read failure is the reader's own error; only a clean end is a fault here.
-        if (!source_.error()) fault_ = Fault::UnclosedQuote;
+        if (source_.error().ok()) fault_ = Fault::UnclosedQuote;
         out.truncate(recordStart);
         return false;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "core/AppendWriter.h"
 #include "core/CommaSplitter.h"
 #include "core/LineReader.h"

@@ -28,12 +28,12 @@ class Conv2fixWindow final : public LayoutFileWindow {
 
   protected:
     bool openFiles() override {
-        if (destination_.open(ui::toPath(destinationText()))) {
+        if (destination_.open(ui::toPath(destinationText())).failed()) {
             ui::services().messageBox(QStringLiteral("Invalid Destination File"),
                                       ui::Icon::Exclamation);
             return false;
         }
-        if (source_.open(ui::toPath(sourceText()))) {
+        if (source_.open(ui::toPath(sourceText())).failed()) {
             ui::services().messageBox(QStringLiteral("Invalid Source File"), ui::Icon::Exclamation);
             destination_.close();  // it stays, created empty if it was missing
             return false;

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {

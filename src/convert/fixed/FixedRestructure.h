@@ -4,7 +4,7 @@
 // A value longer than its width is written whole, moving the later fields right.
 #include <string_view>
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {

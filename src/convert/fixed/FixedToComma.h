@@ -4,7 +4,7 @@
 // Nothing inside a value is escaped.
 #include <string_view>
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {

@@ -104,7 +104,8 @@ class FixedtxtWindow final : public QWidget {
             ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open, kFilter);
         if (!chosen) return;
         const ReadResult read = readWholeFile(ui::toPath(*chosen));
-        if (read.error) return;  // the text stays; the chosen name is the current one all the same
+        if (read.error.failed())
+            return;  // the text stays; the chosen name is the current one all the same
         showDocument(toEditorText(read.bytes));
     }
 
@@ -159,7 +160,7 @@ class FixedtxtWindow final : public QWidget {
     void write(const QString& path) {
         const core::Error error =
             saveDocument(ui::toPath(path), encoded(text_->document()->toRawText()), bom_);
-        if (error)
+        if (error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 

@@ -4,7 +4,7 @@
 // opened, so that a faulty layout leaves the destination as it was.
 #include <QLineEdit>
 
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 #include "ui/ConverterWindow.h"
 #include "ui/TextBridge.h"
 

@@ -100,7 +100,7 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
         result.bytes.append(block, std::size_t(n));
     }
     ::close(fd);
-    if (result.error) result.bytes.clear();
+    if (result.error.failed()) result.bytes.clear();
     return result;
 }
 

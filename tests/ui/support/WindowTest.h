@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
+#include "support/FakeServices.h"
 #include "support/TempDir.h"
 #include "ui/ConverterWindow.h"
-#include "ui/FakeServices.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::testing {

@@ -11,9 +11,9 @@
 namespace quillex::convert {
 namespace {
 
-class MisccconWindow final : public ui::ConverterWindow {
+class MiscconWindow final : public ui::ConverterWindow {
   public:
-    MisccconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
+    MiscconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
         delimiterlist_ = new QComboBox;
         delimiterlist_->setObjectName("Delimiterlist");
         delimiterlist_->setEditable(true);
@@ -61,4 +61,4 @@ class MisccconWindow final : public ui::ConverterWindow {
 }  // namespace
 }  // namespace quillex::convert
 
-QUILLEX_REGISTER_WINDOW(Misccon, quillex::convert::MisccconWindow)
+QUILLEX_REGISTER_WINDOW(Misccon, quillex::convert::MiscconWindow)

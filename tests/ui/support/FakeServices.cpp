@@ -1,4 +1,4 @@
-#include "ui/FakeServices.h"
+#include "support/FakeServices.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "reformat/LayoutFile.h"
+#include "reformat/AscLayoutFile.h"
 
 #include <algorithm>
 
@@ -40,11 +40,11 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
 
 core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows) {
     core::LineReader file;
-    if (core::Error error = file.open(path)) return error;
+    if (core::Error error = file.open(path); error.failed()) return error;
     std::vector<LayoutRow> read;
     std::string_view line;
     while (file.next(line)) read.push_back(rowOfLine(line));
-    if (file.error()) return file.error();  // a file not read to its end changes nothing
+    if (file.error().failed()) return file.error();  // a file not read to its end changes nothing
     rows = std::move(read);
     return core::Error::none();
 }

@@ -1,4 +1,4 @@
-#include "convert/fixed/LayoutFile.h"
+#include "convert/fixed/FixedLayoutFile.h"
 
 #include <cmath>
 
@@ -109,7 +109,7 @@ std::string readLayoutLine(std::string_view line, int lineNumber, LayoutSyntax s
 LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax) {
     LayoutReading reading;
     core::LineReader file;
-    if (path.empty() || file.open(path)) {
+    if (path.empty() || file.open(path).failed()) {
         reading.message = "Specification File is not valid.";
         return reading;
     }
@@ -128,7 +128,7 @@ LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax) {
         reading.layout.rows.push_back(row);
     }
     // A file that cannot be read to its end (a device, a failing disk) is not a layout.
-    if (file.error()) {
+    if (file.error().failed()) {
         reading.layout.rows.clear();
         reading.message = "Specification File is not valid.";
     }

@@ -8,7 +8,7 @@ using ui::Answer;
 using ui::Buttons;
 using ui::Icon;
 
-class MisccconTest : public WindowFixture<> {
+class MiscconTest : public WindowFixture<> {
     Q_OBJECT
 
     QComboBox* delimiterlist() { return control<QComboBox>(w(), "Delimiterlist"); }
@@ -159,5 +159,5 @@ class MisccconTest : public WindowFixture<> {
     }
 };
 
-QTEST_MAIN(MisccconTest)
-#include "MisccconTest.moc"
+QTEST_MAIN(MiscconTest)
+#include "MiscconTest.moc"
