@@ -1,7 +1,9 @@
 #pragma once
-// Asciiform: the reformatter's window. The layout grid with its two pick lists, the toolbar
-// with tooltips, the layout document (New, Open, Save, Save As, Close), sampling of the source,
-// and the run into the work file, driven in slices from the event loop.
+// Asciiform: the reformatter's window. The layout grid with its two pick lists, the toolbar,
+// sampling of the source, and the run into the work file, driven in slices from the event loop.
+// The layout document (LayoutDocument) and the toolbar's tooltip (ToolbarTooltipWidget) are
+// parts of their own; the editing and the run live in AsciiformWindowEditing.cpp and
+// AsciiformWindowRun.cpp. This file's class builds the controls and menus and wires them.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -13,17 +15,16 @@
 
 class QAction;
 class QFrame;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenuBar;
 class QPushButton;
-class QTimer;
 
 namespace quillex::reformat {
 
-struct LayoutRow;
+class LayoutDocument;
 class SpecGridWidget;
+class ToolbarTooltipWidget;
 class ToolbarWidget;
 class WindowRun;
 
@@ -57,51 +58,28 @@ class AsciiformWindow final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    friend class WindowRun;
-
     void buildMenus(QMenuBar* bar);
     void buildToolbar();
+
+    // Editing (AsciiformWindowEditing.cpp).
     void fillFormatList();
     void showLists(bool formatList, bool lineupList);
-
-    // The document.
-    std::vector<QString> specColumns() const;
-    void markChangedIf(const std::vector<QString>& before);
-    // Asks the save question when there are unsaved changes; false when the command must stop
-    // (Cancel, or a Yes whose save did not happen).
-    bool settleUnsaved(ui::Buttons buttons, const QString& title);
-    bool saveCurrent();  // Save, or Save As without a name; true when written
-    bool saveAs();
-    bool writeLayout(const QString& path);
-    QString specFile() const;
-    std::vector<LayoutRow> gridRows() const;  // the Lineup, Text and Format of every row
-
-    // Editing.
     void onCellClicked(int row, int column);
     void onListChosen(QListWidget* list, QListWidgetItem* item);
     void enterFixedText(int row);
-    void clearRow(int row);  // its Lineup, Text and Format
 
     // Sampling: fills the grid (and the lineup list) from the first record; the field count.
     void fillFromSample(const std::vector<std::string>& values, bool fillLineupList);
 
-    // The run.
+    // The run (AsciiformWindowRun.cpp).
     bool runSlice();  // true: another slice is due
     void finishRun();
     void showProgress(std::uint64_t size, std::uint64_t position);
     void hideProgress();
 
-    // Toolbar and tooltip.
     void onToolbarClicked(int index);
-    void onToolbarHovered(int index);
-    void onExecuteHovered();
-    void hideTooltip();
-    void onTimer1();
-    int tooltipWidth(const QString& text) const;
-    void placeTooltip(int left, const QString& text);
 
     QString workFileName() const;
     QWidget* showOtherWindow(const QString& name);
@@ -115,14 +93,10 @@ class AsciiformWindow final : public QWidget {
     QFrame* shape1_ = nullptr;
     QFrame* shape2_ = nullptr;
     int fullBarWidth_ = 0;
-    QLabel* yellowbox_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
-    QString tipText_;
-    int tipLeft_ = 0;
+    ToolbarTooltipWidget* tooltip_ = nullptr;  // Yellowbox
     QAction* mnuSave_ = nullptr;
+    std::unique_ptr<LayoutDocument> document_;
 
-    ui::FileDialogState dialogcontrol_;   // layout files
     ui::FileDialogState dialogcontrol2_;  // source files
 
     std::unique_ptr<WindowRun> run_;

@@ -124,6 +124,10 @@ void SpecGridWidget::setCellBytes(int row, int column, std::string_view bytes) {
     }
 }
 
+void SpecGridWidget::clearLayoutRow(int row) {
+    for (int c = Lineup; c <= Format; ++c) setCell(row, c, {});
+}
+
 void SpecGridWidget::setCurrent(int row, int column) {
     setCurrentCell(row - 1, column, QItemSelectionModel::ClearAndSelect);
 }

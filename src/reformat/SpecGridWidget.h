@@ -26,6 +26,8 @@ class SpecGridWidget final : public QTableWidget {
     // as UTF-8, so a layout that is opened and saved again keeps its bytes.
     std::string cellBytes(int row, int column) const;
     void setCellBytes(int row, int column, std::string_view bytes);
+    // Empties the row's Lineup, Text and Format.
+    void clearLayoutRow(int row);
 
     // The current cell, data rows from 1; 0 when there is none.
     int currentDataRow() const { return currentRow() + 1; }

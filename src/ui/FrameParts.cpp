@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVariant>
 
+#include "core/Error.h"
 #include "ui/Services.h"
+#include "ui/TextBridge.h"
 
 namespace quillex::ui {
 
@@ -21,6 +23,10 @@ QPushButton* makeButton(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
     return button;
+}
+
+void showError(const core::Error& error) {
+    services().messageBox(fromBytes(error.text), Icon::Exclamation);
 }
 
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption) {

@@ -9,6 +9,10 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
+namespace quillex::core {
+struct Error;
+}
+
 namespace quillex::ui {
 
 QLabel* makeLabel(const QString& name, const QString& text);
@@ -19,6 +23,8 @@ QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
 QMenu* addHelpMenu(QMenuBar* bar);
 // A menu bar holding only that Help menu.
 QMenuBar* makeHelpMenuBar(QWidget* parent);
+// The error's text in a message box with the exclamation icon.
+void showError(const core::Error& error);
 
 }  // namespace quillex::ui
 

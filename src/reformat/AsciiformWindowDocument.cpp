@@ -1,0 +1,153 @@
+#include "reformat/AsciiformWindowDocument.h"
+
+#include <QAction>
+#include <filesystem>
+
+#include "core/SafeSave.h"
+#include "reformat/AscLayoutFile.h"
+#include "reformat/SpecGridWidget.h"
+#include "reformat/SpecState.h"
+#include "ui/FrameParts.h"
+#include "ui/TextBridge.h"
+
+namespace quillex::reformat {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::services;
+
+namespace {
+
+const QString kLayoutFilter = QStringLiteral("ASCII Spec Files(*.asc)|*.asc");
+const QString kSaveQuestion = QStringLiteral(
+    "The document has changed and you have not saved it.  Do you want to save it now?");
+
+}  // namespace
+
+LayoutDocument::LayoutDocument(SpecGridWidget* grid, QAction* saveItem)
+    : grid_(grid), saveItem_(saveItem) {}
+
+bool LayoutDocument::changed() const {
+    return specState().specChanged == 1;
+}
+
+void LayoutDocument::setChanged(bool changed) {
+    specState().specChanged = changed ? 1 : 0;
+}
+
+std::vector<QString> LayoutDocument::columns() const {
+    std::vector<QString> cells;
+    cells.reserve(std::size_t(grid_->dataRows()) * 3);
+    for (int r = 1; r <= grid_->dataRows(); ++r)
+        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
+            cells.push_back(grid_->cell(r, c));
+    return cells;
+}
+
+void LayoutDocument::markChangedIf(const std::vector<QString>& before) {
+    if (columns() != before) setChanged(true);
+}
+
+std::vector<LayoutRow> LayoutDocument::rows() const {
+    std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
+    for (int r = 1; r <= grid_->dataRows(); ++r) {
+        LayoutRow& row = rows[std::size_t(r - 1)];
+        row.lineup = grid_->cellBytes(r, SpecGridWidget::Lineup);
+        row.text = grid_->cellBytes(r, SpecGridWidget::Text);
+        row.format = grid_->cellBytes(r, SpecGridWidget::Format);
+    }
+    return rows;
+}
+
+bool LayoutDocument::settleUnsaved(Buttons buttons, const QString& title) {
+    if (!changed()) return true;
+    switch (services().messageBox(kSaveQuestion, Icon::Question, buttons, title)) {
+        case Answer::Yes:
+            return save();  // a save that did not happen stops the command
+        case Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Answer LayoutDocument::closeQuestion() const {
+    return services().messageBox(kSaveQuestion, Icon::Question, Buttons::YesNo);
+}
+
+void LayoutDocument::newDocument() {
+    if (!settleUnsaved(Buttons::YesNoCancel, QStringLiteral("New"))) return;
+    dialogcontrol_.fileName.clear();
+    setChanged(false);
+    for (int r = 1; r <= grid_->dataRows(); ++r) grid_->clearLayoutRow(r);
+    grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
+    saveItem_->setEnabled(false);
+}
+
+void LayoutDocument::open() {
+    if (!settleUnsaved(Buttons::YesNoCancel, {})) return;
+    setChanged(false);
+    const auto chosen =
+        services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
+    if (!chosen) return;
+    std::vector<LayoutRow> lines;
+    if (readLayoutFile(ui::toPath(*chosen), lines).failed()) return;  // unreadable: nothing changes
+
+    std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
+    const std::size_t loaded = std::min(rows.size(), lines.size());
+    const std::size_t left = applyLayout(rows, lines);
+    for (std::size_t k = 0; k < loaded; ++k) {
+        const int r = int(k) + 1;
+        grid_->setCellBytes(r, SpecGridWidget::Lineup, rows[k].lineup);
+        grid_->setCellBytes(r, SpecGridWidget::Text, rows[k].text);
+        grid_->setCellBytes(r, SpecGridWidget::Format, rows[k].format);
+    }
+    if (loaded > 0) grid_->setCurrent(int(loaded), SpecGridWidget::Format);
+    // A file longer than the grid leaves the Save item as it was.
+    if (left == 0) saveItem_->setEnabled(true);
+}
+
+bool LayoutDocument::save() {
+    if (dialogcontrol_.fileName.isEmpty()) return saveAs();
+    if (!write(dialogcontrol_.fileName)) return false;
+    setChanged(false);
+    return true;
+}
+
+bool LayoutDocument::saveAs() {
+    const auto chosen =
+        services().fileDialog(dialogcontrol_, ui::FileDialogMode::Save, kLayoutFilter);
+    if (!chosen) return false;
+    const QString name = QString::fromStdString(withLayoutExtension(chosen->toStdString()));
+    dialogcontrol_.fileName = name;
+    // Any existing file, also one this user may not read, is replaced only after the question.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(ui::toPath(name), ignored))) {
+        if (services().messageBox(
+                QStringLiteral("File already exists.  OK to over-write existing file?"),
+                Icon::Exclamation, Buttons::OkCancel,
+                QStringLiteral("Please Note")) != Answer::Ok) {
+            dialogcontrol_.fileName.clear();
+            return false;
+        }
+    }
+    if (!write(name)) return false;
+    setChanged(false);
+    saveItem_->setEnabled(true);
+    return true;
+}
+
+bool LayoutDocument::write(const QString& path) {
+    const std::vector<LayoutRow> layout = rows();
+    grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
+    // Through a temporary file beside the target: a failed save keeps the old file whole.
+    if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(layout));
+        error.failed()) {
+        ui::showError(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quillex::reformat

@@ -1,0 +1,133 @@
+// The reformatter window's run: Execute starts it into the work file, slices of it are driven
+// from the event loop with the progress bar in step, Stop asks it to end.
+#include "reformat/AsciiformWindowRun.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "app/AppValues.h"
+#include "reformat/AsciiformWindow.h"
+#include "reformat/AsciiformWindowDocument.h"
+#include "reformat/SpecGridWidget.h"
+#include "reformat/WorkFile.h"
+#include "ui/FrameParts.h"
+#include "ui/TextBridge.h"
+
+namespace quillex::reformat {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::services;
+using ui::showError;
+
+bool WindowRun::confirmAbort() {
+    return services().messageBox(QStringLiteral("OK to abort the process?"), Icon::Question,
+                                 Buttons::YesNoCancel, QStringLiteral("Stop")) == Answer::Yes;
+}
+
+void WindowRun::showMessage(const std::string& text) {
+    services().messageBox(ui::fromBytes(text), Icon::Exclamation);
+}
+
+AsciiformWindow::~AsciiformWindow() = default;  // a run's files close (and flush) themselves
+
+void AsciiformWindow::execute() {
+    if (run_) return;  // one run at a time
+    services().setBusy(true);
+    std::vector<LayoutRow> snapshot =
+        takeSnapshot(document_->rows(), std::size_t(grid_->dataRows()) + 1);
+    if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
+
+    auto run = std::make_unique<WindowRun>(std::move(snapshot));
+    const std::string dir = ui::toPath(app::appValues().programDir);
+    const std::string work = workFilePath(dir);
+    if (const core::Error error =
+            openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
+        error.failed()) {
+        run.reset();
+        services().setBusy(false);
+        return showError(error);
+    }
+    if (core::fileSize(work) > 0 &&
+        services().messageBox(ui::fromBytes(workFileNotEmptyQuestion(dir)), Icon::Exclamation,
+                              Buttons::YesNoCancel, QStringLiteral("TEMP.TXT")) != Answer::Yes) {
+        services().setBusy(false);
+        return;  // the files close with the run
+    }
+    run_ = std::move(run);
+    stopButton_->show();
+    executeButton_->setEnabled(false);
+    pump_.start();
+}
+
+void AsciiformWindow::requestStop() {
+    if (run_) run_->run.requestStop();
+}
+
+bool AsciiformWindow::runSlice() {
+    if (!run_) return false;
+    const core::SliceOutcome outcome = core::runSlice(run_->run, ui::SlicePump::kBudget);
+    run_->destination.flush();  // a viewed work file shows what was written so far
+    if (run_ && run_->progressDue) {
+        run_->progressDue = false;
+        showProgress(run_->progressSize, run_->progressPosition);
+    }
+    if (outcome.finished) {
+        finishRun();
+        return false;
+    }
+    return true;
+}
+
+void AsciiformWindow::finishRun() {
+    const ReformatRun::Outcome outcome = run_->run.outcome();
+    core::Error error = run_->run.error();
+    pump_.stop();
+    run_->source.close();
+    run_->destination.close();
+    if (error.ok()) error = run_->destination.error();  // a failed write is reported, Stop or not
+    run_.reset();
+    stopButton_->hide();
+    executeButton_->setEnabled(true);
+    services().setBusy(false);
+    switch (outcome) {
+        case ReformatRun::Outcome::Finished:
+        case ReformatRun::Outcome::Stopped:
+            hideProgress();
+            // A write that failed on the way is not a success.
+            if (error.failed()) showError(error);
+            break;
+        case ReformatRun::Outcome::Failed:
+            showError(error);  // the bar stays where the run ended
+            break;
+        default:
+            break;  // non-numeric: its message was shown by the run
+    }
+}
+
+void AsciiformWindow::abandonRun() {
+    if (!run_) return;
+    pump_.stop();
+    run_.reset();  // closes and flushes its files
+    stopButton_->hide();
+    executeButton_->setEnabled(true);
+    hideProgress();
+    services().setBusy(false);
+}
+
+void AsciiformWindow::showProgress(std::uint64_t size, std::uint64_t position) {
+    if (shape1_->isHidden()) {
+        shape1_->show();
+        shape2_->show();
+    }
+    const int width = size == 0 ? 0 : int(double(fullBarWidth_) * double(position) / double(size));
+    shape2_->resize(std::max(0, width), shape2_->height());
+}
+
+void AsciiformWindow::hideProgress() {
+    shape1_->hide();
+    shape2_->hide();
+}
+
+}  // namespace quillex::reformat

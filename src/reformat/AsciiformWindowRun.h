@@ -1,0 +1,35 @@
+#pragma once
+// One run of the reformatter window in progress: the files it holds, the engine's run, and the
+// answers to its mid-run questions, given with the window's dialogs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "reformat/ReformatRun.h"
+
+namespace quillex::reformat {
+
+class WindowRun final : public RunCallbacks {
+  public:
+    explicit WindowRun(std::vector<LayoutRow> snapshot)
+        : run(std::move(snapshot), source, destination, *this) {}
+
+    bool confirmAbort() override;
+    void showMessage(const std::string& text) override;
+    void showProgress(std::uint64_t position, std::uint64_t size) override {
+        progressPosition = position;
+        progressSize = size;
+        progressDue = true;
+    }
+
+    core::LineReader source;
+    core::AppendWriter destination;
+    ReformatRun run;
+    std::uint64_t progressPosition = 0;
+    std::uint64_t progressSize = 0;
+    bool progressDue = false;
+};
+
+}  // namespace quillex::reformat
