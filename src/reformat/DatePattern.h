@@ -1,0 +1,15 @@
+#pragma once
+// Date and time patterns: day, month, year, quarter, week, hour, minute, second, AM/PM.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reformat/PatternSection.h"
+
+namespace quillex::reformat::pattern {
+
+Section parseDate(std::string_view section);
+// Formats value by the first section; false when the value does not read as a date or time.
+bool applyDate(const std::vector<Section>& sections, std::string_view value, std::string& out);
+
+}  // namespace quillex::reformat::pattern

@@ -1,0 +1,240 @@
+#include "reformat/NumberPattern.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "reformat/NumberText.h"
+
+namespace quillex::reformat::pattern {
+
+Section parseNumber(std::string_view p) {
+    Section s;
+    bool point = false, exponent = false;
+    parseSection(s, p, [&](std::size_t i) -> std::size_t {
+        const char c = p[i];
+        if (c == '0' || c == '#') {
+            s.tokens.push_back({c == '0' ? TokenType::Zero : TokenType::Hash});
+            if (exponent)
+                s.exponentZeros += c == '0';
+            else if (point)
+                ++s.fractionPlaces;
+            else
+                ++s.integerPlaces;
+        } else if (c == '.' && !point && !exponent) {
+            point = true;
+            s.tokens.push_back({TokenType::Point});
+        } else if (c == ',' && !point && !exponent) {
+            s.tokens.push_back({TokenType::Comma});
+        } else if (c == '%') {
+            s.scale += 2;
+            s.tokens.push_back({TokenType::Percent});
+        } else if ((c == 'E' || c == 'e') && !exponent && i + 1 < p.size() &&
+                   (p[i + 1] == '+' || p[i + 1] == '-')) {
+            exponent = s.scientific = true;
+            // count: the sign rule; length: 1 for a lower-case e
+            s.tokens.push_back({TokenType::Exponent, p[i + 1], 0, std::size_t(c == 'e')});
+            return 2;
+        } else {
+            addLiteral(s, p.substr(i, 1));
+        }
+        return 1;
+    });
+    if (s.scientific && s.exponentZeros == 0) s.exponentZeros = 1;
+    // Commas: between integer digit placeholders they group thousands; after the last integer
+    // placeholder each one divides by a thousand; before the first one they are plain text.
+    int seen = 0;
+    for (std::size_t k = 0; k < s.tokens.size(); ++k) {
+        Token& t = s.tokens[k];
+        if (t.type == TokenType::Point || t.type == TokenType::Exponent) break;
+        if (t.type == TokenType::Zero || t.type == TokenType::Hash) ++seen;
+        if (t.type != TokenType::Comma) continue;
+        if (seen == 0) {
+            t = {TokenType::Literal, 0, s.text.size(), 1};
+            s.text.push_back(',');
+        } else if (seen < s.integerPlaces) {
+            s.grouping = true;
+        } else {
+            s.scale -= 3;
+        }
+    }
+    return s;
+}
+
+namespace {
+
+// Rounds digits (see DecimalNumber) to keep digits from the start; point moves on a carry.
+void roundDigits(DecimalNumber& n, long keep) {
+    if (n.count == 0 || keep >= long(n.count)) return;
+    if (keep < 0) {
+        n.count = 0;
+        n.point = 0;
+        return;
+    }
+    const bool up = n.digits[keep] >= '5';
+    n.count = std::size_t(keep);
+    if (up) {
+        long i = keep - 1;
+        while (i >= 0 && n.digits[i] == '9') --i;
+        if (i < 0) {  // all nines (or nothing kept): becomes 1 one place higher
+            n.digits[0] = '1';
+            n.count = 1;
+            n.point += 1;
+            return;
+        }
+        ++n.digits[i];
+        n.count = std::size_t(i + 1);
+    }
+    while (n.count > 0 && n.digits[n.count - 1] == '0') --n.count;
+    if (n.count == 0) n.point = 0;
+}
+
+// A number's text written straight into a buffer of room enough: no capacity test per char.
+struct RawOut {
+    char* d;
+    void push_back(char c) { *d++ = c; }
+    void append(const std::string& text, std::size_t begin, std::size_t length) {
+        std::memcpy(d, text.data() + begin, length);
+        d += length;
+    }
+};
+
+// The section's text for n, already rounded and scaled (exponent: its power of ten).
+template <class Out>
+void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool minus, Out& out) {
+    const auto digitAt = [&](long index) {  // index from the first integer digit
+        return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
+    };
+    const long integerDigits = std::max(0L, n.point);
+    // The last non-zero fraction place (from 1), for dropping trailing zeros at # places.
+    long lastFraction = 0;
+    for (long j = s.fractionPlaces; j >= 1; --j)
+        if (digitAt(n.point + j - 1) != '0') {
+            lastFraction = j;
+            break;
+        }
+
+    if (minus) out.push_back('-');
+    int integerSeen = 0, fractionSeen = 0;
+    bool afterPoint = false, inExponent = false, exponentDone = false;
+    const auto integerDigit = [&](long fromRight, bool zero) {
+        // fromRight: 0 for the units place
+        if (fromRight < integerDigits)
+            out.push_back(digitAt(integerDigits - 1 - fromRight));
+        else if (zero)
+            out.push_back('0');
+        else
+            return;
+        if (s.grouping && fromRight > 0 && fromRight % 3 == 0) out.push_back(',');
+    };
+    for (const Token& t : s.tokens) {
+        switch (t.type) {
+            case TokenType::Literal:
+                out.append(s.text, t.begin, t.length);
+                break;
+            case TokenType::Percent:
+                out.push_back('%');
+                break;
+            case TokenType::Point:
+                // Without integer places the integer digits still show, before the point.
+                if (s.integerPlaces == 0)
+                    for (long r = integerDigits - 1; r >= 0; --r) integerDigit(r, false);
+                out.push_back('.');
+                afterPoint = true;
+                break;
+            case TokenType::Comma:
+                break;
+            case TokenType::Exponent: {
+                out.push_back(t.length ? 'e' : 'E');
+                inExponent = true;
+                if (exponent < 0)
+                    out.push_back('-');
+                else if (t.count == '+')
+                    out.push_back('+');
+                break;
+            }
+            case TokenType::Zero:
+            case TokenType::Hash: {
+                const bool zero = t.type == TokenType::Zero;
+                if (inExponent) {
+                    if (!exponentDone)
+                        appendNumber(out, exponent < 0 ? -exponent : exponent, s.exponentZeros);
+                    exponentDone = true;
+                } else if (afterPoint) {
+                    ++fractionSeen;
+                    if (zero || fractionSeen <= lastFraction)
+                        out.push_back(digitAt(n.point + fractionSeen - 1));
+                } else {
+                    const long fromRight = s.integerPlaces - 1 - integerSeen;
+                    if (integerSeen++ == 0)  // the first place takes every digit beyond the places
+                        for (long r = integerDigits - 1; r > fromRight; --r) integerDigit(r, true);
+                    integerDigit(fromRight, zero);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& out) {
+    if (n.count) n.point += s.scale;
+    long exponent = 0;
+    if (s.scientific && n.count) {
+        const long target = std::max(1, s.integerPlaces);
+        exponent = n.point - target;
+        n.point = target;
+        roundDigits(n, n.point + s.fractionPlaces);
+        if (n.point > target) {  // 9.99 rounded up to 10.0
+            ++exponent;
+            --n.point;
+        }
+    } else {
+        roundDigits(n, n.point + s.fractionPlaces);
+    }
+    if (n.count == 0) minus = false;
+    // The longest text: the sign, the literals, 2 per placeholder (a digit and a group comma),
+    // the exponent's digits, and every integer digit with its comma, at the first place or at
+    // the point.
+    const std::size_t integerDigits = std::size_t(std::max(0L, n.point));
+    const std::size_t longest =
+        32 + s.text.size() + 3 * s.tokens.size() + std::size_t(s.exponentZeros) + 4 * integerDigits;
+    char local[256];
+    if (longest <= sizeof local) {
+        RawOut raw{local};
+        writeNumber(s, n, exponent, minus, raw);
+        out.assign(local, std::size_t(raw.d - local));
+        return;
+    }
+    out.clear();
+    writeNumber(s, n, exponent, minus, out);
+}
+
+}  // namespace
+
+bool applyNumber(const std::vector<Section>& sections, std::string_view value, std::string& out) {
+    // Digits of short values stay on the stack; a longer value needs room of its own.
+    char local[128];
+    std::string heap;
+    char* buffer = local;
+    if (value.size() > sizeof local) {
+        heap.resize(value.size());
+        buffer = heap.data();
+    }
+    DecimalNumber n;
+    if (!readDecimalNumber(value, buffer, n)) return false;
+    const Section* s = &sections[0];
+    bool minus = false;
+    if (n.count == 0) {
+        if (sections.size() >= 3 && !sections[2].empty) s = &sections[2];
+    } else if (n.negative) {
+        if (sections.size() >= 2 && !sections[1].empty)
+            s = &sections[1];
+        else
+            minus = true;
+    }
+    formatNumber(*s, n, minus, out);
+    return true;
+}
+
+}  // namespace quillex::reformat::pattern

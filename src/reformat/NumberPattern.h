@@ -1,0 +1,16 @@
+#pragma once
+// Number patterns: digit placeholders, the point, thousands, percent, scientific notation.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reformat/PatternSection.h"
+
+namespace quillex::reformat::pattern {
+
+Section parseNumber(std::string_view section);
+// Formats value by the first section, or the negative or zero one where the pattern has it;
+// false when the value does not read as a number.
+bool applyNumber(const std::vector<Section>& sections, std::string_view value, std::string& out);
+
+}  // namespace quillex::reformat::pattern

@@ -1,0 +1,15 @@
+#pragma once
+// String patterns: @ and & places, filled from the right (from the left after !), < and >.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reformat/PatternSection.h"
+
+namespace quillex::reformat::pattern {
+
+Section parseString(std::string_view section);
+// Formats value by the first section, or the second for an empty value; any value fits.
+bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out);
+
+}  // namespace quillex::reformat::pattern
