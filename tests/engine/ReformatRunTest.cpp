@@ -459,7 +459,7 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     ScriptedCallbacks callbacks;
     ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
                     reader, writer, callbacks);
-    run.replayFirst(sample.lines);
+    run.replayFirst(sample.lines, sample.lineEnds);
     while (run.step()) {
     }
     EXPECT_EQ(run.outcome(), Outcome::Finished);
