@@ -18,6 +18,7 @@
 #include "reformat/AsciiformWindow.h"
 #include "support/FakeServices.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace {
@@ -74,6 +75,11 @@ int main(int argc, char* argv[]) {
     }
     quillex::ui::FakeServices services;
     quillex::ui::setServices(&services);
+    // A settings store of its own, with the dialect the benchmark asks for.
+    QTemporaryDir settings;
+    quillex::ui::Settings::useFolder(settings.path());
+    if (qEnvironmentVariable("QUILLEX_BENCH_QUOTING") == "standard")
+        quillex::ui::Settings::setCommaDialect(quillex::core::CommaDialect::Standard);
     if (QString(argv[1]) == "Asciiform")
         return benchAsciiform(argv[2], argv[3], argc > 4 ? argv[4] : nullptr, services);
     QWidget* window = quillex::ui::createMethodWindow(argv[1]);

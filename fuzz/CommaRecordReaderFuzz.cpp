@@ -83,6 +83,7 @@ struct FreeingLines {
         line = std::string_view(current.get(), text.size());
         return true;
     }
+    std::string_view lineEnd() const { return "\r\n"; }
 };
 
 void checkRecord(const CommaRecord& got, const quillex::core::Error& error,

@@ -191,7 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Expected expected;
     const auto records = referenceRecords(lines, false);
     expectHtml(records, expected);
-    checkMethod(source, quillex::convert::makeCommaToHtmlRun, expected, slice, stopAt);
+    checkMethod(
+        source, [](auto& s, auto& d) { return quillex::convert::makeCommaToHtmlRun(s, d); },
+        expected, slice, stopAt);
 
     using quillex::convert::ListStep;
     const bool compress = flags & kCompress;

@@ -70,6 +70,8 @@ struct PaddedLines {
         line = padded.back().view();
         return true;
     }
+    // The lines are split at LF.
+    std::string_view lineEnd() const { return "\n"; }
 };
 
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path

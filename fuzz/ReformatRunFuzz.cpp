@@ -141,7 +141,7 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     QUILLEX_FUZZ_CHECK(destination.open(destinationFile.path()).ok());
     callbacks.plan = stopPlan;
     reformat::ReformatRun run(snapshot, source, destination, callbacks);
-    run.replayFirst(sampledLines);
+    run.replayFirst(sampledLines, {});
     // Every step takes at least one line: more steps than lines is a run that does not end.
     std::uint64_t steps = 0;
     if (stopPlan == 0) {

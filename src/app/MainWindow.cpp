@@ -14,6 +14,7 @@
 #include "app/SupportWindow.h"
 #include "ui/FrameParts.h"
 #include "ui/Services.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
@@ -71,6 +72,18 @@ void MainWindow::buildMenus() {
     methods->addSeparator()->setObjectName("dah21");
     QAction* exit = ui::addMenuItem(methods, "mnuExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, [] { ui::services().endProgram(); });
+
+    // Options: how every window reads and writes comma-delimited data, kept between starts.
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName("mnuOptions");
+    QAction* standard =
+        ui::addMenuItem(options, "mnuStandardQuoting", QStringLiteral("&Standard CSV quoting"));
+    standard->setCheckable(true);
+    standard->setChecked(ui::Settings::commaDialect() == core::CommaDialect::Standard);
+    connect(standard, &QAction::toggled, [](bool on) {
+        ui::Settings::setCommaDialect(on ? core::CommaDialect::Standard
+                                         : core::CommaDialect::Classic);
+    });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");

@@ -61,6 +61,9 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::set<st
             parsed.help = true;
         } else if (flags.count(arg)) {
             parsed.flags.insert(arg);
+        } else if (const std::size_t equals = arg.find('=');
+                   equals != std::string::npos && valued.count(arg.substr(0, equals))) {
+            parsed.values[arg.substr(0, equals)] = arg.substr(equals + 1);
         } else if (valued.count(arg)) {
             if (i + 1 >= args.size()) {
                 parsed.error = arg + " needs a value";
@@ -73,6 +76,18 @@ Arguments parseArguments(const std::vector<std::string>& args, const std::set<st
         }
     }
     return parsed;
+}
+
+bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error) {
+    dialect = core::CommaDialect::Classic;
+    const auto given = args.values.find(kQuotingOption);
+    if (given == args.values.end()) return true;
+    if (const auto named = core::commaDialectNamed(given->second)) {
+        dialect = *named;
+        return true;
+    }
+    error = "--quoting must be classic or standard, not \"" + given->second + "\"";
+    return false;
 }
 
 int openSource(const std::string& path, core::LineReader& source) {

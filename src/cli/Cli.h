@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AppendWriter.h"
+#include "core/CommaDialect.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
 
@@ -31,7 +32,8 @@ void message(std::string_view text);
 // A usage error: the message, a pointer to --help, and kUsage.
 int usageError(const Subcommand& subcommand, std::string_view text);
 
-// Options are "--name" flags and "--name VALUE" pairs; everything else (and "-") is positional.
+// Options are "--name" flags and "--name VALUE" (or "--name=VALUE") pairs; everything else (and
+// "-") is positional.
 struct Arguments {
     std::set<std::string> flags;
     std::map<std::string, std::string> values;
@@ -41,6 +43,13 @@ struct Arguments {
 };
 Arguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
                          const std::set<std::string>& valued);
+
+// "--quoting=classic|standard", taken by every subcommand that reads or writes comma-delimited
+// data: put kQuotingOption among its valued options and read it with commaDialect.
+inline const std::string kQuotingOption = "--quoting";
+// The dialect the arguments ask for (classic when not given); false for any other value, with
+// the usage error's text in error.
+bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error);
 
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);

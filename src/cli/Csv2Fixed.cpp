@@ -1,4 +1,4 @@
-// quillex-cli csv2fixed --spec FILE [--append] SOURCE DEST
+// quillex-cli csv2fixed --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts comma-delimited records to fixed-width lines by a layout. The first fault ends the
 // run (exit 1) with the records before it kept.
@@ -12,11 +12,12 @@ int runCsv2Fixed(const std::vector<std::string>& args);
 
 const Subcommand kCsv2Fixed{
     "csv2fixed", "comma-delimited to fixed-width",
-    "Usage: quillex-cli csv2fixed --spec FILE [--append] SOURCE DEST\n"
+    "Usage: quillex-cli csv2fixed --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST\n"
     "Writes each comma-delimited record of SOURCE as a fixed-width line. FILE has one line\n"
     "per field, \"width,flag\": the field is cut or filled to width characters; flag L aligns\n"
     "left, R right with spaces, Z right with zeros. A record with more fields than FILE has\n"
-    "lines stops the run (\"Incompatible field count.\", exit 1).\n",
+    "lines stops the run (\"Incompatible field count.\", exit 1).\n"
+    "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
     runCsv2Fixed};
 
 int runCsv2Fixed(const std::vector<std::string>& args) {
@@ -24,7 +25,8 @@ int runCsv2Fixed(const std::vector<std::string>& args) {
     if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
                                     OpenOrder::DestinationFirst))
         return code;
-    convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout));
+    convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
+                                 files.dialect);
     const int code = driveRun(run, files.source, files.destination);
     if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
         message(run.faultText());

@@ -1,4 +1,4 @@
-// quillex-cli csv2list [--no-compress] [--append] SOURCE DEST
+// quillex-cli csv2list [--no-compress] [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Lists each field of the comma-delimited records of SOURCE on a line of its own, an empty
 // line after each record; empty fields are left out unless --no-compress is given.
@@ -12,23 +12,27 @@ int runCsv2List(const std::vector<std::string>& args);
 
 const Subcommand kCsv2List{
     "csv2list", "comma-delimited to a vertical listing",
-    "Usage: quillex-cli csv2list [--no-compress] [--append] SOURCE DEST\n"
+    "Usage: quillex-cli csv2list [--no-compress] [--quoting=classic|standard] [--append] SOURCE\n"
+    "       DEST\n"
     "Writes every field of each comma-delimited record of SOURCE on a line of its own and an\n"
     "empty line after the record. Each source line loses its leading and trailing spaces\n"
     "before it is split. Empty fields are left out (a record without any field writes\n"
-    "nothing); --no-compress lists them as empty lines.\n",
+    "nothing); --no-compress lists them as empty lines.\n"
+    "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
     runCsv2List};
 
 int runCsv2List(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append", "--no-compress"}, {});
+    const Arguments args = parseArguments(rawArgs, {"--append", "--no-compress"}, {kQuotingOption});
     if (!args.error.empty()) return usageError(kCsv2List, args.error);
+    core::CommaDialect dialect;
+    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2List, error);
     const bool compress = args.flags.count("--no-compress") == 0;
     // The destination first, as the window opens them.
     return runSourceToDestination(
         kCsv2List, args,
-        [compress](auto& source, auto& destination) {
+        [compress, dialect](auto& source, auto& destination) {
             return convert::makeCommaToListRun(source, destination, compress,
-                                               convert::ListStep::Record);
+                                               convert::ListStep::Record, dialect);
         },
         OpenOrder::DestinationFirst);
 }

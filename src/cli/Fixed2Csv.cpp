@@ -1,4 +1,4 @@
-// quillex-cli fixed2csv --spec FILE [--append] SOURCE DEST
+// quillex-cli fixed2csv --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts fixed-width lines to comma-delimited records by an extraction layout.
 #include "cli/LayoutCli.h"
@@ -11,10 +11,11 @@ int runFixed2Csv(const std::vector<std::string>& args);
 
 const Subcommand kFixed2Csv{
     "fixed2csv", "fixed-width to comma-delimited",
-    "Usage: quillex-cli fixed2csv --spec FILE [--append] SOURCE DEST\n"
+    "Usage: quillex-cli fixed2csv --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST\n"
     "Writes each fixed-width line of SOURCE as a comma-delimited record. FILE has one field\n"
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
-    "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n",
+    "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
+    "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
     runFixed2Csv};
 
 int runFixed2Csv(const std::vector<std::string>& args) {
@@ -22,7 +23,7 @@ int runFixed2Csv(const std::vector<std::string>& args) {
     if (int code = prepareLayoutRun(kFixed2Csv, args, convert::LayoutSyntax::Extraction, files))
         return code;
     core::LineByLineRun<convert::FixedToComma> run(files.source, files.destination,
-                                                   convert::FixedToComma(std::move(files.layout)));
+                                                   convert::FixedToComma(std::move(files.layout), files.dialect));
     return driveRun(run, files.source, files.destination);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST".
+// The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST"; the
+// two that read or write comma-delimited data also take --quoting.
 // As in the windows, a destination that may not be appended to is refused first, then the
 // layout is read, and only then are SOURCE and DEST opened: a faulty layout creates nothing.
 // Where the window opens the destination first (csv2fixed), so does the subcommand, so that a
@@ -13,6 +14,7 @@ struct LayoutRunFiles {
     core::LineReader source;
     core::AppendWriter destination;
     convert::Layout layout;
+    core::CommaDialect dialect = core::CommaDialect::Classic;
 };
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
@@ -20,8 +22,12 @@ struct LayoutRunFiles {
 inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::string>& rawArgs,
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec"});
+    const bool commaData = syntax != convert::LayoutSyntax::Restructuring;
+    const Arguments args = parseArguments(
+        rawArgs, {"--append"},
+        commaData ? std::set<std::string>{"--spec", kQuotingOption} : std::set<std::string>{"--spec"});
     if (!args.error.empty()) return usageError(self, args.error);
+    if (std::string error; !commaDialect(args, files.dialect, error)) return usageError(self, error);
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     const auto spec = args.values.find("--spec");
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");

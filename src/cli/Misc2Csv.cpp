@@ -1,4 +1,4 @@
-// quillex-cli misc2csv --delimiter TEXT [--append] SOURCE DEST
+// quillex-cli misc2csv --delimiter TEXT [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts lines separated by a chosen delimiter to comma-delimited records, the whole line in
 // double quotes with every delimiter turned into ",". Asks no questions: a delimiter with
@@ -13,16 +13,20 @@ int runMisc2Csv(const std::vector<std::string>& args);
 
 const Subcommand kMisc2Csv{
     "misc2csv", "lines with any delimiter to comma-delimited",
-    "Usage: quillex-cli misc2csv --delimiter TEXT [--append] SOURCE DEST\n"
+    "Usage: quillex-cli misc2csv --delimiter TEXT [--quoting=classic|standard] [--append] SOURCE\n"
+    "       DEST\n"
     "Writes each line of SOURCE as one comma-delimited record: the line in double quotes,\n"
     "every occurrence of TEXT (one or more characters; exactly \"Tab\" is the tab character)\n"
     "replaced by \",\". An empty line gives \"\"; an empty field at either end is kept.\n"
-    "A delimiter with spaces is used as given.\n",
+    "A delimiter with spaces is used as given.\n"
+    "With --quoting=standard a quote of the line is written doubled.\n",
     runMisc2Csv};
 
 int runMisc2Csv(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--delimiter"});
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--delimiter", kQuotingOption});
     if (!args.error.empty()) return usageError(kMisc2Csv, args.error);
+    core::CommaDialect dialect;
+    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kMisc2Csv, error);
     const auto given = args.values.find("--delimiter");
     if (given == args.values.end()) return usageError(kMisc2Csv, "--delimiter TEXT is required");
     if (given->second.empty()) {
@@ -32,7 +36,7 @@ int runMisc2Csv(const std::vector<std::string>& rawArgs) {
     const std::string delimiter = convert::delimiterFromText(given->second);
     return runSourceToDestination(kMisc2Csv, args, [&](auto& source, auto& destination) {
         return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
-            source, destination, convert::DelimiterToComma(delimiter));
+            source, destination, convert::DelimiterToComma(delimiter, dialect));
     });
 }
 

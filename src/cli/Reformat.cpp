@@ -1,4 +1,4 @@
-// quillex-cli reformat --spec FILE.asc [--append] SOURCE [DEST]
+// quillex-cli reformat --spec FILE.asc [--quoting=classic|standard] [--append] SOURCE [DEST]
 //
 // Rebuilds every record of a comma-delimited SOURCE through a reformatter layout file, as the
 // reformatter window does after opening SOURCE and the layout and clicking Execute.
@@ -18,7 +18,8 @@ int runReformat(const std::vector<std::string>& args);
 
 const Subcommand kReformat{
     "reformat", "comma-delimited through a reformatter layout (.asc)",
-    "Usage: quillex-cli reformat --spec FILE.asc [--append] SOURCE [DEST]\n"
+    "Usage: quillex-cli reformat --spec FILE.asc [--quoting=classic|standard] [--append] SOURCE\n"
+    "       [DEST]\n"
     "Rebuilds each record of the comma-delimited SOURCE as the layout file FILE.asc says: one\n"
     "output field per layout line, from the source field its lineup names (or the field at\n"
     "its own position), or from its fixed text with [n] field references, passed through its\n"
@@ -28,7 +29,9 @@ const Subcommand kReformat{
     "Without DEST the records are appended to the work file TEMP.TXT in the program's folder\n"
     "(QUILLEX_HOME when set), whatever it holds; a DEST that is not empty needs --append.\n"
     "\"Error in\" messages are shown and the run goes on; any other error in the data ends the\n"
-    "run with exit status 1, the records before it kept.\n",
+    "run with exit status 1, the records before it kept.\n"
+    "--quoting=standard reads and writes standard CSV (RFC 4180): a quote inside a quoted field\n"
+    "is doubled.\n",
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -60,8 +63,10 @@ int openWorkFile(core::AppendWriter& destination) {
 }
 
 int runReformat(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec"});
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec", kQuotingOption});
     if (!args.error.empty()) return usageError(kReformat, args.error);
+    core::CommaDialect dialect;
+    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kReformat, error);
     const auto spec = args.values.find("--spec");
     if (spec == args.values.end()) return usageError(kReformat, "--spec FILE.asc is required");
     if (args.positional.empty() || args.positional.size() > 2)
@@ -81,7 +86,8 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     reformat::SampledRecord sample;
     const bool empty = source.atEnd() && source.error().ok();
     if (!empty) {
-        if (const core::Error error = reformat::sampleFirstRecord(source, sample); error.failed()) {
+        if (const core::Error error = reformat::sampleFirstRecord(source, sample, dialect);
+            error.failed()) {
             message(std::string(sourcePath).append(": ").append(error.text));
             return kUsage;
         }
@@ -113,8 +119,8 @@ int runReformat(const std::vector<std::string>& rawArgs) {
 
     StderrCallbacks callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
-                              callbacks);
-    run.replayFirst(std::move(sample.lines));
+                              callbacks, dialect);
+    run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
     // A read or write failure is reported by driveRun; the run's own ending comes next, even
     // when Ctrl+C was pressed in the same slice.
     const int code = driveRun(run, source, destination);

@@ -1,4 +1,4 @@
-// quillex-cli tab2csv [--append] SOURCE DEST
+// quillex-cli tab2csv [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts tab-separated lines to comma-delimited records, every field in double quotes.
 #include "cli/Cli.h"
@@ -11,15 +11,20 @@ int runTab2Csv(const std::vector<std::string>& args);
 
 const Subcommand kTab2Csv{
     "tab2csv", "tab-separated to comma-delimited",
-    "Usage: quillex-cli tab2csv [--append] SOURCE DEST\n"
+    "Usage: quillex-cli tab2csv [--quoting=classic|standard] [--append] SOURCE DEST\n"
     "Writes each tab-separated line of SOURCE as a comma-delimited record, every field in\n"
-    "double quotes; a tab that ends the line adds no empty field.\n",
+    "double quotes; a tab that ends the line adds no empty field.\n"
+    "With --quoting=standard a quote inside a field is written doubled.\n",
     runTab2Csv};
 
 int runTab2Csv(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {});
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {kQuotingOption});
     if (!args.error.empty()) return usageError(kTab2Csv, args.error);
-    return runSourceToDestination(kTab2Csv, args, &convert::makeTabToCommaRun);
+    core::CommaDialect dialect;
+    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kTab2Csv, error);
+    return runSourceToDestination(kTab2Csv, args, [dialect](auto& source, auto& destination) {
+        return convert::makeTabToCommaRun(source, destination, dialect);
+    });
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #pragma once
-// The comma-delimited field rule shared by every reader of comma-delimited records:
+// The comma-delimited field rule shared by every reader of comma-delimited records, in either
+// dialect (core/CommaDialect.h). Classic:
 // - a field that begins with a double quote runs to the next double quote directly followed
 //   by a comma, or to a double quote that ends the remaining text; the enclosing quotes are
 //   dropped, inner quotes stay as they are (a doubled quote stays doubled);
 // - when neither comes, the field goes on in the next source line, joined with CR LF;
 // - any other field runs to the next comma or the end; a comma that ends the text adds no
 //   field; spaces are never trimmed.
+// Standard (RFC 4180) differs in the quoted fields and the last comma:
+// - a quoted field runs to the quote that is not doubled; "" inside it is one quote; text after
+//   the closing quote up to the next comma is part of the value (as common readers keep it);
+// - it goes on over line ends, joined by the source's own line end (Source::lineEnd());
+// - a comma that ends the text is followed by one more, empty, field;
+// - a UTF-8 byte order mark before the first record of the source is not data.
 // What a source that ends inside a quoted field means is the caller's decision.
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +24,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/CommaDialect.h"
+
 namespace quillex::core {
 
 struct CommaField {
@@ -24,6 +33,9 @@ struct CommaField {
     // bytes after it may be read (a converter may copy it in whole blocks).
     std::string_view value;
     bool quoted = false;
+    // Standard only: the value was rebuilt (a doubled quote made one, text after the closing
+    // quote joined), so it no longer stands in the text between the quotes as written.
+    bool rebuilt = false;
 };
 
 class CommaSplitter {
@@ -36,9 +48,19 @@ class CommaSplitter {
 
     static constexpr std::size_t kReadablePast = 64;
 
+    // A splitter is kept for one source: the standard dialect drops a byte order mark before
+    // its first record.
+    explicit CommaSplitter(CommaDialect dialect = CommaDialect::Classic)
+        : dialect_(dialect), atSourceStart_(dialect == CommaDialect::Standard) {}
+
+    CommaDialect dialect() const { return dialect_; }
+
     // Starts a record with its first line (copied: the caller's line need not stay valid).
     void begin(std::string_view line) {
+        if (atSourceStart_) [[unlikely]]
+            line = afterByteOrderMark(line);
         cursor_.len = 0;
+        cursor_.open = false;
         append(line.data(), line.size());
         cursor_.pos = 0;
         firstWindow(line);
@@ -48,20 +70,27 @@ class CommaSplitter {
     // valid until its fields are taken (it is copied before a continuation line is asked for)
     // and be followed by kReadablePast readable bytes of any value, as LineReader's lines are.
     void beginInPlace(std::string_view line) {
+        if (atSourceStart_) [[unlikely]]
+            line = afterByteOrderMark(line);
+        cursor_.open = false;
         cursor_.text = line.data();
         cursor_.len = line.size();
         cursor_.pos = 0;
         cursor_.window = kNoWindow;
-        if (!line.empty()) loadWindow(cursor_, 0);  // an empty line may have no address
+        if (line.empty()) return;  // an empty line may have no address
+        if (dialect_ == CommaDialect::Standard)
+            loadWindow<CommaDialect::Standard>(cursor_, 0);
+        else
+            loadWindow<CommaDialect::Classic>(cursor_, 0);
     }
 
-    // Takes the next field; source.next(std::string_view&) supplies continuation lines.
+    // Takes the next field; source.next(std::string_view&) supplies continuation lines and
+    // source.lineEnd() the end of the line last handed out ("\r\n", "\r", "\n" or "").
     template <class Source>
     Result next(CommaField& field, Source& source) {
-        Cursor at = cursor_;
-        const Result result = take(at, field, source);
-        cursor_ = at;
-        return result;
+        if (dialect_ == CommaDialect::Standard)
+            return nextIn<CommaDialect::Standard>(field, source);
+        return nextIn<CommaDialect::Classic>(field, source);
     }
 
     // Takes every field left in the record, calling onField(const CommaField&) for each: the
@@ -69,20 +98,9 @@ class CommaSplitter {
     // UnclosedAtEnd when the last one is cut short by the end of the source, else EndOfRecord.
     template <class Source, class OnField>
     Result forEachField(Source& source, OnField&& onField) {
-        Cursor at = cursor_;
-        CommaField field;
-        for (;;) {
-            const Result result = take(at, field, source);
-            if (result == Result::EndOfRecord) {
-                cursor_ = at;
-                return result;
-            }
-            onField(static_cast<const CommaField&>(field));
-            if (result == Result::UnclosedAtEnd) {
-                cursor_ = at;
-                return result;
-            }
-        }
+        if (dialect_ == CommaDialect::Standard)
+            return forEachIn<CommaDialect::Standard>(source, onField);
+        return forEachIn<CommaDialect::Classic>(source, onField);
     }
 
     // As forEachField, while onField(const CommaField&) returns true. When it returns false,
@@ -90,20 +108,13 @@ class CommaSplitter {
     // Field, or UnclosedAtEnd for a field cut short by the end of the source.
     template <class Source, class OnField>
     Result forEachFieldWhile(Source& source, OnField&& onField) {
-        Cursor at = cursor_;
-        CommaField field;
-        for (;;) {
-            const Result result = take(at, field, source);
-            if (result == Result::EndOfRecord || !onField(static_cast<const CommaField&>(field)) ||
-                result == Result::UnclosedAtEnd) {
-                cursor_ = at;
-                return result;
-            }
-        }
+        if (dialect_ == CommaDialect::Standard)
+            return forEachWhileIn<CommaDialect::Standard>(source, onField);
+        return forEachWhileIn<CommaDialect::Classic>(source, onField);
     }
 
     // True when the record has no text left.
-    bool done() const { return cursor_.pos == cursor_.len; }
+    bool done() const { return cursor_.pos == cursor_.len && !cursor_.open; }
 
     // Copies a field's value to d in whole 16-byte blocks (room for value.size() + 16 bytes
     // needed at d); returns the end of the copy. Fields are short: this beats a call of memcpy.
@@ -133,33 +144,83 @@ class CommaSplitter {
     static constexpr std::size_t kNoWindow = ~std::size_t{0} / 2;
 
     // Where the scan is. The record's text is text_[0, len) followed by kPadding zero bytes;
-    // what is left of it starts at pos and always runs to its end. Bit i of commas / pairs:
-    // the byte at window + i is a comma / a quote directly followed by a comma.
+    // what is left of it starts at pos and always runs to its end. Bit i of commas / quotes:
+    // the byte at window + i is a comma / a quote that can end a quoted field (classic: one
+    // directly followed by a comma; standard: every quote).
     struct Cursor {
         const char* text = nullptr;
         std::size_t len = 0;
         std::size_t pos = 0;
         std::size_t window = kNoWindow;
         std::uint64_t commas = 0;
-        std::uint64_t pairs = 0;
+        std::uint64_t quotes = 0;
+        bool open = false;  // standard: the text ended in a comma, so one empty field is left
     };
+
+    template <CommaDialect D, class Source>
+    Result nextIn(CommaField& field, Source& source) {
+        Cursor at = cursor_;
+        const Result result = take<D>(at, field, source);
+        cursor_ = at;
+        return result;
+    }
+    template <CommaDialect D, class Source, class OnField>
+    Result forEachIn(Source& source, OnField& onField) {
+        Cursor at = cursor_;
+        CommaField field;
+        for (;;) {
+            const Result result = take<D>(at, field, source);
+            if (result == Result::EndOfRecord) {
+                cursor_ = at;
+                return result;
+            }
+            onField(static_cast<const CommaField&>(field));
+            if (result == Result::UnclosedAtEnd) {
+                cursor_ = at;
+                return result;
+            }
+        }
+    }
+    template <CommaDialect D, class Source, class OnField>
+    Result forEachWhileIn(Source& source, OnField& onField) {
+        Cursor at = cursor_;
+        CommaField field;
+        for (;;) {
+            const Result result = take<D>(at, field, source);
+            if (result == Result::EndOfRecord || !onField(static_cast<const CommaField&>(field)) ||
+                result == Result::UnclosedAtEnd) {
+                cursor_ = at;
+                return result;
+            }
+        }
+    }
 
     // The one implementation of the rule, on a copy of the cursor that the compiler can keep
     // in registers while the caller writes the field out.
-    template <class Source>
+    template <CommaDialect D, class Source>
     Result take(Cursor& at, CommaField& field, Source& source);
+    template <CommaDialect D>
     static void loadWindow(Cursor& at, std::size_t from);
     // The window at the start of a new record, from the caller's line rather than the copy
     // just stored (a load that spans fresh stores waits for them).
     void firstWindow(std::string_view line);
-    // The first byte marked in Cursor::*Marks (commas, or quotes directly followed by a comma)
-    // at or after from; len if none.
-    template <std::uint64_t Cursor::*Marks>
+    // The first byte marked in Cursor::*Marks (commas or quotes) at or after from; len if none.
+    template <CommaDialect D, std::uint64_t Cursor::*Marks>
     static std::size_t findMarked(Cursor& at, std::size_t from);
     // A quoted field with no quote-comma pair left: it ends with the text, or goes on in the
     // next line (out of line and on cursor_: continuation lines are rare).
     template <class Source>
     Result quotedToEnd(CommaField& field, Source& source);
+    // A standard quoted field that the fast path cannot take as it lies: doubled quotes, text
+    // after the closing quote, or more lines. Rebuilt in place in text_ (the value never
+    // outgrows the text it comes from); out of line and on cursor_.
+    template <class Source>
+    Result standardQuoted(CommaField& field, Source& source);
+    std::string_view afterByteOrderMark(std::string_view line) {
+        atSourceStart_ = false;
+        if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        return line;
+    }
     void append(const char* bytes, std::size_t n);
     // Moves a record begun in place into text_ (a continuation line may overwrite the line).
     void own();
@@ -167,6 +228,8 @@ class CommaSplitter {
     std::unique_ptr<char[]> text_;
     std::size_t capacity_ = 0;
     Cursor cursor_;
+    CommaDialect dialect_;
+    bool atSourceStart_;  // standard, before the first record: a byte order mark is dropped
 };
 
 inline void CommaSplitter::append(const char* bytes, std::size_t n) {
@@ -196,6 +259,7 @@ inline void CommaSplitter::own() {
     append(line, len);
 }
 
+template <CommaDialect D>
 inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
     const char* p = at.text + from;
 #if defined(__SSE2__)
@@ -224,7 +288,10 @@ inline void CommaSplitter::loadWindow(Cursor& at, std::size_t from) {
         quotes &= mine;
     }
     at.commas = commas;
-    at.pairs = quotes & ((commas >> 1) | (std::uint64_t(left > 64 && p[64] == ',') << 63));
+    if constexpr (D == CommaDialect::Standard)
+        at.quotes = quotes;
+    else
+        at.quotes = quotes & ((commas >> 1) | (std::uint64_t(left > 64 && p[64] == ',') << 63));
     at.window = from;
 }
 
@@ -252,19 +319,22 @@ inline void CommaSplitter::firstWindow(std::string_view line) {
                   << at;
     }
     cursor_.commas = commas;
-    cursor_.pairs = quotes & ((commas >> 1) | (std::uint64_t(n > 64 && p[64] == ',') << 63));
+    if (dialect_ == CommaDialect::Standard)
+        cursor_.quotes = quotes;
+    else
+        cursor_.quotes = quotes & ((commas >> 1) | (std::uint64_t(n > 64 && p[64] == ',') << 63));
     cursor_.window = 0;
 #else
     (void)line;
 #endif
 }
 
-template <std::uint64_t CommaSplitter::Cursor::*Marks>
+template <CommaDialect D, std::uint64_t CommaSplitter::Cursor::*Marks>
 inline std::size_t CommaSplitter::findMarked(Cursor& at, std::size_t from) {
     for (;;) {
         std::size_t offset = from - at.window;  // wraps to a large value before the window
         if (offset >= 64) {
-            loadWindow(at, from);
+            loadWindow<D>(at, from);
             offset = 0;
         }
         if (const std::uint64_t bits = at.*Marks >> offset)
@@ -274,33 +344,58 @@ inline std::size_t CommaSplitter::findMarked(Cursor& at, std::size_t from) {
     }
 }
 
-template <class Source>
+template <CommaDialect D, class Source>
 inline CommaSplitter::Result CommaSplitter::take(Cursor& at, CommaField& field, Source& source) {
+    constexpr bool kStandard = D == CommaDialect::Standard;
     const std::size_t pos = at.pos, len = at.len;
-    if (pos == len) return Result::EndOfRecord;
+    if (pos == len) {
+        if constexpr (kStandard) {
+            if (at.open) {  // the empty field after a comma that ends the text
+                at.open = false;
+                field = {std::string_view(at.text + len, 0), false};
+                return Result::Field;
+            }
+        }
+        return Result::EndOfRecord;
+    }
     const char* text = at.text;
     if (text[pos] != '"') {
-        const std::size_t comma = findMarked<&Cursor::commas>(at, pos);
+        const std::size_t comma = findMarked<D, &Cursor::commas>(at, pos);
         field = {std::string_view(text + pos, comma - pos), false};
         at.pos = comma == len ? len : comma + 1;
+        if constexpr (kStandard) at.open = comma != len;
         return Result::Field;
     }
     // A quoted field; pos stays on its opening quote until the field is taken.
-    const std::size_t pair = findMarked<&Cursor::pairs>(at, pos + 1);
-    if (pair != len) {
-        field = {std::string_view(text + pos + 1, pair - pos - 1), true};
-        at.pos = pair + 2;
-        return Result::Field;
+    const std::size_t quote = findMarked<D, &Cursor::quotes>(at, pos + 1);
+    if constexpr (kStandard) {
+        // Taken as it lies when its closing quote ends the text or comes before a comma.
+        if (quote != len && (quote + 1 == len || text[quote + 1] == ',')) {
+            field = {std::string_view(text + pos + 1, quote - pos - 1), true};
+            at.pos = quote + 1 == len ? len : quote + 2;
+            at.open = quote + 1 != len;
+            return Result::Field;
+        }
+        cursor_ = at;
+        const Result result = standardQuoted(field, source);
+        at = cursor_;
+        return result;
+    } else {
+        if (quote != len) {
+            field = {std::string_view(text + pos + 1, quote - pos - 1), true};
+            at.pos = quote + 2;
+            return Result::Field;
+        }
+        if (len - pos >= 2 && text[len - 1] == '"') {
+            field = {std::string_view(text + pos + 1, len - pos - 2), true};
+            at.pos = len;
+            return Result::Field;
+        }
+        cursor_ = at;
+        const Result result = quotedToEnd(field, source);
+        at = cursor_;
+        return result;
     }
-    if (len - pos >= 2 && text[len - 1] == '"') {
-        field = {std::string_view(text + pos + 1, len - pos - 2), true};
-        at.pos = len;
-        return Result::Field;
-    }
-    cursor_ = at;
-    const Result result = quotedToEnd(field, source);
-    at = cursor_;
-    return result;
 }
 
 template <class Source>
@@ -318,7 +413,7 @@ CommaSplitter::Result CommaSplitter::quotedToEnd(CommaField& field, Source& sour
         }
         append("\r\n", 2);
         append(line.data(), line.size());
-        const std::size_t pair = findMarked<&Cursor::pairs>(at, searchFrom);
+        const std::size_t pair = findMarked<CommaDialect::Classic, &Cursor::quotes>(at, searchFrom);
         if (pair != at.len) {
             field = {std::string_view(at.text + at.pos + 1, pair - at.pos - 1), true};
             at.pos = pair + 2;
@@ -329,6 +424,60 @@ CommaSplitter::Result CommaSplitter::quotedToEnd(CommaField& field, Source& sour
             at.pos = at.len;
             return Result::Field;
         }
+    }
+}
+
+template <class Source>
+CommaSplitter::Result CommaSplitter::standardQuoted(CommaField& field, Source& source) {
+    own();
+    Cursor& at = cursor_;
+    constexpr CommaDialect D = CommaDialect::Standard;
+    // The value is rebuilt from its first byte on: [start, write) holds it so far, and the
+    // text still to read begins at read (never before write).
+    const std::size_t start = at.pos + 1;
+    std::size_t write = start, read = start;
+    bool rebuilt = false;
+    const auto moveDown = [&](std::size_t from, std::size_t to) {
+        if (write != from && to != from) std::memmove(text_.get() + write, text_.get() + from, to - from);
+        write += to - from;
+    };
+    for (;;) {
+        const std::size_t quote = findMarked<D, &Cursor::quotes>(at, read);
+        moveDown(read, quote);
+        if (quote == at.len) {
+            // No closing quote in the text: the field goes on in the next line, after the
+            // line end the source had (taken before the next line replaces it).
+            const std::string_view lineEnd = source.lineEnd();
+            char end[2] = {};
+            const std::size_t endSize = lineEnd.size() < 2 ? lineEnd.size() : 2;
+            if (endSize) std::memcpy(end, lineEnd.data(), endSize);
+            std::string_view line;
+            if (!source.next(line)) {
+                field = {std::string_view(text_.get() + start, write - start), true, rebuilt};
+                at.pos = at.len;
+                at.open = false;
+                return Result::UnclosedAtEnd;
+            }
+            at.len = write;  // the bytes after the rebuilt value have been moved into it
+            append(end, endSize);
+            append(line.data(), line.size());
+            read = write;
+            continue;
+        }
+        if (quote + 1 < at.len && text_[quote + 1] == '"') {  // a doubled quote: one of the value
+            text_[write++] = '"';
+            read = quote + 2;
+            rebuilt = true;
+            continue;
+        }
+        // The closing quote; what follows it up to the next comma belongs to the value.
+        const std::size_t comma = findMarked<D, &Cursor::commas>(at, quote + 1);
+        if (comma != quote + 1) rebuilt = true;
+        moveDown(quote + 1, comma);
+        field = {std::string_view(text_.get() + start, write - start), true, rebuilt};
+        at.pos = comma == at.len ? at.len : comma + 1;
+        at.open = comma != at.len;
+        return Result::Field;
     }
 }
 

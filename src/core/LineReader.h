@@ -57,6 +57,17 @@ class LineReader {
         }
         return nextSlow(line);
     }
+    // The line end of the line last handed out: "\r\n", "\r", "\n", or "" for a last line
+    // without one. Read from the bytes just consumed, so the hot path keeps no extra state.
+    std::string_view lineEnd() const {
+        const char* const base = buffer_.data();
+        if (begin_ == 0) return {};
+        if (base[begin_ - 1] == '\n')
+            return begin_ >= 2 && base[begin_ - 2] == '\r' ? std::string_view("\r\n")
+                                                           : std::string_view("\n");
+        if (base[begin_ - 1] == '\r') return "\r";
+        return {};
+    }
     // True when no further line can be read.
     bool atEnd();
 

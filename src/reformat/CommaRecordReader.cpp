@@ -7,12 +7,14 @@ namespace {
 // read again by a run on a source that cannot be reopened (standard input).
 struct KeepingSource {
     core::LineReader& source;
-    std::vector<std::string>& kept;
+    SampledRecord& kept;
     bool next(std::string_view& line) {
         if (!source.next(line)) return false;
-        kept.emplace_back(line);
+        kept.lines.emplace_back(line);
+        kept.lineEnds.emplace_back(source.lineEnd());
         return true;
     }
+    std::string_view lineEnd() const { return kept.lineEnds.back(); }
 };
 
 }  // namespace
@@ -33,16 +35,18 @@ void CommaRecord::keepFields() {
     }
 }
 
-core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample) {
+core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
+                              core::CommaDialect dialect) {
     sample.values.clear();
     sample.lines.clear();
-    KeepingSource keeping{source, sample.lines};
+    sample.lineEnds.clear();
+    KeepingSource keeping{source, sample};
     std::string_view line;
     if (!keeping.next(line)) {
         if (source.error().failed()) return source.error();
         return core::Error::of(core::ErrorKind::InputPastEnd);
     }
-    CommaRecord record;
+    CommaRecord record(CommaRecord::kNoLimit, dialect);
     const std::string first = sample.lines.front();  // the reader may reuse line's memory
     core::Error error = ReadCommaRecord(first, keeping, record);
     if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())

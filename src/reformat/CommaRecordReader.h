@@ -1,7 +1,8 @@
 #pragma once
 // The reformatter's record reader: one comma-delimited record split into its fields by the
-// shared comma rule (core::CommaSplitter), each field with its unquoted mark. A quoted field that
-// runs over a line end takes further lines from the source, joined with CR LF.
+// shared comma rule (core::CommaSplitter) in the run's dialect, each field with its unquoted mark.
+// A quoted field that runs over a line end takes further lines from the source, joined with CR LF
+// (classic) or the source's own line end (standard).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,11 @@ class CommaRecord {
   public:
     static constexpr std::size_t kNoLimit = ~std::size_t{0};
 
-    // capacity: how many fields a record may have; a record with more fails to be read.
-    explicit CommaRecord(std::size_t capacity = kNoLimit) : capacity_(capacity) {}
+    // capacity: how many fields a record may have; a record with more fails to be read. One
+    // CommaRecord reads one source.
+    explicit CommaRecord(std::size_t capacity = kNoLimit,
+                         core::CommaDialect dialect = core::CommaDialect::Classic)
+        : capacity_(capacity), splitter_(dialect) {}
     CommaRecord(const CommaRecord&) = delete;
     CommaRecord& operator=(const CommaRecord&) = delete;
 
@@ -38,6 +42,9 @@ class CommaRecord {
 
     // True when the record took further lines: its values no longer lie in its first line.
     bool continued() const { return continued_; }
+    // True when a value of the record was rebuilt (standard quoting: a doubled quote, text
+    // after the closing quote): it no longer stands between its quotes as written.
+    bool rebuilt() const { return rebuilt_; }
 
     // The fields as stored, for loops that read many of them (size() entries).
     // Size before data: copying a field in is then two loads of its parts, not one wide load
@@ -52,6 +59,7 @@ class CommaRecord {
     void clear() {
         count_ = 0;
         continued_ = false;
+        rebuilt_ = false;
         overflow_ = false;
     }
 
@@ -67,6 +75,7 @@ class CommaRecord {
         stored.size = field.value.size();
         stored.data = field.value.data();
         stored.unquoted = !field.quoted;
+        rebuilt_ |= field.rebuilt;
     }
     // The fields taken so far point into the current line; reading a continuation line may
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
@@ -79,6 +88,7 @@ class CommaRecord {
     std::size_t capacity_;
     std::size_t count_ = 0;
     bool continued_ = false;
+    bool rebuilt_ = false;
     bool overflow_ = false;      // the record has a field past the capacity
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
@@ -101,10 +111,11 @@ struct ContinuationLines {
         record.keepFields();
         return source.next(line);
     }
+    std::string_view lineEnd() const { return source.lineEnd(); }
 };
 
 // Splits the record that begins with line into record; source.next(std::string_view&) gives the
-// continuation lines. Errors: "Input past end of file" when the source ends inside a quoted
+// continuation lines and source.lineEnd() the end of the line last given. Errors: "Input past end of file" when the source ends inside a quoted
 // field (the caller checks the source for a read failure behind it), "Subscript out of range"
 // when the record has more fields than record's capacity.
 template <class Source>
@@ -134,12 +145,14 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
 }
 
 // The first record of a source, as opening a source file samples it: the field values (no limit
-// on their number) and the source lines the record took, line ends dropped. A source without
-// any line gives "Input past end of file", as does a quoted field never closed.
+// on their number) and the source lines the record took, each with its line end beside it. A
+// source without any line gives "Input past end of file", as does a quoted field never closed.
 struct SampledRecord {
     std::vector<std::string> values;
     std::vector<std::string> lines;
+    std::vector<std::string> lineEnds;
 };
-core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample);
+core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
+                              core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::reformat

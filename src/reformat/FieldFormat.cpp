@@ -225,9 +225,11 @@ bool containsComma(std::string_view value) {
     return false;
 }
 
-Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
+Form outputForm(std::string_view value, FormatKind designation, bool unquoted,
+                core::CommaDialect dialect) {
     if (designation == FormatKind::Alpha) return Form::Quoted;
-    const bool hasComma = containsComma(value);
+    const bool hasComma = dialect == core::CommaDialect::Standard ? core::holdsCommaSyntax(value)
+                                                                  : containsComma(value);
     if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
     if (designation == FormatKind::Numeric) {
         if (!isNumberText(value)) return Form::Refused;
@@ -236,11 +238,13 @@ Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
     return Form::Quoted;
 }
 
-char* writeField(char* d, std::string_view value, Form form) {
-    if (form == Form::Quoted) *d++ = '"';
-    if (!value.empty()) std::memcpy(d, value.data(), value.size());
-    d += value.size();
-    if (form == Form::Quoted) *d++ = '"';
+char* writeField(char* d, std::string_view value, Form form, core::CommaDialect dialect) {
+    if (form == Form::Quoted) {
+        d = core::writeQuotedValue(d, value, dialect);
+    } else {
+        if (!value.empty()) std::memcpy(d, value.data(), value.size());
+        d += value.size();
+    }
     *d++ = ',';
     return d;
 }
@@ -248,20 +252,22 @@ char* writeField(char* d, std::string_view value, Form form) {
 }  // namespace
 
 bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
-                       bool unquoted) {
-    const Form form = outputForm(value, designation, unquoted);
+                       bool unquoted, core::CommaDialect dialect) {
+    const Form form = outputForm(value, designation, unquoted, dialect);
     if (form == Form::Refused) return false;
-    record.commit(writeField(record.claim(value.size() + 3), value, form));
+    record.commit(
+        writeField(record.claim(core::quotedRoom(value.size()) + 1), value, form, dialect));
     return true;
 }
 
 bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
-                       bool unquoted) {
-    const Form form = outputForm(value, designation, unquoted);
+                       bool unquoted, core::CommaDialect dialect) {
+    const Form form = outputForm(value, designation, unquoted, dialect);
     if (form == Form::Refused) return false;
     const std::size_t at = record.size();
-    record.resize(at + value.size() + 3);
-    record.resize(std::size_t(writeField(record.data() + at, value, form) - record.data()));
+    record.resize(at + core::quotedRoom(value.size()) + 1);
+    record.resize(
+        std::size_t(writeField(record.data() + at, value, form, dialect) - record.data()));
     return true;
 }
 

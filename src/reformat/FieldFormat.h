@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CommaDialect.h"
 #include "core/Error.h"
 #include "core/OutBuffer.h"
 
@@ -109,13 +110,14 @@ std::string SqueezeSpaces(std::string_view text);
 
 // The output form of one field: appends the value, bare or in double quotes, and a comma.
 // designation is the format's kind (Alpha and Numeric matter); unquoted is the unquoted mark of
-// the field at the row's own position. A value holding a comma is always quoted. Returns false,
-// appending nothing, for a non-numeric value in a "Numeric" row: the caller shows
-// nonNumericMessage(value) and ends the run.
+// the field at the row's own position. A value holding a comma is always quoted (standard: also
+// one holding a quote, CR or LF), and the standard dialect doubles quotes inside quotes.
+// Returns false, appending nothing, for a non-numeric value in a "Numeric" row: the caller
+// shows nonNumericMessage(value) and ends the run.
 bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
-                       bool unquoted);
+                       bool unquoted, core::CommaDialect dialect = core::CommaDialect::Classic);
 bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
-                       bool unquoted);
+                       bool unquoted, core::CommaDialect dialect = core::CommaDialect::Classic);
 
 // "Non-numeric field in numeric designated field (" value ")".
 inline constexpr std::string_view kNonNumericPrefix =

@@ -92,13 +92,10 @@ inline bool isNumericPadded(std::string_view value) {
 #endif
 }
 
-// The value in double quotes and its comma; inner quotes stay as they are.
-inline void writeQuoted(core::OutBuffer& out, std::string_view value) {
-    char* d = out.claim(value.size() + 3);
-    *d++ = '"';
-    if (!value.empty()) std::memcpy(d, value.data(), value.size());
-    d += value.size();
-    *d++ = '"';
+// The value in double quotes, as the dialect writes them, and its comma.
+inline void writeQuoted(core::OutBuffer& out, std::string_view value, core::CommaDialect dialect) {
+    char* d = out.claim(core::quotedRoom(value.size()) + 1);
+    d = core::writeQuotedValue(d, value, dialect);
     *d++ = ',';
     out.commit(d);
 }
@@ -134,11 +131,13 @@ struct ReformatRun::Row {
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
-                         core::AppendWriter& destination, RunCallbacks& callbacks)
+                         core::AppendWriter& destination, RunCallbacks& callbacks,
+                         core::CommaDialect dialect)
     : source_(source),
       destination_(destination),
       callbacks_(callbacks),
-      record_(snapshot.size() + 1) {
+      record_(snapshot.size() + 1, dialect),
+      dialect_(dialect) {
     const std::size_t tableSize = snapshot.size() + 1;
     rows_.resize(snapshot.size());
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
@@ -158,7 +157,8 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.format = CompiledFormat(cells.format);
         row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
-        if (row.lineupError.ok()) {
+        // The in-place forms write quotes around the value as it is: classic quoting only.
+        if (row.lineupError.ok() && dialect == core::CommaDialect::Classic) {
             if (row.text.used() && row.text.merges() && kind == FormatKind::None &&
                 row.text.referencesWithin(tableSize))
                 row.quoted = Row::Quoted::Merge;
@@ -188,17 +188,25 @@ std::size_t ReformatRun::rowCount() const {
     return rows_.size();
 }
 
-void ReformatRun::replayFirst(std::vector<std::string> lines) {
+void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds) {
     replay_ = std::move(lines);
+    replayEnds_ = std::move(lineEnds);
+    replayEnds_.resize(replay_.size(), "\r\n");
     replayed_ = 0;
 }
 
 bool ReformatRun::nextLine(std::string_view& line) {
     if (replayed_ < replay_.size()) {
         line = replay_[replayed_++];
+        lastReplayed_ = true;
         return true;
     }
+    lastReplayed_ = false;
     return source_.next(line);
+}
+
+std::string_view ReformatRun::lineEnd() const {
+    return lastReplayed_ ? std::string_view(replayEnds_[replayed_ - 1]) : source_.lineEnd();
 }
 
 bool ReformatRun::fail(core::Error error) {
@@ -247,8 +255,10 @@ bool ReformatRun::convertRecord(std::string_view line) {
     const auto field = [this](std::size_t k) { return record_.value(k); };
     const std::size_t tableSize = record_.capacity();
     // Fields that go out exactly as they stand in the line (a quoted field quoted, a number
-    // bare), one after the other, are copied from the line as one run, commas included.
-    const bool inLine = !record_.continued();
+    // bare), one after the other, are copied from the line as one run, commas included. A
+    // standard quoted value with no quote inside is written back as it stood; a rebuilt one is
+    // not in the line.
+    const bool inLine = !record_.continued() && !record_.rebuilt();
     const char* runBegin = nullptr;
     const char* runEnd = nullptr;
     const auto flushRun = [&] {
@@ -277,7 +287,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             if (f.unquoted) {
                 if (!isNumericPadded(std::string_view(f.data, f.size))) {
                     flushRun();
-                    writeQuoted(out, std::string_view(f.data, f.size));
+                    writeQuoted(out, std::string_view(f.data, f.size), dialect_);
                     continue;
                 }
             } else {
@@ -294,7 +304,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         }
         for (; k < passThrough_; ++k) {
             flushRun();
-            writeQuoted(out, std::string_view{});
+            writeQuoted(out, std::string_view{}, dialect_);
         }
         step += passThrough_;
     }
@@ -303,7 +313,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
         if (step->plain) {
             // The output form of appendOutputField, inline for the rows that copy a field as it
             // is: the hot path of most layouts. A field that was unquoted in the source holds
-            // no comma, so only a quoted one needs the comma test.
+            // no comma, so only a quoted one needs the comma test (a number holds no quote, CR
+            // or LF, so the standard dialect needs no more).
             const bool present = step->field < count;
             const std::string_view value =
                 present ? std::string_view(fields[step->field].data, fields[step->field].size)
@@ -338,7 +349,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 d[value.size()] = ',';
                 out.commit(d + value.size() + 1);
             } else {
-                writeQuoted(out, value);
+                writeQuoted(out, value, dialect_);
             }
             continue;
         }
@@ -386,10 +397,10 @@ bool ReformatRun::convertRecord(std::string_view line) {
             formatted = outcome.value;
         }
         if (!record_.unquoted(i) && step->kind != FormatKind::Numeric) {
-            writeQuoted(out, formatted);  // the output form's last step, as it always is
+            writeQuoted(out, formatted, dialect_);  // the output form's last step, as it always is
             continue;
         }
-        if (!appendOutputField(out, formatted, row.format.kind(), record_.unquoted(i)))
+        if (!appendOutputField(out, formatted, row.format.kind(), record_.unquoted(i), dialect_))
             return nonNumeric(formatted);
     }
     flushRun();

@@ -56,14 +56,16 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     };
 
     // snapshot: rows 1 to L (takeSnapshot). The source and destination are opened by the caller
-    // (openRunFiles) and must outlive the run; the run closes neither.
+    // (openRunFiles) and must outlive the run; the run closes neither. The dialect is the run's
+    // for reading and writing, from its start to its end.
     ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
-                core::AppendWriter& destination, RunCallbacks& callbacks);
+                core::AppendWriter& destination, RunCallbacks& callbacks,
+                core::CommaDialect dialect = core::CommaDialect::Classic);
     ~ReformatRun() override;
 
     // Lines already taken from the source (the sampled first record, for a source that cannot
-    // be read twice): they are read before the source's own next line.
-    void replayFirst(std::vector<std::string> lines);
+    // be read twice), with their line ends: they are read before the source's own next line.
+    void replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds);
 
     // Each step (step() or steps()) is one source line: a record converted and written, or a
     // blank line skipped. A stop requested since the last step is confirmed first, unless the
@@ -84,6 +86,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     struct Row;
     bool stepOnce();
     bool nextLine(std::string_view& line);
+    std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
     bool fail(core::Error error);
     bool nonNumeric(std::string_view value);
@@ -92,6 +95,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     struct Lines {
         ReformatRun& run;
         bool next(std::string_view& line) { return run.nextLine(line); }
+        std::string_view lineEnd() const { return run.lineEnd(); }
     };
 
     // The rows that give a field, in order, with what the hot path needs at hand.
@@ -110,7 +114,10 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     RunCallbacks& callbacks_;
     CommaRecord record_;
     std::vector<std::string> replay_;
+    std::vector<std::string> replayEnds_;
     std::size_t replayed_ = 0;
+    bool lastReplayed_ = false;  // the line last given came from replay_
+    const core::CommaDialect dialect_;
     std::string merged_;           // the fixed text after merging
     std::string scratch_;          // the formats' working room
     std::size_t recordStart_ = 0;  // where the record being built begins in the buffer

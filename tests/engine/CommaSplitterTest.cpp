@@ -201,6 +201,7 @@ struct InPlace {
         std::fill(block.begin(), block.end(), '"');
         return more.next(line);
     }
+    std::string_view lineEnd() const { return more.lineEnd(); }
 };
 
 Split splitInPlace(const std::string& first, std::deque<std::string> more, bool oneCall) {

@@ -111,7 +111,7 @@ std::string reformatOver(const std::string& sourcePath, const TempDir& dir,
     NoQuestions callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
                               callbacks);
-    run.replayFirst(std::move(sample.lines));
+    run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
     while (run.steps(1 << 20) > 0) {
     }
     destination.close();
@@ -132,7 +132,9 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
         {"tab2csv", cat({tabField, "\t", tabField, "\n", tabField, "\r"}),
          cat({"\"", tabField, "\",\"", tabField, "\"\r\n\"", tabField, "\"\r\n"}),
          [](const std::string& path, const TempDir& dir) {
-             return runOver(path, dir, &convert::makeTabToCommaRun);
+             return runOver(path, dir, [](auto& s, auto& d) {
+                 return convert::makeTabToCommaRun(s, d);
+             });
          }},
         {"misc2csv Tab", cat({tabField, "\t", tabField, "\t\r\n"}),
          cat({"\"", tabField, "\",\"", tabField, "\",\"\"\r\n"}),
@@ -154,7 +156,9 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
          cat({"<TR>\r\n\t<TD>", quotedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n",  //
               "<TR>\r\n\t<TD>", joinedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n"}),
          [](const std::string& path, const TempDir& dir) {
-             return runOver(path, dir, &convert::makeCommaToHtmlRun);
+             return runOver(path, dir, [](auto& s, auto& d) {
+                 return convert::makeCommaToHtmlRun(s, d);
+             });
          }},
         {"csv2list", commaSource,
          cat({quotedText, "\r\n", bareText, "\r\n\r\n", joinedText, "\r\n", bareText, "\r\n\r\n"}),

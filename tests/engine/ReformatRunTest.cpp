@@ -57,7 +57,8 @@ LayoutRow formatted(std::string lineupText, std::string format) {
 // Runs the snapshot of a grid over source to its end, as a window would after sampling a source
 // of `sampled` fields (the grid then has sampled + 20 rows).
 Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std::size_t sampled,
-             ScriptedCallbacks* scripted = nullptr) {
+             ScriptedCallbacks* scripted = nullptr,
+             core::CommaDialect dialect = core::CommaDialect::Classic) {
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
@@ -65,12 +66,34 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
         openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer).ok());
     ScriptedCallbacks own;
     ScriptedCallbacks& callbacks = scripted ? *scripted : own;
-    ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks);
+    ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks, dialect);
     while (core::runSlice(run, std::chrono::milliseconds(10)).finished == false) {
     }
     writer.close();
     return {testing::readFile(dir.file("TEMP.TXT")), run.outcome(), run.error().text,
             callbacks.messages};
+}
+
+// Standard quoting read and written on every path of the run: fields copied as they lie, a
+// lineup, a case change, a merge; values rebuilt from doubled quotes, text after a closing
+// quote, a line break kept as the file has it, and a byte order mark that is not data.
+TEST(ReformatRun, StandardQuotingReadsAndWritesDoubledQuotes) {
+    const std::string source =
+        "\xEF\xBB\xBF" "1,\"say \"\"hi\"\"\",x\"y\r\n"
+        "2,\"a\nb\",\"c\"d\r\n";
+    const auto standard = core::CommaDialect::Standard;
+    const Result identity =
+        runOn(source, {lineup("1"), lineup("2"), lineup("3")}, 3, nullptr, standard);
+    EXPECT_EQ(identity.outcome, Outcome::Finished) << identity.error;
+    EXPECT_EQ(identity.written,
+              "1,\"say \"\"hi\"\"\",\"x\"\"y\"\r\n"
+              "2,\"a\nb\",\"cd\"\r\n");
+    const Result moved = runOn(
+        source, {lineup("2"), formatted("3", "Upper Case"), fixed("<[2]>")}, 3, nullptr, standard);
+    EXPECT_EQ(moved.outcome, Outcome::Finished) << moved.error;
+    EXPECT_EQ(moved.written,
+              "\"say \"\"hi\"\"\",\"X\"\"Y\",\"<say \"\"hi\"\">\"\r\n"
+              "\"a\nb\",\"CD\",\"<a\nb>\"\r\n");
 }
 
 // The run wrote before, then value formatted with format in the output form (unquoted: the
@@ -459,7 +482,7 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     ScriptedCallbacks callbacks;
     ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
                     reader, writer, callbacks);
-    run.replayFirst(sample.lines);
+    run.replayFirst(sample.lines, sample.lineEnds);
     while (run.step()) {
     }
     EXPECT_EQ(run.outcome(), Outcome::Finished);

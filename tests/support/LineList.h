@@ -10,6 +10,7 @@ namespace quillex::testing {
 struct LineList {
     std::deque<std::string> lines;
     std::string current;
+    std::string end = "\r\n";  // the line end every line is taken to have had
     bool next(std::string_view& line) {
         if (lines.empty()) return false;
         current.assign(lines.front());
@@ -17,6 +18,7 @@ struct LineList {
         line = current;
         return true;
     }
+    std::string_view lineEnd() const { return end; }
 };
 
 }  // namespace quillex::testing

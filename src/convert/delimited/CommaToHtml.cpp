@@ -5,8 +5,9 @@ namespace {
 
 class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
   public:
-    CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination)
-        : source_(source), destination_(destination) {}
+    CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination,
+                   core::CommaDialect dialect)
+        : source_(source), destination_(destination), splitter_(dialect) {}
 
   private:
     friend class core::InlineStepRun<CommaToHtmlRun>;
@@ -34,8 +35,9 @@ class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
 }  // namespace
 
 std::unique_ptr<core::RecordRun> makeCommaToHtmlRun(core::LineReader& source,
-                                                    core::AppendWriter& destination) {
-    return std::make_unique<CommaToHtmlRun>(source, destination);
+                                                    core::AppendWriter& destination,
+                                                    core::CommaDialect dialect) {
+    return std::make_unique<CommaToHtmlRun>(source, destination, dialect);
 }
 
 }  // namespace quillex::convert

@@ -50,8 +50,9 @@ core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& 
     return result;
 }
 
-// The run of the method: one step per record, a row appended for each.
-std::unique_ptr<core::RecordRun> makeCommaToHtmlRun(core::LineReader& source,
-                                                    core::AppendWriter& destination);
+// The run of the method: one step per record, a row appended for each, read in the dialect.
+std::unique_ptr<core::RecordRun> makeCommaToHtmlRun(
+    core::LineReader& source, core::AppendWriter& destination,
+    core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::convert

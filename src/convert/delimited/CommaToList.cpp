@@ -5,8 +5,9 @@ namespace {
 
 class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
   public:
-    RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
-        : source_(source), destination_(destination), compress_(compress) {}
+    RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
+                  core::CommaDialect dialect)
+        : source_(source), destination_(destination), compress_(compress), splitter_(dialect) {}
 
   private:
     friend class core::InlineStepRun<RecordAtATime>;
@@ -36,8 +37,9 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
 
 class FieldAtATime final : public core::RecordRun {
   public:
-    FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress)
-        : source_(source), destination_(destination), compress_(compress) {}
+    FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
+                 core::CommaDialect dialect)
+        : source_(source), destination_(destination), compress_(compress), splitter_(dialect) {}
 
     bool step() override {
         if (!inRecord_ && !startRecord()) return false;
@@ -85,10 +87,10 @@ class FieldAtATime final : public core::RecordRun {
 
 std::unique_ptr<core::RecordRun> makeCommaToListRun(core::LineReader& source,
                                                     core::AppendWriter& destination, bool compress,
-                                                    ListStep step) {
+                                                    ListStep step, core::CommaDialect dialect) {
     if (step == ListStep::Field)
-        return std::make_unique<FieldAtATime>(source, destination, compress);
-    return std::make_unique<RecordAtATime>(source, destination, compress);
+        return std::make_unique<FieldAtATime>(source, destination, compress, dialect);
+    return std::make_unique<RecordAtATime>(source, destination, compress, dialect);
 }
 
 }  // namespace quillex::convert

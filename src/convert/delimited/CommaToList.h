@@ -41,8 +41,8 @@ enum class ListStep {
     Record,  // one record per step (the same output, less overhead)
 };
 
-std::unique_ptr<core::RecordRun> makeCommaToListRun(core::LineReader& source,
-                                                    core::AppendWriter& destination, bool compress,
-                                                    ListStep step);
+std::unique_ptr<core::RecordRun> makeCommaToListRun(
+    core::LineReader& source, core::AppendWriter& destination, bool compress, ListStep step,
+    core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::convert

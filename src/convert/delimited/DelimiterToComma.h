@@ -1,10 +1,12 @@
 #pragma once
 // A line whose fields are separated by a chosen delimiter, to a comma-delimited record: every
 // delimiter occurrence becomes "," and the whole line is put in double quotes, so every line,
-// even an empty one, gives one record and an empty field at either end is kept.
+// even an empty one, gives one record and an empty field at either end is kept. The standard
+// dialect doubles the quotes of the line that are not part of a delimiter.
 #include <string>
 #include <string_view>
 
+#include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {
@@ -15,7 +17,9 @@ std::string delimiterFromText(std::string_view text);
 
 class DelimiterToComma {
   public:
-    explicit DelimiterToComma(std::string delimiter) : delimiter_(std::move(delimiter)) {}
+    explicit DelimiterToComma(std::string delimiter,
+                              core::CommaDialect dialect = core::CommaDialect::Classic)
+        : delimiter_(std::move(delimiter)), dialect_(dialect) {}
 
     // Appends the record for one line (without its line end) to out. Occurrences are found
     // left to right in the line itself, never overlapping, so text inserted for one occurrence
@@ -23,7 +27,10 @@ class DelimiterToComma {
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
   private:
+    void standardRecord(std::string_view line, core::OutBuffer& out) const;
+
     std::string delimiter_;
+    core::CommaDialect dialect_;
 };
 
 }  // namespace quillex::convert

@@ -2,6 +2,7 @@
 // steps; the counter counts records, which may each take several source lines.
 #include "convert/delimited/CommaToHtml.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -13,7 +14,7 @@ class HTMLformWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun() override {
-        return makeCommaToHtmlRun(source_, destination_);
+        return makeCommaToHtmlRun(source_, destination_, ui::Settings::commaDialect());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "ui/ConverterWindow.h"
 #include "ui/TextBridge.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -50,7 +51,7 @@ class MiscconWindow final : public ui::ConverterWindow {
 
     std::unique_ptr<core::RecordRun> createRun() override {
         return std::make_unique<core::LineByLineRun<DelimiterToComma>>(
-            source_, destination_, DelimiterToComma(delimiter_));
+            source_, destination_, DelimiterToComma(delimiter_, ui::Settings::commaDialect()));
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "convert/delimited/TabToComma.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -59,8 +60,34 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out) {
     out.commit(d);
 }
 
+void tabLineToStandardComma(std::string_view line, core::OutBuffer& out) {
+    // Without a quote in the line both dialects write the same bytes.
+    if (line.empty() || !std::memchr(line.data(), '"', line.size()))
+        return tabLineToComma(line, out);
+    if (line.back() == '\t') line.remove_suffix(1);
+    // Worst case: every byte a tab or a doubled quote.
+    char* const start = out.claim(3 * line.size() + 2);
+    char* d = start;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = std::min(line.find('\t', from), line.size());
+        d = core::writeQuotedValue(d, line.substr(from, tab - from), core::CommaDialect::Standard);
+        if (tab == line.size()) break;
+        *d++ = ',';
+        from = tab + 1;
+    }
+    out.commit(d);
+}
+
 std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
-                                                   core::AppendWriter& destination) {
+                                                   core::AppendWriter& destination,
+                                                   core::CommaDialect dialect) {
+    if (dialect == core::CommaDialect::Standard) {
+        auto convert = [](std::string_view line, core::OutBuffer& out) {
+            tabLineToStandardComma(line, out);
+        };
+        return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination,
+                                                                        convert);
+    }
     auto convert = [](std::string_view line, core::OutBuffer& out) { tabLineToComma(line, out); };
     return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination, convert);
 }

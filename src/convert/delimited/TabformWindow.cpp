@@ -1,6 +1,7 @@
 // Tabform: tab-separated to comma-delimited, on the standard frame with all of its steps.
 #include "convert/delimited/TabToComma.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -12,7 +13,7 @@ class TabformWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun() override {
-        return makeTabToCommaRun(source_, destination_);
+        return makeTabToCommaRun(source_, destination_, ui::Settings::commaDialect());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "ui/ConverterWindow.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -85,7 +86,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
 
     std::unique_ptr<core::RecordRun> createRun() override {
         return makeCommaToListRun(source_, destination_, compressbox_->isChecked(),
-                                  ListStep::Field);
+                                  ListStep::Field, ui::Settings::commaDialect());
     }
 
     // A run over the whole source closes the window, unless a read or write failed on the way:

@@ -42,8 +42,8 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
 }  // namespace
 
 CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
-                                 Layout layout)
-    : source_(source), destination_(destination), layout_(std::move(layout)) {
+                                 Layout layout, core::CommaDialect dialect)
+    : source_(source), destination_(destination), layout_(std::move(layout)), splitter_(dialect) {
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
 }
 

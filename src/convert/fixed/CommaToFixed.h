@@ -21,7 +21,8 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
   public:
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
-    CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout);
+    CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout,
+                    core::CommaDialect dialect = core::CommaDialect::Classic);
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).

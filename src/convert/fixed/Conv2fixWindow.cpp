@@ -3,6 +3,7 @@
 // lack their full stop, and the first fault ends the run.
 #include "convert/fixed/CommaToFixed.h"
 #include "convert/fixed/LayoutFileWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -42,7 +43,8 @@ class Conv2fixWindow final : public LayoutFileWindow {
     }
 
     std::unique_ptr<core::RecordRun> createRun() override {
-        conversion_ = std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout());
+        conversion_ = std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout(),
+                                                        ui::Settings::commaDialect());
         return std::make_unique<Forwarding>(*conversion_);
     }
 

@@ -1,31 +1,44 @@
 #include "convert/fixed/FixedToComma.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "convert/fixed/FixedFields.h"
 
 namespace quillex::convert {
 
-FixedToComma::FixedToComma(Layout layout) : layout_(std::move(layout)) {
+FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect)
+    : layout_(std::move(layout)), dialect_(dialect) {
     for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^31
 }
 
-void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+template <core::CommaDialect D>
+void FixedToComma::write(std::string_view line, core::OutBuffer& out) const {
+    constexpr bool kStandard = D == core::CommaDialect::Standard;
     const std::size_t rows = layout_.rows.size();
     if (rows == 0) return;
     // One claim per record unless it could be very long: no value is longer than its row's
-    // length or than the line.
-    const std::size_t bound = std::min(lengths_, rows * line.size()) + 3 * rows;
+    // length or than the line (twice that, standard, where every byte may be a doubled quote).
+    constexpr std::size_t kGrowth = kStandard ? 2 : 1;
+    const std::size_t bound = kGrowth * std::min(lengths_, rows * line.size()) + 3 * rows;
     const bool oneClaim = bound <= kOneClaimLimit;
     const char* const lineEnd = line.data() + line.size();
     char* d = oneClaim ? out.claim(bound + kSlack) : nullptr;
     bool first = true;
     for (const LayoutRow& row : layout_.rows) {
         const std::string_view value = trimmedFieldAt(line, row.start, row.length);
-        if (!oneClaim) d = out.claim(value.size() + 3 + kSlack);
+        if (!oneClaim) d = out.claim(kGrowth * value.size() + 3 + kSlack);
         *d = ',';
         d += !first;  // an empty numeric first field writes nothing, so count rows
         first = false;
+        if constexpr (kStandard) {
+            if (row.numeric ? core::holdsCommaSyntax(value)
+                            : std::memchr(value.data(), '"', value.size()) != nullptr) {
+                d = core::writeQuotedValue(d, value, D);
+                if (!oneClaim) out.commit(d);
+                continue;
+            }
+        }
         if (row.numeric) {
             d = putBytes(d, value, lineEnd);
         } else {
@@ -36,6 +49,13 @@ void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const
         if (!oneClaim) out.commit(d);
     }
     if (oneClaim) out.commit(d);
+}
+
+void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+    if (dialect_ == core::CommaDialect::Standard)
+        write<core::CommaDialect::Standard>(line, out);
+    else
+        write<core::CommaDialect::Classic>(line, out);
 }
 
 }  // namespace quillex::convert

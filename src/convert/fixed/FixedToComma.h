@@ -1,22 +1,28 @@
 #pragma once
 // Fixed-width line to comma-delimited record: each extraction row takes its characters of the
 // line, trimmed of spaces; character fields are quoted, numeric fields bare, joined by commas.
-// Nothing inside a value is escaped.
+// Classic: nothing inside a value is escaped. Standard: quotes inside quotes are doubled, and a
+// numeric value holding a comma, a quote, CR or LF is quoted.
 #include <string_view>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {
 
 class FixedToComma {
   public:
-    explicit FixedToComma(Layout layout);
+    explicit FixedToComma(Layout layout, core::CommaDialect dialect = core::CommaDialect::Classic);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
 
   private:
+    template <core::CommaDialect D>
+    void write(std::string_view line, core::OutBuffer& out) const;
+
     Layout layout_;
+    core::CommaDialect dialect_;
     std::size_t lengths_ = 0;  // sum of the rows' lengths
 };
 

@@ -2,6 +2,7 @@
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedToComma.h"
 #include "convert/fixed/LayoutFileWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -16,8 +17,8 @@ class FixedwformWindow final : public LayoutFileWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun() override {
-        return std::make_unique<core::LineByLineRun<FixedToComma>>(source_, destination_,
-                                                                   FixedToComma(takeLayout()));
+        return std::make_unique<core::LineByLineRun<FixedToComma>>(
+            source_, destination_, FixedToComma(takeLayout(), ui::Settings::commaDialect()));
     }
 };
 

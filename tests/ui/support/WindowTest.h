@@ -5,21 +5,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::testing {
 
+// The scripted services, and a settings store of the test's own in a temporary folder.
 class ScriptedServices {
   public:
-    ScriptedServices() { ui::setServices(&fake); }
+    ScriptedServices() {
+        QStandardPaths::setTestModeEnabled(true);
+        ui::Settings::useFolder(settingsFolder_.path());
+        ui::setServices(&fake);
+    }
     ~ScriptedServices() { ui::setServices(nullptr); }
     ui::FakeServices fake;
+
+  private:
+    QTemporaryDir settingsFolder_;
 };
 
 // Creates the registered window and shows it (offscreen).

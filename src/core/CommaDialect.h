@@ -1,0 +1,56 @@
+#pragma once
+// The two ways of quoting comma-delimited fields. Classic: a quoted field runs to a quote
+// followed by a comma, inner quotes are neither doubled nor collapsed (stored files and old
+// programs rely on it). Standard (RFC 4180): inside quotes a quote is written doubled, so that
+// today's spreadsheets and libraries read the values back. The readers take the dialect through
+// CommaSplitter; the writers through what is below.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace quillex::core {
+
+enum class CommaDialect : std::uint8_t { Classic, Standard };
+
+// "classic" or "standard", as the command line and the settings spell them.
+inline std::optional<CommaDialect> commaDialectNamed(std::string_view name) {
+    if (name == "classic") return CommaDialect::Classic;
+    if (name == "standard") return CommaDialect::Standard;
+    return std::nullopt;
+}
+inline std::string_view commaDialectName(CommaDialect dialect) {
+    return dialect == CommaDialect::Standard ? "standard" : "classic";
+}
+
+// Standard: a value a method would write bare must be quoted when it holds one of these, or a
+// reader would split it or take it for quoting.
+inline bool holdsCommaSyntax(std::string_view value) {
+    for (const char c : value)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+// The most a quoted value of n bytes takes: every byte a doubled quote, and the two quotes.
+constexpr std::size_t quotedRoom(std::size_t n) {
+    return 2 * n + 2;
+}
+
+// Writes value between double quotes at d (room: quotedRoom(value.size())) and returns the end:
+// classic copies the value as it is, standard doubles each quote inside it.
+inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dialect) {
+    *d++ = '"';
+    if (dialect == CommaDialect::Standard) {
+        for (const char c : value) {
+            *d++ = c;
+            if (c == '"') *d++ = '"';
+        }
+    } else if (!value.empty()) {
+        std::memcpy(d, value.data(), value.size());
+        d += value.size();
+    }
+    *d++ = '"';
+    return d;
+}
+
+}  // namespace quillex::core

@@ -1,0 +1,23 @@
+#pragma once
+// The program's one settings store: an INI file in the user's configuration folder,
+// organisation and application "Quillex". One getter and setter per setting; the windows read
+// what they need through here (they never reach into app/).
+#include <QString>
+
+#include "core/CommaDialect.h"
+
+namespace quillex::ui {
+
+class Settings {
+  public:
+    // Keeps the store in folder from now on: each test points it at a fresh temporary folder,
+    // so that no test leaves a setting for the next.
+    static void useFolder(const QString& folder);
+
+    // How comma-delimited data is quoted, read and written (the Options menu's "Standard CSV
+    // quoting"); classic until changed. A run reads it once, when it starts.
+    static core::CommaDialect commaDialect();
+    static void setCommaDialect(core::CommaDialect dialect);
+};
+
+}  // namespace quillex::ui
