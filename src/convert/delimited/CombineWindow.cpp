@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppValues.h"
 #include "convert/delimited/FileAppend.h"
 #include "core/AppendWriter.h"
 #include "ui/FrameParts.h"
+#include "ui/Program.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -40,7 +40,7 @@ class CombineWindow final : public QWidget {
                 &QAction::triggered, this, &CombineWindow::deleteWorkfile);
         ui::addHelpMenu(bar);
 
-        const QString programDir = app::appValues().programDir;
+        const QString programDir = ui::program().workFolder();
         workFile_ = programDir + QStringLiteral("WORKFILE.TXT");
         auto* label1 = ui::makeLabel(
             "Label1", QStringLiteral("Press the 'Proceed' button and select the file that you ") +

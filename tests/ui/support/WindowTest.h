@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/AppProgram.h"
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
 #include "ui/ConverterWindow.h"
@@ -15,10 +16,18 @@
 
 namespace quillex::testing {
 
+// The scripted services, and the program as the windows see it (the real one: it answers
+// through these services).
 class ScriptedServices {
   public:
-    ScriptedServices() { ui::setServices(&fake); }
-    ~ScriptedServices() { ui::setServices(nullptr); }
+    ScriptedServices() {
+        ui::setServices(&fake);
+        ui::setProgram(&app::appProgram());
+    }
+    ~ScriptedServices() {
+        ui::setProgram(nullptr);
+        ui::setServices(nullptr);
+    }
     ui::FakeServices fake;
 };
 
