@@ -17,6 +17,7 @@
 
 #include "core/LineReader.h"
 #include "core/Text.h"
+#include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/AsciiformWindowRun.h"
@@ -319,7 +320,7 @@ void AsciiformWindow::populate() {
 // ---- the work file ----
 
 QString AsciiformWindow::workFileName() const {
-    return fromStd(workFilePath(ui::toPath(ui::program().workFolder())));
+    return fromStd(core::workFilePath(ui::toPath(ui::program().workFolder()), kWorkFileName));
 }
 
 void AsciiformWindow::viewWorkFile() {
@@ -337,7 +338,8 @@ void AsciiformWindow::deleteWorkFile() {
         return;
     // The run writes on into the file it opened: unlinked now, its records would be lost.
     if (run_) return showError(core::Error::fromErrno(EBUSY));
-    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir)); error.failed())
+    if (const core::Error error = core::deleteWorkFile(core::workFilePath(dir, kWorkFileName));
+        error.failed())
         showError(error);
 }
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "core/WorkFile.h"
 #include "reformat/AsciiformWindow.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/SpecGridWidget.h"
@@ -41,7 +42,7 @@ void AsciiformWindow::execute() {
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot));
     const std::string dir = ui::toPath(ui::program().workFolder());
-    const std::string work = workFilePath(dir);
+    const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
             openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
         error.failed()) {

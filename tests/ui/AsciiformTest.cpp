@@ -865,7 +865,7 @@ class AsciiformTest : public QObject {
         fake().answers = {Answer::Yes};
         f().trigger("mnuDelete");  // cannot be deleted: its text
         QCOMPARE(fake().messages().size(), 2);
-        QCOMPARE(fake().messages().last(), QString("Directory not empty"));
+        QCOMPARE(fake().messages().last(), QString("Is a directory"));
     }
 
     // Not a check: with QUILLEX_SCREENSHOT=FILE.png the window with a sampled source and a

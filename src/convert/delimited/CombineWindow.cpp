@@ -9,6 +9,7 @@
 
 #include "convert/delimited/FileAppend.h"
 #include "core/AppendWriter.h"
+#include "core/WorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/Services.h"
@@ -93,7 +94,7 @@ class CombineWindow final : public QWidget {
     }
 
     void deleteWorkfile() {
-        if (const core::Error error = deleteWorkFile(ui::toPath(workFile_)); error.failed())
+        if (const core::Error error = core::deleteWorkFile(ui::toPath(workFile_)); error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 
