@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "reformat/FormatPattern.h"
 #include "reformat/NumberText.h"
+#include "reformat/OutputForm.h"
 
 namespace quillex::reformat {
 namespace {
@@ -215,32 +216,11 @@ std::string SqueezeSpaces(std::string_view text) {
 
 namespace {
 
-// Bare or quoted; a comma inside always means quotes, or the field would split in two.
-enum class Form { Bare, Quoted, Refused };
-
-// Values are short: a loop costs less than the call of memchr.
-bool containsComma(std::string_view value) {
-    for (const char c : value)
-        if (c == ',') return true;
-    return false;
-}
-
-Form outputForm(std::string_view value, FormatKind designation, bool unquoted) {
-    if (designation == FormatKind::Alpha) return Form::Quoted;
-    const bool hasComma = containsComma(value);
-    if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
-    if (designation == FormatKind::Numeric) {
-        if (!isNumberText(value)) return Form::Refused;
-        return hasComma ? Form::Quoted : Form::Bare;
-    }
-    return Form::Quoted;
-}
-
-char* writeField(char* d, std::string_view value, Form form) {
-    if (form == Form::Quoted) *d++ = '"';
+char* writeField(char* d, std::string_view value, OutputForm form) {
+    if (form == OutputForm::Quoted) *d++ = '"';
     if (!value.empty()) std::memcpy(d, value.data(), value.size());
     d += value.size();
-    if (form == Form::Quoted) *d++ = '"';
+    if (form == OutputForm::Quoted) *d++ = '"';
     *d++ = ',';
     return d;
 }
@@ -249,16 +229,16 @@ char* writeField(char* d, std::string_view value, Form form) {
 
 bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
                        bool unquoted) {
-    const Form form = outputForm(value, designation, unquoted);
-    if (form == Form::Refused) return false;
+    const OutputForm form = outputForm(value, designation, unquoted);
+    if (form == OutputForm::Refused) return false;
     record.commit(writeField(record.claim(value.size() + 3), value, form));
     return true;
 }
 
 bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
                        bool unquoted) {
-    const Form form = outputForm(value, designation, unquoted);
-    if (form == Form::Refused) return false;
+    const OutputForm form = outputForm(value, designation, unquoted);
+    if (form == OutputForm::Refused) return false;
     const std::size_t at = record.size();
     record.resize(at + value.size() + 3);
     record.resize(std::size_t(writeField(record.data() + at, value, form) - record.data()));
