@@ -15,7 +15,6 @@
 #include "app/SupportWindow.h"
 #include "ui/FrameParts.h"
 #include "ui/Services.h"
-#include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::app {

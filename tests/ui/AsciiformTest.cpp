@@ -11,7 +11,7 @@
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
 #include "reformat/ToolbarWidget.h"
-#include "ui/TextBridge.h"
+#include "ui/FrameParts.h"
 
 using namespace quillex;
 using namespace quillex::testing;
