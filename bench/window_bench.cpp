@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AppProgram.h"
 #include "app/AppValues.h"
 #include "reformat/AsciiformWindow.h"
 #include "support/FakeServices.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
     quillex::ui::Settings::useFolder(settings.path());
     if (qEnvironmentVariable("QUILLEX_BENCH_QUOTING") == "standard")
         quillex::ui::Settings::setCommaDialect(quillex::core::CommaDialect::Standard);
+    quillex::ui::setProgram(&quillex::app::appProgram());
     if (QString(argv[1]) == "Asciiform")
         return benchAsciiform(argv[2], argv[3], argc > 4 ? argv[4] : nullptr, services);
     QWidget* window = quillex::ui::createMethodWindow(argv[1]);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "app/AppProgram.h"
 #include "app/AppValues.h"
 #include "app/HelpViewer.h"
 #include "app/SupportWindow.h"
@@ -46,6 +47,7 @@ constexpr MethodItem kMethods[] = {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppValues();
+    appProgram().setMainWindow(this);
     setObjectName("MDIForm1");
     setWindowTitle(QStringLiteral("Quillex  "));
     mdi_ = new QMdiArea;
@@ -90,7 +92,7 @@ void MainWindow::buildMenus() {
     connect(ui::addMenuItem(help, "mnuOnlineHelp", QStringLiteral("Online &Help")),
             &QAction::triggered, [] { ui::services().showHelp(); });
     connect(ui::addMenuItem(help, "mnuTechInfo", QStringLiteral("&TechInfo")), &QAction::triggered,
-            this, &MainWindow::showTechInfo);
+            [] { appProgram().showTechInfo(); });
     connect(ui::addMenuItem(help, "mnuSupport", QStringLiteral("Technical &Support")),
             &QAction::triggered, this, &MainWindow::showSupport);
 }
@@ -126,12 +128,6 @@ QWidget* MainWindow::showMethodWindow(const QString& name) {
     mdi_->setActiveSubWindow(sub);
     sub->raise();
     return sub->widget();
-}
-
-void MainWindow::showTechInfo() {
-    const AppValues& values = appValues();
-    ui::services().messageBox("Application: " + values.appVersionText + " " + values.appDateText,
-                              ui::Icon::Information, ui::Buttons::Ok, QStringLiteral("TechInfo"));
 }
 
 void MainWindow::showSupport() {

@@ -19,7 +19,6 @@ class MainWindow final : public QMainWindow {
 
     // Shows the method window of that name, creating it on first use; nullptr if there is none.
     QWidget* showMethodWindow(const QString& name);
-    void showTechInfo();
     void showSupport();
     void showHelp();
 

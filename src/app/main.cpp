@@ -1,6 +1,7 @@
 // quillex: the desktop program.
 #include <QApplication>
 
+#include "app/AppProgram.h"
 #include "app/MainWindow.h"
 #include "ui/QtServices.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
         },
         [] { QApplication::exit(0); });
     quillex::ui::setServices(&services);
+    quillex::ui::setProgram(&quillex::app::appProgram());
     quillex::app::MainWindow window;
     mainWindow = &window;
     window.show();

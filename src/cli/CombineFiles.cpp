@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "convert/delimited/FileAppend.h"
 #include "core/ProgramDir.h"
+#include "core/WorkFile.h"
 
 namespace quillex::cli {
 namespace {
@@ -27,7 +28,8 @@ int runCombineFiles(const std::vector<std::string>& rawArgs) {
     if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
     const auto given = args.values.find("--workfile");
     const std::string workFile =
-        given != args.values.end() ? given->second : convert::workFileIn(core::programDir());
+        given != args.values.end() ? given->second
+                                   : core::workFilePath(core::programDir(), convert::kWorkFileName);
     std::uint64_t written = 0;
     for (const std::string& file : args.positional) {
         const convert::AppendOutcome outcome =

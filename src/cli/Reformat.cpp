@@ -6,6 +6,7 @@
 
 #include "cli/Cli.h"
 #include "core/ProgramDir.h"
+#include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/ReformatRun.h"
@@ -53,7 +54,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 }
 
 int openWorkFile(core::AppendWriter& destination) {
-    const std::string path = reformat::workFilePath();
+    const std::string path = core::workFilePath(core::programDir(), reformat::kWorkFileName);
     if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
     if (const core::Error error = destination.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));

@@ -3,7 +3,6 @@
 // the engine, shared with the command line.
 #include "reformat/AsciiformWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,10 +15,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/AppValues.h"
-#include "app/MainWindow.h"
 #include "core/LineReader.h"
 #include "core/Text.h"
+#include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/AsciiformWindowRun.h"
@@ -30,6 +28,7 @@
 #include "reformat/ToolbarWidget.h"
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
+#include "ui/Program.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
@@ -157,9 +156,9 @@ void AsciiformWindow::buildMenus(QMenuBar* bar) {
          &AsciiformWindow::deleteWorkFile);
     separator(file, "dash5");
     item(file, "mnuVerticalList", QStringLiteral("Create Vertical &List"), {},
-         [this] { showOtherWindow(QStringLiteral("Verticalform")); });
+         [] { ui::program().showMethodWindow(QStringLiteral("Verticalform")); });
     item(file, "mnufixedlength", QStringLiteral("Convert Fixed Length Files"), {},
-         [this] { showOtherWindow(QStringLiteral("Fixedwform")); });
+         [] { ui::program().showMethodWindow(QStringLiteral("Fixedwform")); });
     separator(file, "dash6");
     item(file, "mnuClose", QStringLiteral("&Close"), {}, &AsciiformWindow::closeCommand);
 
@@ -176,15 +175,10 @@ void AsciiformWindow::buildMenus(QMenuBar* bar) {
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");
     item(help, "mnuOnlinehelp", QStringLiteral("Online &Help"), {}, [] { services().showHelp(); });
-    item(help, "mnuSupport", QStringLiteral("Technical &Support"), {}, [this] {
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* main = qobject_cast<app::MainWindow*>(w)) return main->showSupport();
-    });
-    item(help, "mnuTechinfo", QStringLiteral("&TechInfo"), {}, [] {
-        const app::AppValues& values = app::appValues();
-        services().messageBox("Application: " + values.appVersionText + " " + values.appDateText,
-                              Icon::Information, Buttons::Ok, QStringLiteral("TechInfo"));
-    });
+    item(help, "mnuSupport", QStringLiteral("Technical &Support"), {},
+         [] { ui::program().showSupport(); });
+    item(help, "mnuTechinfo", QStringLiteral("&TechInfo"), {},
+         [] { ui::program().showTechInfo(); });
 }
 
 void AsciiformWindow::buildToolbar() {
@@ -326,7 +320,7 @@ void AsciiformWindow::populate() {
 // ---- the work file ----
 
 QString AsciiformWindow::workFileName() const {
-    return fromStd(workFilePath(ui::toPath(app::appValues().programDir)));
+    return fromStd(core::workFilePath(ui::toPath(ui::program().workFolder()), kWorkFileName));
 }
 
 void AsciiformWindow::viewWorkFile() {
@@ -338,23 +332,15 @@ void AsciiformWindow::viewWorkFile() {
 }
 
 void AsciiformWindow::deleteWorkFile() {
-    const std::string dir = ui::toPath(app::appValues().programDir);
+    const std::string dir = ui::toPath(ui::program().workFolder());
     if (services().messageBox(fromStd(workFileDeleteQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("Delete")) != Answer::Yes)
         return;
     // The run writes on into the file it opened: unlinked now, its records would be lost.
     if (run_) return showError(core::Error::fromErrno(EBUSY));
-    if (const core::Error error = reformat::deleteWorkFile(workFilePath(dir)); error.failed())
+    if (const core::Error error = core::deleteWorkFile(core::workFilePath(dir, kWorkFileName));
+        error.failed())
         showError(error);
-}
-
-QWidget* AsciiformWindow::showOtherWindow(const QString& name) {
-    if (!ui::hasMethodWindow(name)) return nullptr;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* main = qobject_cast<app::MainWindow*>(w)) return main->showMethodWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<app::MainWindow*>(w)) return main->showMethodWindow(name);
-    return nullptr;
 }
 
 // ---- toolbar and tooltip ----

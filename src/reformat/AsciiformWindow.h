@@ -82,7 +82,6 @@ class AsciiformWindow final : public QWidget {
     void onToolbarClicked(int index);
 
     QString workFileName() const;
-    QWidget* showOtherWindow(const QString& name);
 
     SpecGridWidget* grid_ = nullptr;
     QListWidget* formatList_ = nullptr;  // Selectionlist_2

@@ -2,11 +2,11 @@
 // row commands (Insert Item, Remove Item, Clear Screen).
 #include <QListWidget>
 
-#include "app/AppValues.h"
 #include "reformat/AsciiformWindow.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/FormatCatalogue.h"
 #include "reformat/SpecGridWidget.h"
+#include "ui/Program.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
@@ -21,7 +21,7 @@ constexpr int kRawBytes = Qt::UserRole + 1;
 
 void AsciiformWindow::fillFormatList() {
     formatList_->clear();
-    for (const std::string& text : formatList(ui::toPath(app::appValues().programDir))) {
+    for (const std::string& text : formatList(ui::toPath(ui::program().workFolder()))) {
         auto* item = new QListWidgetItem(ui::fromBytes(text), formatList_);
         item->setData(kRawBytes, QByteArray(text.data(), qsizetype(text.size())));
     }

@@ -5,12 +5,13 @@
 #include <QFrame>
 #include <QPushButton>
 
-#include "app/AppValues.h"
+#include "core/WorkFile.h"
 #include "reformat/AsciiformWindow.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/SpecGridWidget.h"
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
+#include "ui/Program.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
@@ -40,8 +41,8 @@ void AsciiformWindow::execute() {
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot));
-    const std::string dir = ui::toPath(app::appValues().programDir);
-    const std::string work = workFilePath(dir);
+    const std::string dir = ui::toPath(ui::program().workFolder());
+    const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
             openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
         error.failed()) {

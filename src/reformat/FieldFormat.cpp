@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "reformat/FormatPattern.h"
 #include "reformat/NumberText.h"
+#include "reformat/OutputForm.h"
 
 namespace quillex::reformat {
 namespace {
@@ -215,31 +216,8 @@ std::string SqueezeSpaces(std::string_view text) {
 
 namespace {
 
-// Bare or quoted; a comma inside always means quotes, or the field would split in two.
-enum class Form { Bare, Quoted, Refused };
-
-// Values are short: a loop costs less than the call of memchr.
-bool containsComma(std::string_view value) {
-    for (const char c : value)
-        if (c == ',') return true;
-    return false;
-}
-
-Form outputForm(std::string_view value, FormatKind designation, bool unquoted,
-                core::CommaDialect dialect) {
-    if (designation == FormatKind::Alpha) return Form::Quoted;
-    const bool hasComma = dialect == core::CommaDialect::Standard ? core::holdsCommaSyntax(value)
-                                                                  : containsComma(value);
-    if (unquoted) return !hasComma && isNumberText(value) ? Form::Bare : Form::Quoted;
-    if (designation == FormatKind::Numeric) {
-        if (!isNumberText(value)) return Form::Refused;
-        return hasComma ? Form::Quoted : Form::Bare;
-    }
-    return Form::Quoted;
-}
-
-char* writeField(char* d, std::string_view value, Form form, core::CommaDialect dialect) {
-    if (form == Form::Quoted) {
+char* writeField(char* d, std::string_view value, OutputForm form, core::CommaDialect dialect) {
+    if (form == OutputForm::Quoted) {
         d = core::writeQuotedValue(d, value, dialect);
     } else {
         if (!value.empty()) std::memcpy(d, value.data(), value.size());
@@ -253,8 +231,8 @@ char* writeField(char* d, std::string_view value, Form form, core::CommaDialect 
 
 bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,
                        bool unquoted, core::CommaDialect dialect) {
-    const Form form = outputForm(value, designation, unquoted, dialect);
-    if (form == Form::Refused) return false;
+    const OutputForm form = outputForm(value, designation, unquoted);
+    if (form == OutputForm::Refused) return false;
     record.commit(
         writeField(record.claim(core::quotedRoom(value.size()) + 1), value, form, dialect));
     return true;
@@ -262,8 +240,8 @@ bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKi
 
 bool appendOutputField(std::string& record, std::string_view value, FormatKind designation,
                        bool unquoted, core::CommaDialect dialect) {
-    const Form form = outputForm(value, designation, unquoted, dialect);
-    if (form == Form::Refused) return false;
+    const OutputForm form = outputForm(value, designation, unquoted);
+    if (form == OutputForm::Refused) return false;
     const std::size_t at = record.size();
     record.resize(at + core::quotedRoom(value.size()) + 1);
     record.resize(

@@ -108,10 +108,8 @@ MaskResult ApplyMask(std::string_view value, std::string_view formatText);
 // Trimmed of spaces, with every run of spaces inside reduced to one (tabs stay).
 std::string SqueezeSpaces(std::string_view text);
 
-// The output form of one field: appends the value, bare or in double quotes, and a comma.
-// designation is the format's kind (Alpha and Numeric matter); unquoted is the unquoted mark of
-// the field at the row's own position. A value holding a comma is always quoted (standard: also
-// one holding a quote, CR or LF), and the standard dialect doubles quotes inside quotes.
+// Appends the value, bare or in double quotes as outputForm (OutputForm.h) says, and a comma;
+// the standard dialect doubles quotes inside quotes.
 // Returns false, appending nothing, for a non-numeric value in a "Numeric" row: the caller
 // shows nonNumericMessage(value) and ends the run.
 bool appendOutputField(core::OutBuffer& record, std::string_view value, FormatKind designation,

@@ -14,6 +14,7 @@
 #include "reformat/FieldFormat.h"
 #include "reformat/MergeFields.h"
 #include "reformat/NumberText.h"
+#include "reformat/OutputForm.h"
 
 namespace quillex::reformat {
 namespace {
@@ -90,6 +91,14 @@ inline bool isNumericPadded(std::string_view value) {
 #else
     return isNumericField(value);
 #endif
+}
+
+// The value bare and its comma.
+inline void writeBare(core::OutBuffer& out, std::string_view value) {
+    char* d = out.claim(value.size() + 1);
+    if (!value.empty()) std::memcpy(d, value.data(), value.size());
+    d[value.size()] = ',';
+    out.commit(d + value.size() + 1);
 }
 
 // The value in double quotes, as the dialect writes them, and its comma.
@@ -274,25 +283,24 @@ bool ReformatRun::convertRecord(std::string_view line) {
     const std::size_t count = record_.size();
     const Step* step = steps_.data();
     if (inLine) {
-        // The leading rows that send each field to its own position as it is: a quoted field
-        // goes out as it stands, an unquoted one bare when it is a number, else quoted, and a
-        // field the record lacks as an empty quoted one (appendOutputField's forms, taken
-        // without its tests). The values lie in the splitter's padded copy of the line.
+        // The leading rows that send each field to its own position as it is, with no format: a
+        // quoted field goes out as it stands, an unquoted one by the output form, and a field
+        // the record lacks as an empty quoted one. The values lie in the splitter's padded copy
+        // of the line.
         const std::size_t direct = std::min(passThrough_, count);
         std::size_t k = 0;
         for (; k < direct; ++k) {
             const CommaRecord::Field& f = fields[k];
             const char* begin = f.data;
             const char* end = f.data + f.size;
-            if (f.unquoted) {
-                if (!isNumericPadded(std::string_view(f.data, f.size))) {
-                    flushRun();
-                    writeQuoted(out, std::string_view(f.data, f.size), dialect_);
-                    continue;
-                }
-            } else {
+            if (!f.unquoted) {
                 --begin;
                 ++end;
+            } else if (outputForm<isNumericPadded>(std::string_view(f.data, f.size),
+                                                   FormatKind::None, true) == OutputForm::Quoted) {
+                flushRun();
+                writeQuoted(out, std::string_view(f.data, f.size), dialect_);
+                continue;
             }
             if (runBegin && begin == runEnd + 1) {
                 runEnd = end;
@@ -311,25 +319,16 @@ bool ReformatRun::convertRecord(std::string_view line) {
     for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
         const std::size_t i = step->position;
         if (step->plain) {
-            // The output form of appendOutputField, inline for the rows that copy a field as it
-            // is: the hot path of most layouts. A field that was unquoted in the source holds
-            // no comma, so only a quoted one needs the comma test (a number holds no quote, CR
-            // or LF, so the standard dialect needs no more).
+            // The rows that copy a field as it is: the hot path of most layouts.
             const bool present = step->field < count;
             const std::string_view value =
                 present ? std::string_view(fields[step->field].data, fields[step->field].size)
                         : std::string_view{};
             const bool sourceUnquoted = present && fields[step->field].unquoted;
             const bool ownUnquoted = i < count && fields[i].unquoted;
-            bool bare = false;
-            if (step->kind == FormatKind::Alpha) {
-                bare = false;
-            } else if (ownUnquoted || step->kind == FormatKind::Numeric) {
-                const bool comma = !sourceUnquoted && value.find(',') != std::string_view::npos;
-                const bool numeric = isNumericField(value);
-                if (!numeric && !ownUnquoted) return nonNumeric(value);
-                bare = numeric && !comma;
-            }
+            const OutputForm form = outputForm<isNumericField>(value, step->kind, ownUnquoted);
+            if (form == OutputForm::Refused) return nonNumeric(value);
+            const bool bare = form == OutputForm::Bare;
             if (inLine && bare == sourceUnquoted && present) {
                 const char* begin = value.data() - (bare ? 0 : 1);
                 const char* end = value.data() + value.size() + (bare ? 0 : 1);
@@ -343,21 +342,18 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 continue;
             }
             flushRun();
-            if (bare) {
-                char* d = out.claim(value.size() + 1);
-                if (!value.empty()) std::memcpy(d, value.data(), value.size());
-                d[value.size()] = ',';
-                out.commit(d + value.size() + 1);
-            } else {
+            if (bare)
+                writeBare(out, value);
+            else
                 writeQuoted(out, value, dialect_);
-            }
             continue;
         }
         flushRun();
         const Row& row = rows_[i];
         if (row.lineupError.failed()) return fail(row.lineupError);
-        if (row.quoted != Row::Quoted::Copy && !record_.unquoted(i)) {
-            // Quoted whatever the value: the output form's last step, written in place.
+        if (row.quoted != Row::Quoted::Copy &&
+            quotedWhateverTheValue(step->kind, record_.unquoted(i))) {
+            // Written in place, in its quotes.
             if (row.quoted == Row::Quoted::Merge) {
                 // Values in the line lie in the splitter's copy, with its padding after them.
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
@@ -396,12 +392,16 @@ bool ReformatRun::convertRecord(std::string_view line) {
             if (!outcome.message.empty()) callbacks_.showMessage(outcome.message);
             formatted = outcome.value;
         }
-        if (!record_.unquoted(i) && step->kind != FormatKind::Numeric) {
-            writeQuoted(out, formatted, dialect_);  // the output form's last step, as it always is
-            continue;
+        switch (outputForm<isNumericField>(formatted, step->kind, record_.unquoted(i))) {
+            case OutputForm::Bare:
+                writeBare(out, formatted);
+                break;
+            case OutputForm::Quoted:
+                writeQuoted(out, formatted, dialect_);
+                break;
+            case OutputForm::Refused:
+                return nonNumeric(formatted);
         }
-        if (!appendOutputField(out, formatted, row.format.kind(), record_.unquoted(i), dialect_))
-            return nonNumeric(formatted);
     }
     flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {

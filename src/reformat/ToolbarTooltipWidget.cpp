@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "reformat/ToolbarWidget.h"
-#include "ui/TextBridge.h"
+#include "ui/FrameParts.h"
 
 namespace quillex::reformat {
 namespace {

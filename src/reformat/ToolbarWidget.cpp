@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "ui/TextBridge.h"
+#include "ui/FrameParts.h"
 
 namespace quillex::reformat {
 namespace {

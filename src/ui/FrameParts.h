@@ -30,6 +30,12 @@ void showError(const core::Error& error);
 
 namespace quillex::ui {
 
+// Twips (1440 to the inch), the unit of every position and size, as pixels at the usual 96
+// dots per inch.
+constexpr int twips(int value) {
+    return value / 15;
+}
+
 // Asks the main window to place this window's top edge the given twips below its client area's
 // top and to centre it on the screen's width. Windows without it open where the frame puts them.
 void setPlacement(QWidget* window, int topTwips);

@@ -17,9 +17,5 @@ inline std::string toBytes(const QString& text) {
 }
 // Bytes shown as UTF-8 where they are valid UTF-8, else as Latin-1.
 QString fromBytes(std::string_view bytes);
-// Twips (1440 to the inch) as pixels at the usual 96 dots per inch.
-constexpr int twips(int value) {
-    return value / 15;
-}
 
 }  // namespace quillex::ui

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "convert/delimited/FileAppend.h"
+#include "core/WorkFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -13,7 +14,7 @@ namespace {
 
 TEST(FileAppend, AppendsWholeFilesEachFollowedByCrLf) {
     testing::TempDir dir;
-    const std::string work = workFileIn(dir.path().string() + "/");
+    const std::string work = core::workFilePath(dir.path().string() + "/", kWorkFileName);
     EXPECT_EQ(work, dir.file("WORKFILE.TXT"));
     const std::pair<std::string, std::string> cases[] = {
         {"A1\r\nA2\r\n", "A1\r\nA2\r\n\r\n"},  // a final line end leaves an empty line
@@ -91,12 +92,12 @@ TEST(FileAppend, AStopBetweenBlocksWritesNoLineEnd) {
 TEST(FileAppend, DeletingAMissingWorkFileIsNoError) {
     testing::TempDir dir;
     const std::string work = dir.write("WORKFILE.TXT", "x");
-    EXPECT_TRUE(deleteWorkFile(work).ok());
+    EXPECT_TRUE(core::deleteWorkFile(work).ok());
     EXPECT_FALSE(std::filesystem::exists(work));
-    EXPECT_TRUE(deleteWorkFile(work).ok());
+    EXPECT_TRUE(core::deleteWorkFile(work).ok());
     // One that exists and cannot be deleted (here a folder of that name) reports why.
     std::filesystem::create_directory(work);
-    EXPECT_EQ(deleteWorkFile(work).text, "Is a directory");
+    EXPECT_EQ(core::deleteWorkFile(work).text, "Is a directory");
 }
 
 }  // namespace

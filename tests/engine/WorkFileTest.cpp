@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/WorkFile.h"
 #include "reformat/WorkFile.h"
 #include "support/TempDir.h"
 
@@ -9,7 +10,7 @@ namespace quillex::reformat {
 namespace {
 
 TEST(WorkFile, PathAndQuestions) {
-    EXPECT_EQ(workFilePath("/opt/convert/"), "/opt/convert/TEMP.TXT");
+    EXPECT_EQ(core::workFilePath("/opt/convert/", kWorkFileName), "/opt/convert/TEMP.TXT");
     EXPECT_EQ(workFileNotEmptyQuestion("/opt/convert/"),
               "/opt/convert/TEMP.TXT is not empty.  OK to append?  To delete the file, choose "
               "Delete from the File menu.");
@@ -19,16 +20,16 @@ TEST(WorkFile, PathAndQuestions) {
 
 TEST(WorkFile, DeleteIsSilentForAMissingFileAndReportsAFailure) {
     testing::TempDir dir;
-    const std::string path = workFilePath(dir.path().string() + "/");
+    const std::string path = core::workFilePath(dir.path().string() + "/", kWorkFileName);
     dir.write("TEMP.TXT", "x\r\n");
-    EXPECT_TRUE(deleteWorkFile(path).ok());
+    EXPECT_TRUE(core::deleteWorkFile(path).ok());
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(deleteWorkFile(path).ok());  // already gone
+    EXPECT_TRUE(core::deleteWorkFile(path).ok());  // already gone
 
     // A folder of that name that cannot be removed.
     std::filesystem::create_directory(path);
     dir.write("TEMP.TXT/inside", "y");
-    const core::Error error = deleteWorkFile(path);
+    const core::Error error = core::deleteWorkFile(path);
     EXPECT_EQ(error.kind, core::ErrorKind::System);
     EXPECT_FALSE(error.text.empty());
     EXPECT_TRUE(std::filesystem::exists(path));

@@ -11,7 +11,7 @@
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
 #include "reformat/ToolbarWidget.h"
-#include "ui/TextBridge.h"
+#include "ui/FrameParts.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -865,7 +865,7 @@ class AsciiformTest : public QObject {
         fake().answers = {Answer::Yes};
         f().trigger("mnuDelete");  // cannot be deleted: its text
         QCOMPARE(fake().messages().size(), 2);
-        QCOMPARE(fake().messages().last(), QString("Directory not empty"));
+        QCOMPARE(fake().messages().last(), QString("Is a directory"));
     }
 
     // Not a check: with QUILLEX_SCREENSHOT=FILE.png the window with a sampled source and a

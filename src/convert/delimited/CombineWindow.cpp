@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppValues.h"
 #include "convert/delimited/FileAppend.h"
 #include "core/AppendWriter.h"
+#include "core/WorkFile.h"
 #include "ui/FrameParts.h"
+#include "ui/Program.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -40,7 +41,7 @@ class CombineWindow final : public QWidget {
                 &QAction::triggered, this, &CombineWindow::deleteWorkfile);
         ui::addHelpMenu(bar);
 
-        const QString programDir = app::appValues().programDir;
+        const QString programDir = ui::program().workFolder();
         workFile_ = programDir + QStringLiteral("WORKFILE.TXT");
         auto* label1 = ui::makeLabel(
             "Label1", QStringLiteral("Press the 'Proceed' button and select the file that you ") +
@@ -93,7 +94,7 @@ class CombineWindow final : public QWidget {
     }
 
     void deleteWorkfile() {
-        if (const core::Error error = deleteWorkFile(ui::toPath(workFile_)); error.failed())
+        if (const core::Error error = core::deleteWorkFile(ui::toPath(workFile_)); error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 

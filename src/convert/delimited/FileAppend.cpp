@@ -100,10 +100,6 @@ bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>
 
 }  // namespace
 
-std::string workFileIn(const std::string& programDir) {
-    return std::string(programDir).append("WORKFILE.TXT");
-}
-
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested) {
     AppendOutcome outcome;
@@ -145,11 +141,6 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
         outcome.inWorkFile = true;
     }
     return outcome;
-}
-
-core::Error deleteWorkFile(const std::string& workFile) {
-    if (::unlink(workFile.c_str()) == 0 || errno == ENOENT) return core::Error::none();
-    return core::Error::fromErrno(errno);
 }
 
 }  // namespace quillex::convert

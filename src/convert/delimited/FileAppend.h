@@ -4,14 +4,15 @@
 // the size it had when opened, so appending the work file to itself doubles it and ends.
 #include <cstdint>
 #include <functional>
+// The work file's path and deleting it: core/WorkFile.h.
 #include <string>
+#include <string_view>
 
 #include "core/Error.h"
 
 namespace quillex::convert {
 
-// The work file in a program folder (the folder ends in "/").
-std::string workFileIn(const std::string& programDir);
+inline constexpr std::string_view kWorkFileName = "WORKFILE.TXT";
 
 struct AppendOutcome {
     core::Error error;        // the first failure; the work file keeps what was written before it
@@ -25,8 +26,5 @@ struct AppendOutcome {
 // given, is asked between blocks.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {});
-
-// Deletes the work file; one that does not exist is not an error.
-core::Error deleteWorkFile(const std::string& workFile);
 
 }  // namespace quillex::convert

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/AppProgram.h"
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
 #include "ui/ConverterWindow.h"
@@ -18,15 +19,20 @@
 
 namespace quillex::testing {
 
-// The scripted services, and a settings store of the test's own in a temporary folder.
+// The scripted services, the program as the windows see it (the real one: it answers through
+// these services), and a settings store of the test's own in a temporary folder.
 class ScriptedServices {
   public:
     ScriptedServices() {
         QStandardPaths::setTestModeEnabled(true);
         ui::Settings::useFolder(settingsFolder_.path());
         ui::setServices(&fake);
+        ui::setProgram(&app::appProgram());
     }
-    ~ScriptedServices() { ui::setServices(nullptr); }
+    ~ScriptedServices() {
+        ui::setProgram(nullptr);
+        ui::setServices(nullptr);
+    }
     ui::FakeServices fake;
 
   private:

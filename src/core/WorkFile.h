@@ -1,0 +1,18 @@
+#pragma once
+// The work files beside the program (the reformatter's TEMP.TXT, combine files' WORKFILE.TXT):
+// runs append to them, nothing empties them, the user deletes them as a whole.
+#include <string>
+#include <string_view>
+
+#include "core/Error.h"
+
+namespace quillex::core {
+
+// The program directory (ending in "/") followed by the work file's name.
+std::string workFilePath(const std::string& programDir, std::string_view name);
+
+// Deletes a work file: a missing one is no error; any other failure, a folder of that name
+// included, gives the system's text.
+Error deleteWorkFile(const std::string& path);
+
+}  // namespace quillex::core

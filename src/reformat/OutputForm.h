@@ -1,0 +1,32 @@
+#pragma once
+// The rule that writes a reformatted field bare or in double quotes. Stated here once, inline:
+// the reformat run asks it of every field on its hot path.
+#include <cstdint>
+#include <string_view>
+
+#include "reformat/FieldFormat.h"
+#include "reformat/NumberText.h"
+
+namespace quillex::reformat {
+
+enum class OutputForm : std::uint8_t { Bare, Quoted, Refused };
+
+// designation is the row format's kind (Alpha and Numeric matter); unquoted is the unquoted
+// mark of the field at the row's own position. An Alpha row, and any row but a Numeric one
+// where the field was quoted, is quoted whatever the value.
+constexpr bool quotedWhateverTheValue(FormatKind designation, bool unquoted) {
+    return designation == FormatKind::Alpha || (!unquoted && designation != FormatKind::Numeric);
+}
+
+// Otherwise a number goes out bare and anything else quoted where the field was unquoted, and
+// a Numeric row refuses what is not a number (the run then shows nonNumericMessage and ends).
+// A value holding a comma is always quoted, or the field would split in two. isNumber is the
+// numeric test: isNumberText, or a quicker one that gives the same answers.
+template <bool (*isNumber)(std::string_view) = isNumberText>
+inline OutputForm outputForm(std::string_view value, FormatKind designation, bool unquoted) {
+    if (quotedWhateverTheValue(designation, unquoted)) return OutputForm::Quoted;
+    if (!isNumber(value)) return unquoted ? OutputForm::Quoted : OutputForm::Refused;
+    return value.find(',') == std::string_view::npos ? OutputForm::Bare : OutputForm::Quoted;
+}
+
+}  // namespace quillex::reformat
