@@ -3,11 +3,11 @@
 // "]" ends the mask as text. The one-off mask, the compiled format and the format entry point
 // agree, whatever the letter case of the prefix.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "core/LeadingNumber.h"
 #include "reformat/FieldFormat.h"
 
 namespace {
@@ -35,8 +35,16 @@ Reference referenceMask(std::string_view value, std::string mask) {
             r.value.append(mask);
             return r;
         }
+        // The digits after the "[", and a fraction after a point: nothing else is a position.
+        std::string number;
+        std::size_t at = 1;
+        while (at < mask.size() && mask[at] >= '0' && mask[at] <= '9') number += mask[at++];
+        if (!number.empty() && at < mask.size() && mask[at] == '.') {
+            number += mask[at++];
+            while (at < mask.size() && mask[at] >= '0' && mask[at] <= '9') number += mask[at++];
+        }
         const double position =
-            std::nearbyint(quillex::core::leadingNumberValue(std::string_view(mask).substr(1)));
+            number.empty() ? 0 : std::nearbyint(std::strtod(number.c_str(), nullptr));
         if (!(position >= 1 && position <= 32767))
             return {"", std::string("Error in ").append(value)};
         if (position <= double(value.size())) r.value.push_back(value[std::size_t(position) - 1]);

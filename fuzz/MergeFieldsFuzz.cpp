@@ -29,7 +29,12 @@ Reference referenceMerge(std::string text, const std::vector<std::string>& field
         if (open == std::string::npos) return {text, false};
         const std::string before = text.substr(0, open);
         const std::string after = text.substr(open + 1);
-        const double n = std::nearbyint(quillex::core::leadingNumberValue(after));
+        // Leading spaces skipped; the number is read where it stands: the layout reader over
+        // the text up to the next space, tab or line feed gives the same.
+        const std::size_t from = std::min(after.find_first_not_of(' '), after.size());
+        const std::size_t to = std::min(after.find_first_of(" \t\n", from), after.size());
+        const double n =
+            std::nearbyint(quillex::core::leadingNumberValue(after.substr(from, to - from)));
         if (!(n >= 1 && n <= double(tableSize))) return {"", true};
         const std::size_t k = std::size_t(n) - 1;
         const std::string value = k < fields.size() ? fields[k] : std::string();

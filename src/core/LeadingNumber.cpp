@@ -1,8 +1,10 @@
 #include "core/LeadingNumber.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <string>
+
+#include "core/Text.h"
 
 namespace quillex::core {
 namespace {
@@ -11,10 +13,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-double radixValue(const std::string& text, std::size_t from, int radix) {
+double radixValue(std::string_view text, int radix) {
     double value = 0;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const char c = char(std::tolower(static_cast<unsigned char>(text[i])));
+    for (const char raw : text) {
+        const char c = toLowerAscii(raw);
         int digit;
         if (isDigit(c))
             digit = c - '0';
@@ -28,21 +30,15 @@ double radixValue(const std::string& text, std::size_t from, int radix) {
     return value;
 }
 
-}  // namespace
-
-double leadingNumberValue(std::string_view text) {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
-
+// The number that s begins with, in any of the notations; 0 when there is none.
+double numberAtStart(std::string_view s) {
     if (s.size() >= 2 && s[0] == '&') {
-        const char r = char(std::tolower(static_cast<unsigned char>(s[1])));
-        if (r == 'h') return radixValue(s, 2, 16);
-        if (r == 'o') return radixValue(s, 2, 8);
+        const char r = toLowerAscii(s[1]);
+        if (r == 'h') return radixValue(s.substr(2), 16);
+        if (r == 'o') return radixValue(s.substr(2), 8);
     }
 
-    // Find the longest prefix that is a decimal number, then let strtod read exactly that.
+    // Find the longest prefix that is a decimal number, then let from_chars read exactly that.
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
@@ -57,21 +53,34 @@ double leadingNumberValue(std::string_view text) {
         }
     }
     if (digits == 0) return 0;
-    std::size_t end = i;
+    std::string number(s.substr(s[0] == '+' ? 1 : 0, i - (s[0] == '+' ? 1 : 0)));
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         if (j < s.size() && isDigit(s[j])) {
             while (j < s.size() && isDigit(s[j])) ++j;
-            s[i] = 'e';
-            end = j;
+            number.push_back('e');
+            number.append(s.substr(i + 1, j - i - 1));
         }
     }
     // from_chars: the decimal point is "." whatever the locale the windows set.
     double value = 0;
-    const auto start = s.data() + (s[0] == '+' ? 1 : 0);
-    std::from_chars(start, s.data() + end, value);
+    std::from_chars(number.data(), number.data() + number.size(), value);
     return value;
+}
+
+}  // namespace
+
+double leadingNumberValue(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+    return numberAtStart(s);
+}
+
+double numberAfterSpaces(std::string_view text) {
+    return numberAtStart(text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
 }  // namespace quillex::core

@@ -1,9 +1,10 @@
 #include "reformat/FieldFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "core/LeadingNumber.h"
 #include "core/Text.h"
 #include "reformat/FormatPattern.h"
 #include "reformat/NumberText.h"
@@ -40,9 +41,18 @@ core::Error truncateCount(std::string_view text, std::size_t& count) {
     return {};
 }
 
-// A mask position: the number right after the "[", rounded half to even.
+// A mask position: the digits right after the "[" (with a fraction, rounded half to even);
+// anything else there, a space, a sign or "&H" included, reads 0.
 bool maskPosition(std::string_view text, std::size_t& position) {
-    const double value = std::nearbyint(core::leadingNumberValue(text));
+    const auto notDigit = [](std::string_view s) {
+        return std::min(s.find_first_not_of("0123456789"), s.size());
+    };
+    std::size_t end = notDigit(text);
+    if (end == 0) return false;
+    if (end < text.size() && text[end] == '.') end += 1 + notDigit(text.substr(end + 1));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + end, value);
+    value = std::nearbyint(value);
     if (!(value >= 1 && value <= 32767)) return false;
     position = std::size_t(value);
     return true;

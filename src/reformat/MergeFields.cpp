@@ -22,8 +22,9 @@ MergeText::MergeText(std::string_view text) : text_(text) {
         }
         if (open > at) pieces_.push_back({at, open - at, 0, false});
         const std::string_view after = text.substr(open + 1);
-        // The decimal reader skips spaces; a fraction rounds half to even; no number is 0.
-        const double number = std::nearbyint(core::leadingNumberValue(after));
+        // Leading spaces skipped, the number read up to what cannot continue it; a fraction
+        // rounds half to even; no number is 0.
+        const double number = std::nearbyint(core::numberAfterSpaces(after));
         const long field = number < -1e9 ? -1 : number > 1e9 ? 1000000000L : long(number);
         pieces_.push_back({0, 0, field, true});
         // Without a "]" the whole text after the "[", its number included, is the tail.

@@ -105,6 +105,16 @@ TEST(LeadingNumber, ReadsTheLongestLeadingNumber) {
         EXPECT_DOUBLE_EQ(leadingNumberValue(text), value) << text;
 }
 
+TEST(LeadingNumber, ReadsWhereItStandsAfterLeadingSpaces) {
+    const std::pair<const char*, double> cases[] = {
+        {"1 2]", 1},   {"1  0]", 1}, {" 1 . 5 ]", 1}, {"  12]", 12}, {"1.6]", 1.6},
+        {"&H1F]", 31}, {"&H 1", 0},  {"- 2", 0},      {"\t2", 0},    {"2e 1", 2},
+        {"1D2", 100},  {"", 0},      {"   ", 0},      {"x1", 0},     {"-3]", -3},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(numberAfterSpaces(text), value) << text;
+}
+
 TEST(ProgramDir, EndsWithOneSlashAndHonoursTheHomeSetting) {
     EXPECT_EQ(programDirFor("/opt/quillex/quillex", nullptr), "/opt/quillex/");
     EXPECT_EQ(programDirFor("/quillex", nullptr), "/");

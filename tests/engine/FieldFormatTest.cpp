@@ -128,8 +128,12 @@ TEST(FieldFormat, MaskTakesCharactersByPosition) {
         {"MASK=[3][2][1]", "abc", "cba"},
         {"MASK=[3][2][1]", "ab", "ba"},
         {"MASK=[12]", "abcdefghijklm", "l"},
-        {"MASK=[ 2]", "abc", "b"},
         {"MASK=[1.6]", "abc", "b"},  // rounded to the nearest position
+        {"MASK=[2.]", "abc", "b"},
+        // The digits at the start: a space ends the number.
+        {"MASK=[1 2]", "abc", "a"},
+        {"MASK=[1  0]", "abc", "a"},
+        {"MASK=[2e1]", "abc", "b"},
         {"MASK=[1]]", "abc", "a]"},
         {"MASK=[32767]", "abc", ""},
         // A "[" without a "]" after it ends the mask: the rest is text.
@@ -146,7 +150,9 @@ TEST(FieldFormat, MaskTakesCharactersByPosition) {
 
 TEST(FieldFormat, InvalidMaskPositionEmptiesTheValueWithAMessage) {
     for (const std::string format :
-         {"MASK=[]", "MASK=[0]", "MASK=[-1]", "MASK=[x]", "MASK=[32768]", "MASK=[1]ok[0]"}) {
+         {"MASK=[]", "MASK=[0]", "MASK=[-1]", "MASK=[x]", "MASK=[32768]", "MASK=[1]ok[0]",
+          // A position is digits: no leading space, sign or other notation.
+          "MASK=[&H2]", "MASK=[ 2]", "MASK=[+2]", "MASK=[.5]", "MASK=[ 1 . 5 ]"}) {
         const MaskResult mask = ApplyMask("abc", format);
         EXPECT_EQ(mask.value, "") << format;
         EXPECT_EQ(mask.message, "Error in abc") << format;

@@ -20,7 +20,12 @@ TEST(MergeFields, ReplacesReferencesByFieldValues) {
         {"a[1]b]", "aSmithb]"},
         {"[ 2]", "John"},
         {"[1.6]", "John"},
-        {"[4]", ""},  // within the table, beyond this record
+        // Read where it stands: a space inside ends the number.
+        {"[1 2]", "Smith"},
+        {"[1  0]", "Smith"},
+        {"[ 1 . 5 ]", "Smith"},
+        {"[&H2]", "John"},  // the other notations of the decimal reader stay
+        {"[4]", ""},        // within the table, beyond this record
         {"x[4]y", "xy"},
         {"[2[1]", "John"},
         {"no references", "no references"},
