@@ -2,6 +2,7 @@
 // against a plain reading of what the syntax accepts, the whole file against the lines read one
 // by one (blank lines skipped but numbered, the table full at 201 rows), and the accepted rows
 // written out again and read back unchanged.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -74,15 +75,17 @@ double numberValue(std::string_view raw) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-// A count is a whole number of at least 1; widths stop at a million, positions at 2^31 - 1.
+// A count is a whole number of at least 1; widths stop at a million. Positions have no limit:
+// past 2^48, longer than any line, they are held at 2^48, which selects the same.
+constexpr double kMaxWidth = 1000000.0;
+constexpr double kPositionCap = 281474976710656.0;
 bool countOf(std::string_view text, std::size_t& count, double max) {
     const double value = numberValue(text);
     if (!(value >= 1 && value <= max && std::floor(value) == value)) return false;
-    count = std::size_t(value);
+    count = std::size_t(std::min(value, kPositionCap));
     return true;
 }
-constexpr double kMaxPosition = 2147483647.0;
-constexpr double kMaxWidth = 1000000.0;
+constexpr double kMaxPosition = HUGE_VAL;
 
 std::string numbered(const char* text, int number) {
     return std::string(text).append(std::to_string(number));

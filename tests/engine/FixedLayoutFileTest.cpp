@@ -62,12 +62,15 @@ TEST(FixedLayoutFile, ExtractionLines) {
             {"116", bad, {}},
             {"\t", bad, {}},
             {"0,5", bad, {}},
-            // Negative, fractional and out-of-range values are refused like a zero.
+            // Negative and fractional values are refused like a zero.
             {"-3,5", bad, {}},
             {"3,-5", bad, {}},
             {"1.5,5", bad, {}},
             {"3,2.5", bad, {}},
-            {"3,99999999999", bad, {}},
+            // Any size that only selects source bytes is accepted; past 2^48 it is held there.
+            {"3,99999999999", "", extraction(3, 99999999999, false)},
+            {"2147483648,2147483648", "", extraction(2147483648, 2147483648, false)},
+            {"1e300,1e20", "", extraction(std::size_t(1) << 48, std::size_t(1) << 48, false)},
         });
 }
 
@@ -117,6 +120,9 @@ TEST(FixedLayoutFile, RestructuringLines) {
                     {"10,R|0,5", "Incorrect specification in line 7", {}},
                     {"10,R|3,x", "Incorrect specification in line 7", {}},
                     {"10,R|-1,5", "Incorrect specification in line 7", {}},
+                    {"10,R|2147483648,5", "", output(10, Align::Right, 2147483648, 5)},
+                    {"10,R|1,99999999999", "", output(10, Align::Right, 1, 99999999999)},
+                    {"1000001,R|1,5", blank, {}},  // output widths keep their limit
                 });
 }
 

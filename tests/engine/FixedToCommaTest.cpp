@@ -43,6 +43,8 @@ TEST(FixedToComma, TakesTrimsAndQuotesEachRow) {
         {{"3,2", "1,4", "1,4"}, "abcdef", R"("cd","abcd","abcd")"},
         {{"2,100,n"}, "x12345", "12345"},
         {{"5,2,N", "1,3"}, "ab", R"(,"ab")"},  // an empty first field still takes its place
+        // Starts and lengths past any line select nothing past the line's end.
+        {{"2147483648,5", "2,4294967296,N", "1e300,1e300"}, "abc", R"("",bc,"")"},
         // Records that may be very long are built field by field.
         {{"2,99999", "1,1,N"},
          std::string(" ").append(70000, 'x').append(" "),
@@ -71,6 +73,7 @@ TEST(FixedRestructure, TakesTrimsAndAlignsEachRow) {
         {{"3,L|1,5", "2,R|6,1"}, "ABCDEF", "ABCDE F"},
         {{"4,L|1,4"}, "\tA  ", "\tA  "},  // a tab stays and counts as one character
         {{"5,Z|1,3"}, "-5 ", "000-5"},
+        {{"3,Z|2147483648,5", "4,L|2,99999999999"}, "abc", "000bc  "},
         {{"70000,Z|1,3", "1,L|4,1"}, "ab c", std::string(69998, '0') + "abc"},
     };
     for (const auto& c : cases) {

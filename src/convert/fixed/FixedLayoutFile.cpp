@@ -1,5 +1,6 @@
 #include "convert/fixed/FixedLayoutFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/LeadingNumber.h"
@@ -10,16 +11,33 @@ namespace quillex::convert {
 namespace {
 
 // Widths and positions are whole counts. Zero, negative and fractional values get the message
-// a zero gets; so do values past the range of a 32-bit count, which no line could use.
-constexpr double kMaxCount = 2147483647.0;
+// a zero gets.
+//
 // A width is filled in memory for every record: one of millions of characters would exhaust
 // memory part-way through a run, so it is refused at reading like a width of 0.
 constexpr double kMaxWidth = 1000000.0;
 
-bool countValue(std::string_view text, std::size_t& count, double max = kMaxCount) {
-    const double value = core::leadingNumberValue(text);
-    if (!(value >= 1) || value > max || std::floor(value) != value) return false;
-    count = std::size_t(value);
+// A start or length only selects bytes of the source line, so any size is accepted; beyond this
+// (far longer than any line) they are held at it, which selects the same, and sums of 201 of
+// them stay far inside a 64-bit count.
+constexpr double kSelectionCap = 281474976710656.0;  // 2^48
+
+bool wholeCount(std::string_view text, double& value) {
+    value = core::leadingNumberValue(text);
+    return value >= 1 && std::floor(value) == value;
+}
+
+bool widthValue(std::string_view text, std::size_t& width) {
+    double value = 0;
+    if (!wholeCount(text, value) || value > kMaxWidth) return false;
+    width = std::size_t(value);
+    return true;
+}
+
+bool selectionValue(std::string_view text, std::size_t& count) {
+    double value = 0;
+    if (!wholeCount(text, value)) return false;
+    count = std::size_t(std::min(value, kSelectionCap));
     return true;
 }
 
@@ -50,8 +68,8 @@ constexpr const char* kBlankValue = "A specification line has a blank value.";
 
 std::string readExtraction(std::string_view line, int lineNumber, LayoutRow& row) {
     const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos || !countValue(line.substr(0, comma), row.start) ||
-        !countValue(line.substr(comma + 1), row.length))
+    if (comma == std::string_view::npos || !selectionValue(line.substr(0, comma), row.start) ||
+        !selectionValue(line.substr(comma + 1), row.length))
         return numbered("Incorrect specifications line ", lineNumber);
     row.numeric = line.back() == 'N' || line.back() == 'n';
     return {};
@@ -63,7 +81,7 @@ std::string readOutputPart(std::string_view part, int lineNumber, const char* no
     const std::size_t comma = part.find(',');
     if (comma == std::string_view::npos) return numbered(noComma, lineNumber);
     if (!readAlign(part.substr(comma + 1), row.align)) return kNoFlag;
-    if (!countValue(part.substr(0, comma), row.width, kMaxWidth)) return kBlankValue;
+    if (!widthValue(part.substr(0, comma), row.width)) return kBlankValue;
     return {};
 }
 
@@ -77,8 +95,8 @@ std::string readRestructuring(std::string_view line, int lineNumber, LayoutRow& 
     const std::size_t comma = source.find(',');
     if (comma == std::string_view::npos)
         return numbered("Incorrect specifications in line ", lineNumber);
-    if (!countValue(source.substr(0, comma), row.start) ||
-        !countValue(source.substr(comma + 1), row.length))
+    if (!selectionValue(source.substr(0, comma), row.start) ||
+        !selectionValue(source.substr(comma + 1), row.length))
         return numbered("Incorrect specification in line ", lineNumber);
     return {};
 }

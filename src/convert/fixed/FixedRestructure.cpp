@@ -5,7 +5,7 @@
 namespace quillex::convert {
 
 FixedRestructure::FixedRestructure(Layout layout) : layout_(std::move(layout)) {
-    for (const LayoutRow& row : layout_.rows) {  // at most 201 * 2^31 each
+    for (const LayoutRow& row : layout_.rows) {  // at most 201 * 2^48 each
         widths_ += row.width;
         lengths_ += row.length;
     }

@@ -9,7 +9,7 @@ namespace quillex::convert {
 
 FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect)
     : layout_(std::move(layout)), dialect_(dialect) {
-    for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^31
+    for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^48
 }
 
 template <core::CommaDialect D>
