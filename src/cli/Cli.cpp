@@ -107,10 +107,7 @@ int openDestination(const std::string& path, bool append, core::AppendWriter& de
         destination.attach(STDOUT_FILENO);
         return kSuccess;
     }
-    if (!append && core::fileSize(path) > 0) {
-        message(path + ": Destionation file is not empty.  Give --append to append to it.");
-        return kUsage;
-    }
+    if (int code = checkAppend(path, append)) return code;
     if (const core::Error error = destination.open(path); error.failed()) {
         message(path + ": Invalid Destination File. (" + error.text + ")");
         return kUsage;

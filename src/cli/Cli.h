@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/FrameChecks.h"
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
@@ -53,7 +54,8 @@ bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::strin
 
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);
-// Opens DEST ("-": standard output) for appending; a non-empty file needs --append.
+// Opens DEST ("-": standard output) for appending; a non-empty file needs --append
+// (checkAppend).
 int openDestination(const std::string& path, bool append, core::AppendWriter& destination);
 
 // The order the window opens its files in, so that a failure leaves the same files behind.
@@ -66,11 +68,15 @@ int openFiles(const std::string& sourcePath, const std::string& destinationPath,
 // a read or write failure is reported with its standard text (kDataStopped).
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 
-// The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun.
+// The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun; the names are
+// checked as the window checks its fields before anything is opened.
 template <class MakeRun>
 int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun,
-                           OpenOrder order = OpenOrder::SourceFirst) {
+                           OpenOrder order = OpenOrder::SourceFirst,
+                           const BlankNameTexts& blankTexts = kFrameTexts) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
+    if (int code = checkSourceAndDestination(args.positional[0], args.positional[1], blankTexts))
+        return code;
     core::LineReader source;
     core::AppendWriter destination;
     if (int code = openFiles(args.positional[0], args.positional[1],

@@ -1,4 +1,4 @@
-// quillex-cli combine-files [--workfile PATH] FILE...
+// quillex-cli combine-files [--append] [--workfile PATH] FILE...
 //
 // Appends each FILE in turn, whole, followed by CR LF, to the work file (by default
 // WORKFILE.TXT in the program folder), as one Proceed of the Combine Files window each.
@@ -14,22 +14,27 @@ int runCombineFiles(const std::vector<std::string>& args);
 
 const Subcommand kCombineFiles{
     "combine-files", "whole files appended to the work file",
-    "Usage: quillex-cli combine-files [--workfile PATH] FILE...\n"
+    "Usage: quillex-cli combine-files [--append] [--workfile PATH] FILE...\n"
     "Appends the whole content of each FILE, in the order given, to the work file, each\n"
-    "followed by CR LF; the work file is created when missing and never truncated.\n"
+    "followed by CR LF; the work file is created when missing and never truncated. A work\n"
+    "file that is not empty needs --append (checked once, before the first FILE).\n"
     "The default work file is WORKFILE.TXT in the program folder ($QUILLEX_HOME when set).\n"
     "- as FILE reads standard input, as PATH writes standard output. Stops at the first\n"
     "file that fails: the files before it stay appended.\n",
     runCombineFiles};
 
 int runCombineFiles(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {}, {"--workfile"});
+    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--workfile"});
     if (!args.error.empty()) return usageError(kCombineFiles, args.error);
     if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
     const auto given = args.values.find("--workfile");
     const std::string workFile =
         given != args.values.end() ? given->second
                                    : core::workFilePath(core::programDir(), convert::kWorkFileName);
+    // Every name is checked, and the work file's content once, before the first file goes in.
+    for (const std::string& file : args.positional)
+        if (int code = checkSourceAndDestination(file, workFile)) return code;
+    if (int code = checkAppend(workFile, args.flags.count("--append") > 0)) return code;
     std::uint64_t written = 0;
     for (const std::string& file : args.positional) {
         const convert::AppendOutcome outcome =

@@ -34,7 +34,7 @@ int runCsv2List(const std::vector<std::string>& rawArgs) {
             return convert::makeCommaToListRun(source, destination, compress,
                                                convert::ListStep::Record, dialect);
         },
-        OpenOrder::DestinationFirst);
+        OpenOrder::DestinationFirst, kBothFilesText);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST"; the
 // two that read or write comma-delimited data also take --quoting.
-// As in the windows, a destination that may not be appended to is refused first, then the
+// The names are checked first as the frame checks its fields (blank, the same file), then, as in
+// the windows, a destination that may not be appended to is refused, then the
 // layout is read, and only then are SOURCE and DEST opened: a faulty layout creates nothing.
 // Where the window opens the destination first (csv2fixed), so does the subcommand, so that a
 // missing source leaves the same (empty) destination behind.
@@ -33,8 +34,8 @@ inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::strin
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");
     const std::string& destination = args.positional[1];
     const bool append = args.flags.count("--append") > 0;
-    if (!append && destination != "-" && core::fileSize(destination) > 0)
-        return openDestination(destination, false, files.destination);  // refuses, opens nothing
+    if (int code = checkSourceAndDestination(args.positional[0], destination)) return code;
+    if (int code = checkAppend(destination, append)) return code;
 
     convert::LayoutReading reading = convert::readLayoutFile(spec->second, syntax);
     if (!reading.ok()) {

@@ -28,7 +28,7 @@ const Subcommand kReformat{
     "in the reformatter window: layout lines beyond line N + 19 are ignored, and lines 1 to N\n"
     "that the layout does not have keep their own field.\n"
     "Without DEST the records are appended to the work file TEMP.TXT in the program's folder\n"
-    "(QUILLEX_HOME when set), whatever it holds; a DEST that is not empty needs --append.\n"
+    "(QUILLEX_HOME when set). A DEST or work file that is not empty needs --append.\n"
     "\"Error in\" messages are shown and the run goes on; any other error in the data ends the\n"
     "run with exit status 1, the records before it kept.\n"
     "--quoting=standard reads and writes standard CSV (RFC 4180): a quote inside a quoted field\n"
@@ -53,9 +53,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
     return kSuccess;
 }
 
-int openWorkFile(core::AppendWriter& destination) {
-    const std::string path = core::workFilePath(core::programDir(), reformat::kWorkFileName);
-    if (core::fileSize(path) > 0) message(std::string("reformat: appending to ").append(path));
+int openWorkFile(const std::string& path, core::AppendWriter& destination) {
     if (const core::Error error = destination.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
@@ -74,6 +72,14 @@ int runReformat(const std::vector<std::string>& rawArgs) {
         return usageError(kReformat, "expected SOURCE and an optional DEST");
     const std::string& specPath = spec->second;
     const std::string& sourcePath = args.positional[0];
+    // The work file is a destination like any other: checked before anything is opened.
+    const bool toWorkFile = args.positional.size() == 1;
+    const std::string destinationPath =
+        toWorkFile ? core::workFilePath(core::programDir(), reformat::kWorkFileName)
+                   : args.positional[1];
+    const bool append = args.flags.count("--append") > 0;
+    if (int code = checkSourceAndDestination(sourcePath, destinationPath)) return code;
+    if (int code = checkAppend(destinationPath, append)) return code;
 
     std::vector<reformat::LayoutRow> layout;
     if (const core::Error error = reformat::readLayoutFile(specPath, layout); error.failed()) {
@@ -110,13 +116,9 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     }
 
     core::AppendWriter destination;
-    if (args.positional.size() == 2) {
-        if (int code =
-                openDestination(args.positional[1], args.flags.count("--append") > 0, destination))
-            return code;
-    } else if (int code = openWorkFile(destination)) {
+    if (int code = toWorkFile ? openWorkFile(destinationPath, destination)
+                              : openDestination(destinationPath, append, destination))
         return code;
-    }
 
     StderrCallbacks callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,

@@ -15,10 +15,14 @@ TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\n");
-    // A work file that is not empty is appended to without a question; "-" is standard input.
-    EXPECT_EQ(
-        runCli({"combine-files", "--workfile", work, "-", dir.write("e.txt", "")}, "in").exitCode,
-        0);
+    // A work file that is not empty needs --append, the window's question answered; without
+    // it nothing is appended. "-" is standard input.
+    const std::string e = dir.write("e.txt", "");
+    const CliResult refused = runCli({"combine-files", "--workfile", work, "-", e}, "in");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
+    EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\n");
+    EXPECT_EQ(runCli({"combine-files", "--append", "--workfile", work, "-", e}, "in").exitCode, 0);
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\nin\r\n\r\n");
     EXPECT_EQ(runCli({"combine-files", "--workfile", "-", a, b}).out, "A1\r\nA2\r\n\r\nB1\r\n\r\n");
 }

@@ -315,7 +315,7 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
 
     // A folder as the file to append: the work file keeps what it had.
     const std::string folder = dir.folder("folder.txt");
-    CliResult r = runCli({"combine-files", "--workfile", work, folder, file});
+    CliResult r = runCli({"combine-files", "--append", "--workfile", work, folder, file});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_TRUE(mentions(r, folder + ": Is a directory")) << r.err;
     EXPECT_EQ(readFile(work), "old\r\n");
@@ -332,7 +332,7 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     };
     for (const auto& [workFile, text] : cases) {
         SCOPED_TRACE(workFile);
-        r = runCli({"combine-files", "--workfile", workFile, file});
+        r = runCli({"combine-files", "--append", "--workfile", workFile, file});
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_TRUE(mentions(r, "quillex-cli: " + workFile + ": " + text + "\n")) << r.err;
     }

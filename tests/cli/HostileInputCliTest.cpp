@@ -1,7 +1,6 @@
 // Hostile input through the real binary: every byte value in the fields of each subcommand,
-// and a source that is also the destination under another spelling. The reader stops at the
-// size the source had when it was opened, so such a run ends with the file holding its
-// original bytes followed by their conversion, and exits as a normal run does.
+// names made of spaces, and a source that is also the destination under another spelling,
+// which is refused before anything is opened, as cat refuses to write its input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -77,7 +76,8 @@ const std::vector<Method>& methods() {
          appending("combine-records", {"--count", "2"})},
         {"combine-files", allBytesBut(""), allBytesBut("") + "\r\n",
          [](const TempDir&, const std::string& source, const std::string& dest) {
-             return std::vector<std::string>{"combine-files", "--workfile", dest, source};
+             return std::vector<std::string>{"combine-files", "--append", "--workfile", dest,
+                                             source};
          }},
         {"fixed2csv", lineText,
          cat({"\"", lineText.substr(0, 127), "\",", lineText.substr(127), "\r\n"}),
@@ -111,6 +111,49 @@ TEST(HostileInputCli, EveryByteValuePassesThroughUnchanged) {
     }
 }
 
+// The arguments without "--append".
+std::vector<std::string> withoutAppend(std::vector<std::string> args) {
+    std::erase(args, std::string("--append"));
+    return args;
+}
+
+TEST(HostileInputCli, ANonEmptyDestinationNeedsAppend) {
+    for (const Method& m : methods()) {
+        TempDir dir;
+        const std::string dest = dir.write("out.txt", "old\r\n");
+        const CliResult r = runCli(withoutAppend(m.args(dir, dir.write("in.txt", m.source), dest)));
+        EXPECT_EQ(r.exitCode, 2) << m.name;
+        EXPECT_NE(r.err.find("Destionation file is not empty."), std::string::npos)
+            << m.name << ": " << r.err;
+        EXPECT_EQ(readFile(dest), "old\r\n") << m.name;
+    }
+}
+
+TEST(HostileInputCli, BlankNamesAreRefusedBeforeAnythingIsOpened) {
+    for (const Method& m : methods()) {
+        const bool list = std::string_view(m.name) == "csv2list";
+        const std::string noSource = list ? "Please specify Source and Destination files."
+                                          : "Please specify the source file.";
+        const std::string noDest = list ? "Please specify Source and Destination files."
+                                        : "Please specify the destination file.";
+        for (const std::string blank : {"", "  "}) {
+            TempDir dir;
+            const std::string dest = dir.file("out.txt");
+            CliResult r = runCli(m.args(dir, blank, dest));
+            EXPECT_EQ(r.exitCode, 2) << m.name << " '" << blank << "'";
+            EXPECT_EQ(r.err, "quillex-cli: " + noSource + "\n") << m.name;
+            EXPECT_FALSE(std::filesystem::exists(dest)) << m.name;  // not even created
+
+            r = runCli(m.args(dir, dir.write("in.txt", m.source), blank));
+            EXPECT_EQ(r.exitCode, 2) << m.name << " '" << blank << "'";
+            EXPECT_EQ(r.err, "quillex-cli: " + noDest + "\n") << m.name;
+            if (!blank.empty()) {
+                EXPECT_FALSE(std::filesystem::exists(blank)) << m.name;
+            }
+        }
+    }
+}
+
 // The same file reached through a symbolic link, through "/./" and through "sub/../".
 std::vector<std::string> otherSpellings(const TempDir& dir, const std::string& name) {
     std::filesystem::create_directory(dir.path() / "sub");
@@ -119,32 +162,43 @@ std::vector<std::string> otherSpellings(const TempDir& dir, const std::string& n
             dir.path().string() + "/sub/../" + name};
 }
 
-TEST(HostileInputCli, ASourceThatIsAlsoTheDestinationEndsAfterItsOriginalBytes) {
+const std::string kSameFile =
+    "quillex-cli: Destination and Source files must have different names.\n";
+
+TEST(HostileInputCli, ASourceThatIsAlsoTheDestinationIsRefused) {
     for (const Method& m : methods()) {
         TempDir dir;
         const std::string path = dir.write("data.txt", m.source);
         for (const std::string& spelling : otherSpellings(dir, "data.txt")) {
-            dir.write("data.txt", m.source);
             const CliResult r = runCli(m.args(dir, path, spelling));
-            EXPECT_EQ(r.exitCode, 0) << m.name << " " << spelling << ": " << r.err;
-            EXPECT_EQ(r.err, "") << m.name << " " << spelling;
-            EXPECT_TRUE(readFile(path) == m.source + m.converted) << m.name << " " << spelling;
+            EXPECT_EQ(r.exitCode, 2) << m.name << " " << spelling;
+            EXPECT_EQ(r.err, kSameFile) << m.name << " " << spelling;
+            EXPECT_TRUE(readFile(path) == m.source) << m.name << " " << spelling;
         }
+        // Names that differ in letter case are different files here.
+        const CliResult other = runCli(m.args(dir, path, dir.file("DATA.TXT")));
+        EXPECT_EQ(other.exitCode, 0) << m.name << ": " << other.err;
+        EXPECT_TRUE(readFile(dir.file("DATA.TXT")) == m.converted) << m.name;
     }
 }
 
-TEST(HostileInputCli, TheReformatWorkFileAsItsOwnSource) {
+TEST(HostileInputCli, TheReformatWorkFileAsItsOwnSourceIsRefused) {
     TempDir home;
     const std::string work = home.file("TEMP.TXT");
     const std::string layout = home.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
     home.write("TEMP.TXT", "a,\"b\"\r\n");
-    const CliResult r = [&] {
-        ScopedEnvironment programFolder({{"QUILLEX_HOME", home.path().string()}});
-        return runCli({"reformat", "--spec", layout, home.path().string() + "/./TEMP.TXT"});
-    }();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("appending to"), std::string::npos);
-    EXPECT_EQ(readFile(work), "a,\"b\"\r\n\"a\",\"b\"\r\n");
+    for (const bool append : {false, true}) {
+        std::vector<std::string> args{"reformat", "--spec", layout,
+                                      home.path().string() + "/./TEMP.TXT"};
+        if (append) args.insert(args.begin() + 1, "--append");
+        const CliResult r = [&] {
+            ScopedEnvironment programFolder({{"QUILLEX_HOME", home.path().string()}});
+            return runCli(args);
+        }();
+        EXPECT_EQ(r.exitCode, 2) << append;
+        EXPECT_EQ(r.err, kSameFile) << append;
+        EXPECT_EQ(readFile(work), "a,\"b\"\r\n") << append;
+    }
 }
 
 // Runs quillex-cli with standard input read from path and standard output appended to it, as
@@ -178,32 +232,27 @@ int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
     return result;
 }
 
-TEST(HostileInputCli, StandardInputAndOutputOnTheSameFileEnd) {
-    // More than the writer's buffer, so output reaches the file while input is still read.
-    std::string tabLines, tabConverted, commaLines, commaConverted;
+TEST(HostileInputCli, StandardInputAndOutputOnTheSameFileAreRefused) {
+    // More than the writer's buffer, so a run would write while it still reads.
+    std::string tabLines, commaLines;
     for (int i = 0; i < 100000; ++i) {
         tabLines += "a\tb\r\n";
-        tabConverted += "\"a\",\"b\"\r\n";
         commaLines += "a,\"b\"\r\n";
-        commaConverted += "\"a\",\"b\"\r\n";
     }
     TempDir dir;
     const std::string layout = dir.write("identity.asc", "1\t\t\r\n2\t\t\r\n");
     struct {
         std::vector<std::string> args;
         const std::string& lines;
-        const std::string& converted;
     } const cases[] = {
-        {{"tab2csv", "-", "-"}, tabLines, tabConverted},
-        // The reformatter samples the first record before its run reads on.
-        {{"reformat", "--spec", layout, "-", "-"}, commaLines, commaConverted},
+        {{"tab2csv", "--append", "-", "-"}, tabLines},
+        {{"reformat", "--append", "--spec", layout, "-", "-"}, commaLines},
+        {{"combine-files", "--append", "--workfile", "-", "-"}, tabLines},
     };
     for (const auto& c : cases) {
         const std::string path = dir.write("data.txt", c.lines);
-        const std::uintmax_t size = c.lines.size() + c.converted.size();
-        EXPECT_EQ(runOnItsOwnStreams(c.args, path, 2 * size), 0) << c.args[0];
-        ASSERT_EQ(std::filesystem::file_size(path), size) << c.args[0];
-        EXPECT_TRUE(readFile(path) == c.lines + c.converted) << c.args[0];
+        EXPECT_EQ(runOnItsOwnStreams(c.args, path, 2 * c.lines.size()), 2) << c.args[0];
+        EXPECT_TRUE(readFile(path) == c.lines) << c.args[0];
     }
 }
 

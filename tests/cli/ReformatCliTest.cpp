@@ -68,30 +68,38 @@ TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
 
 TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
     TempDir home;
-    CliResult first, second;
+    CliResult first, refused, appended;
     {
         ScopedEnvironment programFolder({{"QUILLEX_HOME", home.path().string()}});
         first = runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
-        second = runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+        // The work file is a destination like any other: once it holds data, --append.
+        refused = runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+        appended =
+            runCli({"reformat", "--append", "--spec", fixture("merge.asc"), fixture("people.csv")});
     }
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("TEMP.TXT: Destionation file is not empty."), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(appended.exitCode, 0) << appended.err;
+    EXPECT_EQ(appended.err, "");
     const std::string once =
         "\"Dear Smith, John!\",\"smith\",42.5\r\n"
         "\"Dear Doe, Jane!\",\"doe\",1234\r\n"
         "\"Dear Roe, Rick!\",\"roe\",7\r\n";
     EXPECT_EQ(readFile(home.file("TEMP.TXT")), once + once);
-    EXPECT_NE(second.err.find("appending to"), std::string::npos);
 
     // A work file that cannot be opened: the system's text, nothing written.
     TempDir folder;
     std::filesystem::create_directory(folder.path() / "TEMP.TXT");
-    const CliResult refused = [&] {
+    const CliResult unopenable = [&] {
         ScopedEnvironment programFolder({{"QUILLEX_HOME", folder.path().string()}});
-        return runCli({"reformat", "--spec", fixture("merge.asc"), fixture("people.csv")});
+        return runCli(
+            {"reformat", "--append", "--spec", fixture("merge.asc"), fixture("people.csv")});
     }();
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("TEMP.TXT: Is a directory"), std::string::npos) << refused.err;
+    EXPECT_EQ(unopenable.exitCode, 2);
+    EXPECT_NE(unopenable.err.find("TEMP.TXT: Is a directory"), std::string::npos) << unopenable.err;
 }
 
 TEST(ReformatCli, RunErrorsExitOneKeepingTheRecordsBefore) {
