@@ -144,6 +144,8 @@ TEST(HostileInputCli, BlankNamesAreRefusedBeforeAnythingIsOpened) {
             EXPECT_EQ(r.err, "quillex-cli: " + noSource + "\n") << m.name;
             EXPECT_FALSE(std::filesystem::exists(dest)) << m.name;  // not even created
 
+            // A blank DEST would be a file of that name in the working folder.
+            if (!blank.empty()) std::filesystem::remove(blank);
             r = runCli(m.args(dir, dir.write("in.txt", m.source), blank));
             EXPECT_EQ(r.exitCode, 2) << m.name << " '" << blank << "'";
             EXPECT_EQ(r.err, "quillex-cli: " + noDest + "\n") << m.name;
