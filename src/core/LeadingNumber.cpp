@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "core/Text.h"
@@ -28,6 +29,27 @@ double radixValue(std::string_view text, int radix) {
         value = value * radix + digit;
     }
     return value;
+}
+
+// A decimal number (sign, digits with a point, "e" and exponent) too large or too small for a
+// double: infinite with its sign when its first significant digit stands above the point, else 0.
+double beyondRange(std::string_view number) {
+    const bool negative = number[0] == '-';
+    const std::size_t e = std::min(number.find('e'), number.size());
+    const std::string_view mantissa = number.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return negative ? -0.0 : 0.0;
+    // The power of ten of the first significant digit, plus one; the exponent saturates.
+    long magnitude = first < point ? long(point - first) : -long(first - point - 1);
+    long exponent = 0;
+    const std::string_view digits = e < number.size() ? number.substr(e + 1) : std::string_view();
+    const bool down = !digits.empty() && digits[0] == '-';
+    for (const char c : digits.substr(!digits.empty() && (digits[0] == '-' || digits[0] == '+')))
+        exponent = std::min(exponent * 10 + (c - '0'), 1000000000L);
+    magnitude += down ? -exponent : exponent;
+    if (magnitude <= 0) return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
 // The number that s begins with, in any of the notations; 0 when there is none.
@@ -65,7 +87,9 @@ double numberAtStart(std::string_view s) {
     }
     // from_chars: the decimal point is "." whatever the locale the windows set.
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+        std::errc::result_out_of_range)
+        value = beyondRange(number);
     return value;
 }
 

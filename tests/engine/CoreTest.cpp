@@ -96,10 +96,31 @@ TEST(Text, TrimsSpacesOnlyAndCasesAsciiOnly) {
 
 TEST(LeadingNumber, ReadsTheLongestLeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {" 1 0 ", 10},    {"10N", 10},   {"x5", 0},    {"-3", -3},     {"", 0},
-        {"2.5x", 2.5},    {"1e3", 1000}, {"1D2", 100}, {"1e", 1},      {"&H1F", 31},
-        {"&o17", 15},     {"&H", 0},     {"+7", 7},    {"6,N", 6},     {".5", 0.5},
-        {"1\t2\n3", 123}, {"-", 0},      {"3.", 3},    {"&HFFz", 255}, {"1.2.3", 1.2},
+        {" 1 0 ", 10},
+        {"10N", 10},
+        {"x5", 0},
+        {"-3", -3},
+        {"", 0},
+        {"2.5x", 2.5},
+        {"1e3", 1000},
+        {"1D2", 100},
+        {"1e", 1},
+        {"&H1F", 31},
+        {"&o17", 15},
+        {"&H", 0},
+        {"+7", 7},
+        {"6,N", 6},
+        {".5", 0.5},
+        {"1\t2\n3", 123},
+        {"-", 0},
+        {"3.", 3},
+        {"&HFFz", 255},
+        {"1.2.3", 1.2},
+        // Beyond a double: infinite with its sign, or 0.
+        {"1e400", HUGE_VAL},
+        {"-2e999", -HUGE_VAL},
+        {"0.001e-400", 0},
+        {"1e-400", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(leadingNumberValue(text), value) << text;
