@@ -4,6 +4,7 @@
 
 #include "core/Text.h"
 #include "reformat/DatePattern.h"
+#include "reformat/NamedFormat.h"
 #include "reformat/NumberPattern.h"
 #include "reformat/PatternSection.h"
 #include "reformat/StringPattern.h"
@@ -12,6 +13,7 @@ namespace quillex::reformat {
 
 struct FormatPattern::Impl {
     std::vector<pattern::Section> sections;
+    NamedFormat::Rendering rendering = NamedFormat::Rendering::Pattern;
 };
 
 namespace {
@@ -57,8 +59,15 @@ FormatPattern::Kind classify(std::string_view pattern) {
 
 }  // namespace
 
-FormatPattern::FormatPattern(std::string_view pattern) : kind_(classify(pattern)) {
+FormatPattern::FormatPattern(std::string_view pattern) {
     auto impl = std::make_shared<Impl>();
+    if (const NamedFormat* named = findNamedFormat(pattern)) {
+        impl->rendering = named->rendering;
+        pattern = named->pattern;  // empty for the general renderings
+        if (named->rendering == NamedFormat::Rendering::GeneralNumber) kind_ = Kind::Number;
+        if (named->rendering == NamedFormat::Rendering::GeneralDate) kind_ = Kind::Date;
+    }
+    if (impl->rendering == NamedFormat::Rendering::Pattern) kind_ = classify(pattern);
     for (const std::string_view part : pattern::splitSections(pattern)) {
         switch (kind_) {
             case Kind::Number:
@@ -76,6 +85,10 @@ FormatPattern::FormatPattern(std::string_view pattern) : kind_(classify(pattern)
 }
 
 bool FormatPattern::apply(std::string_view value, std::string& out) const {
+    if (impl_->rendering == NamedFormat::Rendering::GeneralNumber)
+        return formatGeneralNumber(value, out);
+    if (impl_->rendering == NamedFormat::Rendering::GeneralDate)
+        return formatGeneralDate(value, out);
     const auto& sections = impl_->sections;
     switch (kind_) {
         case Kind::Number:

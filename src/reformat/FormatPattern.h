@@ -13,6 +13,9 @@
 // - String patterns (any @ & < > outside literals): @ a character or a space, & a character or
 //   nothing, filled from the right (from the left after !); < lower case, > upper case; a second
 //   section is used for an empty value.
+// - Named formats (NamedFormat.h), matched ignoring letter case: "General Number", "Currency",
+//   "Fixed", "Standard", "Percent", "Scientific", "Yes/No", "True/False", "On/Off", "General
+//   Date", "Long Date", "Medium Date", "Short Date", "Long Time", "Medium Time", "Short Time".
 // A value that does not read as what the pattern needs comes out unchanged.
 // Numbers are kept as decimal digits, never as binary floating point, so long values keep every
 // digit; the decimal point is "." and the thousands separator "," whatever the locale.

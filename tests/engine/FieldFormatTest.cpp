@@ -52,6 +52,8 @@ TEST(FieldFormat, EachFormatTextWithItsExactTest) {
         {"mask=[2][1]", "ab", "ba"},
         {"#,##0.00", "1234.5", "1,234.50"},
         {"#,##0.00", "abc", "abc"},
+        {"Currency", "1234.5", "$1,234.50"},  // a named format
+        {"long date", "12/25/96", "Wednesday, December 25, 1996"},
         {"", " any ", " any "},
         // Not the catalogue entries: the tests are exact, so these are patterns, and "abc" reads
         // as neither a number nor a date.

@@ -58,6 +58,19 @@ TEST(FormatPattern, DatePatterns) {
         {"y q w", "12/31/96", "366 4 3"},  // day of the year, quarter, weekday from Sunday
         {"\"Day \"d\\d", "12/25/96", "Day 25d"},
         {"MM/DD/YY", "12/25/96", "12/25/96"},  // the letters in either case
+        // Named formats, as a US-English machine renders them, the name in any letter case.
+        {"Long Date", "12/25/96", "Wednesday, December 25, 1996"},
+        {"Medium Date", "12/25/96", "25-Dec-96"},
+        {"Short Date", "12/25/96", "12/25/1996"},
+        {"short date", "1/5/2024", "1/5/2024"},
+        {"Long Time", "12/25/96 15:04:05", "3:04:05 PM"},
+        {"Medium Time", "15:04:05", "03:04 PM"},
+        {"Short Time", "3:04:05 PM", "15:04"},
+        {"General Date", "12/25/96", "12/25/1996"},
+        {"General Date", "12/25/96 15:04:05", "12/25/1996 3:04:05 PM"},
+        {"General Date", "9:30", "9:30:00 AM"},
+        {"GENERAL DATE", "1996-12-25T00:00", "12/25/1996"},
+        {"Long Date", "abc", "abc"},  // not a date: unchanged
     };
     expectAll(std::begin(cases), std::end(cases));
 }
@@ -104,6 +117,29 @@ TEST(FormatPattern, NumberPatterns) {
         {"0.0", "+7", "7.0"},
         {"0.###", "1.2", "1.2"},
         {"#", "0", ""},
+        // Named formats, as a US-English machine renders them, the name in any letter case.
+        {"Currency", "1234.5", "$1,234.50"},
+        {"Currency", "-1234.5", "($1,234.50)"},
+        {"Fixed", "1234.5", "1234.50"},
+        {"Standard", "1234.5", "1,234.50"},
+        {"Scientific", "1234.5", "1.23E+03"},
+        {"Percent", "0.5", "50.00%"},
+        {"percent", "-0.125", "-12.50%"},
+        {"Yes/No", "0", "No"},
+        {"Yes/No", "5", "Yes"},
+        {"Yes/No", "-0.5", "Yes"},
+        {"True/False", "0", "False"},
+        {"TRUE/FALSE", "2", "True"},
+        {"On/Off", "0.00", "Off"},
+        {"On/Off", "1", "On"},
+        {"General Number", "1,234.50", "1234.5"},
+        {"General Number", "-007", "-7"},
+        {"General Number", "0.0500", "0.05"},
+        {"General Number", "-0", "0"},
+        {"General Number", "1200", "1200"},
+        {"General Number", "12345678901234567890.25", "12345678901234567890.25"},
+        {"Fixed", "abc", "abc"},  // not a number: unchanged
+        {"Yes/No", "yes", "yes"},
     };
     expectAll(std::begin(cases), std::end(cases));
 }
@@ -129,6 +165,10 @@ TEST(FormatPattern, KindIsJudgedOutsideLiterals) {
     EXPECT_EQ(FormatPattern("yymmdd").kind(), FormatPattern::Kind::Date);
     EXPECT_EQ(FormatPattern("\\@0").kind(), FormatPattern::Kind::Number);
     EXPECT_EQ(FormatPattern("@@").kind(), FormatPattern::Kind::String);
+    EXPECT_EQ(FormatPattern("General Number").kind(), FormatPattern::Kind::Number);
+    EXPECT_EQ(FormatPattern("Yes/No").kind(), FormatPattern::Kind::Number);
+    EXPECT_EQ(FormatPattern("General Date").kind(), FormatPattern::Kind::Date);
+    EXPECT_EQ(FormatPattern("Short Time").kind(), FormatPattern::Kind::Date);
 }
 
 TEST(FormatPattern, OnePatternForManyValues) {
