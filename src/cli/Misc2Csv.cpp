@@ -29,6 +29,10 @@ int runMisc2Csv(const std::vector<std::string>& rawArgs) {
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kMisc2Csv, error);
     const auto given = args.values.find("--delimiter");
     if (given == args.values.end()) return usageError(kMisc2Csv, "--delimiter TEXT is required");
+    // The window checks its file fields before its delimiter.
+    if (args.positional.size() == 2)
+        if (int code = checkSourceAndDestination(args.positional[0], args.positional[1]))
+            return code;
     if (given->second.empty()) {
         message("Please specify the delimiter character(s).");
         return kUsage;

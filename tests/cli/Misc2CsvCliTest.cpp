@@ -38,6 +38,9 @@ TEST(Misc2CsvCli, RefusesAnEmptyOrMissingDelimiterAndANonEmptyDestination) {
     const CliResult empty = runCli({"misc2csv", "--delimiter", "", source, dest});
     EXPECT_EQ(empty.exitCode, 2);
     EXPECT_EQ(empty.err, "quillex-cli: Please specify the delimiter character(s).\n");
+    // The file names are checked first, as the window checks its fields first.
+    EXPECT_EQ(runCli({"misc2csv", "--delimiter", "", source, " "}).err,
+              "quillex-cli: Please specify the destination file.\n");
     EXPECT_EQ(runCli({"misc2csv", source, dest}).exitCode, 2);
     EXPECT_EQ(runCli({"misc2csv", "--delimiter"}).exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dest));
