@@ -23,10 +23,10 @@ bool regularFile(const std::string& name, int fd, struct stat& info) {
 }  // namespace
 
 bool sameFile(const std::string& source, const std::string& destination) {
-    struct stat in {
-    }, out{};
     // Only regular files: a terminal or /dev/null on both sides is not one file being read
-    // while it grows.
+    // while it grows. Each stat is read only where regularFile filled it.
+    struct stat in;
+    struct stat out;
     return regularFile(source, STDIN_FILENO, in) && regularFile(destination, STDOUT_FILENO, out) &&
            in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
