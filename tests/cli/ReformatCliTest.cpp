@@ -117,12 +117,16 @@ TEST(ReformatCli, RunErrorsExitOneKeepingTheRecordsBefore) {
     EXPECT_EQ(r.out, "1\r\n");
     EXPECT_NE(r.err.find("Non-numeric field in numeric designated field (one)"), std::string::npos);
 
-    // "Error in" is shown and the run goes on.
-    r = runCli({"reformat", "--spec", dir.write("mask.asc", "1\t\tMASK=[0]\r\n"), "-", "-"},
-               "ab,1\r\ncd,2\r\n");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, ",1\r\n,2\r\n");
-    EXPECT_NE(r.err.find("quillex-cli: Error in cd"), std::string::npos);
+    // "Error in" is shown and the run goes on; a mask position is digits, so hexadecimal is
+    // no position either.
+    for (const std::string mask : {"MASK=[0]", "MASK=[&H2]"}) {
+        r = runCli({"reformat", "--spec", dir.write("mask.asc", "1\t\t" + mask + "\r\n"), "-", "-"},
+                   "ab,1\r\ncd,2\r\n");
+        EXPECT_EQ(r.exitCode, 0) << mask;
+        EXPECT_EQ(r.out, ",1\r\n,2\r\n") << mask;
+        EXPECT_NE(r.err.find("quillex-cli: Error in ab\n"), std::string::npos) << mask;
+        EXPECT_NE(r.err.find("quillex-cli: Error in cd\n"), std::string::npos) << mask;
+    }
 }
 
 TEST(ReformatCli, InputThatStopsItBeforeAnything) {
