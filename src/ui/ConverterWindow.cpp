@@ -219,17 +219,22 @@ bool ConverterWindow::runSlice() {
 }
 
 void ConverterWindow::finishRun(bool completed) {
-    abandonRun();
-    runEnded(completed);
+    const std::unique_ptr<core::RecordRun> run = endRun();
+    if (run) runEnded(*run, completed);
 }
 
 void ConverterWindow::abandonRun() {
-    if (!run_) return;
+    endRun();
+}
+
+std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
+    if (!run_) return nullptr;
     pump_.stop();
-    run_.reset();
+    std::unique_ptr<core::RecordRun> run = std::move(run_);
     closeFiles();
     services().setBusy(false);
     executeButton_->setEnabled(true);
+    return run;
 }
 
 void ConverterWindow::closeFiles() {
@@ -247,7 +252,7 @@ void ConverterWindow::reportRunError() {
         services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
 }
 
-void ConverterWindow::runEnded(bool) {
+void ConverterWindow::runEnded(core::RecordRun&, bool) {
     reportRunError();
 }
 

@@ -67,8 +67,9 @@ class ConverterWindow : public QWidget {
     virtual bool openFiles();                   // default: by Options, with their messages
     // The window's conversion, reading source_ and appending to destination_.
     virtual std::unique_ptr<core::RecordRun> createRun() = 0;
-    // After the files are closed: completed is false after Stop. Default: reports the error.
-    virtual void runEnded(bool completed);
+    // After the files are closed, with the run that ended (destroyed after this call):
+    // completed is false after Stop. Default: reports the error.
+    virtual void runEnded(core::RecordRun& run, bool completed);
     // The standard text of the error a run remembered (destination's first, else source's).
     core::Error runError() const;
     void reportRunError();
@@ -95,6 +96,8 @@ class ConverterWindow : public QWidget {
   private:
     bool runSlice();  // true: another slice is due
     void finishRun(bool completed);
+    // Stops the slices and closes the files; the run, which the caller now holds.
+    std::unique_ptr<core::RecordRun> endRun();
     void closeFiles();
     void pickFile(QWidget* field);
 

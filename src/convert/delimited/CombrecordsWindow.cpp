@@ -36,7 +36,7 @@ class CombrecordsWindow final : public ui::ConverterWindow {
                                                    std::uint64_t(specbox_->currentText().toInt()));
     }
 
-    void runEnded(bool) override {
+    void runEnded(core::RecordRun&, bool) override {
         // A destination that could not be opened shows itself at the first write: with nothing
         // read from the source there was none.
         if (source_.position() == 0 && source_.error().ok()) return;

@@ -91,7 +91,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
 
     // A run over the whole source closes the window, unless a read or write failed on the way:
     // then the failure is shown and the window stays, as it does after Stop.
-    void runEnded(bool completed) override {
+    void runEnded(core::RecordRun&, bool completed) override {
         if (runError().failed()) return reportRunError();
         if (completed) ui::closeWindow(this);
     }

@@ -9,17 +9,6 @@
 namespace quillex::convert {
 namespace {
 
-// The frame owns the run it drives and drops it before runEnded; the conversion itself stays
-// with the window so that its fault can still be told afterwards.
-class Forwarding final : public core::RecordRun {
-  public:
-    explicit Forwarding(core::RecordRun& run) : run_(run) {}
-    bool step() override { return run_.step(); }
-
-  private:
-    core::RecordRun& run_;
-};
-
 class Conv2fixWindow final : public LayoutFileWindow {
   public:
     Conv2fixWindow()
@@ -43,20 +32,16 @@ class Conv2fixWindow final : public LayoutFileWindow {
     }
 
     std::unique_ptr<core::RecordRun> createRun() override {
-        conversion_ = std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout(),
-                                                        ui::Settings::commaDialect());
-        return std::make_unique<Forwarding>(*conversion_);
+        return std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout(),
+                                                 ui::Settings::commaDialect());
     }
 
-    void runEnded(bool) override {
-        const std::string fault = conversion_ ? conversion_->faultText() : std::string();
-        conversion_.reset();
+    // The run is the one createRun made.
+    void runEnded(core::RecordRun& run, bool) override {
+        const std::string fault = static_cast<CommaToFixedRun&>(run).faultText();
         if (fault.empty()) return reportRunError();
         ui::services().messageBox(QString::fromStdString(fault), ui::Icon::Exclamation);
     }
-
-  private:
-    std::unique_ptr<CommaToFixedRun> conversion_;
 };
 
 }  // namespace
