@@ -12,6 +12,7 @@
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
+#include "core/OpenOrder.h"
 #include "core/RecordRun.h"
 
 namespace quillex::cli {
@@ -58,8 +59,8 @@ int openSource(const std::string& path, core::LineReader& source);
 // (checkAppend).
 int openDestination(const std::string& path, bool append, core::AppendWriter& destination);
 
-// The order the window opens its files in, so that a failure leaves the same files behind.
-enum class OpenOrder { SourceFirst, DestinationFirst };
+// The order the method opens its files in (its engine states it for window and subcommand).
+using core::OpenOrder;
 // Opens SOURCE and DEST (as openSource/openDestination) in that order.
 int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
               OpenOrder order, core::LineReader& source, core::AppendWriter& destination);

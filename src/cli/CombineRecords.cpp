@@ -43,13 +43,12 @@ int runCombineRecords(const std::vector<std::string>& rawArgs) {
             given->second + "'");
         return kUsage;
     }
-    // The destination first, as the window opens them: a missing source leaves it created.
     return runSourceToDestination(
         kCombineRecords, args,
         [count](auto& source, auto& destination) {
             return std::make_unique<convert::CombineRecordsRun>(source, destination, count);
         },
-        OpenOrder::DestinationFirst);
+        convert::kCombineRecordsOpenOrder);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const Subcommand kCsv2Fixed{
 int runCsv2Fixed(const std::vector<std::string>& args) {
     LayoutRunFiles files;
     if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
-                                    OpenOrder::DestinationFirst))
+                                    convert::kCommaToFixedOpenOrder))
         return code;
     convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
                                  files.dialect);

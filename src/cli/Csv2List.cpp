@@ -27,14 +27,13 @@ int runCsv2List(const std::vector<std::string>& rawArgs) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2List, error);
     const bool compress = args.flags.count("--no-compress") == 0;
-    // The destination first, as the window opens them.
     return runSourceToDestination(
         kCsv2List, args,
         [compress, dialect](auto& source, auto& destination) {
             return convert::makeCommaToListRun(source, destination, compress,
                                                convert::ListStep::Record, dialect);
         },
-        OpenOrder::DestinationFirst, kBothFilesText);
+        convert::kCommaToListOpenOrder, kBothFilesText);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // The names are checked first as the frame checks its fields (blank, the same file), then, as in
 // the windows, a destination that may not be appended to is refused, then the
 // layout is read, and only then are SOURCE and DEST opened: a faulty layout creates nothing.
-// Where the window opens the destination first (csv2fixed), so does the subcommand, so that a
-// missing source leaves the same (empty) destination behind.
+// The files are opened in the method's order (csv2fixed: the destination first), as in its
+// window.
 #include "cli/Cli.h"
 #include "convert/fixed/FixedLayoutFile.h"
 

@@ -186,7 +186,7 @@ bool ConverterWindow::openFiles() {
     const std::string destination = toPath(destinationText());
     const auto openDestination = [&] {
         if (destination_.open(destination).ok() || !options_.reportInvalidDestination) return true;
-        services().messageBox(QStringLiteral("Invalid Destination File."), Icon::Exclamation);
+        services().messageBox(options_.invalidDestinationText, Icon::Exclamation);
         return false;
     };
     const auto openSource = [&] {
@@ -194,8 +194,9 @@ bool ConverterWindow::openFiles() {
         services().messageBox(options_.invalidSourceText, Icon::Exclamation);
         return false;
     };
-    const bool opened = options_.destinationFirst ? openDestination() && openSource()
-                                                  : openSource() && openDestination();
+    const bool opened = options_.openOrder == core::OpenOrder::DestinationFirst
+                            ? openDestination() && openSource()
+                            : openSource() && openDestination();
     if (!opened) closeFiles();
     return opened;
 }

@@ -10,6 +10,7 @@
 
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
+#include "core/OpenOrder.h"
 #include "core/RecordRun.h"
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
@@ -43,8 +44,9 @@ class ConverterWindow : public QWidget {
         QString counterLabelName = QStringLiteral("Label3");
         bool standardChecks = true;  // the three field checks
         bool clearCounterAtStart = false;
-        bool destinationFirst = false;  // open the destination before the source
+        core::OpenOrder openOrder = core::OpenOrder::SourceFirst;  // the engine's
         QString invalidSourceText = QStringLiteral("Invalid Source File.");
+        QString invalidDestinationText = QStringLiteral("Invalid Destination File.");
         bool reportInvalidDestination = true;
         bool beepOnStop = true;  // the standard beep when Stop ends a run
     };

@@ -6,9 +6,13 @@
 
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
+#include "core/OpenOrder.h"
 #include "core/RecordRun.h"
 
 namespace quillex::convert {
+
+// Combining opens (and so creates) its destination before its source.
+inline constexpr core::OpenOrder kCombineRecordsOpenOrder = core::OpenOrder::DestinationFirst;
 
 class CombineRecordsRun final : public core::RecordRun {
   public:

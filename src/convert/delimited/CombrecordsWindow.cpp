@@ -18,7 +18,7 @@ class CombrecordsWindow final : public ui::ConverterWindow {
                                           .counterLabelName = "Combrecords",
                                           .standardChecks = false,
                                           .clearCounterAtStart = true,
-                                          .destinationFirst = true,
+                                          .openOrder = kCombineRecordsOpenOrder,
                                           .invalidSourceText = "Invalid Source File",
                                           .reportInvalidDestination = false}) {
         // A fixed list: no group size outside 1 to 25 can be chosen.

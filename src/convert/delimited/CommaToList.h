@@ -10,11 +10,15 @@
 #include "core/AppendWriter.h"
 #include "core/CommaSplitter.h"
 #include "core/LineReader.h"
+#include "core/OpenOrder.h"
 #include "core/OutBuffer.h"
 #include "core/RecordRun.h"
 #include "core/Text.h"
 
 namespace quillex::convert {
+
+// The listing opens (and so creates) its destination before its source.
+inline constexpr core::OpenOrder kCommaToListOpenOrder = core::OpenOrder::DestinationFirst;
 
 // Appends one field's line of the listing to out, unless compress leaves it out.
 inline void listField(const core::CommaField& field, bool compress, core::OutBuffer& out) {

@@ -104,7 +104,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
                 .editableFileFields = false,
                 .hasCounter = false,
                 .standardChecks = false,
-                .destinationFirst = true,
+                .openOrder = kCommaToListOpenOrder,
                 .beepOnStop = false};
     }
 

@@ -12,10 +12,14 @@
 #include "core/AppendWriter.h"
 #include "core/CommaSplitter.h"
 #include "core/LineReader.h"
+#include "core/OpenOrder.h"
 #include "core/OutBuffer.h"
 #include "core/RecordRun.h"
 
 namespace quillex::convert {
+
+// The conversion opens (and so creates) its destination before its source.
+inline constexpr core::OpenOrder kCommaToFixedOpenOrder = core::OpenOrder::DestinationFirst;
 
 class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
   public:

@@ -13,24 +13,14 @@ class Conv2fixWindow final : public LayoutFileWindow {
   public:
     Conv2fixWindow()
         : LayoutFileWindow("Conv2fix",
-                           {.caption = "Comma-Delimited to Fixed-Width", .standardChecks = false},
+                           {.caption = "Comma-Delimited to Fixed-Width",
+                            .standardChecks = false,
+                            .openOrder = kCommaToFixedOpenOrder,
+                            .invalidSourceText = "Invalid Source File",
+                            .invalidDestinationText = "Invalid Destination File"},
                            LayoutSyntax::Layout) {}
 
   protected:
-    bool openFiles() override {
-        if (destination_.open(ui::toPath(destinationText())).failed()) {
-            ui::services().messageBox(QStringLiteral("Invalid Destination File"),
-                                      ui::Icon::Exclamation);
-            return false;
-        }
-        if (source_.open(ui::toPath(sourceText())).failed()) {
-            ui::services().messageBox(QStringLiteral("Invalid Source File"), ui::Icon::Exclamation);
-            destination_.close();  // it stays, created empty if it was missing
-            return false;
-        }
-        return true;
-    }
-
     std::unique_ptr<core::RecordRun> createRun() override {
         return std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout(),
                                                  ui::Settings::commaDialect());
