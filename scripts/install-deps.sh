@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, tests and benchmarks need; quiet when all are present.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ clang clang-format qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth mawk miller time)
 missing=()
 for p in "${packages[@]}"; do
