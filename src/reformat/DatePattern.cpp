@@ -6,15 +6,6 @@
 #include "reformat/DateText.h"
 
 namespace quillex::reformat::pattern {
-namespace {
-
-constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
-                                         "May",       "June",     "July",     "August",
-                                         "September", "October",  "November", "December"};
-constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
-
-}  // namespace
 
 Section parseDate(std::string_view p) {
     Section s;

@@ -7,12 +7,6 @@
 namespace quillex::reformat {
 namespace {
 
-constexpr const char* kMonths[12] = {"january",   "february", "march",    "april",
-                                     "may",       "june",     "july",     "august",
-                                     "september", "october",  "november", "december"};
-constexpr const char* kWeekdays[7] = {"sunday",   "monday", "tuesday", "wednesday",
-                                      "thursday", "friday", "saturday"};
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -146,7 +140,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     if (isLetter(r.peek())) {
         const std::size_t before = r.at;
         const std::string_view first = r.word();
-        if (!nameNumber(first, kMonths) && nameNumber(first, kWeekdays)) {
+        if (!nameNumber(first, kMonthNames) && nameNumber(first, kDayNames)) {
             if (r.peek() == '.') ++r.at;
             if (!nameSeparator(r)) return fail();
         } else {
@@ -155,7 +149,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     }
     int month = 0, day = 0, year = 0, wd = 0, wy = 0;
     if (isLetter(r.peek())) {  // month day year
-        month = nameNumber(r.word(), kMonths);
+        month = nameNumber(r.word(), kMonthNames);
         if (!month) return fail();
         if (r.peek() == '.') ++r.at;
         if (!nameSeparator(r)) return fail();
@@ -166,7 +160,7 @@ bool namedDate(Reader& r, DateTimeValue& v) {
     } else {  // day month year
         day = r.number(wd);
         if (wd == 0 || !nameSeparator(r)) return fail();
-        month = nameNumber(r.word(), kMonths);
+        month = nameNumber(r.word(), kMonthNames);
         if (!month) return fail();
         if (r.peek() == '.') ++r.at;
         if (!nameSeparator(r)) return fail();

@@ -14,6 +14,13 @@ struct DateTimeValue {
 
 bool readDateTime(std::string_view text, DateTimeValue& value);
 
+// The English names, January first and Sunday first; read in either case.
+inline constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+inline constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
+
 // 0 = Sunday ... 6 = Saturday.
 int weekday(int year, int month, int day);
 int dayOfYear(int year, int month, int day);
