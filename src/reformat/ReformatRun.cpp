@@ -279,6 +279,16 @@ bool ReformatRun::convertRecord(std::string_view line) {
         out.commit(d + n + 1);
         runBegin = nullptr;
     };
+    // The bytes [begin, end) of the line join the run, or start a new one after a gap.
+    const auto copyFromLine = [&](const char* begin, const char* end) {
+        if (runBegin && begin == runEnd + 1) {
+            runEnd = end;
+        } else {
+            flushRun();
+            runBegin = begin;
+            runEnd = end;
+        }
+    };
     const CommaRecord::Field* fields = record_.fields();
     const std::size_t count = record_.size();
     const Step* step = steps_.data();
@@ -302,13 +312,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 writeQuoted(out, std::string_view(f.data, f.size), dialect_);
                 continue;
             }
-            if (runBegin && begin == runEnd + 1) {
-                runEnd = end;
-            } else {
-                flushRun();
-                runBegin = begin;
-                runEnd = end;
-            }
+            copyFromLine(begin, end);
         }
         for (; k < passThrough_; ++k) {
             flushRun();
@@ -330,15 +334,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
             if (form == OutputForm::Refused) return nonNumeric(value);
             const bool bare = form == OutputForm::Bare;
             if (inLine && bare == sourceUnquoted && present) {
-                const char* begin = value.data() - (bare ? 0 : 1);
-                const char* end = value.data() + value.size() + (bare ? 0 : 1);
-                if (runBegin && begin == runEnd + 1) {
-                    runEnd = end;
-                } else {
-                    flushRun();
-                    runBegin = begin;
-                    runEnd = end;
-                }
+                copyFromLine(value.data() - (bare ? 0 : 1),
+                             value.data() + value.size() + (bare ? 0 : 1));
                 continue;
             }
             flushRun();
