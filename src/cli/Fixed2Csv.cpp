@@ -22,8 +22,9 @@ int runFixed2Csv(const std::vector<std::string>& args) {
     LayoutRunFiles files;
     if (int code = prepareLayoutRun(kFixed2Csv, args, convert::LayoutSyntax::Extraction, files))
         return code;
-    core::LineByLineRun<convert::FixedToComma> run(files.source, files.destination,
-                                                   convert::FixedToComma(std::move(files.layout), files.dialect));
+    core::LineByLineRun<convert::FixedToComma> run(
+        files.source, files.destination,
+        convert::FixedToComma(std::move(files.layout), files.dialect));
     return driveRun(run, files.source, files.destination);
 }
 

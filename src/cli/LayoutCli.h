@@ -24,11 +24,13 @@ inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::strin
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
     const bool commaData = syntax != convert::LayoutSyntax::Restructuring;
-    const Arguments args = parseArguments(
-        rawArgs, {"--append"},
-        commaData ? std::set<std::string>{"--spec", kQuotingOption} : std::set<std::string>{"--spec"});
+    const Arguments args =
+        parseArguments(rawArgs, {"--append"},
+                       commaData ? std::set<std::string>{"--spec", kQuotingOption}
+                                 : std::set<std::string>{"--spec"});
     if (!args.error.empty()) return usageError(self, args.error);
-    if (std::string error; !commaDialect(args, files.dialect, error)) return usageError(self, error);
+    if (std::string error; !commaDialect(args, files.dialect, error))
+        return usageError(self, error);
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     const auto spec = args.values.find("--spec");
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");

@@ -438,7 +438,8 @@ CommaSplitter::Result CommaSplitter::standardQuoted(CommaField& field, Source& s
     std::size_t write = start, read = start;
     bool rebuilt = false;
     const auto moveDown = [&](std::size_t from, std::size_t to) {
-        if (write != from && to != from) std::memmove(text_.get() + write, text_.get() + from, to - from);
+        if (write != from && to != from)
+            std::memmove(text_.get() + write, text_.get() + from, to - from);
         write += to - from;
     };
     for (;;) {

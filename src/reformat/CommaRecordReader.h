@@ -115,9 +115,10 @@ struct ContinuationLines {
 };
 
 // Splits the record that begins with line into record; source.next(std::string_view&) gives the
-// continuation lines and source.lineEnd() the end of the line last given. Errors: "Input past end of file" when the source ends inside a quoted
-// field (the caller checks the source for a read failure behind it), "Subscript out of range"
-// when the record has more fields than record's capacity.
+// continuation lines and source.lineEnd() the end of the line last given. Errors: "Input past end
+// of file" when the source ends inside a quoted field (the caller checks the source for a read
+// failure behind it), "Subscript out of range" when the record has more fields than record's
+// capacity.
 template <class Source>
 core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record) {
     record.clear();

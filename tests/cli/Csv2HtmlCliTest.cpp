@@ -46,7 +46,8 @@ TEST(Csv2HtmlCli, StreamsOpenFieldAtTheEndAndFailures) {
     EXPECT_EQ(runCli({"csv2html", "--no-compress", "a", "b"}).exitCode, 2);
     const CliResult help = runCli({"csv2html", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("csv2html [--quoting=classic|standard] [--append] SOURCE DEST"), std::string::npos);
+    EXPECT_NE(help.out.find("csv2html [--quoting=classic|standard] [--append] SOURCE DEST"),
+              std::string::npos);
 }
 
 }  // namespace

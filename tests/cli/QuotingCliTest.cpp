@@ -9,7 +9,9 @@ namespace {
 
 TEST(QuotingCli, EveryCommaSubcommandTakesTheDialect) {
     TempDir dir;
-    const std::string csv = dir.write("in.csv", "\xEF\xBB\xBF" "1,\"ha \"\"ha\"\"\",\"two\nlines\"\n");
+    const std::string csv = dir.write("in.csv",
+                                      "\xEF\xBB\xBF"
+                                      "1,\"ha \"\"ha\"\"\",\"two\nlines\"\n");
     const std::string layout = dir.write("layout.txt", "4,L\r\n10,L\r\n9,L\r\n");
     const std::string asc = dir.write("layout.asc", "1\t\t\r\n2\t\t\r\n3\t\t\r\n");
     struct Case {
@@ -30,14 +32,15 @@ TEST(QuotingCli, EveryCommaSubcommandTakesTheDialect) {
         EXPECT_EQ(readFile(dest), c.standard) << c.args.front();
     }
     // The sampled first record is read again from standard input, line ends and all.
-    EXPECT_EQ(runCli({"reformat", "--quoting", "standard", "--spec", asc, "-", "-"}, readFile(csv))
-                  .out,
-              cases[3].standard);
+    EXPECT_EQ(
+        runCli({"reformat", "--quoting", "standard", "--spec", asc, "-", "-"}, readFile(csv)).out,
+        cases[3].standard);
     const CliResult bad = runCli({"csv2html", "--quoting=rfc", csv, dir.file("bad.out")});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--quoting must be classic or standard"), std::string::npos);
     EXPECT_EQ(runCli({"csv2html", "--quoting=classic", csv, "-"}).out,
-              "<TR>\r\n\t<TD>\xEF\xBB\xBF" "1</TD><TD>ha \"\"ha\"\"</TD><TD>two\r\nlines</TD>\r\n"
+              "<TR>\r\n\t<TD>\xEF\xBB\xBF"
+              "1</TD><TD>ha \"\"ha\"\"</TD><TD>two\r\nlines</TD>\r\n"
               "</TR>\r\n");
     EXPECT_EQ(runCli({"restructure", "--quoting=standard", "--spec", layout, csv, "-"}).exitCode,
               2);
@@ -94,7 +97,8 @@ TEST(QuotingCli, PythonsCsvModuleReadsWhatTab2CsvWritesAsTheSameValues) {
     if (!runPython({"-c", script, csv}, out, exitCode)) GTEST_SKIP() << "no python3";
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(readFile(out),
-              "say \"hi\"\x1f" "a,b\x1f\"\"\x1f x \x1e"
+              "say \"hi\"\x1f"
+              "a,b\x1f\"\"\x1f x \x1e"
               "\"quoted\"\x1fplain\x1f\x1flast\"\x1e"
               "end\"\x1f\"\xe9\"\x1e");
 }

@@ -132,9 +132,8 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
         {"tab2csv", cat({tabField, "\t", tabField, "\n", tabField, "\r"}),
          cat({"\"", tabField, "\",\"", tabField, "\"\r\n\"", tabField, "\"\r\n"}),
          [](const std::string& path, const TempDir& dir) {
-             return runOver(path, dir, [](auto& s, auto& d) {
-                 return convert::makeTabToCommaRun(s, d);
-             });
+             return runOver(path, dir,
+                            [](auto& s, auto& d) { return convert::makeTabToCommaRun(s, d); });
          }},
         {"misc2csv Tab", cat({tabField, "\t", tabField, "\t\r\n"}),
          cat({"\"", tabField, "\",\"", tabField, "\",\"\"\r\n"}),
@@ -156,9 +155,8 @@ TEST(HostileInput, EveryByteValuePassesThroughUnchanged) {
          cat({"<TR>\r\n\t<TD>", quotedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n",  //
               "<TR>\r\n\t<TD>", joinedText, "</TD><TD>", bareText, "</TD>\r\n</TR>\r\n"}),
          [](const std::string& path, const TempDir& dir) {
-             return runOver(path, dir, [](auto& s, auto& d) {
-                 return convert::makeCommaToHtmlRun(s, d);
-             });
+             return runOver(path, dir,
+                            [](auto& s, auto& d) { return convert::makeCommaToHtmlRun(s, d); });
          }},
         {"csv2list", commaSource,
          cat({quotedText, "\r\n", bareText, "\r\n\r\n", joinedText, "\r\n", bareText, "\r\n\r\n"}),

@@ -79,7 +79,8 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
 // quote, a line break kept as the file has it, and a byte order mark that is not data.
 TEST(ReformatRun, StandardQuotingReadsAndWritesDoubledQuotes) {
     const std::string source =
-        "\xEF\xBB\xBF" "1,\"say \"\"hi\"\"\",x\"y\r\n"
+        "\xEF\xBB\xBF"
+        "1,\"say \"\"hi\"\"\",x\"y\r\n"
         "2,\"a\nb\",\"c\"d\r\n";
     const auto standard = core::CommaDialect::Standard;
     const Result identity =
@@ -88,8 +89,8 @@ TEST(ReformatRun, StandardQuotingReadsAndWritesDoubledQuotes) {
     EXPECT_EQ(identity.written,
               "1,\"say \"\"hi\"\"\",\"x\"\"y\"\r\n"
               "2,\"a\nb\",\"cd\"\r\n");
-    const Result moved = runOn(
-        source, {lineup("2"), formatted("3", "Upper Case"), fixed("<[2]>")}, 3, nullptr, standard);
+    const Result moved = runOn(source, {lineup("2"), formatted("3", "Upper Case"), fixed("<[2]>")},
+                               3, nullptr, standard);
     EXPECT_EQ(moved.outcome, Outcome::Finished) << moved.error;
     EXPECT_EQ(moved.written,
               "\"say \"\"hi\"\"\",\"X\"\"Y\",\"<say \"\"hi\"\">\"\r\n"

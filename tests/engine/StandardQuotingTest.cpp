@@ -85,7 +85,11 @@ TEST(StandardQuoting, ReadsDoubledQuotesLineBreaksAndTheRest) {
         {"\"a\rb\r\n\nc\"\r\n", {{{"Qa\rb\r\n\ncQ"}}}},
         {"\"x\"\"\r\ny\"\"\"\r\n", {{{"Qx\"\r\ny\"Q"}}}},
         // A byte order mark before the first record is not data; anywhere else it is.
-        {"\xEF\xBB\xBF\"a\",b\r\n\xEF\xBB\xBF" "c\r\n", {{{"QaQ", "b"}, {"\xEF\xBB\xBF" "c"}}}},
+        {"\xEF\xBB\xBF\"a\",b\r\n\xEF\xBB\xBF"
+         "c\r\n",
+         {{{"QaQ", "b"},
+           {"\xEF\xBB\xBF"
+            "c"}}}},
         // Past the 64-byte scan window.
         {std::string(70, 'x').append(",\"").append(70, 'y').append("\"\"z\"\r\n"),
          {{{std::string(70, 'x'), std::string("Q").append(70, 'y').append("\"zQ")}}}},
@@ -135,15 +139,16 @@ TEST(StandardQuoting, WhatTheWriterWritesReadsBackAsTheSameValues) {
                 std::string& value = row[k];
                 const std::size_t size = random() % 4 == 0 ? random() % 90 : random() % 6;
                 for (std::size_t i = 0; i < size; ++i) value.push_back(alphabet[random() % 8]);
-                const bool bare = !holdsCommaSyntax(value) && random() % 2 &&
-                                  !(value.empty() && row.size() == 1);
+                const bool bare =
+                    !holdsCommaSyntax(value) && random() % 2 && !(value.empty() && row.size() == 1);
                 if (k > 0) file.push_back(',');
                 if (bare) {
                     file += value;
                 } else {
                     std::string room(quotedRoom(value.size()), '\0');
-                    room.resize(std::size_t(
-                        writeQuotedValue(room.data(), value, CommaDialect::Standard) - room.data()));
+                    room.resize(
+                        std::size_t(writeQuotedValue(room.data(), value, CommaDialect::Standard) -
+                                    room.data()));
                     file += room;
                 }
             }

@@ -5,8 +5,8 @@
 #include "convert/delimited/DelimiterToComma.h"
 #include "core/Text.h"
 #include "ui/ConverterWindow.h"
-#include "ui/TextBridge.h"
 #include "ui/Settings.h"
+#include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {

@@ -18,8 +18,8 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out);
 void tabLineToStandardComma(std::string_view line, core::OutBuffer& out);
 
 // The whole conversion, as the window and the command line run it.
-std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
-                                                   core::AppendWriter& destination,
-                                                   core::CommaDialect dialect = core::CommaDialect::Classic);
+std::unique_ptr<core::RecordRun> makeTabToCommaRun(
+    core::LineReader& source, core::AppendWriter& destination,
+    core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::convert

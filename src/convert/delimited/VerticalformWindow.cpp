@@ -14,8 +14,8 @@
 #include "convert/delimited/CommaToList.h"
 #include "ui/ConverterWindow.h"
 #include "ui/FrameParts.h"
-#include "ui/TextBridge.h"
 #include "ui/Settings.h"
+#include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -85,8 +85,8 @@ class VerticalformWindow final : public ui::ConverterWindow {
     }
 
     std::unique_ptr<core::RecordRun> createRun() override {
-        return makeCommaToListRun(source_, destination_, compressbox_->isChecked(),
-                                  ListStep::Field, ui::Settings::commaDialect());
+        return makeCommaToListRun(source_, destination_, compressbox_->isChecked(), ListStep::Field,
+                                  ui::Settings::commaDialect());
     }
 
     // A run over the whole source closes the window, unless a read or write failed on the way:
