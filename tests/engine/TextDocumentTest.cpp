@@ -74,7 +74,9 @@ TEST(TextDocument, ReadsWholeFilesAndRefusesWhatItCannot) {
     EXPECT_EQ(readWholeFile(dir.path().string()).error.text, "Is a directory");
     read = readWholeFile(dir.write("big.txt", "123456"), 5);
     EXPECT_EQ(read.error.text, "File too large");
+    EXPECT_TRUE(read.tooLarge);
     EXPECT_TRUE(read.bytes.empty());
+    EXPECT_FALSE(readWholeFile(dir.file("missing.txt")).tooLarge);
     EXPECT_TRUE(readWholeFile(dir.file("big.txt"), 6).error.ok());
 }
 

@@ -1,11 +1,15 @@
 // The file builder: its controls, the position display (a line break counts as two), and the
 // New, Open File, Save and Save As paths with the overwrite question.
 #include <QAction>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <filesystem>
+#include <fstream>
 
 #include "app/MainWindow.h"
 #include "support/WindowFixture.h"
@@ -119,13 +123,38 @@ class FixedtxtTest : public WindowFixture<QWidget> {
         QCOMPARE(position(), QString("3 - 6 (4)"));
     }
 
+    // Edits with no key or mouse release in the text: a drop, and undo from the menu.
+    void theDisplayFollowsEveryEdit() {
+        type("0123456789");
+        selectWithMouse(3, 6);
+        QCOMPARE(position(), QString("4 - 6 (3)"));
+        auto* dropped = new QMimeData;
+        dropped->setText("345");
+        const QPoint end = pointAt(10) + QPoint(2, 0);
+        QDragEnterEvent enter(end, Qt::MoveAction, dropped, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(text()->viewport(), &enter);
+        QDragMoveEvent move(end, Qt::MoveAction, dropped, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(text()->viewport(), &move);
+        QDropEvent drop(end, Qt::MoveAction, dropped, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(text()->viewport(), &drop);
+        delete dropped;
+        QCOMPARE(text()->toPlainText(), QString("0123456789345"));
+        QTRY_COMPARE(position(), QString("14"));
+
+        text()->undo();
+        QCOMPARE(text()->toPlainText(), QString("0123456789"));
+        QTRY_COMPARE(position(), QString("11"));
+    }
+
     void theDisplayIsNotRefreshedByNewOrOpen() {
         type("ABC");
         trigger("mnuNew");
         QVERIFY(text()->toPlainText().isEmpty());
+        QCoreApplication::processEvents();
         QCOMPARE(position(), QString("4"));
         open(dir().write("a.txt", "xy\r\n"));
         QCOMPARE(text()->toPlainText(), QString("xy\n"));
+        QCoreApplication::processEvents();
         QCOMPARE(position(), QString("4"));
     }
 
@@ -143,19 +172,58 @@ class FixedtxtTest : public WindowFixture<QWidget> {
         QVERIFY(fake().messages().isEmpty());
     }
 
-    void aCancelledOrFailedOpenKeepsTheText() {
+    void aCancelledOpenKeepsTheText() {
         type("keep");
-        trigger("mnuOpen");  // cancelled
-        QCOMPARE(text()->toPlainText(), QString("keep"));
-
-        // A file that cannot be read: no message, and its name is the current name all the same.
-        const std::string missing = dir().file("missing.txt");
-        open(missing);
+        trigger("mnuOpen");
         QCOMPARE(text()->toPlainText(), QString("keep"));
         QVERIFY(fake().messages().isEmpty());
+    }
+
+    // An Open that fails says why and changes nothing: Save still goes to the file it went to.
+    void aFailedOpenSaysWhyAndKeepsTheTextAndTheCurrentName_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("over the size limit") << "large"
+                                             << "File is larger than 32 MiB";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+    }
+    void aFailedOpenSaysWhyAndKeepsTheTextAndTheCurrentName() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const std::string path = dir().file("chosen.txt");
+        if (kind == "large") {
+            { std::ofstream{path}; }
+            std::filesystem::resize_file(path, std::uintmax_t(40) << 20);
+        } else if (kind == "folder") {
+            std::filesystem::create_directory(path);
+        }
+        const std::string current = dir().file("current.txt");
+        type("keep");
+        fake().files = {q(current)};
+        trigger("mnuSaveAs");
+
+        open(path);
+        QCOMPARE(fake().messages(), QStringList{message});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QCOMPARE(text()->toPlainText(), QString("keep"));
+        type("!");
         trigger("mnuSave");
         QCOMPARE(fake().count(ServiceCall::FileDialog), 2);  // no Save As dialog
-        QCOMPARE(readFile(missing), std::string("keep\r\n"));
+        QCOMPARE(readFile(current), std::string("keep!\r\n"));
+        if (kind == "large") QCOMPARE(std::filesystem::file_size(path), std::uintmax_t(40) << 20);
+        if (kind == "folder") QVERIFY(std::filesystem::is_directory(path));
+        if (kind == "missing") QVERIFY(!std::filesystem::exists(path));
+    }
+
+    void aFailedOpenWithNoCurrentNameLeavesSaveAskingForOne() {
+        type("keep");
+        open(dir().file("missing.txt"));
+        trigger("mnuSave");  // a Save As dialog, cancelled
+        QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Save));
+        QVERIFY(!std::filesystem::exists(dir().file("missing.txt")));
     }
 
     void saveWithNoCurrentNameActsAsSaveAs() {
@@ -258,9 +326,9 @@ class FixedtxtTest : public WindowFixture<QWidget> {
     void aFailedSaveShowsTheErrorAndKeepsTheOldFile() {
         const std::string folder = dir().file("folder");
         std::filesystem::create_directory(folder);
-        open(folder);  // cannot be read, so only the name is taken
         type("x");
-        trigger("mnuSave");
+        fake().files = {q(folder)};
+        trigger("mnuSaveAs");
         QCOMPARE(fake().messages(), QStringList{"Is a directory"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QVERIFY(std::filesystem::is_directory(folder));

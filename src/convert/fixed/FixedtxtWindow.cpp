@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "convert/fixed/TextDocument.h"
@@ -71,6 +72,17 @@ class FixedtxtWindow final : public QWidget {
         text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         text_->onKeyRelease = [this] { showPosition(); };
         text_->onMouseRelease = [this] { showPositionWithSelection(); };
+        // Edits that come with no key or mouse release in the text (a drop, a paste or undo from
+        // the context menu) refresh it too, once the edit has placed the insertion point.
+        connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+            if (replacingText_ || refreshDue_) return;
+            refreshDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!refreshDue_) return;  // New or Open came first
+                refreshDue_ = false;
+                showPositionWithSelection();
+            });
+        });
 
         position_ = ui::makeLabel("Positionbox", {});
         position_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -93,20 +105,39 @@ class FixedtxtWindow final : public QWidget {
   private:
     enum class Encoding { Utf8, Latin1 };
 
+    // New and Open File leave the display as it was.
+    void replaceText(const QString& text) {
+        replacingText_ = true;
+        text_->setPlainText(text);
+        replacingText_ = false;
+        refreshDue_ = false;
+    }
+
     void newText() {
-        text_->clear();
+        replaceText({});
         encoding_ = Encoding::Utf8;
         bom_.clear();
     }
 
     void openFile() {
+        const QString currentName = dialogcontrol1_.fileName;
         const std::optional<QString> chosen =
             ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open, kFilter);
         if (!chosen) return;
         const ReadResult read = readWholeFile(ui::toPath(*chosen));
-        if (read.error.failed())
-            return;  // the text stays; the chosen name is the current one all the same
+        if (read.error.failed()) {
+            // A file not shown must not become the one Save replaces with the text on show.
+            dialogcontrol1_.fileName = currentName;
+            ui::services().messageBox(
+                read.tooLarge ? tooLargeText() : QString::fromStdString(read.error.text),
+                ui::Icon::Exclamation);
+            return;
+        }
         showDocument(toEditorText(read.bytes));
+    }
+
+    static QString tooLargeText() {
+        return QStringLiteral("File is larger than %1 MiB").arg(kMaxDocumentBytes >> 20);
     }
 
     // Shows the bytes as UTF-8 where valid, else as Latin-1, and remembers which it was, so that
@@ -125,7 +156,7 @@ class FixedtxtWindow final : public QWidget {
             encoding_ = Encoding::Latin1;
             bom_.clear();
         }
-        text_->setPlainText(shown);
+        replaceText(shown);
     }
 
     void save() {
@@ -194,6 +225,8 @@ class FixedtxtWindow final : public QWidget {
     ui::FileDialogState dialogcontrol1_;  // its file name is the current file name
     Encoding encoding_ = Encoding::Utf8;
     std::string bom_;
+    bool replacingText_ = false;
+    bool refreshDue_ = false;
 };
 
 }  // namespace

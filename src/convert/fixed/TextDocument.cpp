@@ -82,8 +82,15 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
         return result;
     }
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::size_t(info.st_size) <= limit)
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (std::size_t(info.st_size) > limit) {
+            ::close(fd);
+            result.error = core::Error::fromErrno(EFBIG);
+            result.tooLarge = true;
+            return result;
+        }
         result.bytes.reserve(std::size_t(info.st_size));
+    }
     char block[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -93,8 +100,9 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit) {
             break;
         }
         if (n == 0) break;
-        if (result.bytes.size() + std::size_t(n) > limit) {
+        if (result.bytes.size() + std::size_t(n) > limit) {  // it grew, or is no regular file
             result.error = core::Error::fromErrno(EFBIG);
+            result.tooLarge = true;
             break;
         }
         result.bytes.append(block, std::size_t(n));

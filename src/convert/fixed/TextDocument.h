@@ -34,9 +34,11 @@ inline constexpr std::size_t kMaxDocumentBytes = std::size_t(32) << 20;
 
 struct ReadResult {
     core::Error error;
-    std::string bytes;  // the whole file, as it is on disk
+    std::string bytes;      // the whole file, as it is on disk
+    bool tooLarge = false;  // refused for its size ("File too large")
 };
-// The whole content of a file; one larger than limit is refused ("File too large").
+// The whole content of a file; one larger than limit is refused ("File too large"), a regular
+// file before anything of it is read.
 ReadResult readWholeFile(const std::string& path, std::size_t limit = kMaxDocumentBytes);
 
 // Saves editor text (already in the document's encoding) through a safe replacing save; lead
