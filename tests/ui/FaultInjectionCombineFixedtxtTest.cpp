@@ -121,12 +121,15 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         QCOMPARE(editorText(), QString("keep"));
         const std::string failing = dir().write("failing.txt", "replaced\r\n");
         for (const std::string& bad : {dir().folder("folder.txt"), failing}) {
+            fake().calls.clear();
             if (bad == failing) QVERIFY(armReadFault(failing, 3));
             openInEditor(bad);
             disarmReadFault();
             QCOMPARE(editorText(), QString("keep"));
-            QVERIFY(fake().messages().isEmpty());
+            QCOMPARE(fake().messages(),
+                     QStringList{bad == failing ? "Input/output error" : "Is a directory"});
         }
+        QCOMPARE(readFile(failing), std::string("replaced\r\n"));
     }
 
     void fixedtxtReportsASaveOntoAFullDisk() {
