@@ -110,10 +110,18 @@ QMdiSubWindow* MainWindow::addChild(QWidget* window) {
     sub->setObjectName(window->objectName() + "Frame");
     sub->adjustSize();
     if (const int top = ui::placementTop(window); top >= 0) {
-        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-        sub->move(std::max(0, (screenWidth - sub->width()) / 2), ui::twips(top));
+        const int centredOn = ui::placementCentring(window) == ui::Centring::MainWindowWidth
+                                  ? width()
+                                  : QGuiApplication::primaryScreen()->geometry().width();
+        placeInside(sub, {(centredOn - sub->width()) / 2, ui::twips(top)});
     }
     return sub;
+}
+
+// Where a child would stick out of the client area, and so lose its buttons or close box, it
+// is moved inside.
+void MainWindow::placeInside(QMdiSubWindow* sub, QPoint wanted) {
+    sub->move(ui::fitInside(wanted, sub->size(), mdi_->viewport()->size()));
 }
 
 QWidget* MainWindow::showMethodWindow(const QString& name) {
@@ -123,6 +131,7 @@ QWidget* MainWindow::showMethodWindow(const QString& name) {
         if (!window) return nullptr;
         sub = addChild(window);
     }
+    if (sub->isMinimized()) sub->showNormal();
     sub->show();
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
@@ -136,10 +145,11 @@ void MainWindow::showSupport() {
         support_ = mdi_->addSubWindow(window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         support_->setAttribute(Qt::WA_DeleteOnClose);
         support_->adjustSize();
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        support_->move(std::max(0, (screen.width() - support_->width()) / 2),
-                       std::max(0, (screen.height() - support_->height()) / 2));
+        const QSize area = mdi_->viewport()->size();
+        placeInside(support_, {(area.width() - support_->width()) / 2,
+                               (area.height() - support_->height()) / 2});
     }
+    if (support_->isMinimized()) support_->showNormal();
     support_->show();
     mdi_->setActiveSubWindow(support_);
 }

@@ -2,6 +2,7 @@
 // MDIForm1: the multiple-document frame with the Methods and Help menus.
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 
 class QMdiArea;
@@ -30,6 +31,7 @@ class MainWindow final : public QMainWindow {
   private:
     void buildMenus();
     QMdiSubWindow* addChild(QWidget* window);
+    void placeInside(QMdiSubWindow* sub, QPoint wanted);
 
     QMdiArea* mdi_;
     QHash<QString, QPointer<QMdiSubWindow>> children_;

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVariant>
+#include <algorithm>
 
 #include "core/Error.h"
 #include "ui/Services.h"
@@ -60,8 +61,18 @@ void closeWindow(QWidget* window) {
         window->close();
 }
 
-void setPlacement(QWidget* window, int topTwips) {
+void setPlacement(QWidget* window, int topTwips, Centring centring) {
     window->setProperty("placementTopTwips", topTwips);
+    window->setProperty("placementCentring", int(centring));
+}
+
+Centring placementCentring(const QWidget* window) {
+    return Centring(window->property("placementCentring").toInt());
+}
+
+QPoint fitInside(QPoint wanted, QSize child, QSize area) {
+    return {std::max(0, std::min(wanted.x(), area.width() - child.width())),
+            std::max(0, std::min(wanted.y(), area.height() - child.height()))};
 }
 
 int placementTop(const QWidget* window) {

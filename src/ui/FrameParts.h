@@ -1,5 +1,7 @@
 #pragma once
 // Small builders the windows share, so every window names its controls the same way.
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -36,11 +38,20 @@ constexpr int twips(int value) {
     return value / 15;
 }
 
+// What a window is centred on, left to right, when it is placed.
+enum class Centring { ScreenWidth, MainWindowWidth };
+
 // Asks the main window to place this window's top edge the given twips below its client area's
-// top and to centre it on the screen's width. Windows without it open where the frame puts them.
-void setPlacement(QWidget* window, int topTwips);
+// top and to centre it on the screen's (or the main window's) width. Windows without it open
+// where the frame puts them.
+void setPlacement(QWidget* window, int topTwips, Centring centring = Centring::ScreenWidth);
 // The top asked for, or -1 for none.
 int placementTop(const QWidget* window);
+Centring placementCentring(const QWidget* window);
+
+// A child window's position in an area: where it was asked to go, moved back inside the area
+// where it would stick out; one larger than the area keeps its left and top edges in it.
+QPoint fitInside(QPoint wanted, QSize child, QSize area);
 
 // Closes this window only: inside the main window the frame around it is what closes.
 void closeWindow(QWidget* window);

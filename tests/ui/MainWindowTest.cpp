@@ -1,9 +1,12 @@
 // The main window: its menus as listed, one window per method brought to the front, TechInfo,
 // Support, help (and a missing help file), Exit.
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTextBrowser>
 #include <cstdlib>
 
@@ -103,7 +106,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("Conv2fix") << "Conv2fix" << false;
         QTest::newRow("FW_restr") << "FW_restr" << false;
         QTest::newRow("Fixedtxt") << "Fixedtxt" << true;
-        QTest::newRow("Combine") << "Combine" << true;
+        QTest::newRow("Combine") << "Combine" << false;
     }
     void onlyResizableWindowsCanBeMaximized() {
         QFETCH(QString, window);
@@ -113,6 +116,53 @@ class MainWindowTest : public QObject {
         QCOMPARE(bool(sub->windowFlags() & Qt::WindowMaximizeButtonHint), maximizable);
         QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
+
+    void choosingAMinimisedWindowRestoresItInFront() {
+        QMdiSubWindow* tab =
+            qobject_cast<QMdiSubWindow*>(window_->showMethodWindow("Tabform")->parentWidget());
+        window_->showMethodWindow("HTMLform");
+        tab->showMinimized();
+        QVERIFY(tab->isMinimized());
+        window_->findChild<QAction*>("mnuTabconversion")->trigger();
+        QVERIFY(!tab->isMinimized());
+        QVERIFY(tab->widget()->isVisible());
+        QCOMPARE(window_->mdiArea()->activeSubWindow(), tab);
+    }
+
+    // Placed as asked where the window fits; moved inside the client area where it would not,
+    // keeping its left and top edges in it when it is larger than the area.
+    void windowsOpenInsideTheMainWindow_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"Tabform", "Misccon", "HTMLform", "Verticalform", "Combrecords",
+                                 "Fixedwform", "Conv2fix", "FW_restr", "Combine", "Asciiform"})
+            QTest::newRow(name) << name;
+    }
+    void windowsOpenInsideTheMainWindow() {
+        QFETCH(QString, window);
+        window_->resize(420, 300);
+        QApplication::processEvents();
+        QVERIFY(window_->showMethodWindow(window));
+        const QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        const QSize area = window_->mdiArea()->viewport()->size();
+        const QRect frame = sub->geometry();
+        QVERIFY(frame.x() >= 0 && frame.y() >= 0);
+        if (frame.width() <= area.width())
+            QVERIFY(frame.right() < area.width());
+        else
+            QCOMPARE(frame.x(), 0);
+        if (frame.height() <= area.height())
+            QVERIFY(frame.bottom() < area.height());
+        else
+            QCOMPARE(frame.y(), 0);
+    }
+    void aWindowThatFitsKeepsItsPlacement() {
+        window_->resize(1000, 720);
+        QApplication::processEvents();
+        window_->showMethodWindow("HTMLform");
+        const QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+        QCOMPARE(sub->pos(), QPoint((screenWidth - sub->width()) / 2, 24));
     }
 
     void techInfoAndSupport() {
@@ -126,6 +176,10 @@ class MainWindowTest : public QObject {
         QWidget* support = window_->mdiArea()->activeSubWindow()->widget();
         QCOMPARE(support->objectName(), QString("Support"));
         QCOMPARE(support->windowTitle(), QString("Technical Support"));
+        // Centred on the main window's client area.
+        const QRect area = window_->mdiArea()->viewport()->rect();
+        const QPoint offCentre = support->parentWidget()->geometry().center() - area.center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.x())));
         QVERIFY(control<QLabel>(support, "Label1")->text().contains("\n\n"));
     }
 

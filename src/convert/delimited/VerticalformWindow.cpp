@@ -6,10 +6,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QShowEvent>
-#include <algorithm>
 
 #include "convert/delimited/CommaToList.h"
 #include "ui/ConverterWindow.h"
@@ -24,8 +20,7 @@ namespace {
 class VerticalformWindow final : public ui::ConverterWindow {
   public:
     VerticalformWindow() : ConverterWindow("Verticalform", verticalOptions()) {
-        // Placed on the main window's width when first shown, not by the standard rule.
-        ui::setPlacement(this, -1);
+        ui::setPlacement(this, kTopTwips, ui::Centring::MainWindowWidth);
         auto* instructions = ui::makeLabel(
             "Instructions", QStringLiteral("Click on the Source File box and the Destination File "
                                            "box and specify the field names."));
@@ -39,16 +34,6 @@ class VerticalformWindow final : public ui::ConverterWindow {
 
   protected:
     static constexpr int kTopTwips = 1440;
-
-    void showEvent(QShowEvent* event) override {
-        ConverterWindow::showEvent(event);
-        if (placed_) return;
-        placed_ = true;
-        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!frame || !frame->mdiArea()) return;
-        const int mainWidth = frame->mdiArea()->window()->width();
-        frame->move(std::max(0, (mainWidth - frame->width()) / 2), ui::twips(kTopTwips));
-    }
 
     bool checkFields() override {
         if (!sourceText().isEmpty() && !destinationText().isEmpty()) return true;
@@ -109,7 +94,6 @@ class VerticalformWindow final : public ui::ConverterWindow {
     }
 
     QCheckBox* compressbox_ = nullptr;
-    bool placed_ = false;
 };
 
 }  // namespace
