@@ -65,6 +65,7 @@ class CombineWindow final : public QWidget {
         outer->setMenuBar(bar);
         outer->addWidget(label1);
         outer->addLayout(buttons);
+        outer->setSizeConstraint(QLayout::SetFixedSize);  // like the other converter windows
     }
 
   private:
