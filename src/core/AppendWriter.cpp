@@ -89,4 +89,9 @@ std::int64_t fileSize(const std::string& path) {
     return std::int64_t(info.st_size);
 }
 
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace quillex::core

@@ -61,5 +61,7 @@ class AppendWriter {
 
 // Size in bytes of the named file, or -1 when it has none (missing, unreadable).
 std::int64_t fileSize(const std::string& path);
+// Whether the name is that of a folder (following symbolic links).
+bool isFolder(const std::string& path);
 
 }  // namespace quillex::core

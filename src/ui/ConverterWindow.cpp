@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
 
 #include "core/Text.h"
 #include "ui/FrameParts.h"
@@ -142,7 +143,9 @@ void ConverterWindow::execute() {
     if (run_) return;  // one run at a time per window
     stopFlag_ = 0;
     if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
-    if (!checkFields() || !confirmAppend() || !prepareRun() || !openFiles()) return;
+    if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun() ||
+        !openFiles())
+        return;
 
     run_ = createRun();
     records_ = 0;
@@ -172,6 +175,16 @@ bool ConverterWindow::checkFields() {
         return false;
     }
     return true;
+}
+
+bool ConverterWindow::refuseFolderDestination() {
+    if (!core::isFolder(toPath(destinationText()))) return true;
+    // A window that names no invalid destination of its own shows the system's text.
+    services().messageBox(options_.reportInvalidDestination
+                              ? options_.invalidDestinationText
+                              : QString::fromStdString(core::Error::fromErrno(EISDIR).text),
+                          Icon::Exclamation);
+    return false;
 }
 
 bool ConverterWindow::confirmAppend() {

@@ -64,6 +64,7 @@ class ConverterWindow : public QWidget {
 
     // Hooks of the run, in the order they are called; each returns false to end the run.
     virtual bool checkFields();                 // default: the three standard checks, if enabled
+    bool refuseFolderDestination();             // a folder is refused before anything is asked
     virtual bool confirmAppend();               // default: the question for a non-empty destination
     virtual bool prepareRun() { return true; }  // window checks, layout reading
     virtual bool openFiles();                   // default: by Options, with their messages

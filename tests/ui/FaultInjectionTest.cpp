@@ -10,84 +10,42 @@
 
 using namespace quillex;
 using namespace quillex::testing;
-using ui::Answer;
 using ui::Icon;
 
 namespace {
 
-const QString kAppendQuestion = "Destionation file is not empty.  OK to append to the file?";
-
 struct FrameWindow {
     QString name;
-    std::string layout;          // the Specbox file's content; empty: the window has none
-    std::string source;          // the read fault is placed 3 bytes into its last line
-    std::string before;          // what the lines before the last one write
-    bool destinationFirst;       // the destination is opened (created) before the source
-    QString invalidSource;       // its message for a source that cannot be opened
-    QStringList folderAsTarget;  // its messages for a destination folder (after OK, if asked)
+    std::string layout;      // the Specbox file's content; empty: the window has none
+    std::string source;      // the read fault is placed 3 bytes into its last line
+    std::string before;      // what the lines before the last one write
+    bool destinationFirst;   // the destination is opened (created) before the source
+    QString invalidSource;   // its message for a source that cannot be opened
+    QString folderAsTarget;  // its message for a destination folder, asking nothing
 };
 
 const QString kInvalidDest = "Invalid Destination File.";
 
 const std::vector<FrameWindow> kWindows = {
-    {"Tabform",
-     "",
-     "a\tb\r\nc\td\r\neeeeee\tf\r\n",
-     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
-     false,
-     "Invalid Source File.",
-     {kAppendQuestion, kInvalidDest}},
-    {"Misccon",
-     "",
-     "a\tb\r\nc\td\r\neeeeee\tf\r\n",
-     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
-     false,
-     "Invalid Source File.",
-     {kAppendQuestion, kInvalidDest}},
-    {"HTMLform",
-     "",
-     "a,b\r\nc,d\r\neeeeee,f\r\n",
+    {"Tabform", "", "a\tb\r\nc\td\r\neeeeee\tf\r\n", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false,
+     "Invalid Source File.", kInvalidDest},
+    {"Misccon", "", "a\tb\r\nc\td\r\neeeeee\tf\r\n", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false,
+     "Invalid Source File.", kInvalidDest},
+    {"HTMLform", "", "a,b\r\nc,d\r\neeeeee,f\r\n",
      "<TR>\r\n\t<TD>a</TD><TD>b</TD>\r\n</TR>\r\n<TR>\r\n\t<TD>c</TD><TD>d</TD>\r\n</TR>\r\n",
-     false,
-     "Invalid Source File.",
-     {kAppendQuestion, kInvalidDest}},
+     false, "Invalid Source File.", kInvalidDest},
     // Opens the destination first and asks its own question only once it is open.
-    {"Verticalform",
-     "",
-     "a,b\r\nc,d\r\neeeeee,f\r\n",
-     "a\r\nb\r\n\r\nc\r\nd\r\n\r\n",
-     true,
-     "Invalid Source File.",
-     {kInvalidDest}},
+    {"Verticalform", "", "a,b\r\nc,d\r\neeeeee,f\r\n", "a\r\nb\r\n\r\nc\r\nd\r\n\r\n", true,
+     "Invalid Source File.", kInvalidDest},
     // A destination that cannot be opened shows itself at the first write.
-    {"Combrecords",
-     "",
-     "a\r\nb\r\ncccccc\r\n",
-     "a\r\nb\r\n",
-     true,
-     "Invalid Source File",
-     {kAppendQuestion, "Is a directory"}},
-    {"Fixedwform",
-     "1,1\r\n3,1\r\n",
-     "a b\r\nc d\r\neeeeee\r\n",
-     "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
-     false,
-     "Invalid Source File.",
-     {kAppendQuestion, kInvalidDest}},
-    {"Conv2fix",
-     "2,L\r\n2,R\r\n",
-     "a,b\r\nc,d\r\neeeeee,f\r\n",
-     "a  b\r\nc  d\r\n",
-     true,
-     "Invalid Source File",
-     {kAppendQuestion, "Invalid Destination File"}},
-    {"FW_restr",
-     "2,R|3,1\r\n2,L|1,1\r\n",
-     "a b\r\nc d\r\neeeeee\r\n",
-     " ba \r\n dc \r\n",
-     false,
-     "Invalid Source File.",
-     {kAppendQuestion, kInvalidDest}},
+    {"Combrecords", "", "a\r\nb\r\ncccccc\r\n", "a\r\nb\r\n", true, "Invalid Source File",
+     "Is a directory"},
+    {"Fixedwform", "1,1\r\n3,1\r\n", "a b\r\nc d\r\neeeeee\r\n", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
+     false, "Invalid Source File.", kInvalidDest},
+    {"Conv2fix", "2,L\r\n2,R\r\n", "a,b\r\nc,d\r\neeeeee,f\r\n", "a  b\r\nc  d\r\n", true,
+     "Invalid Source File", "Invalid Destination File"},
+    {"FW_restr", "2,R|3,1\r\n2,L|1,1\r\n", "a b\r\nc d\r\neeeeee\r\n", " ba \r\n dc \r\n", false,
+     "Invalid Source File.", kInvalidDest},
 };
 
 const FrameWindow& frameWindow(const QString& name) {
@@ -198,9 +156,8 @@ class FaultInjectionTest : public WindowFixture<> {
     void aDestinationFolderIsRefusedAndStaysAsItWas() {
         const std::string dest = dir().folder("out.txt");
         setUp(dir().write("in.txt", window().source), dest);
-        fake().answers = {Answer::Ok};  // to the append question, where one is asked
         executeAndWait(w());
-        QCOMPARE(fake().messages(), window().folderAsTarget);
+        QCOMPARE(fake().messages(), QStringList{window().folderAsTarget});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QVERIFY(std::filesystem::is_directory(dest));
         QVERIFY(std::filesystem::exists(dir().path() / "out.txt" / "inside"));
