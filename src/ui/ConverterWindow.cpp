@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,11 +38,33 @@ QWidget* makeFileField(const QString& name, bool editable) {
         label->setMinimumHeight(22);
         // A long path is clipped, as in a text box, instead of widening the window.
         label->setMaximumWidth(kFileFieldWidth);
+        // Reached by Tab like a text box, and shown in the selection colours while it has focus.
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setAutoFillBackground(true);
         field = label;
     }
     field->setObjectName(name);
     field->setMinimumWidth(kFileFieldWidth);
     return field;
+}
+
+void showFocus(QLabel* field, bool focused) {
+    field->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+    field->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
+// The label names its field, also to assistive tools: the path it shows is no name.
+QLabel* captionOf(QWidget* field, const QString& name, const QString& text) {
+    QLabel* caption = makeLabel(name, text);
+    caption->setBuddy(field);
+    if (qobject_cast<QLabel*>(field)) field->setAccessibleName(text.trimmed());
+    return caption;
+}
+
+bool opensPicker(const QWidget* field, const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
+    // In a text box a space is part of the path; a label has nothing to type into.
+    return key->key() == Qt::Key_Space && qobject_cast<const QLabel*>(field);
 }
 
 }  // namespace
@@ -61,10 +84,11 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     outer->addLayout(grid_);
     sourcebox_ = makeFileField("Sourcebox", options_.editableFileFields);
     destbox_ = makeFileField("Destbox", options_.editableFileFields);
-    grid_->addWidget(makeLabel("Label1", options_.sourceLabel), 0, 0);
+    grid_->addWidget(captionOf(sourcebox_, "Label1", options_.sourceLabel), 0, 0);
     grid_->addWidget(sourcebox_, 0, 1);
-    grid_->addWidget(makeLabel("Label2", options_.destinationLabel), 1, 0);
+    grid_->addWidget(captionOf(destbox_, "Label2", options_.destinationLabel), 1, 0);
     grid_->addWidget(destbox_, 1, 1);
+    lastField_ = destbox_;
     attachFilePicker(sourcebox_, dialogcontrol1_);
     attachFilePicker(destbox_, dialogcontrol2_);
 
@@ -96,8 +120,15 @@ ConverterWindow::~ConverterWindow() =
 
 void ConverterWindow::addThirdField(const QString& labelText, QWidget* field) {
     const int row = grid_->rowCount();
-    grid_->addWidget(makeLabel("Label4", labelText), row, 0);
+    grid_->addWidget(captionOf(field, "Label4", labelText), row, 0);
     grid_->addWidget(field, row, 1);
+    addToFieldOrder(field);
+}
+
+void ConverterWindow::addToFieldOrder(QWidget* field) {
+    // The buttons were made first; Tab goes down the fields before it reaches them.
+    QWidget::setTabOrder(lastField_, field);
+    lastField_ = field;
 }
 
 void ConverterWindow::attachFilePicker(QWidget* field, FileDialogState& dialog) {
@@ -106,12 +137,25 @@ void ConverterWindow::attachFilePicker(QWidget* field, FileDialogState& dialog) 
 }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* field = qobject_cast<QWidget*>(watched);
-        if (field && pickers_.contains(field) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            pickFile(field);
-        }
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (!field || !pickers_.contains(field)) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) pickFile(field);
+            break;
+        case QEvent::KeyPress:
+            if (opensPicker(field, static_cast<QKeyEvent*>(event))) {
+                pickFile(field);
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (auto* label = qobject_cast<QLabel*>(field))
+                showFocus(label, event->type() == QEvent::FocusIn);
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -55,7 +55,10 @@ class ConverterWindow : public QWidget {
 
     // Adds the third input row (Label4 and the control named Specbox, or Delimiterlist).
     void addThirdField(const QString& labelText, QWidget* field);
-    // Makes a text field open a file picker (filter "Text(*.txt)|*.txt") when clicked.
+    // Puts a control below the fields next in the keyboard order, before the buttons.
+    void addToFieldOrder(QWidget* field);
+    // Makes a text field open a file picker (filter "Text(*.txt)|*.txt") when clicked or on
+    // Enter (on Space too, where the field is a label).
     void attachFilePicker(QWidget* field, FileDialogState& dialog);
 
     QString sourceText() const;
@@ -108,6 +111,7 @@ class ConverterWindow : public QWidget {
     std::uint64_t records_ = 0;
     SlicePump pump_{[this] { return runSlice(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
+    QWidget* lastField_ = nullptr;
 };
 
 }  // namespace quillex::ui

@@ -30,6 +30,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
         compressbox_->setObjectName("Compressbox");
         compressbox_->setChecked(true);
         grid_->addWidget(compressbox_, grid_->rowCount(), 1);
+        addToFieldOrder(compressbox_);
     }
 
   protected:

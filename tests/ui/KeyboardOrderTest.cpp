@@ -1,0 +1,114 @@
+// The converter windows from the keyboard: Tab goes down the fields, then along the buttons,
+// and a file field opens its picker on Enter (a label field on Space too). Keys go to the
+// window's focus widget, as the user's do.
+#include <QApplication>
+
+#include "support/WindowFixture.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::ServiceCall;
+
+class KeyboardOrderTest : public WindowFixture<> {
+    Q_OBJECT
+
+    // The named control that has the focus (an editable list's own text box stands for it).
+    QString focusName() const {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+            if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
+                return widget->objectName();
+        return {};
+    }
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    bool focusOn(const QString& name) {
+        w()->activateWindow();
+        if (!QTest::qWaitForWindowActive(w())) return false;
+        control<QWidget>(w(), name)->setFocus(Qt::OtherFocusReason);
+        return focusName() == name;
+    }
+
+  private slots:
+    void init() {
+        QFETCH(QString, window);
+        openFixture(window);
+        QVERIFY(w());
+    }
+    void cleanup() { closeFixture(); }
+
+    void tabFollowsTheVisualOrder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("Tabform") << "Tabform" << QStringList{"Sourcebox", "Destbox"};
+        QTest::newRow("HTMLform") << "HTMLform" << QStringList{"Sourcebox", "Destbox"};
+        QTest::newRow("Misccon") << "Misccon"
+                                 << QStringList{"Sourcebox", "Destbox", "Delimiterlist"};
+        QTest::newRow("Combrecords")
+            << "Combrecords" << QStringList{"Sourcebox", "Destbox", "Specbox"};
+        for (const char* name : {"Fixedwform", "Conv2fix", "FW_restr"})
+            QTest::newRow(name) << name << QStringList{"Sourcebox", "Destbox", "Specbox"};
+        QTest::newRow("Verticalform")
+            << "Verticalform" << QStringList{"Sourcebox", "Destbox", "Compressbox"};
+    }
+    void tabFollowsTheVisualOrder() {
+        QFETCH(QStringList, fields);
+        const QStringList expected = QStringList(fields) << "OKButton_0"
+                                                         << "OKButton_1"
+                                                         << "Stopbutton" << fields.first();
+        QVERIFY(focusOn("Stopbutton"));
+        QStringList reached;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Tab);
+            reached << focusName();
+        }
+        QCOMPARE(reached, expected);
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusName(), QString("Stopbutton"));
+    }
+
+    void enterOpensTheFieldsPicker_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Tabform source") << "Tabform"
+                                        << "Sourcebox";
+        QTest::newRow("Tabform destination") << "Tabform"
+                                             << "Destbox";
+        QTest::newRow("Fixedwform layout") << "Fixedwform"
+                                           << "Specbox";
+        QTest::newRow("Verticalform source") << "Verticalform"
+                                             << "Sourcebox";
+        QTest::newRow("Verticalform destination") << "Verticalform"
+                                                  << "Destbox";
+    }
+    void enterOpensTheFieldsPicker() {
+        QFETCH(QString, field);
+        QVERIFY(focusOn(field));
+        fake().files = {QString("/tmp/chosen.txt")};
+        press(Qt::Key_Return);
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
+        QCOMPARE(fake().calls.last().text, QString("Text(*.txt)|*.txt"));
+        QCOMPARE(textOf(w(), field), QString("/tmp/chosen.txt"));
+        fake().files = {QString("/tmp/again.txt")};
+        press(Qt::Key_Enter);
+        QCOMPARE(textOf(w(), field), QString("/tmp/again.txt"));
+    }
+
+    // Space is a character of a typed path; a label field has nothing to type, so it opens.
+    void spaceOpensOnlyALabelsPicker_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Tabform") << "Tabform" << false;
+        QTest::newRow("Verticalform") << "Verticalform" << true;
+    }
+    void spaceOpensOnlyALabelsPicker() {
+        QFETCH(bool, opens);
+        QVERIFY(focusOn("Sourcebox"));
+        fake().files = {QString("/tmp/chosen.txt")};
+        press(Qt::Key_Space);
+        QCOMPARE(fake().count(ServiceCall::FileDialog), opens ? 1 : 0);
+        QCOMPARE(textOf(w(), "Sourcebox"), opens ? QString("/tmp/chosen.txt") : QString(" "));
+    }
+};
+
+QTEST_MAIN(KeyboardOrderTest)
+#include "KeyboardOrderTest.moc"
