@@ -42,7 +42,8 @@ class CombineTest : public WindowFixture<QWidget> {
     void loadsWithItsOwnControls() {
         QCOMPARE(w()->windowTitle(), QString("Combine Files"));
         QCOMPARE(ui::placementTop(w()), 1440);
-        const QString dir = app::appValues().programDir.toUpper();
+        // The folder as it is on disk (the program folder here is .../mixed/).
+        const QString dir = app::appValues().programDir;
         QCOMPARE(control<QLabel>(w(), "Label1")->text(),
                  "Press the 'Proceed' button and select the file that you wish to append.  "
                  "The file will be appended to the " +
@@ -66,9 +67,9 @@ class CombineTest : public WindowFixture<QWidget> {
         proceedWith(q(a));
         QCOMPARE(fake().calls.first().text, QString("Text(*.txt)|*.txt"));
         QCOMPARE(int(fake().calls.first().mode), int(ui::FileDialogMode::Open));
-        const QString workUpper = q(work).toUpper();
+        const QString workPath = q(work);  // as it is on disk, not in capitals
         QCOMPARE(fake().messages(),
-                 QStringList{"Done.  " + q(a).toUpper() + " has been appended  to " + workUpper});
+                 QStringList{"Done.  " + q(a) + " has been appended  to " + workPath});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QVERIFY(fake().calls.last().title.isEmpty());
 
@@ -77,7 +78,7 @@ class CombineTest : public WindowFixture<QWidget> {
         proceedWith(q(b));
         QCOMPARE(fake().messages(),
                  (QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?",
-                              "Done.  " + q(b).toUpper() + " has been appended  to " + workUpper}));
+                              "Done.  " + q(b) + " has been appended  to " + workPath}));
         const ui::ServiceCall question = fake().calls[1];
         QCOMPARE(question.title, QString("APPEND"));
         QCOMPARE(int(question.icon), int(Icon::Question));

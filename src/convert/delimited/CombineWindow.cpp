@@ -19,13 +19,6 @@
 namespace quillex::convert {
 namespace {
 
-// Capitals for the messages; only ASCII letters change, like every casing in the program.
-QString upperAscii(QString text) {
-    for (QChar& c : text)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
-
 class CombineWindow final : public QWidget {
   public:
     CombineWindow() {
@@ -46,7 +39,7 @@ class CombineWindow final : public QWidget {
         auto* label1 = ui::makeLabel(
             "Label1", QStringLiteral("Press the 'Proceed' button and select the file that you ") +
                           QStringLiteral("wish to append.  The file will ") +
-                          QStringLiteral("be appended to the ") + upperAscii(programDir) +
+                          QStringLiteral("be appended to the ") + programDir +
                           QStringLiteral("WORKFILE.TXT file. Repeat the process ") +
                           QStringLiteral("for each file that you want to append."));
         label1->setWordWrap(true);
@@ -87,9 +80,9 @@ class CombineWindow final : public QWidget {
                                       ui::Icon::Exclamation);
             return;
         }
-        ui::services().messageBox(QStringLiteral("Done.  ") + upperAscii(*chosen) +
-                                      QStringLiteral(" has been appended  to ") +
-                                      upperAscii(workFile_),
+        // The paths as they are on disk: in capitals they could name files that do not exist.
+        ui::services().messageBox(QStringLiteral("Done.  ") + *chosen +
+                                      QStringLiteral(" has been appended  to ") + workFile_,
                                   ui::Icon::Exclamation);
         dialogcontrol1_.fileName.clear();  // the next Proceed starts without a preselected file
     }
