@@ -113,6 +113,10 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
 
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
+    // However the current cell moved (a click, the arrow keys, Tab, Home, End), the list on
+    // show is the one of its column.
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int, int column) { showListOf(column); });
 
     fillFormatList();
     grid_->setCurrent(1, SpecGridWidget::Source);
@@ -129,6 +133,7 @@ void AsciiformWindow::buildMenus(QMenuBar* bar) {
             addAction(action);
         }
         connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, &AsciiformWindow::returnFocusToGrid);
         return action;
     };
     const auto separator = [](QMenu* menu, const char* name) {
@@ -199,6 +204,7 @@ void AsciiformWindow::buildToolbar() {
         button->hide();
     }
     connect(executeButton_, &QPushButton::clicked, this, &AsciiformWindow::execute);
+    connect(executeButton_, &QPushButton::clicked, this, &AsciiformWindow::returnFocusToGrid);
     connect(stopButton_, &QPushButton::clicked, this, &AsciiformWindow::requestStop);
 
     shape1_ = new QFrame(toolbar_);
@@ -373,6 +379,13 @@ void AsciiformWindow::onToolbarClicked(int index) {
             return;  // a gap
     }
     tooltip_->dismiss();
+    returnFocusToGrid();
+}
+
+void AsciiformWindow::returnFocusToGrid() {
+    // Not from another window the command opened, or that the user went to meanwhile.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || isAncestorOf(focus)) grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void AsciiformWindow::mouseMoveEvent(QMouseEvent* event) {

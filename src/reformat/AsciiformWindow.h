@@ -66,8 +66,10 @@ class AsciiformWindow final : public QWidget {
     // Editing (AsciiformWindowEditing.cpp).
     void fillFormatList();
     void showLists(bool formatList, bool lineupList);
+    void showListOf(int column);
     void onCellClicked(int row, int column);
     void onListChosen(QListWidget* list, QListWidgetItem* item);
+    void chooseFromList(QListWidget* list, QListWidgetItem* item);
     void enterFixedText(int row);
 
     // Sampling: fills the grid (and the lineup list) from the first record; the field count.
@@ -80,6 +82,9 @@ class AsciiformWindow final : public QWidget {
     void hideProgress();
 
     void onToolbarClicked(int index);
+    // After a dialog or a pick-list choice the keys go to the grid again, and with them the
+    // window's shortcuts.
+    void returnFocusToGrid();
 
     QString workFileName() const;
 

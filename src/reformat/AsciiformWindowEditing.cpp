@@ -32,22 +32,17 @@ void AsciiformWindow::showLists(bool format, bool lineup) {
     lineupList_->setVisible(lineup);
 }
 
+void AsciiformWindow::showListOf(int column) {
+    showLists(column == SpecGridWidget::Format, column == SpecGridWidget::Lineup);
+}
+
 void AsciiformWindow::onCellClicked(int row, int column) {
-    switch (column) {
-        case SpecGridWidget::Text:
-            showLists(false, false);
-            enterFixedText(row);
-            showLists(false, false);
-            break;
-        case SpecGridWidget::Format:
-            showLists(true, false);
-            break;
-        case SpecGridWidget::Lineup:
-            showLists(false, true);
-            break;
-        default:
-            break;
-    }
+    if (column != grid_->currentColumn()) return;  // a fixed cell: the current one stays
+    showListOf(column);
+    if (column != SpecGridWidget::Text) return;
+    enterFixedText(row);
+    showLists(false, false);
+    returnFocusToGrid();
 }
 
 void AsciiformWindow::enterFixedText(int row) {
@@ -69,9 +64,16 @@ void AsciiformWindow::enterFixedText(int row) {
 }
 
 void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
+    chooseFromList(list, item);
+    returnFocusToGrid();
+}
+
+void AsciiformWindow::chooseFromList(QListWidget* list, QListWidgetItem* item) {
     const int row = grid_->currentDataRow();
     const int column = grid_->currentColumn();
-    if (row < 1 || column < 0 || !item) return;
+    // A format never goes into a lineup cell, nor a lineup into a format cell.
+    const int listColumn = list == formatList_ ? SpecGridWidget::Format : SpecGridWidget::Lineup;
+    if (row < 1 || column != listColumn || !item) return;
     document_->setChanged(true);
     const QString old = grid_->cell(row, column);
     const std::string oldBytes = grid_->cellBytes(row, column);

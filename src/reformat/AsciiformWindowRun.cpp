@@ -105,6 +105,7 @@ void AsciiformWindow::finishRun() {
         default:
             break;  // non-numeric: its message was shown by the run
     }
+    returnFocusToGrid();
 }
 
 void AsciiformWindow::abandonRun() {

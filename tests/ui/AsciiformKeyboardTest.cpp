@@ -1,0 +1,103 @@
+// The reformatter from the keyboard: after every dialog and pick-list choice the grid has the
+// focus and the window's shortcuts work; the list on show follows the current cell however it
+// moved, and a choice lands only in the column it belongs to. Keys go to the focus widget, as
+// the user's do, so that a lost focus shows.
+#include <QApplication>
+
+#include "AsciiformFixture.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+using ui::ServiceCall;
+
+class AsciiformKeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AsciiformFixture> f_;
+    AsciiformFixture& f() { return *f_; }
+    ui::FakeServices& fake() { return f_->fake(); }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, "nothing has the focus");
+        QTest::keyClick(focus, key, modifiers);
+    }
+    // Ctrl+A asks for a layout file name (the dialog is cancelled): the shortcuts work.
+    void checkShortcutsWork() {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
+        fake().calls.clear();
+        press(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
+        QCOMPARE(int(fake().calls.last().mode), int(ui::FileDialogMode::Save));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
+    }
+
+  private slots:
+    void init() {
+        f_ = std::make_unique<AsciiformFixture>();
+        f().open();
+        f().w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f().w()));
+        f().openSource(f().dir.write("in.csv", "a,b,c\r\n"));
+    }
+    void cleanup() { f_.reset(); }
+
+    void afterAPickListChoiceAndOpenAsciiFileTheShortcutsWork() {
+        f().choose(1, 4, 3);  // "Lower Case" from the format list
+        QCOMPARE(f().cell(1, 4), QString("Lower Case"));
+        checkShortcutsWork();
+        if (QTest::currentTestFailed()) return;
+
+        f().clickCell(2, 4);
+        f().chooseFrom(f().formatList(), 2);
+        fake().files = {q(f().dir.write("other.csv", "x,y\r\n"))};
+        fake().answers = {ui::Answer::No};  // to the save question
+        press(Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(f().cell(2, 1), QString("y"));
+        checkShortcutsWork();
+    }
+
+    void theListOnShowFollowsTheCurrentCell() {
+        const auto shown = [this] {
+            return QString(f().formatList()->isVisible() ? "format" : "") +
+                   (f().lineupList()->isVisible() ? "lineup" : "");
+        };
+        f().clickCell(1, 4);
+        QCOMPARE(shown(), QString("format"));
+        QVERIFY(QApplication::focusWidget() == f().grid());
+        const std::pair<Qt::Key, QString> moves[] = {
+            {Qt::Key_Left, ""},        {Qt::Key_Left, "lineup"}, {Qt::Key_Down, "lineup"},
+            {Qt::Key_Tab, ""},         {Qt::Key_Tab, "format"},  {Qt::Key_Home, "lineup"},
+            {Qt::Key_End, "format"},   {Qt::Key_Backtab, ""},    {Qt::Key_Up, ""},
+            {Qt::Key_Right, "format"},
+        };
+        for (const auto& [key, list] : moves) {
+            press(key);
+            QCOMPARE(shown(), list);
+        }
+        QCOMPARE(f().grid()->currentRow(), 0);
+        QCOMPARE(f().grid()->currentColumn(), 4);
+    }
+
+    // With the current cell moved from Format to Destination Lineup by the keys, the format
+    // list is gone, and a choice from it could not reach the lineup cell anyway.
+    void aChoiceNeverLandsInAnotherColumn() {
+        f().clickCell(1, 4);
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+        QCOMPARE(f().grid()->currentColumn(), 2);
+        QVERIFY(!f().formatList()->isVisible());
+        emit f().formatList()->itemClicked(f().formatList()->item(3));  // "Lower Case"
+        QCOMPARE(f().spec(1), QString("1  a||"));
+        emit f().lineupList()->itemClicked(f().lineupList()->item(2));
+        QCOMPARE(f().spec(1), QString("2  b||"));
+
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        emit f().lineupList()->itemClicked(f().lineupList()->item(3));
+        QCOMPARE(f().spec(1), QString("2  b||"));
+    }
+};
+
+QTEST_MAIN(AsciiformKeyboardTest)
+#include "AsciiformKeyboardTest.moc"
