@@ -16,7 +16,6 @@
 #include <cstdlib>
 
 #include "core/LineReader.h"
-#include "core/Text.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/AsciiformWindowDocument.h"
@@ -291,6 +290,8 @@ void AsciiformWindow::openAsciiFile() {
     const auto chosen = services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
                                               QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing
+    // Execute reads the chosen file from now on, sampled or not; the path as it is on disk.
+    setWindowTitle(kSourceCaption + *chosen);
 
     grid_->setDataRows(1);
     document_->setChanged(false);
@@ -304,8 +305,6 @@ void AsciiformWindow::openAsciiFile() {
 
     fillFromSample(sample.values, true);
     executeButton_->show();
-    // Only ASCII letters change case, as in the delete question's path.
-    setWindowTitle(kSourceCaption + ui::fromBytes(core::toUpperAscii(ui::toPath(*chosen))));
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
 }

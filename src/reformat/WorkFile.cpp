@@ -1,7 +1,5 @@
 #include "reformat/WorkFile.h"
 
-#include "core/Text.h"
-
 namespace quillex::reformat {
 
 std::string workFileNotEmptyQuestion(const std::string& programDir) {
@@ -13,9 +11,7 @@ std::string workFileNotEmptyQuestion(const std::string& programDir) {
 }
 
 std::string workFileDeleteQuestion(const std::string& programDir) {
-    return std::string("OK to delete the ")
-        .append(core::toUpperAscii(programDir))
-        .append("TEMP.TXT file?");
+    return std::string("OK to delete the ").append(programDir).append("TEMP.TXT file?");
 }
 
 }  // namespace quillex::reformat

@@ -12,7 +12,7 @@ inline constexpr std::string_view kWorkFileName = "TEMP.TXT";
 // The question asked before a run appends to a work file that is not empty.
 std::string workFileNotEmptyQuestion(const std::string& programDir);
 // The question asked before deleting it ("OK to delete the " DIR "TEMP.TXT file?"), the
-// directory in upper case.
+// directory as it is on disk: in capitals it could name another folder.
 std::string workFileDeleteQuestion(const std::string& programDir);
 
 }  // namespace quillex::reformat

@@ -14,8 +14,8 @@ TEST(WorkFile, PathAndQuestions) {
     EXPECT_EQ(workFileNotEmptyQuestion("/opt/convert/"),
               "/opt/convert/TEMP.TXT is not empty.  OK to append?  To delete the file, choose "
               "Delete from the File menu.");
-    EXPECT_EQ(workFileDeleteQuestion("/opt/convert/"),
-              "OK to delete the /OPT/CONVERT/TEMP.TXT file?");
+    EXPECT_EQ(workFileDeleteQuestion("/opt/Convert/"),
+              "OK to delete the /opt/Convert/TEMP.TXT file?");
 }
 
 TEST(WorkFile, DeleteIsSilentForAMissingFileAndReportsAFailure) {

@@ -198,17 +198,15 @@ class AsciiformTest : public QObject {
         for (int i = 0; i < f().lineupList()->count(); ++i)
             lineups << f().lineupList()->item(i)->text();
         QCOMPARE(lineups, QStringList({"(none)", "1  a", "2  b, c", "3  d", "4  abcdefghijkl"}));
-        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(source).toUpper());
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(source));
         QVERIFY(!f().widget("OKbutton_0")->isHidden());
         for (int i = 2; i <= 6; ++i)
             QVERIFY(!f().widget(QString("Thebutton_%1").arg(i))->isHidden());
 
-        // Only ASCII letters are put in capitals.
-        const std::string accented = f().dir.write("caf\u00e9 stra\u00dfe.csv", "a\r\n");
+        // The path as it is on disk, in no other letter case.
+        const std::string accented = f().dir.write("Caf\u00e9 stra\u00dfe.csv", "a\r\n");
         f().openSource(accented);
-        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " +
-                                             q(f().dir.path().string()).toUpper() +
-                                             "/CAF\u00e9 STRA\u00dfE.CSV");
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(accented));
 
         // An empty first line: no field rows, the spare rows only.
         f().openSource(f().dir.write("empty-first.csv", "\r\nx\r\n"));
@@ -238,8 +236,21 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().dataRows(), 1);  // cut back once a file was chosen
 
         fake().calls.clear();
-        f().openSource(f().dir.write("open.csv", "\"never closed\r\nmore\r\n"));
+        const std::string open = f().dir.write("open.csv", "\"never closed\r\nmore\r\n");
+        f().openSource(open);
         QCOMPARE(fake().messages(), QStringList{"Input past end of file"});
+    }
+
+    // After a sampling that failed, the caption names the file Execute reads: the chosen one.
+    void theCaptionNamesTheSourceExecuteReads() {
+        f().open();
+        f().openSource(f().dir.write("good.csv", "a,b\r\n"));
+        const std::string open = f().dir.write("open.csv", "\"never closed\r\nmore\r\n");
+        f().openSource(open);
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(open));
+        fake().calls.clear();
+        f().executeAndWait();
+        QCOMPARE(fake().messages(), QStringList{"Input past end of file"});  // it read open.csv
     }
 
     void populateRebuildsTheLineupsFromTheChosenSource() {
@@ -844,7 +855,7 @@ class AsciiformTest : public QObject {
         f().open();
         const std::string work = f().dir.write("TEMP.TXT", "x\r\n");
         const QString question =
-            "OK to delete the " + q(f().dir.path().string()).toUpper() + "/TEMP.TXT file?";
+            "OK to delete the " + q(f().dir.path().string()) + "/TEMP.TXT file?";
         fake().answers = {Answer::No};
         f().trigger("mnuDelete");
         QCOMPARE(fake().messages(), QStringList{question});
