@@ -78,7 +78,6 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     body->setContentsMargins(6, 6, 6, 6);
     body->setSpacing(6);
     grid_ = new SpecGridWidget;
-    grid_->setFixedWidth(grid_->preferredWidth());
     grid_->setMinimumHeight(ui::twips(4800));
     body->addWidget(grid_);
 

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
 
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
@@ -13,6 +16,8 @@ namespace quillex::reformat {
 namespace {
 
 constexpr int kRawBytes = Qt::UserRole + 1;
+constexpr int kTextMargin = 3;  // each side of a fixed cell's text
+constexpr int kNumberTwips = 300;
 
 // The display-only columns look like the heading row: raised sections with plain text.
 class FixedColumnDelegate final : public QStyledItemDelegate {
@@ -39,13 +44,34 @@ class FixedColumnDelegate final : public QStyledItemDelegate {
                                    ? Qt::AlignCenter
                                    : Qt::AlignLeft | Qt::AlignVCenter;
         style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
-        QRect textRect = option.rect.adjusted(3, 0, -3, 0);
+        QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Normal, QPalette::ButtonText));
         const QString text =
             option.fontMetrics.elidedText(header.text, Qt::ElideRight, textRect.width());
         painter->drawText(textRect, int(header.textAlignment), text);
         painter->restore();
+    }
+
+    // A cell cut off at its column's edge shows its whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const QString text = index.data().toString();
+        if (event->type() != QEvent::ToolTip || text.isEmpty() ||
+            option.fontMetrics.horizontalAdvance(text) <= textWidth(option, index))
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        return true;
+    }
+
+  private:
+    int textWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        if (index.column() <= SpecGridWidget::Source) return option.rect.width() - 2 * kTextMargin;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width();
     }
 };
 
@@ -57,7 +83,7 @@ SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, pare
                                QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
                                QStringLiteral("Format")});
     horizontalHeader()->setMinimumSectionSize(1);
-    const int widths[kColumns] = {300, 1200, 1880, 1320, 1440};
+    const int widths[kColumns] = {kNumberTwips, 1200, 1880, 1320, 1440};
     for (int c = 0; c < kColumns; ++c) setColumnWidth(c, ui::twips(widths[c]));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
@@ -75,9 +101,18 @@ SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, pare
     setDataRows(1);
 }
 
+void SpecGridWidget::fitNumberColumn() {
+    // The specified width is the least; the widest row number must show whole.
+    const QString widest(QString::number(std::max(rowCount(), 1)).size(), QLatin1Char('9'));
+    const int needed = fontMetrics().horizontalAdvance(widest) + 2 * kTextMargin + 4;
+    setColumnWidth(Number, std::max(ui::twips(kNumberTwips), needed));
+    setFixedWidth(preferredWidth());  // the other columns keep their widths
+}
+
 void SpecGridWidget::setDataRows(int n) {
     const int before = rowCount();
     setRowCount(n);
+    fitNumberColumn();
     for (int r = before; r < n; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem;

@@ -33,10 +33,11 @@ class SpecGridWidget final : public QTableWidget {
     int currentDataRow() const { return currentRow() + 1; }
     void setCurrent(int row, int column);
 
-    // The width the five columns need, with frame and scroll bar.
+    // The width the five columns need, with frame and scroll bar; the grid keeps it.
     int preferredWidth() const;
 
   private:
+    void fitNumberColumn();
     QTableWidgetItem* itemAt(int row, int column) const;
 };
 

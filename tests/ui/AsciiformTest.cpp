@@ -1,11 +1,14 @@
 // The reformatter window: its load state and menus, sampling a source, the pick lists and entry
 // dialogs, the row commands, the layout document with its save question, the toolbar with its
 // tooltip, and the work file's View and Delete.
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 
 #include "AsciiformFixture.h"
@@ -239,6 +242,42 @@ class AsciiformTest : public QObject {
         const std::string open = f().dir.write("open.csv", "\"never closed\r\nmore\r\n");
         f().openSource(open);
         QCOMPARE(fake().messages(), QStringList{"Input past end of file"});
+    }
+
+    // At least the specified width, and as wide as the numbers need; a cell cut off at its
+    // column's edge shows its whole text as its tooltip.
+    void everyFieldNumberShowsWholeAndCutCellsHaveTooltips() {
+        f().open();
+        QStringList fields;
+        for (int k = 1; k <= 25; ++k) fields << QString("v%1").arg(k);
+        fields[2] = "a value far too long for its column";
+        f().openSource(f().dir.write("wide.csv", fields.join(',').toStdString() + "\r\n"));
+        QCOMPARE(f().dataRows(), 44);
+        QTableWidget* grid = f().grid();
+        QVERIFY(grid->columnWidth(0) >= ui::twips(300));
+        const QFontMetrics metrics = grid->fontMetrics();
+        for (int r = 1; r <= f().dataRows(); ++r)
+            QVERIFY2(metrics.horizontalAdvance(f().cell(r, 0)) <= grid->columnWidth(0) - 6,
+                     qPrintable(f().cell(r, 0)));
+        QCOMPARE(grid->width(), grid->columnWidth(0) + ui::twips(1200 + 1880 + 1320 + 1440) +
+                                    2 * grid->frameWidth() +
+                                    grid->verticalScrollBar()->sizeHint().width());
+
+        const auto tooltipOf = [grid](int row, int column) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("<the last tooltip stayed>");
+            QTableWidgetItem* item = grid->item(row - 1, column);
+            grid->scrollToItem(item);
+            const QPoint at = grid->visualItemRect(item).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tooltipOf(3, 1), fields[2]);          // Source
+        QCOMPARE(tooltipOf(3, 2), "3  " + fields[2]);  // Destination Lineup
+        QCOMPARE(tooltipOf(4, 1), QString());          // shown whole: none
+        QCOMPARE(tooltipOf(25, 0), QString());
     }
 
     // After a sampling that failed, the caption names the file Execute reads: the chosen one.
