@@ -31,6 +31,37 @@ void WindowRun::showMessage(const std::string& text) {
     services().messageBox(ui::fromBytes(text), Icon::Exclamation);
 }
 
+bool WindowRun::formatError(const std::string& text) {
+    // The record being built is the one after those written so far.
+    const std::uint64_t record = run.recordsWritten();
+    if (quietFormatErrors) {
+        if (record != quietFromRecord) {
+            quietFromRecord = record;
+            ++moreFormatErrors;
+        }
+        return true;
+    }
+    switch (services().messageBox(ui::fromBytes(text), Icon::Exclamation, Buttons::OkOkToAllStop)) {
+        case Answer::OkToAll:
+            quietFormatErrors = true;
+            quietFromRecord = record;
+            return true;
+        case Answer::Stop:
+            return false;
+        default:
+            return true;
+    }
+}
+
+namespace {
+
+QString moreFormatErrorsText(std::uint64_t records) {
+    return records == 1 ? QStringLiteral("Error in 1 more record.")
+                        : QStringLiteral("Error in %1 more records.").arg(records);
+}
+
+}  // namespace
+
 AsciiformWindow::~AsciiformWindow() = default;  // a run's files close (and flush) themselves
 
 void AsciiformWindow::execute() {
@@ -83,6 +114,7 @@ bool AsciiformWindow::runSlice() {
 
 void AsciiformWindow::finishRun() {
     const ReformatRun::Outcome outcome = run_->run.outcome();
+    const std::uint64_t moreFormatErrors = run_->moreFormatErrors;
     core::Error error = run_->run.error();
     pump_.stop();
     run_->source.close();
@@ -105,6 +137,8 @@ void AsciiformWindow::finishRun() {
         default:
             break;  // non-numeric: its message was shown by the run
     }
+    if (moreFormatErrors > 0)
+        services().messageBox(moreFormatErrorsText(moreFormatErrors), Icon::Exclamation);
     returnFocusToGrid();
 }
 

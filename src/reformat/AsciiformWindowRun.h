@@ -18,6 +18,9 @@ class WindowRun final : public RunCallbacks {
 
     bool confirmAbort() override;
     void showMessage(const std::string& text) override;
+    // One box per record with OK, "OK to All" (no more boxes in this run, only a count of
+    // the records after it that had one) and "Stop".
+    bool formatError(const std::string& text) override;
     void showProgress(std::uint64_t position, std::uint64_t size) override {
         progressPosition = position;
         progressSize = size;
@@ -30,6 +33,9 @@ class WindowRun final : public RunCallbacks {
     std::uint64_t progressPosition = 0;
     std::uint64_t progressSize = 0;
     bool progressDue = false;
+    bool quietFormatErrors = false;      // "OK to All" was chosen
+    std::uint64_t quietFromRecord = 0;   // the record it was chosen at (records written then)
+    std::uint64_t moreFormatErrors = 0;  // records after it with a format error
 };
 
 }  // namespace quillex::reformat

@@ -225,6 +225,12 @@ bool ReformatRun::fail(core::Error error) {
     return false;
 }
 
+bool ReformatRun::stopWithoutRecord() {
+    destination_.buffer().truncate(recordStart_);
+    outcome_ = Outcome::Stopped;
+    return false;
+}
+
 bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.
@@ -386,7 +392,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
         } else {
             const FormatOutcome outcome = row.format.apply(value, scratch_);
             if (outcome.error.failed()) return fail(outcome.error);
-            if (!outcome.message.empty()) callbacks_.showMessage(outcome.message);
+            if (!outcome.message.empty() && !callbacks_.formatError(outcome.message))
+                return stopWithoutRecord();
             formatted = outcome.value;
         }
         switch (outputForm<isNumericField>(formatted, step->kind, record_.unquoted(i))) {

@@ -34,9 +34,15 @@ class RunCallbacks {
     virtual ~RunCallbacks() = default;
     // "OK to abort the process?" (question; Yes, No, Cancel; title "Stop"): true for Yes.
     virtual bool confirmAbort() = 0;
-    // A message (exclamation, OK): "Error in " and a value (the run goes on), or the
-    // non-numeric message (the run then ends with Outcome::NonNumeric).
+    // A message (exclamation, OK): the non-numeric message (the run then ends with
+    // Outcome::NonNumeric), and by default the "Error in " ones.
     virtual void showMessage(const std::string& text) = 0;
+    // "Error in " and a value: the row's value is empty and the run goes on, unless the answer
+    // is false: then it ends as a confirmed stop does (Outcome::Stopped), without the record.
+    virtual bool formatError(const std::string& text) {
+        showMessage(text);
+        return true;
+    }
     // Every 5 records: the byte position (from 1) of the next byte to be read, and the size the
     // source had when it was opened (0 when unknown).
     virtual void showProgress(std::uint64_t position, std::uint64_t size) {
@@ -50,7 +56,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     enum class Outcome {
         Running,
         Finished,    // the end of the source
-        Stopped,     // a stop confirmed with Yes
+        Stopped,     // a stop confirmed with Yes, or asked for at a format error
         Failed,      // error() holds the standard text to show
         NonNumeric,  // its message was shown through the callbacks
     };
@@ -89,6 +95,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
     bool fail(core::Error error);
+    bool stopWithoutRecord();
     bool nonNumeric(std::string_view value);
 
     // A Source for ReadCommaRecord: the replayed lines, then the source's.

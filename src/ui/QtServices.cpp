@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 namespace quillex::ui {
 
@@ -43,6 +44,16 @@ Answer QtServices::messageBox(const QString& text, Icon icon, Buttons buttons,
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        case Buttons::OkOkToAllStop: {
+            box.setStandardButtons(QMessageBox::Ok);
+            QPushButton* all = box.addButton(QStringLiteral("OK to &All"), QMessageBox::AcceptRole);
+            QPushButton* stop = box.addButton(QStringLiteral("&Stop"), QMessageBox::RejectRole);
+            box.setEscapeButton(QMessageBox::Ok);  // Escape goes on, as the lone OK did
+            box.exec();
+            if (box.clickedButton() == all) return Answer::OkToAll;
+            if (box.clickedButton() == stop) return Answer::Stop;
+            return Answer::Ok;
+        }
     }
     switch (box.exec()) {
         case QMessageBox::Ok:

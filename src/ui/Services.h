@@ -8,8 +8,9 @@
 namespace quillex::ui {
 
 enum class Icon { None, Information, Question, Exclamation };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
+// OkOkToAllStop: OK, "OK to All" and "Stop", for a message a run may repeat many times.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkOkToAllStop };
+enum class Answer { Ok, Cancel, Yes, No, OkToAll, Stop };
 enum class FileDialogMode { Open, Save };
 
 // A window's file dialog control: it remembers the last name chosen and proposes it again.

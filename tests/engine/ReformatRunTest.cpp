@@ -410,6 +410,23 @@ TEST(ReformatRun, AReadFailureBetweenRecordsKeepsTheRecordsBefore) {
     EXPECT_EQ(testing::readFile(dir.file("out")), "\"a\"\r\n\"b\"\r\n");
 }
 
+// Answered "Stop", a format error ends the run as a confirmed stop does: the records before are
+// kept, the one being built (partly in the buffer already) is not written.
+TEST(ReformatRun, AFormatErrorAnsweredStopEndsTheRunWithoutItsRecord) {
+    struct StopAtTheSecond : ScriptedCallbacks {
+        bool formatError(const std::string& text) override {
+            messages.push_back(text);
+            return messages.size() < 2;
+        }
+    } callbacks;
+    const Result r = runOn("abc,1\r\ndef,2\r\nghi,3\r\n", {lineup("2"), formatted("1", "MASK=[0]")},
+                           2, &callbacks);
+    EXPECT_EQ(r.outcome, Outcome::Stopped);
+    EXPECT_EQ(r.written, "1,\r\n");
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Error in abc", "Error in def"}));
+    EXPECT_EQ(r.error, "");
+}
+
 TEST(ReformatRun, MessagesGoThroughTheCallbacks) {
     // An invalid mask position empties the value and the run goes on.
     Result r = runOn("abc,1\r\ndef,2\r\n", {formatted("1", "MASK=[0]"), lineup("2")}, 2);

@@ -2,6 +2,7 @@
 // command line, Stop with its question, the progress bar, errors, and closing during a run.
 #include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 
 #include "AsciiformFixture.h"
@@ -222,6 +223,57 @@ class AsciiformRunTest : public QObject {
         f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList({"Error in ab", "Error in de"}));
         QCOMPARE(readFile(f().work()), std::string(",\"c\"\r\n,\"f\"\r\n"));
+    }
+
+    // Each box offers OK, "OK to All" (no more boxes; at the end a count of the records after
+    // it that had one) and Stop (the run ends as a confirmed stop does, without the record).
+    void aBadMaskBoxCanBeSilencedOrStopTheRun_data() {
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("written");
+        QTest::newRow("OK to All at once")
+            << QList<Answer>{Answer::OkToAll}
+            << QStringList{"Error in r1", "Error in 29 more records."} << 30;
+        QTest::newRow("OK to All at the second record")
+            << QList<Answer>{Answer::Ok, Answer::Ok, Answer::OkToAll}
+            << QStringList{"Error in r1", "Error in s1", "Error in r2", "Error in 28 more records."}
+            << 30;
+        QTest::newRow("OK to All at the last record")
+            << QList<Answer>(59, Answer::Ok) + QList<Answer>{Answer::OkToAll} << QStringList()
+            << 30;
+        QTest::newRow("Stop at the second record")
+            << QList<Answer>{Answer::Ok, Answer::Ok, Answer::Stop}
+            << QStringList{"Error in r1", "Error in s1", "Error in r2"} << 1;
+        QTest::newRow("Stop at once")
+            << QList<Answer>{Answer::Stop} << QStringList{"Error in r1"} << 0;
+    }
+    void aBadMaskBoxCanBeSilencedOrStopTheRun() {
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, written);
+        std::string source;
+        for (int i = 1; i <= 30; ++i) source += QString("r%1,s%1\r\n").arg(i).toStdString();
+        prepare(source, "\t\tMASK=[0]\r\n\t\tMASK=[0]\r\n");  // two errors in each record
+        fake().answers.assign(answers.begin(), answers.end());
+        f().executeAndWait();
+        if (boxes.isEmpty()) {  // 59 boxes, then OK to All at the last one: nothing more to count
+            QCOMPARE(fake().messages().size(), 60);
+            QCOMPARE(fake().messages().last(), QString("Error in s30"));
+        } else {
+            QCOMPARE(fake().messages(), boxes);
+        }
+        const auto first = std::find_if(
+            fake().calls.cbegin(), fake().calls.cend(),
+            [](const ServiceCall& call) { return call.kind == ServiceCall::MessageBox; });
+        QCOMPARE(int(first->buttons), int(Buttons::OkOkToAllStop));
+        QCOMPARE(int(first->icon), int(Icon::Exclamation));
+        if (boxes.size() > 1 && boxes.last().contains("more record"))
+            QCOMPARE(int(box().buttons), int(Buttons::Ok));
+        std::string expected;
+        for (int i = 0; i < written; ++i) expected += ",\r\n";
+        QCOMPARE(readFile(f().work()), expected);
+        QVERIFY(f().widget("Shape1")->isHidden());
+        f().checkIdle();
     }
 
     void aRunWithoutASourceReportsIt() {

@@ -27,6 +27,7 @@ Answer FakeServices::messageBox(const QString& text, Icon icon, Buttons buttons,
     }
     switch (buttons) {
         case Buttons::Ok:
+        case Buttons::OkOkToAllStop:
             return Answer::Ok;
         case Buttons::YesNo:
             return Answer::No;

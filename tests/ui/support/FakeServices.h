@@ -22,9 +22,9 @@ struct ServiceCall {
 
 class FakeServices final : public Services {
   public:
-    // Queued answers, used in order. With none left: a message box answers Ok for the OK
-    // button set and Cancel (No for Yes/No) otherwise, an input box answers empty, a dialog
-    // is cancelled.
+    // Queued answers, used in order. With none left: a message box answers Ok for the button
+    // sets with an OK button alone or first and Cancel (No for Yes/No) otherwise, an input box
+    // answers empty, a dialog is cancelled.
     std::deque<Answer> answers;
     std::deque<QString> inputs;
     std::deque<std::optional<QString>> files;
