@@ -120,8 +120,7 @@ class SameFileTest : public WindowFixture<QWidget> {
         click(w(), "OKbutton");
         QCOMPARE(fake().messages(),
                  (QStringList{"WORKFILE.TXT is not empty.  OK to APPEND?",
-                              "Done.  " + q(alias).toUpper() + " has been appended  to " +
-                                  q(work).toUpper()}));
+                              "Done.  " + q(alias) + " has been appended  to " + q(work)}));
         closeFixture();
         ::unsetenv("QUILLEX_HOME");
         app::initAppValues();
