@@ -80,6 +80,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     grid_ = new SpecGridWidget;
     grid_->setMinimumHeight(ui::twips(4800));
     body->addWidget(grid_);
+    setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
 
     // The two lists share one place beside the grid, level with its top and as tall.
     auto* listPlace = new QWidget;

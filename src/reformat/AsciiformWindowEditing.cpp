@@ -33,6 +33,8 @@ void AsciiformWindow::showLists(bool format, bool lineup) {
 }
 
 void AsciiformWindow::showListOf(int column) {
+    // A list comes up with nothing marked: the last choice may belong to another cell.
+    for (QListWidget* list : {formatList_, lineupList_}) list->clearSelection();
     showLists(column == SpecGridWidget::Format, column == SpecGridWidget::Lineup);
 }
 
