@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -136,6 +137,8 @@ QWidget* MainWindow::showMethodWindow(const QString& name) {
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
     sub->raise();
+    // The keys go to the window chosen (its own first control), not to where they went before.
+    if (!sub->isAncestorOf(QApplication::focusWidget())) sub->widget()->setFocus();
     return sub->widget();
 }
 

@@ -91,6 +91,7 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     lastField_ = destbox_;
     attachFilePicker(sourcebox_, dialogcontrol1_);
     attachFilePicker(destbox_, dialogcontrol2_);
+    setFocusProxy(sourcebox_);  // a window given the focus starts at its first field
 
     auto* buttons = new QHBoxLayout;
     if (options_.hasCounter) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "AsciiformFixture.h"
+#include "app/MainWindow.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -41,6 +42,22 @@ class AsciiformKeyboardTest : public QObject {
         f().openSource(f().dir.write("in.csv", "a,b,c\r\n"));
     }
     void cleanup() { f_.reset(); }
+
+    // Opened from the Methods menu, the window takes Ctrl+I at once, without a click into it.
+    void theShortcutsWorkFromTheStart() {
+        app::MainWindow main;
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* window = main.showMethodWindow("Asciiform");
+        QVERIFY(window);
+        fake().calls.clear();
+        fake().files = {q(f().dir.write("again.csv", "x,y,z\r\n"))};
+        press(Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(fake().count(ServiceCall::FileDialog), 1);
+        QCOMPARE(window->windowTitle(),
+                 "ASCII Conversion Specification   " + q(f().dir.file("again.csv")));
+    }
 
     void afterAPickListChoiceAndOpenAsciiFileTheShortcutsWork() {
         f().choose(1, 4, 3);  // "Lower Case" from the format list

@@ -72,6 +72,7 @@ class FixedtxtWindow final : public QWidget {
         text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         text_->onKeyRelease = [this] { showPosition(); };
         text_->onMouseRelease = [this] { showPositionWithSelection(); };
+        setFocusProxy(text_);
         // Edits that come with no key or mouse release in the text (a drop, a paste or undo from
         // the context menu) refresh it too, once the edit has placed the insertion point.
         connect(text_, &QPlainTextEdit::textChanged, this, [this] {
