@@ -3,6 +3,7 @@
 // the engine, shared with the command line.
 #include "reformat/AsciiformWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
