@@ -1,5 +1,7 @@
 // The shared comma splitter against a plain reading of its rule, through each of its entry
-// points: next() and forEachField(), on a copied line and on a line split where it lies.
+// points: next() and forEachField(), on a copied line and on a line split where it lies; and the
+// standard dialect's round trip: values written by its quoting rule read back as themselves.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +81,40 @@ std::vector<Field> splitterRecord(CommaSplitter& splitter, PaddedLines& source,
     return fields;
 }
 
+// The input cut into values at each 0x1f byte, written as one record with every value quoted by
+// the standard rule, and read back in the standard dialect: the same values, nothing left over.
+void checkStandardRoundTrip(std::string_view input) {
+    std::vector<std::string_view> values;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = std::min(input.find('\x1f', at), input.size());
+        values.push_back(input.substr(at, end - at));
+        if (end == input.size()) break;
+        at = end + 1;
+    }
+    std::string record;
+    for (const std::string_view value : values) {
+        if (!record.empty()) record.push_back(',');
+        const std::size_t at = record.size();
+        record.resize(at + quillex::core::quotedRoom(value.size()));
+        record.resize(std::size_t(quillex::core::writeQuotedValue(
+                                      record.data() + at, value,
+                                      quillex::core::CommaDialect::Standard) -
+                                  record.data()));
+    }
+    const std::vector<std::string_view> lines = linesOf(record);
+    PaddedLines source{lines};
+    CommaSplitter splitter(quillex::core::CommaDialect::Standard);
+    PaddedText first(lines[source.next_++]);
+    splitter.beginInPlace(first.view());
+    std::vector<std::string> read;
+    const CommaSplitter::Result result = splitter.forEachField(
+        source, [&](const CommaField& f) { read.emplace_back(f.value); });
+    QUILLEX_FUZZ_CHECK(result == CommaSplitter::Result::EndOfRecord);
+    QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
+    QUILLEX_FUZZ_CHECK(read.size() == values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) QUILLEX_FUZZ_CHECK(read[k] == values[k]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,5 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
     }
+    checkStandardRoundTrip(quillex::fuzz::bytesOf(data, size));
     return 0;
 }
