@@ -1,6 +1,6 @@
 // The shared comma splitter against a plain reading of its rule, through each of its entry
-// points: next() and forEachField(), on a copied line and on a line split where it lies; and the
-// standard dialect's round trip: values written by its quoting rule read back as themselves.
+// points: next() and forEachField(), on a copied line and on a line split where it lies, in both
+// dialects; and the standard dialect's round trip: values written by its quoting rule read back as themselves.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -36,15 +36,19 @@ std::vector<std::string_view> linesOf(std::string_view input) {
     return lines;
 }
 
-// The record by the plain rule, the field the source ends inside marked unclosed.
-std::vector<Field> referenceRecord(PaddedLines& source, std::string_view first) {
+// The record by the plain rule of the dialect, the field the source ends inside marked unclosed.
+std::vector<Field> referenceRecord(PaddedLines& source, std::string_view first,
+                                   quillex::core::CommaDialect dialect) {
     std::vector<Field> fields;
-    const quillex::fuzz::PlainRecordEnd end = quillex::fuzz::plainCommaRecord(
-        first, [&](std::string_view& line) { return source.next(line); },
-        [&](quillex::fuzz::PlainField&& f) {
-            fields.push_back({std::move(f.value), f.quoted, false});
-            return true;
-        });
+    const auto next = [&](std::string_view& line) { return source.next(line); };
+    const auto keep = [&](quillex::fuzz::PlainField&& f) {
+        fields.push_back({std::move(f.value), f.quoted, false});
+        return true;
+    };
+    const quillex::fuzz::PlainRecordEnd end =
+        dialect == quillex::core::CommaDialect::Standard
+            ? quillex::fuzz::plainStandardCommaRecord(first, source.lineEnd(), next, keep)
+            : quillex::fuzz::plainCommaRecord(first, next, keep);
     if (end.unclosedAtEnd) fields.back().unclosed = true;
     return fields;
 }
@@ -119,24 +123,31 @@ void checkStandardRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> lines = linesOf(quillex::fuzz::bytesOf(data, size));
-    std::vector<std::vector<Field>> expected;
-    {
-        PaddedLines source{lines};
-        while (source.next_ < lines.size()) {
-            const std::string first(lines[source.next_++]);
-            expected.push_back(referenceRecord(source, first));
+    for (const quillex::core::CommaDialect dialect :
+         {quillex::core::CommaDialect::Classic, quillex::core::CommaDialect::Standard}) {
+        std::vector<std::vector<Field>> expected;
+        {
+            PaddedLines source{lines};
+            while (source.next_ < lines.size()) {
+                std::string_view first = lines[source.next_++];
+                // Standard: a byte order mark before the first record is not data.
+                if (dialect == quillex::core::CommaDialect::Standard && source.next_ == 1 &&
+                    first.starts_with("\xEF\xBB\xBF"))
+                    first.remove_prefix(3);
+                expected.push_back(referenceRecord(source, first, dialect));
+            }
         }
-    }
-    for (const Entry entry :
-         {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
-        CommaSplitter splitter;  // one splitter for every record, as the readers use it
-        PaddedLines source{lines};
-        for (const std::vector<Field>& record : expected) {
-            QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
-            const std::string_view first = lines[source.next_++];
-            QUILLEX_FUZZ_CHECK(splitterRecord(splitter, source, first, entry) == record);
+        for (const Entry entry :
+             {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
+            CommaSplitter splitter(dialect);  // one splitter for every record, as readers use it
+            PaddedLines source{lines};
+            for (const std::vector<Field>& record : expected) {
+                QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
+                const std::string_view first = lines[source.next_++];
+                QUILLEX_FUZZ_CHECK(splitterRecord(splitter, source, first, entry) == record);
+            }
+            QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
         }
-        QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
     }
     checkStandardRoundTrip(quillex::fuzz::bytesOf(data, size));
     return 0;

@@ -53,4 +53,21 @@ inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dial
     return d;
 }
 
+// Standard: doubles each quote of the text written at [begin, end), where it lies (room for as
+// many bytes after end as it has quotes); returns the new end. For writers that build a value
+// in place before they know what it holds.
+inline char* doubleQuotesInPlace(char* begin, char* end) {
+    std::size_t quotes = 0;
+    for (const char* p = begin; p != end; ++p) quotes += *p == '"';
+    char* const newEnd = end + quotes;
+    for (char *from = end, *to = newEnd; quotes > 0;) {
+        *--to = *--from;
+        if (*from == '"') {
+            *--to = '"';
+            --quotes;
+        }
+    }
+    return newEnd;
+}
+
 }  // namespace quillex::core
