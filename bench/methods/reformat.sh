@@ -11,3 +11,8 @@ bench_cli reformat-formats "$DATA/records.csv" \
 # Both quoting dialects on the same records.
 bench_quoting reformat-identity "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
 bench_quoting reformat-formats "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-formats.asc SRC DST"
+# The same with a doubled quote in one record of eight ("Smith ""Jr."""): the standard dialect
+# rebuilds those values instead of copying them from the line.
+sed 's/, Jr\./ ""Jr.""/' "$DATA/records.csv" > "$OUT/records-doubled.csv"
+bench_quoting 'reformat-identity-""' "$OUT/records-doubled.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
+rm -f "$OUT/records-doubled.csv"

@@ -40,14 +40,16 @@ constexpr std::size_t quotedRoom(std::size_t n) {
 // classic copies the value as it is, standard doubles each quote inside it.
 inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dialect) {
     *d++ = '"';
-    if (dialect == CommaDialect::Standard) {
-        for (const char c : value) {
-            *d++ = c;
-            if (c == '"') *d++ = '"';
-        }
-    } else if (!value.empty()) {
-        std::memcpy(d, value.data(), value.size());
-        d += value.size();
+    // Standard: the bytes before the first quote go in one copy, like the classic value.
+    const char* quote = dialect == CommaDialect::Standard && !value.empty()
+                            ? static_cast<const char*>(std::memchr(value.data(), '"', value.size()))
+                            : nullptr;
+    const std::size_t plain = quote ? std::size_t(quote - value.data()) : value.size();
+    if (plain) std::memcpy(d, value.data(), plain);
+    d += plain;
+    for (const char c : value.substr(plain)) {
+        *d++ = c;
+        if (c == '"') *d++ = '"';
     }
     *d++ = '"';
     return d;
