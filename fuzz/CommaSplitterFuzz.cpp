@@ -1,6 +1,7 @@
 // The shared comma splitter against a plain reading of its rule, through each of its entry
 // points: next() and forEachField(), on a copied line and on a line split where it lies, in both
-// dialects; and the standard dialect's round trip: values written by its quoting rule read back as themselves.
+// dialects; and the standard dialect's round trip: values written by its quoting rule read back as
+// themselves.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -100,10 +101,10 @@ void checkStandardRoundTrip(std::string_view input) {
         if (!record.empty()) record.push_back(',');
         const std::size_t at = record.size();
         record.resize(at + quillex::core::quotedRoom(value.size()));
-        record.resize(std::size_t(quillex::core::writeQuotedValue(
-                                      record.data() + at, value,
-                                      quillex::core::CommaDialect::Standard) -
-                                  record.data()));
+        record.resize(
+            std::size_t(quillex::core::writeQuotedValue(record.data() + at, value,
+                                                        quillex::core::CommaDialect::Standard) -
+                        record.data()));
     }
     const std::vector<std::string_view> lines = linesOf(record);
     PaddedLines source{lines};
@@ -111,8 +112,8 @@ void checkStandardRoundTrip(std::string_view input) {
     PaddedText first(lines[source.next_++]);
     splitter.beginInPlace(first.view());
     std::vector<std::string> read;
-    const CommaSplitter::Result result = splitter.forEachField(
-        source, [&](const CommaField& f) { read.emplace_back(f.value); });
+    const CommaSplitter::Result result =
+        splitter.forEachField(source, [&](const CommaField& f) { read.emplace_back(f.value); });
     QUILLEX_FUZZ_CHECK(result == CommaSplitter::Result::EndOfRecord);
     QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
     QUILLEX_FUZZ_CHECK(read.size() == values.size());
