@@ -357,8 +357,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
                 const std::size_t size = row.text.mergedSize(field);
                 char* d = out.claim((standard ? 2 * size : size) + 3 + MergeText::kPadding);
-                char* const begin = ++d;
-                begin[-1] = '"';
+                *d++ = '"';
+                char* const begin = d;
                 d = row.text.writeMerged(d, field, inLine);
                 if (standard) d = core::doubleQuotesInPlace(begin, d);
                 *d++ = '"';
@@ -367,8 +367,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
             } else {
                 const std::string_view value = record_.value(row.field);
                 char* d = out.claim((standard ? 2 * value.size() : value.size()) + 3);
-                char* const begin = ++d;
-                begin[-1] = '"';
+                *d++ = '"';
+                char* const begin = d;
                 if (row.quoted == Row::Quoted::Upper)
                     for (const char c : value) *d++ = core::toUpperAscii(c);
                 else
