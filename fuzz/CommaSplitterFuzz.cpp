@@ -48,7 +48,8 @@ std::vector<Field> referenceRecord(PaddedLines& source, std::string_view first,
     };
     const quillex::fuzz::PlainRecordEnd end =
         dialect == quillex::core::CommaDialect::Standard
-            ? quillex::fuzz::plainStandardCommaRecord(first, source.lineEnd(), next, keep)
+            ? quillex::fuzz::plainStandardCommaRecord(
+                  first, next, [&] { return source.lineEnd(); }, keep)
             : quillex::fuzz::plainCommaRecord(first, next, keep);
     if (end.unclosedAtEnd) fields.back().unclosed = true;
     return fields;

@@ -142,12 +142,13 @@ PlainRecordEnd plainCommaRecord(std::string_view first, NextLine&& nextLine, OnF
 }
 
 // The standard (RFC 4180) reading, a character at a time: a quoted field runs to a quote that
-// is not doubled ("" is one quote), over line ends (joined by lineEnd), and what follows its
+// is not doubled ("" is one quote), over line ends (joined by lineEnd(), the end of the line
+// nextLine gave last, or of the first line before any), and what follows its
 // closing quote up to the next comma is kept; a comma that ends the text is followed by one
 // more, empty, field; an empty first line has no field.
-template <class NextLine, class OnField>
-PlainRecordEnd plainStandardCommaRecord(std::string_view first, std::string_view lineEnd,
-                                        NextLine&& nextLine, OnField&& field) {
+template <class NextLine, class LineEnd, class OnField>
+PlainRecordEnd plainStandardCommaRecord(std::string_view first, NextLine&& nextLine,
+                                        LineEnd&& lineEnd, OnField&& field) {
     PlainRecordEnd end;
     std::string line(first);
     if (line.empty()) return end;
@@ -159,13 +160,14 @@ PlainRecordEnd plainStandardCommaRecord(std::string_view first, std::string_view
             ++i;
             for (;;) {
                 if (i == line.size()) {
+                    const std::string joint(lineEnd());
                     std::string_view next;
                     if (!nextLine(next)) {
                         end.unclosedAtEnd = true;
                         field(std::move(f));
                         return end;
                     }
-                    f.value.append(lineEnd);
+                    f.value.append(joint);
                     line.assign(next);
                     i = 0;
                     ++end.linesTaken;
