@@ -67,6 +67,18 @@ bench_window() {
         printf "%-22s window %.3f s, command line %.3f s, window/cli %.2f\n", n, w, c, (c>0?w/c:0) }'
 }
 
+# bench_quoting NAME SOURCE "OURS" : OURS with QUOTING standing for the --quoting option, run in
+# both dialects; the standard dialect is to stay within 1.2 x the classic one
+bench_quoting() {
+    local name=$1 src=$2 classic standard t_classic t_standard
+    classic=$(subst "${3//QUOTING/--quoting=classic}" "$src")
+    standard=$(subst "${3//QUOTING/--quoting=standard}" "$src")
+    t_classic=$(best_time "$classic")
+    t_standard=$(best_time "$standard")
+    awk -v n="$name" -v c="$t_classic" -v s="$t_standard" 'BEGIN{
+        printf "%-22s classic %.3f s, standard %.3f s, standard/classic %.2f\n", n, c, s, (c>0?s/c:0) }'
+}
+
 for entry in "$root"/bench/methods/*.sh; do
     # shellcheck source=/dev/null
     source "$entry"

@@ -6,7 +6,11 @@
 // line reader over the bytes, and again from a source that frees each line when it hands out
 // the next, with no readable byte past its end. Then the first record as sampling reads it.
 //
-// Input: one byte for the table's size (31 and up: no limit), then the source bytes.
+// Both dialects: in the standard one the lines are joined by their own line ends, and a byte
+// order mark before the first record is dropped.
+//
+// Input: one byte for the table's size (its low five bits; 31: no limit) and the dialect (bit
+// 0x20: standard), then the source bytes.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,11 +25,17 @@
 
 namespace {
 
+using quillex::core::CommaDialect;
 using quillex::core::ErrorKind;
 using quillex::core::LineReader;
 using quillex::fuzz::MemoryFile;
 using quillex::fuzz::PlainLine;
 using quillex::reformat::CommaRecord;
+
+// The line end that follows a line in the bytes.
+std::string_view endOf(const PlainLine& line) {
+    return std::string_view(line.text.data() + line.text.size(), line.endLength);
+}
 
 struct Field {
     std::string value;
@@ -43,25 +53,32 @@ struct Record {
 // The record by the plain rule, with the reader's own table rule: a field beyond the table's
 // capacity is an error once it has been taken. A source that ends inside a quoted field is one
 // whatever the table holds.
-Record referenceRecord(const std::vector<PlainLine>& lines, std::size_t first,
-                       std::size_t capacity) {
+Record referenceRecord(const std::vector<PlainLine>& lines, std::size_t first, std::size_t capacity,
+                       CommaDialect dialect) {
     Record record;
     std::size_t next = first + 1;
-    const quillex::fuzz::PlainRecordEnd end = quillex::fuzz::plainCommaRecord(
-        lines[first].text,
-        [&](std::string_view& line) {
-            if (next == lines.size()) return false;
-            line = lines[next++].text;
-            return true;
-        },
-        [&](quillex::fuzz::PlainField&& f) {
-            if (record.fields.size() == capacity) {
-                record.error = ErrorKind::SubscriptOutOfRange;
-                return false;
-            }
-            record.fields.push_back({std::move(f.value), !f.quoted});
-            return true;
-        });
+    const auto nextLine = [&](std::string_view& line) {
+        if (next == lines.size()) return false;
+        line = lines[next++].text;
+        return true;
+    };
+    const auto keep = [&](quillex::fuzz::PlainField&& f) {
+        if (record.fields.size() == capacity) {
+            record.error = ErrorKind::SubscriptOutOfRange;
+            return false;
+        }
+        record.fields.push_back({std::move(f.value), !f.quoted});
+        return true;
+    };
+    std::string_view text = lines[first].text;
+    quillex::fuzz::PlainRecordEnd end;
+    if (dialect == CommaDialect::Standard) {
+        if (first == 0 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        end = quillex::fuzz::plainStandardCommaRecord(
+            text, nextLine, [&] { return endOf(lines[next - 1]); }, keep);
+    } else {
+        end = quillex::fuzz::plainCommaRecord(text, nextLine, keep);
+    }
     if (end.unclosedAtEnd) record.error = ErrorKind::InputPastEnd;
     record.nextLine = next;
     record.continued = end.linesTaken > 1;
@@ -83,7 +100,7 @@ struct FreeingLines {
         line = std::string_view(current.get(), text.size());
         return true;
     }
-    std::string_view lineEnd() const { return "\r\n"; }
+    std::string_view lineEnd() const { return next_ ? endOf(lines[next_ - 1]) : ""; }
 };
 
 void checkRecord(const CommaRecord& got, const quillex::core::Error& error,
@@ -109,6 +126,7 @@ void checkRecord(const CommaRecord& got, const quillex::core::Error& error,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::size_t capacity = data[0] % 32 >= 31 ? CommaRecord::kNoLimit : data[0] % 32;
+    const CommaDialect dialect = data[0] & 0x20 ? CommaDialect::Standard : CommaDialect::Classic;
     const std::string_view bytes = quillex::fuzz::bytesOf(data + 1, size - 1);
     const std::vector<PlainLine> lines = quillex::fuzz::plainLines(bytes);
 
@@ -118,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const PlainLine& line : lines)
         consumedBefore.push_back(consumedBefore.back() + line.text.size() + line.endLength);
     for (std::size_t first = 0; first < lines.size();) {
-        expected.push_back(referenceRecord(lines, first, capacity));
+        expected.push_back(referenceRecord(lines, first, capacity, dialect));
         first = expected.back().nextLine;
     }
 
     {
         FreeingLines source{lines, 0, {}};
-        CommaRecord record(capacity);
+        CommaRecord record(capacity, dialect);
         std::string_view line;
         for (const Record& want : expected) {
             QUILLEX_FUZZ_CHECK(source.next(line));
@@ -139,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static LineReader reader;  // one for every input: a fresh one per input costs more
     {
         QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
-        CommaRecord record(capacity);
+        CommaRecord record(capacity, dialect);
         std::string_view line;
         for (const Record& want : expected) {
             QUILLEX_FUZZ_CHECK(reader.next(line));
@@ -154,20 +172,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         quillex::reformat::SampledRecord sample;
-        const quillex::core::Error error = sampleFirstRecord(reader, sample);
+        const quillex::core::Error error = sampleFirstRecord(reader, sample, dialect);
         if (lines.empty()) {
             QUILLEX_FUZZ_CHECK(error.kind == ErrorKind::InputPastEnd);
             return 0;
         }
-        const Record want = referenceRecord(lines, 0, CommaRecord::kNoLimit);
+        const Record want = referenceRecord(lines, 0, CommaRecord::kNoLimit, dialect);
         QUILLEX_FUZZ_CHECK(error.kind == want.error);
         if (error.failed()) return 0;
         QUILLEX_FUZZ_CHECK(sample.values.size() == want.fields.size());
         for (std::size_t k = 0; k < want.fields.size(); ++k)
             QUILLEX_FUZZ_CHECK(sample.values[k] == want.fields[k].value);
         QUILLEX_FUZZ_CHECK(sample.lines.size() == want.nextLine);
-        for (std::size_t k = 0; k < want.nextLine; ++k)
+        for (std::size_t k = 0; k < want.nextLine; ++k) {
             QUILLEX_FUZZ_CHECK(sample.lines[k] == lines[k].text);
+            QUILLEX_FUZZ_CHECK(sample.lineEnds[k] == endOf(lines[k]));
+        }
     }
     return 0;
 }

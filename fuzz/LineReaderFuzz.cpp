@@ -1,8 +1,8 @@
 // The line reader against a plain split of the same bytes at CR LF, lone CR and lone LF: the
-// same lines, the position after each one equal to the bytes consumed, the padding after each
-// line readable, atEnd() true exactly when no line is left. Sources longer than the reader's
-// blocks are a long filler line followed by the fuzzed bytes repeated, placed so that the end
-// of a read falls anywhere in them: many short lines before a block edge would make every run
+// same lines and line ends, the position after each one equal to the bytes consumed, the padding
+// after each line readable, atEnd() true exactly when no line is left. Sources longer than the
+// reader's blocks are a long filler line followed by the fuzzed bytes repeated, placed so that the
+// end of a read falls anywhere in them: many short lines before a block edge would make every run
 // slow.
 //
 // Input: a flags byte, then (for a long source) two bytes of size, then the source bytes.
@@ -132,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkPaddingReadable(line);
         consumed += expected[index].text.size() + expected[index].endLength;
         QUILLEX_FUZZ_CHECK(reader.position() == consumed);
+        // The line end as the bytes have it (the standard comma dialect joins lines with it).
+        QUILLEX_FUZZ_CHECK(
+            reader.lineEnd() ==
+            std::string_view(bytes).substr(std::size_t(consumed) - expected[index].endLength,
+                                           expected[index].endLength));
         ++index;
         probe = probe * 1103515245u + 12345u;
         if ((flags & kProbeEnd) && (probe >> 28) < 4)  // the line's view ends here

@@ -141,4 +141,55 @@ PlainRecordEnd plainCommaRecord(std::string_view first, NextLine&& nextLine, OnF
     return end;
 }
 
+// The standard (RFC 4180) reading, a character at a time: a quoted field runs to a quote that
+// is not doubled ("" is one quote), over line ends (joined by lineEnd(), the end of the line
+// nextLine gave last, or of the first line before any), and what follows its
+// closing quote up to the next comma is kept; a comma that ends the text is followed by one
+// more, empty, field; an empty first line has no field.
+template <class NextLine, class LineEnd, class OnField>
+PlainRecordEnd plainStandardCommaRecord(std::string_view first, NextLine&& nextLine,
+                                        LineEnd&& lineEnd, OnField&& field) {
+    PlainRecordEnd end;
+    std::string line(first);
+    if (line.empty()) return end;
+    std::size_t i = 0;
+    for (;;) {
+        PlainField f;
+        if (i < line.size() && line[i] == '"') {
+            f.quoted = true;
+            ++i;
+            for (;;) {
+                if (i == line.size()) {
+                    const std::string joint(lineEnd());
+                    std::string_view next;
+                    if (!nextLine(next)) {
+                        end.unclosedAtEnd = true;
+                        field(std::move(f));
+                        return end;
+                    }
+                    f.value.append(joint);
+                    line.assign(next);
+                    i = 0;
+                    ++end.linesTaken;
+                    continue;
+                }
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        f.value.push_back('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                f.value.push_back(line[i++]);
+            }
+        }
+        while (i < line.size() && line[i] != ',') f.value.push_back(line[i++]);
+        if (!field(std::move(f))) return end;
+        if (i == line.size()) return end;
+        ++i;  // the comma: another field follows, empty when the text ends here
+    }
+}
+
 }  // namespace quillex::fuzz

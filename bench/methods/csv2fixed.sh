@@ -6,3 +6,5 @@ bench_cli csv2fixed "$DATA/records.csv" \
 bench_window csv2fixed Conv2fix "$DATA/records.csv" \
     "$CLI csv2fixed --spec $root/bench/layouts/csv2fixed.txt SRC DST" \
     "$root/bench/layouts/csv2fixed.txt"
+# Both quoting dialects on the same records.
+bench_quoting csv2fixed "$DATA/records.csv" "$CLI csv2fixed QUOTING --spec $root/bench/layouts/csv2fixed.txt SRC DST"

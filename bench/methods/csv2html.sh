@@ -5,3 +5,9 @@ bench_cli csv2html "$DATA/records.csv" \
     "$CLI csv2html SRC DST" \
     "mawk -F'\"' 'BEGIN{OFS=\"\"; ORS=\"\\r\\n\"} {sub(/\\r\$/,\"\"); for(i=1;i<=NF;i+=2) gsub(/,/,\"</TD><TD>\",\$i); print \"<TR>\\r\\n\\t<TD>\" \$0 \"</TD>\\r\\n</TR>\"}' SRC > DST"
 bench_window csv2html HTMLform "$DATA/records.csv" "$CLI csv2html SRC DST"
+# Both quoting dialects on the same records.
+bench_quoting csv2html "$DATA/records.csv" "$CLI csv2html QUOTING SRC DST"
+# The window in the standard dialect (Options > Standard CSV quoting).
+export QUILLEX_BENCH_QUOTING=standard
+bench_window csv2html-standard HTMLform "$DATA/records.csv" "$CLI csv2html --quoting=standard SRC DST"
+unset QUILLEX_BENCH_QUOTING

@@ -5,3 +5,5 @@ bench_cli csv2list "$DATA/records.csv" \
     "$CLI csv2list SRC DST" \
     "mawk -F'\"' 'BEGIN{OFS=\"\"; ORS=\"\\r\\n\"} {sub(/\\r\$/,\"\"); sub(/^ +/,\"\"); sub(/ +\$/,\"\"); for(i=1;i<=NF;i+=2) gsub(/,/,\"\\r\\n\",\$i); if (\$0 != \"\") print \$0 \"\\r\\n\"}' SRC > DST"
 bench_window csv2list Verticalform "$DATA/records.csv" "$CLI csv2list SRC DST"
+# Both quoting dialects on the same records.
+bench_quoting csv2list "$DATA/records.csv" "$CLI csv2list QUOTING SRC DST"

@@ -6,3 +6,5 @@ bench_cli fixed2csv "$DATA/records.fixed" \
 bench_window fixed2csv Fixedwform "$DATA/records.fixed" \
     "$CLI fixed2csv --spec $root/bench/layouts/fixed2csv.txt SRC DST" \
     "$root/bench/layouts/fixed2csv.txt"
+# Both quoting dialects on the same records.
+bench_quoting fixed2csv "$DATA/records.fixed" "$CLI fixed2csv QUOTING --spec $root/bench/layouts/fixed2csv.txt SRC DST"

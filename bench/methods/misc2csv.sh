@@ -9,3 +9,5 @@ bench_cli misc2csv-:: "$OUT/records.dd" \
     "mawk 'BEGIN{ORS=\"\\r\\n\"} {sub(/\\r\$/,\"\"); gsub(/::/,\"\\\",\\\"\"); print \"\\\"\" \$0 \"\\\"\"}' SRC > DST"
 rm -f "$OUT/records.dd"
 bench_window misc2csv Misccon "$DATA/records.tab" "$CLI misc2csv --delimiter Tab SRC DST" Tab
+# Both quoting dialects on the same records.
+bench_quoting misc2csv "$DATA/records.tab" "$CLI misc2csv QUOTING --delimiter Tab SRC DST"

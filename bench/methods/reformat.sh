@@ -8,3 +8,11 @@ bench_cli reformat-identity "$DATA/records.csv" \
 bench_cli reformat-formats "$DATA/records.csv" \
     "$CLI reformat --spec $root/bench/layouts/reformat-formats.asc SRC DST" \
     "mlr --csv --implicit-csv-header --headerless-csv-output put '\$2 = toupper(\$2); \$4 = \$2 . \" \" . \$3 . \" of \" . \$4; \$5 = fmtnum(\$5, \"%.2lf\")' SRC > DST"
+# Both quoting dialects on the same records.
+bench_quoting reformat-identity "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
+bench_quoting reformat-formats "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-formats.asc SRC DST"
+# The same with a doubled quote in one record of eight ("Smith ""Jr."""): the standard dialect
+# rebuilds those values instead of copying them from the line.
+sed 's/, Jr\./ ""Jr.""/' "$DATA/records.csv" > "$OUT/records-doubled.csv"
+bench_quoting 'reformat-identity-""' "$OUT/records-doubled.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
+rm -f "$OUT/records-doubled.csv"

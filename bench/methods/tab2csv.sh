@@ -3,3 +3,5 @@ bench_cli tab2csv "$DATA/records.tab" \
     "$CLI tab2csv SRC DST" \
     "mawk 'BEGIN{ORS=\"\\r\\n\"} {sub(/\\r\$/,\"\"); sub(/\\t\$/,\"\"); gsub(/\\t/,\"\\\",\\\"\"); print \"\\\"\" \$0 \"\\\"\"}' SRC > DST"
 bench_window tab2csv Tabform "$DATA/records.tab" "$CLI tab2csv SRC DST"
+# Both quoting dialects on the same records.
+bench_quoting tab2csv "$DATA/records.tab" "$CLI tab2csv QUOTING SRC DST"

@@ -40,17 +40,36 @@ constexpr std::size_t quotedRoom(std::size_t n) {
 // classic copies the value as it is, standard doubles each quote inside it.
 inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dialect) {
     *d++ = '"';
-    if (dialect == CommaDialect::Standard) {
-        for (const char c : value) {
-            *d++ = c;
-            if (c == '"') *d++ = '"';
-        }
-    } else if (!value.empty()) {
-        std::memcpy(d, value.data(), value.size());
-        d += value.size();
+    // Standard: the bytes before the first quote go in one copy, like the classic value.
+    const char* quote = dialect == CommaDialect::Standard && !value.empty()
+                            ? static_cast<const char*>(std::memchr(value.data(), '"', value.size()))
+                            : nullptr;
+    const std::size_t plain = quote ? std::size_t(quote - value.data()) : value.size();
+    if (plain) std::memcpy(d, value.data(), plain);
+    d += plain;
+    for (const char c : value.substr(plain)) {
+        *d++ = c;
+        if (c == '"') *d++ = '"';
     }
     *d++ = '"';
     return d;
+}
+
+// Standard: doubles each quote of the text written at [begin, end), where it lies (room for as
+// many bytes after end as it has quotes); returns the new end. For writers that build a value
+// in place before they know what it holds.
+inline char* doubleQuotesInPlace(char* begin, char* end) {
+    std::size_t quotes = 0;
+    for (const char* p = begin; p != end; ++p) quotes += *p == '"';
+    char* const newEnd = end + quotes;
+    for (char *from = end, *to = newEnd; quotes > 0;) {
+        *--to = *--from;
+        if (*from == '"') {
+            *--to = '"';
+            --quotes;
+        }
+    }
+    return newEnd;
 }
 
 }  // namespace quillex::core

@@ -58,7 +58,8 @@ class LineReader {
         return nextSlow(line);
     }
     // The line end of the line last handed out: "\r\n", "\r", "\n", or "" for a last line
-    // without one. Read from the bytes just consumed, so the hot path keeps no extra state.
+    // without one; valid until the next call of next() or atEnd(). Read from the bytes just
+    // consumed, so the hot path keeps no extra state.
     std::string_view lineEnd() const {
         const char* const base = buffer_.data();
         if (begin_ == 0) return {};

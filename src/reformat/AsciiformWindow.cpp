@@ -29,6 +29,7 @@
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
@@ -301,7 +302,7 @@ void AsciiformWindow::openAsciiFile() {
     core::LineReader source;
     SampledRecord sample;
     core::Error error = source.open(ui::toPath(*chosen));
-    if (error.ok()) error = sampleFirstRecord(source, sample);
+    if (error.ok()) error = sampleFirstRecord(source, sample, ui::Settings::commaDialect());
     if (error.failed()) return showError(error);
 
     fillFromSample(sample.values, true);
@@ -315,7 +316,8 @@ void AsciiformWindow::populate() {
     core::LineReader source;
     SampledRecord sample;
     if (source.open(ui::toPath(dialogcontrol2_.fileName)).failed()) return;
-    if (sampleFirstRecord(source, sample).failed()) return;  // silent, and the grid stays as it was
+    // Silent, and the grid stays as it was.
+    if (sampleFirstRecord(source, sample, ui::Settings::commaDialect()).failed()) return;
     const std::vector<QString> before = document_->columns();
     fillFromSample(sample.values, false);
     grid_->setCurrent(1, SpecGridWidget::Source);

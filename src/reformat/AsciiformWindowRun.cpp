@@ -12,6 +12,7 @@
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
@@ -71,7 +72,7 @@ void AsciiformWindow::execute() {
         takeSnapshot(document_->rows(), std::size_t(grid_->dataRows()) + 1);
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
-    auto run = std::make_unique<WindowRun>(std::move(snapshot));
+    auto run = std::make_unique<WindowRun>(std::move(snapshot), ui::Settings::commaDialect());
     const std::string dir = ui::toPath(ui::program().workFolder());
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =

@@ -13,8 +13,8 @@ namespace quillex::reformat {
 
 class WindowRun final : public RunCallbacks {
   public:
-    explicit WindowRun(std::vector<LayoutRow> snapshot)
-        : run(std::move(snapshot), source, destination, *this) {}
+    WindowRun(std::vector<LayoutRow> snapshot, core::CommaDialect dialect)
+        : run(std::move(snapshot), source, destination, *this, dialect) {}
 
     bool confirmAbort() override;
     void showMessage(const std::string& text) override;

@@ -20,7 +20,8 @@ constexpr bool quotedWhateverTheValue(FormatKind designation, bool unquoted) {
 
 // Otherwise a number goes out bare and anything else quoted where the field was unquoted, and
 // a Numeric row refuses what is not a number (the run then shows nonNumericMessage and ends).
-// A value holding a comma is always quoted, or the field would split in two. isNumber is the
+// A value holding a comma is always quoted, or the field would split in two (a number holds no
+// quote, CR or LF, so this is the standard dialect's rule for bare values too). isNumber is the
 // numeric test: isNumberText, or a quicker one that gives the same answers.
 template <bool (*isNumber)(std::string_view) = isNumberText>
 inline OutputForm outputForm(std::string_view value, FormatKind designation, bool unquoted) {

@@ -166,8 +166,7 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.format = CompiledFormat(cells.format);
         row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
-        // The in-place forms write quotes around the value as it is: classic quoting only.
-        if (row.lineupError.ok() && dialect == core::CommaDialect::Classic) {
+        if (row.lineupError.ok()) {
             if (row.text.used() && row.text.merges() && kind == FormatKind::None &&
                 row.text.referencesWithin(tableSize))
                 row.quoted = Row::Quoted::Merge;
@@ -356,24 +355,31 @@ bool ReformatRun::convertRecord(std::string_view line) {
         if (row.lineupError.failed()) return fail(row.lineupError);
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step->kind, record_.unquoted(i))) {
-            // Written in place, in its quotes.
+            // Written in place, in its quotes (the standard dialect then doubles the quotes it
+            // holds, room claimed for that).
+            const bool standard = dialect_ == core::CommaDialect::Standard;
             if (row.quoted == Row::Quoted::Merge) {
                 // Values in the line lie in the splitter's copy, with its padding after them.
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
-                char* d = out.claim(row.text.mergedSize(field) + 3 + MergeText::kPadding);
+                const std::size_t size = row.text.mergedSize(field);
+                char* d = out.claim((standard ? 2 * size : size) + 3 + MergeText::kPadding);
                 *d++ = '"';
+                char* const begin = d;
                 d = row.text.writeMerged(d, field, inLine);
+                if (standard) d = core::doubleQuotesInPlace(begin, d);
                 *d++ = '"';
                 *d++ = ',';
                 out.commit(d);
             } else {
                 const std::string_view value = record_.value(row.field);
-                char* d = out.claim(value.size() + 3);
+                char* d = out.claim((standard ? 2 * value.size() : value.size()) + 3);
                 *d++ = '"';
+                char* const begin = d;
                 if (row.quoted == Row::Quoted::Upper)
                     for (const char c : value) *d++ = core::toUpperAscii(c);
                 else
                     for (const char c : value) *d++ = core::toLowerAscii(c);
+                if (standard) d = core::doubleQuotesInPlace(begin, d);
                 *d++ = '"';
                 *d++ = ',';
                 out.commit(d);

@@ -46,6 +46,27 @@ TEST(QuotingCli, EveryCommaSubcommandTakesTheDialect) {
               2);
 }
 
+// A quoted field still open at the end of the source ends each method as in the classic dialect.
+TEST(QuotingCli, AQuotedFieldOpenAtTheEndEndsEachMethodAsClassicDoes) {
+    TempDir dir;
+    const std::string layout = dir.write("layout.txt", "4,L\r\n10,L\r\n");
+    const std::string asc = dir.write("layout.asc", "1\t\t\r\n2\t\t\r\n");
+    const std::string input = "1,2\r\n3,\"open \"\"x\r\nmore\r\n";
+    for (const char* quoting : {"--quoting=classic", "--quoting=standard"}) {
+        const CliResult html = runCli({"csv2html", quoting, "-", "-"}, input);
+        EXPECT_EQ(html.exitCode, 0) << quoting;
+        EXPECT_NE(html.out.find("<TD>3</TD><TD>open \""), std::string::npos) << quoting;
+        const CliResult fixed = runCli({"csv2fixed", "--spec", layout, quoting, "-", "-"}, input);
+        EXPECT_EQ(fixed.exitCode, 1) << quoting;
+        EXPECT_EQ(fixed.out, "1   2         \r\n") << quoting;
+        EXPECT_NE(fixed.err.find("Input past end of file"), std::string::npos) << quoting;
+        const CliResult reformat = runCli({"reformat", "--spec", asc, quoting, "-", "-"}, input);
+        EXPECT_EQ(reformat.exitCode, 1) << quoting;
+        EXPECT_EQ(reformat.out, "1,2\r\n") << quoting;
+        EXPECT_NE(reformat.err.find("Input past end of file"), std::string::npos) << quoting;
+    }
+}
+
 TEST(QuotingCli, TheWritersDoubleQuotes) {
     const std::string line = "say \"hi\"\ta,b\r\n";
     EXPECT_EQ(runCli({"tab2csv", "--quoting=standard", "-", "-"}, line).out,

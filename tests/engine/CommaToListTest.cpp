@@ -13,13 +13,14 @@ namespace {
 using Lines = testing::LineList;
 
 // The whole source through a run, stepped to its end.
-std::string runOnFile(const std::string& input, bool compress, ListStep step) {
+std::string runOnFile(const std::string& input, bool compress, ListStep step,
+                      core::CommaDialect dialect = core::CommaDialect::Classic) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
     EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
     EXPECT_TRUE(destination.open(dir.file("out.txt")).ok());
-    const auto run = makeCommaToListRun(source, destination, compress, step);
+    const auto run = makeCommaToListRun(source, destination, compress, step, dialect);
     while (run->step()) {
     }
     destination.close();
@@ -89,6 +90,18 @@ TEST(CommaToList, FieldStepsStoppedMidRecordKeepOnlyTheRecordsBefore) {
     run.reset();
     destination.close();
     EXPECT_EQ(testing::readFile(dir.file("out.txt")), "a\r\nb\r\n\r\n");
+}
+
+// Standard quoting, a field per step as in the window and a record per step as on the command
+// line: the comma that ends a line lists one more (empty) field, doubled quotes are one.
+TEST(CommaToList, StandardQuotingInEitherStep) {
+    const std::string input = "a,\"b\"\"c\",\r\n\"d\ne\",\r\n";
+    for (const ListStep step : {ListStep::Field, ListStep::Record}) {
+        EXPECT_EQ(runOnFile(input, false, step, core::CommaDialect::Standard),
+                  "a\r\nb\"c\r\n\r\n\r\nd\ne\r\n\r\n\r\n");
+        EXPECT_EQ(runOnFile(input, true, step, core::CommaDialect::Standard),
+                  "a\r\nb\"c\r\n\r\nd\ne\r\n\r\n");
+    }
 }
 
 }  // namespace

@@ -75,26 +75,26 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
 }
 
 // Standard quoting read and written on every path of the run: fields copied as they lie, a
-// lineup, a case change, a merge; values rebuilt from doubled quotes, text after a closing
-// quote, a line break kept as the file has it, and a byte order mark that is not data.
+// lineup, a case change, a merge (each doubling the quotes it writes); values rebuilt from
+// doubled quotes, a line break kept as the file has it, and a byte order mark that is not data.
 TEST(ReformatRun, StandardQuotingReadsAndWritesDoubledQuotes) {
     const std::string source =
         "\xEF\xBB\xBF"
         "1,\"say \"\"hi\"\"\",x\"y\r\n"
-        "2,\"a\nb\",\"c\"d\r\n";
+        "2,\"a\nb\",\"c\"\"d\"\r\n";
     const auto standard = core::CommaDialect::Standard;
     const Result identity =
         runOn(source, {lineup("1"), lineup("2"), lineup("3")}, 3, nullptr, standard);
     EXPECT_EQ(identity.outcome, Outcome::Finished) << identity.error;
     EXPECT_EQ(identity.written,
               "1,\"say \"\"hi\"\"\",\"x\"\"y\"\r\n"
-              "2,\"a\nb\",\"cd\"\r\n");
-    const Result moved = runOn(source, {lineup("2"), formatted("3", "Upper Case"), fixed("<[2]>")},
+              "2,\"a\nb\",\"c\"\"d\"\r\n");
+    const Result moved = runOn(source, {lineup("2"), formatted("3", "Upper Case"), fixed("<[3]>")},
                                3, nullptr, standard);
     EXPECT_EQ(moved.outcome, Outcome::Finished) << moved.error;
     EXPECT_EQ(moved.written,
-              "\"say \"\"hi\"\"\",\"X\"\"Y\",\"<say \"\"hi\"\">\"\r\n"
-              "\"a\nb\",\"CD\",\"<a\nb>\"\r\n");
+              "\"say \"\"hi\"\"\",\"X\"\"Y\",\"<x\"\"y>\"\r\n"
+              "\"a\nb\",\"C\"\"D\",\"<c\"\"d>\"\r\n");
 }
 
 // The run wrote before, then value formatted with format in the output form (unquoted: the

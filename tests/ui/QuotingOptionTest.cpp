@@ -1,9 +1,12 @@
 // Options > Standard CSV quoting: off in a fresh store, remembered from one start of the main
-// window to the next, and read by the windows when a run starts.
+// window to the next, and read by the windows: the HTML rows and the reformatter (its sampling
+// and its run) read doubled quotes once it is on.
 #include <QAction>
+#include <QTableWidget>
 #include <cstdlib>
 
 #include "app/MainWindow.h"
+#include "reformat/AsciiformWindow.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
@@ -60,6 +63,21 @@ class QuotingOptionTest : public QObject {
         option()->trigger();
         QCOMPARE(runOnce("standard.htm"),
                  std::string("<TR>\r\n\t<TD>1</TD><TD>ha \"ha\"</TD>\r\n</TR>\r\n"));
+    }
+
+    void theReformatterSamplesAndRunsInTheStandardDialect() {
+        option()->trigger();
+        const std::string source = home_->write("in.csv", "1,\"ha \"\"ha\"\"\"\r\n");
+        auto* reformatter =
+            qobject_cast<reformat::AsciiformWindow*>(window_->showMethodWindow("Asciiform"));
+        QVERIFY(reformatter);
+        services_->fake.files.push_back(q(source));
+        reformatter->findChild<QAction*>("mnuAscii")->trigger();
+        const auto* grid = reformatter->findChild<QTableWidget*>("Thegrid");
+        QCOMPARE(grid->item(1, 1)->text(), QString("ha \"ha\""));
+        click(reformatter, "OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!reformatter->isRunning(), 60000);
+        QCOMPARE(readFile(home_->file("TEMP.TXT")), std::string("1,\"ha \"\"ha\"\"\"\r\n"));
     }
 };
 

@@ -52,7 +52,10 @@ void FixedToComma::write(std::string_view line, core::OutBuffer& out) const {
 }
 
 void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
-    if (dialect_ == core::CommaDialect::Standard)
+    // A line without a quote or a comma gives the same bytes in both dialects (it holds no CR
+    // or LF either): the per-field tests are for the others.
+    if (dialect_ == core::CommaDialect::Standard && !line.empty() &&
+        (std::memchr(line.data(), '"', line.size()) || std::memchr(line.data(), ',', line.size())))
         write<core::CommaDialect::Standard>(line, out);
     else
         write<core::CommaDialect::Classic>(line, out);
