@@ -1,6 +1,7 @@
 #include "app/AppValues.h"
 
 #include "core/ProgramDir.h"
+#include "core/Version.h"
 
 namespace quillex::app {
 namespace {
@@ -8,10 +9,10 @@ AppValues values;
 }
 
 void initAppValues() {
-    values.appVersionText = QStringLiteral("Quillex v1.7b");
-    values.appDateText = QStringLiteral("(09-July-96)");
+    values.appVersionText = QString::fromLatin1(core::kAppVersionText);
+    values.appDateText = QString::fromLatin1(core::kAppDateText);
     values.programDir = QString::fromStdString(core::programDir());
-    values.helpFile = values.programDir + QString::fromStdString(core::programBaseName()) + ".hlp";
+    values.helpFile = QString::fromStdString(core::helpFilePath());
 }
 
 const AppValues& appValues() {

@@ -7,8 +7,8 @@ namespace quillex::app {
 struct AppValues {
     QString appVersionText;  // "Quillex v1.7b"
     QString appDateText;     // "(09-July-96)"
-    QString programDir;      // the program's directory, ending in "/"
-    QString helpFile;        // programDir + the program's base name + ".hlp"
+    QString programDir;      // the folder of Formats.txt and the work files, ending in "/"
+    QString helpFile;        // the program's base name + ".hlp", where it was found
 };
 
 // Sets the values (idempotent); the start-up step of the main window calls it.

@@ -12,8 +12,10 @@
 
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
+#include "app/ApplicationIcon.h"
 #include "app/HelpViewer.h"
 #include "app/SupportWindow.h"
+#include "core/Version.h"
 #include "ui/FrameParts.h"
 #include "ui/Services.h"
 #include "ui/Settings.h"
@@ -50,7 +52,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppValues();
     appProgram().setMainWindow(this);
     setObjectName("MDIForm1");
-    setWindowTitle(QStringLiteral("Quillex  "));
+    setWindowTitle(QString::fromLatin1(core::kMainCaption));
+    QApplication::setWindowIcon(applicationIcon());
     mdi_ = new QMdiArea;
     mdi_->setObjectName("MDIClient");
     setCentralWidget(mdi_);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/Progress.h"
 #include "core/Interrupt.h"
 
 namespace quillex::cli {
@@ -16,6 +17,17 @@ volatile std::sig_atomic_t interruptSeen = 0;
 
 void onInterrupt(int) {
     interruptSeen = 1;
+}
+
+// The source and destination of the run, as messages name them.
+std::string& openedSource() {
+    static std::string name;
+    return name;
+}
+
+std::string& openedDestination() {
+    static std::string name;
+    return name;
 }
 
 std::vector<Subcommand>& table() {
@@ -34,6 +46,12 @@ const std::vector<Subcommand>& subcommands() {
     return table();
 }
 
+const Subcommand* findSubcommand(std::string_view name) {
+    for (const Subcommand& sub : table())
+        if (name == sub.name) return &sub;
+    return nullptr;
+}
+
 void message(std::string_view text) {
     std::string line = "quillex-cli: ";
     line.append(text);
@@ -47,40 +65,37 @@ int usageError(const Subcommand& subcommand, std::string_view text) {
     return kUsage;
 }
 
-Arguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
-                         const std::set<std::string>& valued) {
-    Arguments parsed;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.rfind("--", 0) != 0) {
-            parsed.positional.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help") {
-            parsed.help = true;
-        } else if (flags.count(arg)) {
-            parsed.flags.insert(arg);
-        } else if (const std::size_t equals = arg.find('=');
-                   equals != std::string::npos && valued.count(arg.substr(0, equals))) {
-            parsed.values[arg.substr(0, equals)] = arg.substr(equals + 1);
-        } else if (valued.count(arg)) {
-            if (i + 1 >= args.size()) {
-                parsed.error = arg + " needs a value";
-                return parsed;
-            }
-            parsed.values[arg] = args[++i];
-        } else {
-            parsed.error = "unknown option " + arg;
-            return parsed;
-        }
-    }
-    return parsed;
+std::vector<Option> allOptions(const Subcommand& subcommand) {
+    std::vector<Option> all = subcommand.options;
+    all.push_back(kHelpOption);
+    all.push_back(kVersionOption);
+    return all;
+}
+
+std::string helpText(const Subcommand& subcommand) {
+    return std::string("Usage: quillex-cli ") + subcommand.name + " " + subcommand.synopsis + "\n" +
+           subcommand.description + "\n" + optionsHelp(allOptions(subcommand));
+}
+
+std::string sourceName(const std::string& path) {
+    return path == "-" ? "standard input" : path;
+}
+
+void nameSource(const std::string& path) {
+    openedSource() = sourceName(path);
+}
+
+void nameDestination(const std::string& path) {
+    openedDestination() = path == "-" ? "standard output" : path;
+}
+
+void dataMessage(std::uint64_t line, std::string_view text) {
+    message(openedSource() + ": line " + std::to_string(line) + ": " + std::string(text));
 }
 
 bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error) {
     dialect = core::CommaDialect::Classic;
-    const auto given = args.values.find(kQuotingOption);
+    const auto given = args.values.find(std::string("--") + kQuotingOption.name);
     if (given == args.values.end()) return true;
     if (const auto named = core::commaDialectNamed(given->second)) {
         dialect = *named;
@@ -91,6 +106,7 @@ bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::strin
 }
 
 int openSource(const std::string& path, core::LineReader& source) {
+    nameSource(path);
     if (path == "-") {
         source.attach(STDIN_FILENO);
         return kSuccess;
@@ -103,6 +119,7 @@ int openSource(const std::string& path, core::LineReader& source) {
 }
 
 int openDestination(const std::string& path, bool append, core::AppendWriter& destination) {
+    nameDestination(path);
     if (path == "-") {
         destination.attach(STDOUT_FILENO);
         return kSuccess;
@@ -139,21 +156,17 @@ bool interrupted() {
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
     using namespace std::chrono;
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
     std::uint64_t records = 0;
     bool finished = false;
-    auto lastShown = steady_clock::now();
-    while (!finished && !interrupted()) {
-        const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
-        records += outcome.steps;
-        finished = outcome.finished;
-        if (showProgress && steady_clock::now() - lastShown > milliseconds(200)) {
-            std::fprintf(stderr, "\rquillex-cli: %llu records", (unsigned long long)records);
-            lastShown = steady_clock::now();
+    {
+        Progress progress;
+        while (!finished && !interrupted()) {
+            const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
+            records += outcome.steps;
+            finished = outcome.finished;
+            progress.update(records, source.position(), source.sizeAtOpen());
         }
     }
-    if (showProgress)
-        std::fprintf(stderr, "\rquillex-cli: %llu records\n", (unsigned long long)records);
     destination.close();
     source.close();
     if (interrupted()) {
@@ -161,11 +174,11 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         return kInterrupted;
     }
     if (const core::Error& error = destination.error(); error.failed()) {
-        message(error.text);
+        message(openedDestination() + ": " + error.text);
         return kDataStopped;
     }
     if (const core::Error& error = source.error(); error.failed()) {
-        message(error.text);
+        message(openedSource() + ": " + error.text);
         return kDataStopped;
     }
     return kSuccess;

@@ -2,13 +2,12 @@
 // What every quillex-cli subcommand shares: registration, argument parsing, opening SOURCE and
 // DEST the same way, driving a run to its end with progress and Ctrl+C, and the exit codes.
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/FrameChecks.h"
+#include "cli/Options.h"
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
@@ -21,34 +20,39 @@ enum ExitCode : int { kSuccess = 0, kDataStopped = 1, kUsage = 2, kInterrupted =
 
 struct Subcommand {
     const char* name;
-    const char* summary;  // one line for the tool's --help
-    const char* usage;    // the subcommand's --help text
-    int (*run)(const std::vector<std::string>& args);
+    const char* summary;      // one line for the tool's --help
+    const char* synopsis;     // what follows the name on the usage line: "[OPTIONS] SOURCE DEST"
+    const char* description;  // the paragraphs of its --help after the usage line
+    std::vector<Option> options;  // its own, in the order --help lists them
+    int (*run)(const Arguments& args);
 };
 
 bool registerSubcommand(const Subcommand& subcommand);
 const std::vector<Subcommand>& subcommands();
+const Subcommand* findSubcommand(std::string_view name);
 
 // "quillex-cli: " + text on standard error.
 void message(std::string_view text);
 // A usage error: the message, a pointer to --help, and kUsage.
 int usageError(const Subcommand& subcommand, std::string_view text);
 
-// Options are "--name" flags and "--name VALUE" (or "--name=VALUE") pairs; everything else (and
-// "-") is positional.
-struct Arguments {
-    std::set<std::string> flags;
-    std::map<std::string, std::string> values;
-    std::vector<std::string> positional;
-    bool help = false;
-    std::string error;  // set when the arguments could not be parsed
-};
-Arguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
-                         const std::set<std::string>& valued);
+// The subcommand's options and the common ones (--help, --version), in help order.
+std::vector<Option> allOptions(const Subcommand& subcommand);
+// The subcommand's --help: usage line, description, "Options:" block.
+std::string helpText(const Subcommand& subcommand);
+
+// How a source is named in messages: its path, or "standard input" for "-".
+std::string sourceName(const std::string& path);
+// Name the run's source and destination for the messages about them (openSource and
+// openDestination do this themselves).
+void nameSource(const std::string& path);
+void nameDestination(const std::string& path);
+// A message about the data: "SOURCE: line N: text", N the source line (from 1) where the
+// record starts.
+void dataMessage(std::uint64_t line, std::string_view text);
 
 // "--quoting=classic|standard", taken by every subcommand that reads or writes comma-delimited
-// data: put kQuotingOption among its valued options and read it with commaDialect.
-inline const std::string kQuotingOption = "--quoting";
+// data: put kQuotingOption among its options and read it with commaDialect.
 // The dialect the arguments ask for (classic when not given); false for any other value, with
 // the usage error's text in error.
 bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error);

@@ -10,22 +10,27 @@
 namespace quillex::cli {
 namespace {
 
-int runCombineFiles(const std::vector<std::string>& args);
+int runCombineFiles(const Arguments& args);
 
 const Subcommand kCombineFiles{
-    "combine-files", "whole files appended to the work file",
-    "Usage: quillex-cli combine-files [--append] [--workfile PATH] FILE...\n"
+    "combine-files",
+    "whole files appended to the work file",
+    "[OPTIONS] FILE...",
     "Appends the whole content of each FILE, in the order given, to the work file, each\n"
     "followed by CR LF; the work file is created when missing and never truncated. A work\n"
     "file that is not empty needs --append (checked once, before the first FILE).\n"
-    "The default work file is WORKFILE.TXT in the program folder ($QUILLEX_HOME when set).\n"
+    "The default work file is WORKFILE.TXT in the work folder (see --version).\n"
     "- as FILE reads standard input, as PATH writes standard output. Stops at the first\n"
     "file that fails: the files before it stay appended.\n",
+    {kAppendOption,
+     {.name = "workfile",
+      .shortName = 'w',
+      .valueName = "PATH",
+      .help = "append to PATH instead of WORKFILE.TXT",
+      .fileValue = true}},
     runCombineFiles};
 
-int runCombineFiles(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--workfile"});
-    if (!args.error.empty()) return usageError(kCombineFiles, args.error);
+int runCombineFiles(const Arguments& args) {
     if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
     const auto given = args.values.find("--workfile");
     const std::string workFile =

@@ -11,14 +11,20 @@
 namespace quillex::cli {
 namespace {
 
-int runCombineRecords(const std::vector<std::string>& args);
+int runCombineRecords(const Arguments& args);
 
 const Subcommand kCombineRecords{
-    "combine-records", "every N lines joined into one record",
-    "Usage: quillex-cli combine-records --count N [--append] SOURCE DEST\n"
+    "combine-records",
+    "every N lines joined into one record",
+    "--count=N [OPTIONS] SOURCE DEST",
     "Joins every N consecutive lines of SOURCE (N a whole number of at least 1) into one\n"
     "record, the lines separated by single commas, nothing added or removed. A last group\n"
     "with fewer lines is written as it is; with N = 1 DEST gets a copy of the lines.\n",
+    {{.name = "count",
+      .shortName = 'n',
+      .valueName = "N",
+      .help = "how many lines make one record, at least 1 (required)"},
+     kAppendOption},
     runCombineRecords};
 
 // A whole number of at least 1, digits only; 0 otherwise.
@@ -30,9 +36,7 @@ std::uint64_t parseCount(const std::string& text) {
     return value;
 }
 
-int runCombineRecords(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--count"});
-    if (!args.error.empty()) return usageError(kCombineRecords, args.error);
+int runCombineRecords(const Arguments& args) {
     const auto given = args.values.find("--count");
     if (given == args.values.end()) return usageError(kCombineRecords, "--count N is required");
     const std::uint64_t count = parseCount(given->second);

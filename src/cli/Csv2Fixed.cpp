@@ -8,19 +8,21 @@
 namespace quillex::cli {
 namespace {
 
-int runCsv2Fixed(const std::vector<std::string>& args);
+int runCsv2Fixed(const Arguments& args);
 
 const Subcommand kCsv2Fixed{
-    "csv2fixed", "comma-delimited to fixed-width",
-    "Usage: quillex-cli csv2fixed --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST\n"
+    "csv2fixed",
+    "comma-delimited to fixed-width",
+    "--spec=FILE [OPTIONS] SOURCE DEST",
     "Writes each comma-delimited record of SOURCE as a fixed-width line. FILE has one line\n"
     "per field, \"width,flag\": the field is cut or filled to width characters; flag L aligns\n"
     "left, R right with spaces, Z right with zeros. A record with more fields than FILE has\n"
     "lines stops the run (\"Incompatible field count.\", exit 1).\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
+    {kSpecOption, kQuotingOption, kAppendOption},
     runCsv2Fixed};
 
-int runCsv2Fixed(const std::vector<std::string>& args) {
+int runCsv2Fixed(const Arguments& args) {
     LayoutRunFiles files;
     if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
                                     convert::kCommaToFixedOpenOrder))
@@ -29,7 +31,7 @@ int runCsv2Fixed(const std::vector<std::string>& args) {
                                  files.dialect);
     const int code = driveRun(run, files.source, files.destination);
     if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
-        message(run.faultText());
+        dataMessage(run.recordLine(), run.faultText());
         return kDataStopped;
     }
     return code;

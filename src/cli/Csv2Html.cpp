@@ -7,21 +7,21 @@
 namespace quillex::cli {
 namespace {
 
-int runCsv2Html(const std::vector<std::string>& args);
+int runCsv2Html(const Arguments& args);
 
 const Subcommand kCsv2Html{
-    "csv2html", "comma-delimited to HTML table rows",
-    "Usage: quillex-cli csv2html [--quoting=classic|standard] [--append] SOURCE DEST\n"
+    "csv2html",
+    "comma-delimited to HTML table rows",
+    "[OPTIONS] SOURCE DEST",
     "Writes each comma-delimited record of SOURCE as an HTML table row: \"<TR>\", a line of\n"
     "<TD>field</TD> cells after a tab, \"</TR>\", each on its own line. A field that begins with\n"
     "a double quote runs to a quote followed by a comma or ending the line, and may go on over\n"
     "line ends. Field text is copied unescaped.\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
+    {kQuotingOption, kAppendOption},
     runCsv2Html};
 
-int runCsv2Html(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {kQuotingOption});
-    if (!args.error.empty()) return usageError(kCsv2Html, args.error);
+int runCsv2Html(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2Html, error);
     return runSourceToDestination(kCsv2Html, args, [dialect](auto& source, auto& destination) {

@@ -8,22 +8,23 @@
 namespace quillex::cli {
 namespace {
 
-int runCsv2List(const std::vector<std::string>& args);
+int runCsv2List(const Arguments& args);
 
 const Subcommand kCsv2List{
-    "csv2list", "comma-delimited to a vertical listing",
-    "Usage: quillex-cli csv2list [--no-compress] [--quoting=classic|standard] [--append] SOURCE\n"
-    "       DEST\n"
+    "csv2list",
+    "comma-delimited to a vertical listing",
+    "[OPTIONS] SOURCE DEST",
     "Writes every field of each comma-delimited record of SOURCE on a line of its own and an\n"
     "empty line after the record. Each source line loses its leading and trailing spaces\n"
     "before it is split. Empty fields are left out (a record without any field writes\n"
     "nothing); --no-compress lists them as empty lines.\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
+    {{.name = "no-compress", .help = "list empty fields as empty lines"},
+     kQuotingOption,
+     kAppendOption},
     runCsv2List};
 
-int runCsv2List(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append", "--no-compress"}, {kQuotingOption});
-    if (!args.error.empty()) return usageError(kCsv2List, args.error);
+int runCsv2List(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2List, error);
     const bool compress = args.flags.count("--no-compress") == 0;

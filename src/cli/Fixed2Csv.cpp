@@ -7,18 +7,20 @@
 namespace quillex::cli {
 namespace {
 
-int runFixed2Csv(const std::vector<std::string>& args);
+int runFixed2Csv(const Arguments& args);
 
 const Subcommand kFixed2Csv{
-    "fixed2csv", "fixed-width to comma-delimited",
-    "Usage: quillex-cli fixed2csv --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST\n"
+    "fixed2csv",
+    "fixed-width to comma-delimited",
+    "--spec=FILE [OPTIONS] SOURCE DEST",
     "Writes each fixed-width line of SOURCE as a comma-delimited record. FILE has one field\n"
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
     "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
     "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
+    {kSpecOption, kQuotingOption, kAppendOption},
     runFixed2Csv};
 
-int runFixed2Csv(const std::vector<std::string>& args) {
+int runFixed2Csv(const Arguments& args) {
     LayoutRunFiles files;
     if (int code = prepareLayoutRun(kFixed2Csv, args, convert::LayoutSyntax::Extraction, files))
         return code;

@@ -50,7 +50,7 @@ int checkSourceAndDestination(const std::string& source, const std::string& dest
 
 int checkAppend(const std::string& destination, bool append) {
     if (append || destination == "-" || core::fileSize(destination) <= 0) return kSuccess;
-    message(destination + ": Destionation file is not empty.  Give --append to append to it.");
+    message(destination + ": Destination file is not empty; give --append (-a) to append to it.");
     return kUsage;
 }
 

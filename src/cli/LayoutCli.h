@@ -20,15 +20,9 @@ struct LayoutRunFiles {
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
 // the exit code (the message is already on standard error).
-inline int prepareLayoutRun(const Subcommand& self, const std::vector<std::string>& rawArgs,
+inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
-    const bool commaData = syntax != convert::LayoutSyntax::Restructuring;
-    const Arguments args =
-        parseArguments(rawArgs, {"--append"},
-                       commaData ? std::set<std::string>{"--spec", kQuotingOption}
-                                 : std::set<std::string>{"--spec"});
-    if (!args.error.empty()) return usageError(self, args.error);
     if (std::string error; !commaDialect(args, files.dialect, error))
         return usageError(self, error);
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");

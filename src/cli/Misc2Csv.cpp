@@ -9,22 +9,26 @@
 namespace quillex::cli {
 namespace {
 
-int runMisc2Csv(const std::vector<std::string>& args);
+int runMisc2Csv(const Arguments& args);
 
 const Subcommand kMisc2Csv{
-    "misc2csv", "lines with any delimiter to comma-delimited",
-    "Usage: quillex-cli misc2csv --delimiter TEXT [--quoting=classic|standard] [--append] SOURCE\n"
-    "       DEST\n"
+    "misc2csv",
+    "lines with any delimiter to comma-delimited",
+    "--delimiter=TEXT [OPTIONS] SOURCE DEST",
     "Writes each line of SOURCE as one comma-delimited record: the line in double quotes,\n"
     "every occurrence of TEXT (one or more characters; exactly \"Tab\" is the tab character)\n"
     "replaced by \",\". An empty line gives \"\"; an empty field at either end is kept.\n"
     "A delimiter with spaces is used as given.\n"
     "With --quoting=standard a quote of the line is written doubled.\n",
+    {{.name = "delimiter",
+      .shortName = 'd',
+      .valueName = "TEXT",
+      .help = "the delimiter, one or more characters; Tab for a tab (required)"},
+     kQuotingOption,
+     kAppendOption},
     runMisc2Csv};
 
-int runMisc2Csv(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--delimiter", kQuotingOption});
-    if (!args.error.empty()) return usageError(kMisc2Csv, args.error);
+int runMisc2Csv(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kMisc2Csv, error);
     const auto given = args.values.find("--delimiter");

@@ -15,37 +15,48 @@
 namespace quillex::cli {
 namespace {
 
-int runReformat(const std::vector<std::string>& args);
+int runReformat(const Arguments& args);
 
 const Subcommand kReformat{
-    "reformat", "comma-delimited through a reformatter layout (.asc)",
-    "Usage: quillex-cli reformat --spec FILE.asc [--quoting=classic|standard] [--append] SOURCE\n"
-    "       [DEST]\n"
+    "reformat",
+    "comma-delimited through a reformatter layout (.asc)",
+    "--spec=FILE.asc [OPTIONS] SOURCE [DEST]",
     "Rebuilds each record of the comma-delimited SOURCE as the layout file FILE.asc says: one\n"
     "output field per layout line, from the source field its lineup names (or the field at\n"
     "its own position), or from its fixed text with [n] field references, passed through its\n"
     "format. The first record of SOURCE gives the field count N, as when the source is opened\n"
     "in the reformatter window: layout lines beyond line N + 19 are ignored, and lines 1 to N\n"
     "that the layout does not have keep their own field.\n"
-    "Without DEST the records are appended to the work file TEMP.TXT in the program's folder\n"
-    "(QUILLEX_HOME when set). A DEST or work file that is not empty needs --append.\n"
+    "Without DEST the records are appended to the work file TEMP.TXT in the work folder (see\n"
+    "--version). A DEST or work file that is not empty needs --append.\n"
     "\"Error in\" messages are shown and the run goes on; any other error in the data ends the\n"
     "run with exit status 1, the records before it kept.\n"
     "--quoting=standard reads and writes standard CSV (RFC 4180): a quote inside a quoted field\n"
     "is doubled.\n",
+    {{.name = "spec",
+      .shortName = 's',
+      .valueName = "FILE.asc",
+      .help = "the reformatter layout file (required)",
+      .fileValue = true},
+     kQuotingOption,
+     kAppendOption},
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
 // run between records), messages go to stderr.
 struct StderrCallbacks final : reformat::RunCallbacks {
+    const reformat::ReformatRun* run = nullptr;
     bool confirmAbort() override { return true; }
-    void showMessage(const std::string& text) override { message(text); }
+    void showMessage(const std::string& text) override {
+        dataMessage(run ? run->recordLine() : 0, text);
+    }
 };
 
 // The reformatter reports a source or work file that cannot be opened with the system's own
 // text, as its window does.
 int openReformatSource(const std::string& path, core::LineReader& source) {
     if (path == "-") return openSource(path, source);
+    nameSource(path);
     if (const core::Error error = source.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
@@ -54,6 +65,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 }
 
 int openWorkFile(const std::string& path, core::AppendWriter& destination) {
+    nameDestination(path);
     if (const core::Error error = destination.open(path); error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
@@ -61,9 +73,7 @@ int openWorkFile(const std::string& path, core::AppendWriter& destination) {
     return kSuccess;
 }
 
-int runReformat(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {"--spec", kQuotingOption});
-    if (!args.error.empty()) return usageError(kReformat, args.error);
+int runReformat(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kReformat, error);
     const auto spec = args.values.find("--spec");
@@ -123,6 +133,7 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     StderrCallbacks callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
                               callbacks, dialect);
+    callbacks.run = &run;
     run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
     // A read or write failure is reported by driveRun; the run's own ending comes next, even
     // when Ctrl+C was pressed in the same slice.
@@ -130,7 +141,7 @@ int runReformat(const std::vector<std::string>& rawArgs) {
     if (code == kDataStopped) return code;
     switch (run.outcome()) {
         case reformat::ReformatRun::Outcome::Failed:
-            message(run.error().text);
+            dataMessage(run.recordLine(), run.error().text);
             return kDataStopped;
         case reformat::ReformatRun::Outcome::NonNumeric:
             return kDataStopped;

@@ -7,18 +7,20 @@
 namespace quillex::cli {
 namespace {
 
-int runRestructure(const std::vector<std::string>& args);
+int runRestructure(const Arguments& args);
 
 const Subcommand kRestructure{
-    "restructure", "fixed-width to another fixed-width layout",
-    "Usage: quillex-cli restructure --spec FILE [--append] SOURCE DEST\n"
+    "restructure",
+    "fixed-width to another fixed-width layout",
+    "--spec=FILE [OPTIONS] SOURCE DEST",
     "Rewrites each fixed-width line of SOURCE. FILE has one output field per line,\n"
     "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
     "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
     "is written whole.\n",
+    {kSpecOption, kAppendOption},
     runRestructure};
 
-int runRestructure(const std::vector<std::string>& args) {
+int runRestructure(const Arguments& args) {
     LayoutRunFiles files;
     if (int code =
             prepareLayoutRun(kRestructure, args, convert::LayoutSyntax::Restructuring, files))

@@ -7,19 +7,19 @@
 namespace quillex::cli {
 namespace {
 
-int runTab2Csv(const std::vector<std::string>& args);
+int runTab2Csv(const Arguments& args);
 
 const Subcommand kTab2Csv{
-    "tab2csv", "tab-separated to comma-delimited",
-    "Usage: quillex-cli tab2csv [--quoting=classic|standard] [--append] SOURCE DEST\n"
+    "tab2csv",
+    "tab-separated to comma-delimited",
+    "[OPTIONS] SOURCE DEST",
     "Writes each tab-separated line of SOURCE as a comma-delimited record, every field in\n"
     "double quotes; a tab that ends the line adds no empty field.\n"
     "With --quoting=standard a quote inside a field is written doubled.\n",
+    {kQuotingOption, kAppendOption},
     runTab2Csv};
 
-int runTab2Csv(const std::vector<std::string>& rawArgs) {
-    const Arguments args = parseArguments(rawArgs, {"--append"}, {kQuotingOption});
-    if (!args.error.empty()) return usageError(kTab2Csv, args.error);
+int runTab2Csv(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kTab2Csv, error);
     return runSourceToDestination(kTab2Csv, args, [dialect](auto& source, auto& destination) {

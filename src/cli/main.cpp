@@ -4,45 +4,116 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Completion.h"
+#include "core/VersionReport.h"
 
 namespace {
 
+using namespace quillex::cli;
+
+constexpr char kToolUsage[] = "Usage: quillex-cli METHOD [OPTIONS] SOURCE DEST\n";
+
+const std::vector<Option>& toolOptions() {
+    static const std::vector<Option> options{
+        {.name = "help", .shortName = 'h', .help = "show this help and exit"},
+        {.name = "version",
+         .shortName = 'V',
+         .help = "show the version and the folders in use, and exit"},
+        {.name = "completion",
+         .valueName = "SHELL",
+         .help = "print the completion script for SHELL (bash or zsh)"},
+    };
+    return options;
+}
+
 void printToolHelp() {
-    std::printf(
-        "Usage: quillex-cli METHOD [OPTIONS] SOURCE DEST\n"
+    std::string text = kToolUsage;
+    text +=
         "Converts a text data file from one record layout into another, with the same\n"
-        "output, byte for byte, as the Quillex desktop program.\n\n"
-        "  -            as SOURCE reads standard input, as DEST writes standard output\n"
-        "  --append     append to a DEST that is not empty (refused otherwise)\n"
-        "  --help       this text, or a method's own help after the method's name\n\n"
-        "Exit status: 0 success, 1 the data stopped the run part-way, 2 bad usage or input\n"
-        "that stopped the run before anything was written, 130 interrupted.\n\n"
-        "Methods:\n");
-    for (const auto& sub : quillex::cli::subcommands())
-        std::printf("  %-18s %s\n", sub.name, sub.summary);
+        "output, byte for byte, as the Quillex desktop program. \"quillex-cli METHOD --help\"\n"
+        "shows a method's own options.\n\n"
+        "Methods:\n";
+    for (const Subcommand& sub : subcommands()) {
+        const std::string name = sub.name;
+        text += "  " + name + std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') +
+                sub.summary + "\n";
+    }
+    text.append("\n").append(optionsHelp(toolOptions()));
+    text +=
+        "\n"
+        "- as SOURCE reads standard input, as DEST writes standard output. A DEST that is not\n"
+        "empty is refused unless --append (-a) is given. \"--\" ends the options.\n\n"
+        "Messages about the data name the source and the line where the record starts.\n"
+        "On a terminal, a progress line shows how far the run has come.\n\n"
+        "Exit status:\n"
+        "  0    success\n"
+        "  1    the data stopped the run part-way; the records before it are kept\n"
+        "  2    bad usage, or input that stopped the run before anything was written\n"
+        "  130  interrupted with Ctrl+C, after flushing what was converted\n\n"
+        "Environment:\n"
+        "  QUILLEX_HOME   the folder of the work files (TEMP.TXT, WORKFILE.TXT); by default\n"
+        "                 the program's folder, or ~/.local/share/quillex for an installed copy\n"
+        "  XDG_DATA_HOME  the base of that default folder (~/.local/share when unset)\n\n"
+        "Examples:\n"
+        "  quillex-cli tab2csv people.tsv people.csv\n"
+        "  quillex-cli fixed2csv -s layout.txt --append ledger.txt ledger.csv\n"
+        "  quillex-cli combine-records --count=3 - - < labels.txt > records.csv\n";
+    std::fputs(text.c_str(), stdout);
+}
+
+// Tool-level options: those before any method.
+int runToolOptions(const std::vector<std::string>& args) {
+    const Arguments parsed = parseArguments(args, toolOptions());
+    if (!parsed.error.empty()) {
+        message(parsed.error + " (see: quillex-cli --help)");
+        return kUsage;
+    }
+    if (parsed.help) {
+        printToolHelp();
+        return kSuccess;
+    }
+    if (parsed.version) {
+        std::fputs(quillex::core::versionReport("quillex-cli", false).c_str(), stdout);
+        return kSuccess;
+    }
+    if (const auto shell = parsed.values.find("--completion"); shell != parsed.values.end()) {
+        const std::string script = completionScript(shell->second, toolOptions());
+        if (script.empty()) {
+            message("no completion for shell '" + shell->second + "' (bash or zsh)");
+            return kUsage;
+        }
+        std::fputs(script.c_str(), stdout);
+        return kSuccess;
+    }
+    message("expected a METHOD (see: quillex-cli --help)");
+    return kUsage;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    using namespace quillex::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        printToolHelp();
-        return args.empty() ? kUsage : kSuccess;
+    if (args.empty()) {
+        std::fprintf(stderr, "%sTry 'quillex-cli --help' for more information.\n", kToolUsage);
+        return kUsage;
     }
-    for (const Subcommand& sub : subcommands()) {
-        if (args[0] != sub.name) continue;
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        for (const std::string& arg : rest) {
-            if (arg == "--help") {
-                std::fputs(sub.usage, stdout);
-                return kSuccess;
-            }
-        }
-        watchInterrupt();
-        return sub.run(rest);
+    if (args[0].size() > 1 && args[0][0] == '-') return runToolOptions(args);
+    const Subcommand* sub = findSubcommand(args[0]);
+    if (!sub) {
+        message("unknown method '" + args[0] + "' (see: quillex-cli --help)");
+        return kUsage;
     }
-    message("unknown method '" + args[0] + "' (see: quillex-cli --help)");
-    return kUsage;
+    const Arguments parsed =
+        parseArguments(std::vector<std::string>(args.begin() + 1, args.end()), allOptions(*sub));
+    if (!parsed.error.empty()) return usageError(*sub, parsed.error);
+    if (parsed.help) {
+        std::fputs(helpText(*sub).c_str(), stdout);
+        return kSuccess;
+    }
+    if (parsed.version) {
+        std::fputs(quillex::core::versionReport("quillex-cli", false).c_str(), stdout);
+        return kSuccess;
+    }
+    watchInterrupt();
+    return sub->run(parsed);
 }

@@ -207,10 +207,12 @@ bool ReformatRun::nextLine(std::string_view& line) {
     if (replayed_ < replay_.size()) {
         line = replay_[replayed_++];
         lastReplayed_ = true;
-        return true;
+    } else {
+        lastReplayed_ = false;
+        if (!source_.next(line)) return false;
     }
-    lastReplayed_ = false;
-    return source_.next(line);
+    ++linesRead_;
+    return true;
 }
 
 std::string_view ReformatRun::lineEnd() const {
@@ -242,6 +244,7 @@ bool ReformatRun::stepOnce() {
         outcome_ = Outcome::Finished;
         return false;
     }
+    recordLine_ = linesRead_;
     if (stopRequested_) {
         stopRequested_ = false;
         if (callbacks_.confirmAbort()) {

@@ -85,6 +85,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     Outcome outcome() const { return outcome_; }
     const core::Error& error() const { return error_; }
     std::uint64_t recordsWritten() const { return records_; }
+    // The source line (from 1) where the record being converted, or the last one, starts.
+    std::uint64_t recordLine() const { return recordLine_; }
     std::size_t rowCount() const;  // L
 
   private:
@@ -129,6 +131,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     std::string scratch_;          // the formats' working room
     std::size_t recordStart_ = 0;  // where the record being built begins in the buffer
     std::uint64_t records_ = 0;
+    std::uint64_t linesRead_ = 0;  // replayed lines included
+    std::uint64_t recordLine_ = 0;
     bool stopRequested_ = false;
     Outcome outcome_ = Outcome::Running;
     core::Error error_;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/Version.h"
+
 namespace quillex::ui {
 
 enum class Icon { None, Information, Question, Exclamation };
@@ -19,7 +21,7 @@ struct FileDialogState {
 };
 
 // The application title every message box and input box shows when given none.
-inline const QString kApplicationTitle = QStringLiteral("Quillex v1.7b");
+inline const QString kApplicationTitle = QString::fromLatin1(core::kAppVersionText);
 
 class Services {
   public:

@@ -20,7 +20,7 @@ TEST(CombineFilesCli, AppendsEachFileInTurnAsTheWindowDoes) {
     const std::string e = dir.write("e.txt", "");
     const CliResult refused = runCli({"combine-files", "--workfile", work, "-", e}, "in");
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
+    EXPECT_NE(refused.err.find("Destination file is not empty;"), std::string::npos);
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\n");
     EXPECT_EQ(runCli({"combine-files", "--append", "--workfile", work, "-", e}, "in").exitCode, 0);
     EXPECT_EQ(readFile(work), "A1\r\nA2\r\n\r\nB1\r\n\r\nin\r\n\r\n");

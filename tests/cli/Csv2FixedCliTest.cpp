@@ -43,11 +43,13 @@ TEST(Csv2FixedCli, AFaultInTheRecordsStopsWithTheRecordsBeforeIt) {
         runCli({"csv2fixed", "--spec", layout, "-", "-"}, "a,b\r\nc,d,e\r\nf\r\n");
     EXPECT_EQ(tooMany.exitCode, 1);
     EXPECT_EQ(tooMany.out, "a b \r\n");
-    EXPECT_EQ(tooMany.err, "quillex-cli: Incompatible field count.\n");
+    EXPECT_EQ(tooMany.err, "quillex-cli: standard input: line 2: Incompatible field count.\n");
 
     const CliResult open = runCli({"csv2fixed", "--spec", layout, "-", "-"}, "a\r\n\"b,\r\nc");
     EXPECT_EQ(open.exitCode, 1);
     EXPECT_EQ(open.out, "a \r\n");
+    // The record that starts on line 2 runs to the end of the source.
+    EXPECT_EQ(open.err, "quillex-cli: standard input: line 2: Input past end of file\n");
     EXPECT_NE(open.err.find("Input past end of file"), std::string::npos);
 
     const CliResult bad =

@@ -22,7 +22,7 @@ TEST(Csv2HtmlCli, WritesRowsAndAppendsOnlyWhenAsked) {
 
     const CliResult refused = runCli({"csv2html", source, dest});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
+    EXPECT_NE(refused.err.find("Destination file is not empty;"), std::string::npos);
     EXPECT_EQ(readFile(dest), kRows);
 
     EXPECT_EQ(runCli({"csv2html", "--append", source, dest}).exitCode, 0);
@@ -46,8 +46,9 @@ TEST(Csv2HtmlCli, StreamsOpenFieldAtTheEndAndFailures) {
     EXPECT_EQ(runCli({"csv2html", "--no-compress", "a", "b"}).exitCode, 2);
     const CliResult help = runCli({"csv2html", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("csv2html [--quoting=classic|standard] [--append] SOURCE DEST"),
-              std::string::npos);
+    EXPECT_NE(help.out.find("csv2html [OPTIONS] SOURCE DEST"), std::string::npos);
+    EXPECT_NE(help.out.find("-a, --append"), std::string::npos);
+    EXPECT_NE(help.out.find("--quoting=classic|standard"), std::string::npos);
 }
 
 }  // namespace

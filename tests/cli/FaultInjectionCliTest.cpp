@@ -141,7 +141,9 @@ TEST(FaultInjectionCli, EveryMethodKeepsTheRecordsBeforeAReadFaultAndExitsOne) {
         const std::string dest = dir.file("out.txt");
         const CliResult r = runWithReadFault(argsFor(m, dir, source, dest), source, faultOffset(m));
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find("quillex-cli: Input/output error\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("quillex-cli: " + source + ": Input/output error\n"),
+                  std::string::npos)
+            << r.err;
         // Whole records only: the line the fault cut is not converted as if it had ended there.
         EXPECT_EQ(readFile(dest), m.before);
     }
@@ -167,7 +169,8 @@ TEST(FaultInjectionCli, AReadFaultInsideAQuotedFieldOverLinesDropsThatRecord) {
         const std::string dest = dir.file("out.txt");
         const CliResult r = runWithReadFault(argsFor(m, dir, path, dest), path, inContinuation);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find("quillex-cli: Input/output error\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("quillex-cli: " + path + ": Input/output error\n"), std::string::npos)
+            << r.err;
         EXPECT_EQ(readFile(dest), written);
     }
 }
@@ -250,7 +253,7 @@ TEST(FaultInjectionCli, AFullDiskUnderTheLayoutMethodsExitsOneWithItsText) {
         TempDir dir;
         const CliResult r = runCli(argsFor(m, dir, dir.write("in.txt", m.source), "/dev/full"));
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_TRUE(mentions(r, "quillex-cli: No space left on device\n")) << r.err;
+        EXPECT_TRUE(mentions(r, "quillex-cli: /dev/full: No space left on device\n")) << r.err;
         EXPECT_EQ(r.err.find("Invalid"), std::string::npos) << r.err;
     }
 }
@@ -281,7 +284,9 @@ TEST(FaultInjectionCli, TheReformatWorkFileThatCannotBeCreatedOrWrittenIsReporte
     ScopedEnvironment home({{"QUILLEX_HOME", dir.file("full")}});
     const CliResult r = runCli({"reformat", "--spec", layout, source});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_TRUE(mentions(r, "quillex-cli: No space left on device\n")) << r.err;
+    EXPECT_TRUE(
+        mentions(r, "quillex-cli: " + dir.file("full") + "/TEMP.TXT: No space left on device\n"))
+        << r.err;
 }
 
 TEST(FaultInjectionCli, CombineFilesStopsAtAReadFaultKeepingWhatCameBefore) {

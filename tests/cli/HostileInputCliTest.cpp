@@ -123,7 +123,7 @@ TEST(HostileInputCli, ANonEmptyDestinationNeedsAppend) {
         const std::string dest = dir.write("out.txt", "old\r\n");
         const CliResult r = runCli(withoutAppend(m.args(dir, dir.write("in.txt", m.source), dest)));
         EXPECT_EQ(r.exitCode, 2) << m.name;
-        EXPECT_NE(r.err.find("Destionation file is not empty."), std::string::npos)
+        EXPECT_NE(r.err.find("Destination file is not empty;"), std::string::npos)
             << m.name << ": " << r.err;
         EXPECT_EQ(readFile(dest), "old\r\n") << m.name;
     }

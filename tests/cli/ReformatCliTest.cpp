@@ -80,7 +80,7 @@ TEST(ReformatCli, AppendsToTheWorkFileByDefault) {
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("TEMP.TXT: Destionation file is not empty."), std::string::npos)
+    EXPECT_NE(refused.err.find("TEMP.TXT: Destination file is not empty;"), std::string::npos)
         << refused.err;
     EXPECT_EQ(appended.exitCode, 0) << appended.err;
     EXPECT_EQ(appended.err, "");
@@ -109,23 +109,33 @@ TEST(ReformatCli, RunErrorsExitOneKeepingTheRecordsBefore) {
         runCli({"reformat", "--spec", fixture("swap.asc"), fixture("too-wide.csv"), dest});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(readFile(dest), "2,1\r\n4,3\r\n");
-    EXPECT_NE(r.err.find("quillex-cli: Subscript out of range"), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("quillex-cli: " + fixture("too-wide.csv") + ": line 3: Subscript out of range"),
+        std::string::npos)
+        << r.err;
 
     r = runCli({"reformat", "--spec", dir.write("num.asc", "1\t\tNumeric\r\n"), "-", "-"},
                "\"1\"\r\n\"one\"\r\n\"2\"\r\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "1\r\n");
-    EXPECT_NE(r.err.find("Non-numeric field in numeric designated field (one)"), std::string::npos);
+    EXPECT_NE(
+        r.err.find("standard input: line 2: Non-numeric field in numeric designated field (one)"),
+        std::string::npos)
+        << r.err;
 
     // "Error in" is shown and the run goes on; a mask position is digits, so hexadecimal is
-    // no position either.
+    // no position either. The message names the source and the record's line.
     for (const std::string mask : {"MASK=[0]", "MASK=[&H2]"}) {
         r = runCli({"reformat", "--spec", dir.write("mask.asc", "1\t\t" + mask + "\r\n"), "-", "-"},
                    "ab,1\r\ncd,2\r\n");
         EXPECT_EQ(r.exitCode, 0) << mask;
         EXPECT_EQ(r.out, ",1\r\n,2\r\n") << mask;
-        EXPECT_NE(r.err.find("quillex-cli: Error in ab\n"), std::string::npos) << mask;
-        EXPECT_NE(r.err.find("quillex-cli: Error in cd\n"), std::string::npos) << mask;
+        EXPECT_NE(r.err.find("quillex-cli: standard input: line 1: Error in ab\n"),
+                  std::string::npos)
+            << mask;
+        EXPECT_NE(r.err.find("quillex-cli: standard input: line 2: Error in cd\n"),
+                  std::string::npos)
+            << mask;
     }
 }
 

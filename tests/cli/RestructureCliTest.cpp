@@ -25,7 +25,7 @@ TEST(RestructureCli, ANonEmptyDestinationIsRefusedBeforeTheLayoutIsRead) {
     const CliResult refused =
         runCli({"restructure", "--spec", badLayout, kFixtures + "source.txt", dest});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
+    EXPECT_NE(refused.err.find("Destination file is not empty;"), std::string::npos);
 
     const CliResult bad =
         runCli({"restructure", "--append", "--spec", badLayout, kFixtures + "source.txt", dest});

@@ -15,7 +15,7 @@ TEST(Tab2CsvCli, ConvertsAppendsAndRefusesANonEmptyDestination) {
 
     const CliResult refused = runCli({"tab2csv", source, dest});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("Destionation file is not empty."), std::string::npos);
+    EXPECT_NE(refused.err.find("Destination file is not empty;"), std::string::npos);
 
     EXPECT_EQ(runCli({"tab2csv", "--append", source, dest}).exitCode, 0);
     EXPECT_EQ(readFile(dest), "\"a\",\"b\"\r\n\"\",\"c\"\r\n\"a\",\"b\"\r\n\"\",\"c\"\r\n");

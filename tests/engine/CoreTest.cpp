@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/AppendWriter.h"
 #include "core/LeadingNumber.h"
@@ -136,12 +137,50 @@ TEST(LeadingNumber, ReadsWhereItStandsAfterLeadingSpaces) {
         EXPECT_DOUBLE_EQ(numberAfterSpaces(text), value) << text;
 }
 
-TEST(ProgramDir, EndsWithOneSlashAndHonoursTheHomeSetting) {
-    EXPECT_EQ(programDirFor("/opt/quillex/quillex", nullptr), "/opt/quillex/");
-    EXPECT_EQ(programDirFor("/quillex", nullptr), "/");
-    EXPECT_EQ(programDirFor("/opt/quillex/quillex", "/home/u/q"), "/home/u/q/");
-    EXPECT_EQ(programDirFor("/opt/quillex/quillex", "/home/u/q/"), "/home/u/q/");
-    EXPECT_EQ(programDirFor("/opt/quillex/quillex", ""), "/opt/quillex/");
+TEST(ProgramDir, WorkFolderFollowsTheHomeSettingThenTheKindOfCopy) {
+    testing::TempDir dir;
+    const std::string build = dir.path().string() + "/build/";
+    const std::string installedBin = dir.path().string() + "/usr/bin/";
+    std::filesystem::create_directories(build);
+    std::filesystem::create_directories(installedBin);
+    std::filesystem::create_directories(dir.path() / "usr/share/quillex");
+    struct Case {
+        std::string folder;
+        HomeSettings settings;
+        std::string expected;
+    } cases[] = {
+        {build, {}, build},
+        {"/", {}, "/"},
+        {build, {"/home/u/q", nullptr, nullptr}, "/home/u/q/"},
+        {installedBin, {"/home/u/q/", nullptr, "/home/u"}, "/home/u/q/"},
+        {build, {"", nullptr, "/home/u"}, build},
+        {installedBin, {nullptr, nullptr, "/home/u"}, "/home/u/.local/share/quillex/"},
+        {installedBin, {"", "/var/x", "/home/u"}, "/var/x/quillex/"},
+        // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+        {installedBin, {nullptr, "rel", "/home/u"}, "/home/u/.local/share/quillex/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(workFolderFor(c.folder, c.settings), c.expected) << c.folder;
+}
+
+TEST(ProgramDir, HelpFileIsSoughtInTheHomeFolderThenBesideTheProgramThenInShare) {
+    testing::TempDir dir;
+    const std::string bin = dir.path().string() + "/usr/bin/";
+    const std::string share = dir.path().string() + "/usr/share/quillex/";
+    const std::string home = dir.path().string() + "/home/";
+    for (const std::string& folder : {bin, share, home})
+        std::filesystem::create_directories(folder);
+    const HomeSettings withHome{home.c_str(), nullptr, nullptr};
+    const auto found = [&] { return helpFileFor(bin, "quillex.hlp", withHome); };
+
+    EXPECT_EQ(found(), bin + "quillex.hlp");  // none there: beside the program, for the message
+    dir.write("usr/share/quillex/quillex.hlp", "share");
+    EXPECT_EQ(std::filesystem::path(found()),
+              std::filesystem::path(bin) / "../share/quillex/quillex.hlp");
+    dir.write("usr/bin/quillex.hlp", "beside");
+    EXPECT_EQ(found(), bin + "quillex.hlp");
+    dir.write("home/quillex.hlp", "home");
+    EXPECT_EQ(found(), home + "quillex.hlp");
 }
 
 class CountingRun final : public RecordRun {

@@ -13,6 +13,7 @@
 #include "app/AppValues.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "core/ProgramDir.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
@@ -76,7 +77,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(values.appVersionText, QString("Quillex v1.7b"));
         QCOMPARE(values.appDateText, QString("(09-July-96)"));
         QCOMPARE(values.programDir, q(home_->path().string()) + "/");
-        QCOMPARE(values.helpFile, values.programDir + "MainWindowTest.hlp");
+        // The help file is taken from the home folder only when it is there.
+        QCOMPARE(values.helpFile, q(core::programFolder()) + "MainWindowTest.hlp");
+        home_->write("MainWindowTest.hlp", "<html></html>");
+        app::initAppValues();
+        QCOMPARE(app::appValues().helpFile, values.programDir + "MainWindowTest.hlp");
+    }
+
+    // The program's own icon, not the toolkit's, on the frame and on every child.
+    void everyWindowShowsTheProgramIcon() {
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+        QCOMPARE(window_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        window_->findChild<QAction*>("mnuTabconversion")->trigger();
+        QCOMPARE(window_->mdiArea()->activeSubWindow()->windowIcon().cacheKey(),
+                 QApplication::windowIcon().cacheKey());
     }
 
     void aMethodWindowExistsOnceAndComesToTheFront() {
@@ -189,6 +204,7 @@ class MainWindowTest : public QObject {
         QVERIFY(services_->fake.messages().first().contains(app::appValues().helpFile));
 
         home_->write("MainWindowTest.hlp", "<html><body><h1>Quillex</h1>help text</body></html>");
+        app::initAppValues();  // the help file is sought at start-up
         window_->showHelp();
         auto* viewer = window_->findChild<app::HelpViewer*>("HelpViewer");
         QVERIFY(viewer && viewer->isVisible());

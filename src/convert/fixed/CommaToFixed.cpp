@@ -49,8 +49,20 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
 
 bool CommaToFixedRun::stepOnce() {
     if (fault_ != Fault::None || destination_.error().failed()) return false;
+    // Lines are counted as the splitter takes them, for the record's line number.
+    struct CountingSource {
+        core::LineReader& source;
+        std::uint64_t& count;
+        bool next(std::string_view& line) {
+            if (!source.next(line)) return false;
+            ++count;
+            return true;
+        }
+        std::string_view lineEnd() const { return source.lineEnd(); }
+    } lines{source_, linesRead_};
     std::string_view line;
-    if (!source_.next(line)) return false;
+    if (!lines.next(line)) return false;
+    recordLine_ = linesRead_;
     core::OutBuffer& out = destination_.buffer();
     const std::size_t recordStart = out.size();
     // No record is wider than the widths together: claim once unless the layout is very wide.
@@ -61,7 +73,7 @@ bool CommaToFixedRun::stepOnce() {
     std::size_t j = 0;
     const std::size_t rows = layout_.rows.size();
     const core::CommaSplitter::Result result =
-        splitter_.forEachFieldWhile(source_, [&](const core::CommaField& field) {
+        splitter_.forEachFieldWhile(lines, [&](const core::CommaField& field) {
             if (j == rows) return false;
             const LayoutRow& row = layout_.rows[j++];
             // Fields lie in the record's text, readable some way past their end.

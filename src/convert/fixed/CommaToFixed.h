@@ -5,6 +5,7 @@
 // source lines into its record. Unlike the line-by-line converters, the first fault ends the
 // run: a record with more fields than the layout has rows, a quoted field still open at the
 // end of the source, or a read or write failure. The record being built is then not written.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     Fault fault() const { return fault_; }
     // "Incompatible field count." or the standard text of a read past the end of the source.
     std::string faultText() const;
+    // The source line (from 1) where the last record begun starts.
+    std::uint64_t recordLine() const { return recordLine_; }
 
   private:
     friend class core::InlineStepRun<CommaToFixedRun>;
@@ -44,6 +47,8 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     std::size_t widths_ = 0;  // the widest record: all rows' widths together
     core::CommaSplitter splitter_;
     Fault fault_ = Fault::None;
+    std::uint64_t linesRead_ = 0;
+    std::uint64_t recordLine_ = 0;
 };
 
 }  // namespace quillex::convert

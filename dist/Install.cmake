@@ -1,0 +1,38 @@
+# What installing puts where (GNU layout under the prefix), and the Debian package made from it.
+set(QUILLEX_APP_ID org.quillex.Quillex)
+
+install(TARGETS quillex quillex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed data folder: the program finds its help in ../share/quillex.
+install(FILES ${CMAKE_BINARY_DIR}/quillex.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/quillex)
+install(FILES dist/${QUILLEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${QUILLEX_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES dist/icons/quillex.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${QUILLEX_APP_ID}.svg)
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES dist/icons/quillex-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${QUILLEX_APP_ID}.png)
+endforeach()
+install(FILES docs/man/quillex.1 docs/man/quillex-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/completion/quillex-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_BINARY_DIR}/completion/_quillex-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "Quillex maintainers <maintainers@quillex.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Depends are worked out from the binaries with dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION
+    "Converts plain-text data files from one record layout to another: comma-delimited, \
+fixed-width, tab-separated, other delimiters, a vertical listing, HTML table rows and a \
+field-by-field reformatter. Includes quillex-cli, the command-line twin.")
+include(CPack)

@@ -1,0 +1,9 @@
+#pragma once
+// The program's own icon (dist/icons), for the title bar of every window.
+#include <QIcon>
+
+namespace quillex::app {
+
+QIcon applicationIcon();
+
+}  // namespace quillex::app
