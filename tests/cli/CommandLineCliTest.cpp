@@ -1,0 +1,90 @@
+// The command line as shell users expect it: getopt-style options ("=" and space forms, short
+// forms, "--"), unknown options and missing values reported, --version, bare invocation.
+#include <gtest/gtest.h>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+TEST(CommandLineCli, ParsesOptionsTheGetoptWay) {
+    TempDir dir;
+    const std::string in = dir.write("in.txt", "a\r\nb\r\nc\r\nd\r\n");
+    const std::string layout = dir.write("layout.txt", "1,1\r\n");
+    const std::string nonEmpty = dir.write("full.txt", "x\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;  // standard output contains this
+        std::string err;  // standard error contains this ("" : is empty)
+    } cases[] = {
+        // The value after "=" or as the next argument, short forms with or without a space.
+        {{"combine-records", "--count=2", in, "-"}, 0, "a,b\r\nc,d\r\n", ""},
+        {{"combine-records", "--count", "2", in, "-"}, 0, "a,b\r\nc,d\r\n", ""},
+        {{"combine-records", "-n3", in, "-"}, 0, "a,b,c\r\nd\r\n", ""},
+        {{"combine-records", "-n", "3", in, "-"}, 0, "a,b,c\r\nd\r\n", ""},
+        {{"misc2csv", "-d", ";", "-", "-"}, 0, "\"x\",\"y\"\r\n", ""},
+        {{"fixed2csv", "-s", layout, in, "-"}, 0, "\"a\"\r\n", ""},
+        {{"fixed2csv", in, "-", "--spec=" + layout}, 0, "\"a\"\r\n", ""},  // options after operands
+        {{"tab2csv", "-a", in, nonEmpty}, 0, "", ""},
+        {{"combine-files", "-w", "-", in}, 0, "a\r\nb\r\nc\r\nd\r\n\r\n", ""},
+        // "--" ends the options: what follows is a file, even "--help".
+        {{"tab2csv", "--", "--help", "x"}, 2, "", "--help: Invalid Source File."},
+        {{"tab2csv", "--", "-", "-"}, 0, "\"x;y\"\r\n", ""},
+        // Unknown options are reported as such, never taken as files.
+        {{"tab2csv", "-x", in, "-"}, 2, "", "tab2csv: unknown option '-x'"},
+        {{"tab2csv", "--bogus", in, "-"}, 2, "", "tab2csv: unknown option '--bogus'"},
+        {{"tab2csv", "--bogus=1", in, "-"}, 2, "", "unknown option '--bogus'"},
+        {{"csv2html", "--no-compress", in, "-"}, 2, "", "unknown option '--no-compress'"},
+        {{"tab2csv", "--append=yes", in, "-"}, 2, "", "option --append takes no value"},
+        {{"-x"}, 2, "", "unknown option '-x'"},
+        // Missing values and operands.
+        {{"combine-records", in, "-", "--count"}, 2, "", "option --count needs a value"},
+        {{"combine-records", "-n"}, 2, "", "option --count needs a value"},
+        {{"fixed2csv", in, "-"}, 2, "", "--spec FILE is required"},
+        {{"tab2csv", in}, 2, "", "expected SOURCE and DEST"},
+        // Help and version, for the tool and for each method.
+        {{"--help"}, 0, "Methods:", ""},
+        {{"-h"}, 0, "Exit status:", ""},
+        {{"combine-records", "-h"}, 0, "  -n, --count=N", ""},
+        {{"--version"}, 0, "quillex-cli (Quillex) ", ""},
+        {{"-V"}, 0, "Work folder", ""},
+        {{"tab2csv", "--version"}, 0, "quillex-cli (Quillex) ", ""},
+        // Bare: a short hint on standard error, as GNU tools give.
+        {{}, 2, "", "Usage: quillex-cli METHOD [OPTIONS] SOURCE DEST\nTry 'quillex-cli --help'"},
+        {{"no-such-method"}, 2, "", "unknown method 'no-such-method'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg + " ";
+        SCOPED_TRACE(shown);
+        const CliResult r = runCli(c.args, "x;y\r\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(readFile(nonEmpty), "x\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n");
+}
+
+TEST(CommandLineCli, EveryMethodListsItsOptionsFromTheParsersTable) {
+    const CliResult tool = runCli({"--help"});
+    for (const char* method :
+         {"tab2csv", "misc2csv", "csv2html", "csv2list", "combine-records", "combine-files",
+          "fixed2csv", "csv2fixed", "restructure", "reformat"}) {
+        SCOPED_TRACE(method);
+        EXPECT_NE(tool.out.find(std::string("\n  ") + method + " "), std::string::npos);
+        const CliResult help = runCli({method, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("\nOptions:\n"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("  -V, --version "), std::string::npos) << help.out;
+    }
+}
+
+}  // namespace
+}  // namespace quillex::testing

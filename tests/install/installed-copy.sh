@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build under a fresh prefix and checks the installed copy: every file in its
+# place, the help found in share/quillex, work files in ~/.local/share/quillex (nothing written
+# beside the programs), and the bash completion answering from the subcommand table.
+#   installed-copy.sh BUILD_DIR
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
+         share/applications/org.quillex.Quillex.desktop \
+         share/metainfo/org.quillex.Quillex.metainfo.xml \
+         share/icons/hicolor/scalable/apps/org.quillex.Quillex.svg \
+         share/icons/hicolor/16x16/apps/org.quillex.Quillex.png \
+         share/icons/hicolor/256x256/apps/org.quillex.Quillex.png \
+         share/man/man1/quillex.1 share/man/man1/quillex-cli.1 \
+         share/bash-completion/completions/quillex-cli share/zsh/vendor-completions/_quillex-cli; do
+    [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+grep -q "version=\"$("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* //')\"" \
+    "$prefix/share/metainfo/org.quillex.Quillex.metainfo.xml" || fail "metainfo version"
+
+# An ordinary user of the installed copy: no QUILLEX_HOME, a home of its own.
+home=$tmp/home
+mkdir -p "$home"
+run() { env -u QUILLEX_HOME -u XDG_DATA_HOME HOME="$home" "$@"; }
+run "$prefix/bin/quillex" --version | grep -qx "Help file: $prefix/bin/../share/quillex/quillex.hlp" ||
+    fail "quillex --version: $(run "$prefix/bin/quillex" --version)"
+run "$prefix/bin/quillex-cli" --version | grep -q "): $home/.local/share/quillex/$" ||
+    fail "quillex-cli --version: $(run "$prefix/bin/quillex-cli" --version)"
+printf 'one\r\n' >"$tmp/part.txt"
+run "$prefix/bin/quillex-cli" combine-files "$tmp/part.txt"
+[ "$(cat "$home/.local/share/quillex/WORKFILE.TXT")" = "$(printf 'one\r\n\r\n')" ] ||
+    fail "WORKFILE.TXT not in ~/.local/share/quillex"
+printf '1\t\t\r\n' >"$tmp/layout.asc"
+printf 'a,b\r\n' >"$tmp/in.csv"
+run "$prefix/bin/quillex-cli" reformat --spec "$tmp/layout.asc" "$tmp/in.csv"
+[ -s "$home/.local/share/quillex/TEMP.TXT" ] || fail "TEMP.TXT not in ~/.local/share/quillex"
+[ "$(ls "$prefix/bin")" = "$(printf 'quillex\nquillex-cli')" ] || fail "files written into bin"
+# QUILLEX_HOME still wins.
+mkdir -p "$tmp/qhome"
+QUILLEX_HOME=$tmp/qhome HOME=$home "$prefix/bin/quillex-cli" combine-files "$tmp/part.txt"
+[ -s "$tmp/qhome/WORKFILE.TXT" ] || fail "QUILLEX_HOME not used"
+
+# The bash completion: methods, then a method's options, then file names.
+complete_words() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+             _quillex_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+        "$prefix/share/bash-completion/completions/quillex-cli" "$@"
+}
+complete_words quillex-cli tab | grep -qx tab2csv || fail "completion of methods"
+complete_words quillex-cli combine-records --c | grep -qx -- --count || fail "completion of options"
+complete_words quillex-cli fixed2csv --spec "$tmp/lay" | grep -qx "$tmp/layout.asc" ||
+    fail "completion of a file value"
+[ -z "$(complete_words quillex-cli misc2csv --delimiter '')" ] || fail "a text value offers files"
+if command -v zsh >/dev/null; then
+    zsh -n "$prefix/share/zsh/vendor-completions/_quillex-cli" || fail "zsh completion syntax"
+fi
+echo "installed copy OK"
