@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 records=${1:-1000000}
 build=${QUILLEX_BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build test bench
 QUILLEX_BUILD_TYPE=Release "$root/scripts/build.sh" >/dev/null
 CLI=$build/quillex-cli
 WINDOW=$build/quillex-bench-window

@@ -32,7 +32,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Depends are worked out from the binaries with dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGE_DESCRIPTION
-    "Converts plain-text data files from one record layout to another: comma-delimited, \
-fixed-width, tab-separated, other delimiters, a vertical listing, HTML table rows and a \
+    "Converts plain-text data files from one record layout to another: comma-delimited,
+fixed-width, tab-separated, other delimiters, a vertical listing, HTML table rows and a
 field-by-field reformatter. Includes quillex-cli, the command-line twin.")
 include(CPack)

@@ -27,7 +27,7 @@ else
     exit 2
 fi
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build ci
 CXX=clang++ QUILLEX_BUILD_DIR="$dir" QUILLEX_BUILD_TYPE=RelWithDebInfo \
     "$root/scripts/build.sh" -DQUILLEX_FUZZ=ON -DQUILLEX_WERROR=ON
 

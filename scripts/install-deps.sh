@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, tests and benchmarks need; quiet when all are present.
+# Installs the Debian packages a step needs; quiet when all are present.
+#   install-deps.sh [PURPOSE...]     (default: build)
+#     build    compile the programs (Qt 6 Widgets, a compiler, CMake, Ninja)
+#     test     the test suite: GoogleTest; the validators and tools the install, desktop-file,
+#              man-page, completion, chunked-run and Python csv tests call
+#     bench    bench/run.sh and bench/hostile.sh: the peer tools and /usr/bin/time
+#     ci       .ci/run besides the above: clang for the clang and fuzz builds, clang-format
+#     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends
+#     docs     regenerating what is committed: man pages (help2man), icon sizes (rsvg-convert)
 set -euo pipefail
-packages=(cmake ninja-build g++ clang clang-format qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth mawk miller time)
+declare -A purposes=(
+    [build]="cmake ninja-build g++ qt6-base-dev"
+    [test]="libgtest-dev desktop-file-utils appstream man-db parallel zsh python3"
+    [bench]="mawk miller time"
+    [ci]="clang clang-format"
+    [package]="dpkg-dev file"
+    [docs]="help2man librsvg2-bin"
+)
+chosen=("$@")
+((${#chosen[@]})) || chosen=(build)
+packages=()
+for purpose in "${chosen[@]}"; do
+    [ -n "${purposes[$purpose]+set}" ] || { echo "install-deps.sh: unknown purpose '$purpose'" >&2; exit 2; }
+    read -ra more <<<"${purposes[$purpose]}"
+    packages+=("${more[@]}")
+done
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -23,7 +23,8 @@ bool isSet(const char* value) {
 }
 
 std::string installedDataFolder(const std::string& programFolder) {
-    return withTrailingSlash((fs::path(programFolder) / ".." / "share" / "quillex").string());
+    return withTrailingSlash(
+        (fs::path(programFolder) / ".." / "share" / "quillex").lexically_normal().string());
 }
 
 std::string xdgDataFolder(const HomeSettings& settings) {

@@ -175,8 +175,7 @@ TEST(ProgramDir, HelpFileIsSoughtInTheHomeFolderThenBesideTheProgramThenInShare)
 
     EXPECT_EQ(found(), bin + "quillex.hlp");  // none there: beside the program, for the message
     dir.write("usr/share/quillex/quillex.hlp", "share");
-    EXPECT_EQ(std::filesystem::path(found()),
-              std::filesystem::path(bin) / "../share/quillex/quillex.hlp");
+    EXPECT_EQ(found(), share + "quillex.hlp");
     dir.write("usr/bin/quillex.hlp", "beside");
     EXPECT_EQ(found(), bin + "quillex.hlp");
     dir.write("home/quillex.hlp", "home");

@@ -28,7 +28,7 @@ grep -q "version=\"$("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* /
 home=$tmp/home
 mkdir -p "$home"
 run() { env -u QUILLEX_HOME -u XDG_DATA_HOME HOME="$home" "$@"; }
-run "$prefix/bin/quillex" --version | grep -qx "Help file: $prefix/bin/../share/quillex/quillex.hlp" ||
+run "$prefix/bin/quillex" --version | grep -qx "Help file: $prefix/share/quillex/quillex.hlp" ||
     fail "quillex --version: $(run "$prefix/bin/quillex" --version)"
 run "$prefix/bin/quillex-cli" --version | grep -q "): $home/.local/share/quillex/$" ||
     fail "quillex-cli --version: $(run "$prefix/bin/quillex-cli" --version)"
