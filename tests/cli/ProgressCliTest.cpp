@@ -1,0 +1,99 @@
+// The progress line on a terminal: records and records per second on one line redrawn in place
+// and cleared at the end; nothing for a quick run, nothing when standard output is the same
+// terminal. Standard error is the slave side of a pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/CliRunner.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+struct TerminalRun {
+    int exitCode = -1;
+    std::string terminal;  // what the program wrote to the terminal
+};
+
+// Runs tab2csv from a pipe fed for about `feeding`, standard error (and standard output when
+// outputToTerminal) on a terminal.
+TerminalRun runOnTerminal(std::chrono::milliseconds feeding, bool outputToTerminal,
+                          const std::string& dest) {
+    int master = -1, slave = -1;
+    TerminalRun result;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
+    int in[2];
+    if (pipe(in) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (outputToTerminal)
+        posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    const pid_t pid = spawnCli({"tab2csv", "-", outputToTerminal ? "-" : dest}, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(slave);
+
+    const auto drain = [&](int waitMs) {
+        pollfd p{master, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&p, 1, waitMs) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            result.terminal.append(buffer, std::size_t(n));
+        }
+    };
+    const std::string lines = "a\tb\nc\td\n";
+    const auto stop = std::chrono::steady_clock::now() + feeding;
+    do {
+        for (int i = 0; i < 200; ++i)
+            if (write(in[1], lines.data(), lines.size()) < 0) break;
+        drain(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < stop);
+    close(in[1]);
+    // The terminal is read while the program ends: a full terminal would hold its writes.
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) drain(20);
+    drain(100);
+    close(master);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineClearedAtTheEnd) {
+    TempDir dir;
+    const TerminalRun run = runOnTerminal(std::chrono::milliseconds(1500), false, dir.file("o"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.terminal.find("\rquillex-cli: "), std::string::npos) << run.terminal;
+    EXPECT_NE(run.terminal.find(" records, "), std::string::npos) << run.terminal;
+    EXPECT_NE(run.terminal.find(" records/s"), std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.find('%'), std::string::npos) << "a pipe has no known size";
+    EXPECT_EQ(run.terminal.find('\n'), std::string::npos) << "redrawn in place";
+    const std::string cleared = "\r\033[K";
+    ASSERT_GE(run.terminal.size(), cleared.size());
+    EXPECT_EQ(run.terminal.substr(run.terminal.size() - cleared.size()), cleared);
+}
+
+TEST(ProgressCli, NothingForAQuickRunOrWhenTheOutputSharesTheTerminal) {
+    TempDir dir;
+    EXPECT_EQ(runOnTerminal(std::chrono::milliseconds(0), false, dir.file("quick")).terminal, "");
+    const TerminalRun shared = runOnTerminal(std::chrono::milliseconds(1500), true, "");
+    EXPECT_EQ(shared.exitCode, 0);
+    EXPECT_EQ(shared.terminal.find("records"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillex::testing
