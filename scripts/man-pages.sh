@@ -29,8 +29,8 @@ method_roff() {
         /^Options:$/ { options = 1; next }
         !options && /^$/ { print ".PP"; next }
         !options { print roff($0); next }
-        /^  -/ {
-            line = substr($0, 3); names = line; help = ""
+        /^ +-/ {
+            line = $0; sub(/^ +/, "", line); names = line; help = ""
             if (match(line, /   +/)) { names = substr(line, 1, RSTART - 1); help = substr(line, RSTART + RLENGTH) }
             names = roff(names)
             gsub(/(\\-)+[a-zA-Z]([a-zA-Z]|\\-)*/, "\\fB&\\fR", names)
@@ -70,9 +70,9 @@ Join every three lines of a pipe into one record:
 .B quillex\-cli combine\-records \-\-count=3 \- \- < labels.txt > records.csv
 .RE
 .PP
-Convert a large file on every core (see docs/scale.md for the methods this suits):
+Convert a file in chunks side by side (docs/scale.md tells which methods allow it):
 .RS
-.B parallel \-k \-\-pipe quillex\-cli tab2csv \- \- < big.tsv > big.csv
+.B parallel \-q \-k \-\-pipe quillex\-cli tab2csv \- \- < big.tsv > big.csv
 .RE
 [SEE ALSO]
 .BR quillex (1)

@@ -30,7 +30,7 @@ inline constexpr Option kSpecOption{.name = "spec",
 inline constexpr Option kQuotingOption{
     .name = "quoting",
     .valueName = "classic|standard",
-    .help = "the comma-delimited dialect: classic (the default) or standard (RFC 4180)"};
+    .help = "comma-delimited quoting: classic (the default) or standard (RFC 4180)"};
 
 // What every subcommand understands besides its own options.
 inline constexpr Option kHelpOption{

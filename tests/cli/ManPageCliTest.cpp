@@ -55,8 +55,9 @@ std::vector<std::string> optionNames(const std::string& help) {
     std::vector<std::string> names;
     std::istringstream lines(help.substr(help.find("\nOptions:\n") + 10));
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  -", 0) != 0) continue;
-        names.push_back(line.substr(2, line.find("  ", 2) - 2));
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] != '-') continue;
+        names.push_back(line.substr(start, line.find("  ", start) - start));
     }
     return names;
 }
