@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cli/Progress.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
 
@@ -71,6 +72,20 @@ TerminalRun runOnTerminal(std::chrono::milliseconds feeding, bool outputToTermin
     close(master);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// The line's text: percent and time left only when the source's size is known.
+TEST(ProgressCli, TheLineGivesPercentAndTimeLeftWhenTheSizeIsKnown) {
+    using std::chrono::duration;
+    EXPECT_EQ(cli::Progress::text(1000, 50, 200, duration<double>(10)),
+              "quillex-cli: 25%, 0:30 left, 1000 records, 100 records/s");
+    EXPECT_EQ(cli::Progress::text(7200, 1, 2, duration<double>(3600)),
+              "quillex-cli: 50%, 1:00:00 left, 7200 records, 2 records/s");
+    EXPECT_EQ(cli::Progress::text(30, 0, 0, duration<double>(2)),
+              "quillex-cli: 30 records, 15 records/s");
+    // A source read to its end shows no time left.
+    EXPECT_EQ(cli::Progress::text(5, 9, 9, duration<double>(1)),
+              "quillex-cli: 100%, 5 records, 5 records/s");
 }
 
 TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineClearedAtTheEnd) {
