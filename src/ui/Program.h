@@ -16,7 +16,7 @@ class Program {
     virtual QWidget* showMethodWindow(const QString& name) = 0;
     virtual void showSupport() = 0;
     virtual void showTechInfo() = 0;
-    // The program directory, ending in "/": the work files, Formats.txt and the help file.
+    // The work folder, ending in "/": the work files and Formats.txt (core::programDir()).
     virtual QString workFolder() const = 0;
 };
 
