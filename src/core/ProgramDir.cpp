@@ -1,5 +1,8 @@
 #include "core/ProgramDir.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -45,7 +48,11 @@ std::string programBaseName() {
 }
 
 HomeSettings homeSettingsFromEnvironment() {
-    return {std::getenv("QUILLEX_HOME"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+    const char* home = std::getenv("HOME");
+    // Without HOME (a service, a cleared environment) the account's own home folder.
+    if (!isSet(home))
+        if (const passwd* account = ::getpwuid(::getuid())) home = account->pw_dir;
+    return {std::getenv("QUILLEX_HOME"), std::getenv("XDG_DATA_HOME"), home};
 }
 
 bool isInstalledCopy(const std::string& programFolder) {

@@ -32,6 +32,10 @@ run "$prefix/bin/quillex" --version | grep -qx "Help file: $prefix/share/quillex
     fail "quillex --version: $(run "$prefix/bin/quillex" --version)"
 run "$prefix/bin/quillex-cli" --version | grep -q "): $home/.local/share/quillex/$" ||
     fail "quillex-cli --version: $(run "$prefix/bin/quillex-cli" --version)"
+# Without HOME at all, the account's home folder.
+account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+env -i "$prefix/bin/quillex-cli" --version | grep -q "): $account_home/.local/share/quillex/$" ||
+    fail "no HOME: $(env -i "$prefix/bin/quillex-cli" --version)"
 printf 'one\r\n' >"$tmp/part.txt"
 run "$prefix/bin/quillex-cli" combine-files "$tmp/part.txt"
 [ "$(cat "$home/.local/share/quillex/WORKFILE.TXT")" = "$(printf 'one\r\n\r\n')" ] ||
