@@ -5,7 +5,10 @@
 #include <QLineEdit>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "convert/fixed/LayoutFileWindowPreview.h"
+#include "core/SourceSample.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Preview.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::convert {
@@ -34,6 +37,31 @@ class LayoutFileWindow : public ui::ConverterWindow {
 
     // The table read for this run; a run takes it over.
     Layout takeLayout() { return std::move(layout_); }
+
+    // The layout is read again for every preview, without a box; its message stops the run.
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
+        const std::string path = ui::toPath(specbox_->text());
+        recipe.watchedFiles = {specbox_->text()};
+        if (core::fileKind(path) == core::FileKind::Other) {
+            recipe.stopMessage = recipe.layoutMessage = ui::kNoPreviewForKind;
+            return recipe;
+        }
+        LayoutReading reading = readLayoutFile(path, syntax_);
+        if (!reading.ok()) {
+            recipe.stopMessage = recipe.layoutMessage = ui::fromBytes(reading.message);
+            return recipe;
+        }
+        describeLayout(reading.layout, syntax_, recipe);
+        // Between runs layout_ is empty (a run took it); the preview lends it its own copy
+        // for the moment its run is made.
+        recipe.makeRun = [this, layout = std::move(reading.layout)](
+                             core::LineReader& source, core::AppendWriter& destination) {
+            layout_ = layout;
+            return createRun(source, destination);
+        };
+        return recipe;
+    }
 
   private:
     const LayoutSyntax syntax_;

@@ -1,0 +1,60 @@
+#include "convert/fixed/LayoutFileWindowPreview.h"
+
+namespace quillex::convert {
+namespace {
+
+QString alignmentText(Align align) {
+    switch (align) {
+        case Align::Left:
+            return QStringLiteral("L left");
+        case Align::Right:
+            return QStringLiteral("R right");
+        case Align::Zero:
+            return QStringLiteral("Z right, zeros");
+    }
+    return {};
+}
+
+}  // namespace
+
+void describeLayout(const Layout& layout, LayoutSyntax syntax, ui::PreviewRecipe& recipe) {
+    switch (syntax) {
+        case LayoutSyntax::Extraction:
+            recipe.layoutHeadings = {"Field", "Start", "Length", "Kind"};
+            break;
+        case LayoutSyntax::Layout:
+            recipe.layoutHeadings = {"Field", "Width", "Alignment"};
+            recipe.rulerOverOutput = true;
+            break;
+        case LayoutSyntax::Restructuring:
+            recipe.layoutHeadings = {"Field", "Width", "Alignment", "Start", "Length"};
+            break;
+    }
+    std::size_t outputColumn = 1;
+    int field = 0;
+    for (const LayoutRow& row : layout.rows) {
+        const QString number = QString::number(++field);
+        const QString start = QString::number(row.start);
+        const QString length = QString::number(row.length);
+        const QString width = QString::number(row.width);
+        switch (syntax) {
+            case LayoutSyntax::Extraction:
+                recipe.layoutRows.append(
+                    {number, start, length,
+                     row.numeric ? QStringLiteral("numeric") : QStringLiteral("text")});
+                recipe.rulerFields.emplace_back(row.start, row.length);
+                break;
+            case LayoutSyntax::Layout:
+                recipe.layoutRows.append({number, width, alignmentText(row.align)});
+                recipe.rulerFields.emplace_back(outputColumn, row.width);
+                outputColumn += row.width;
+                break;
+            case LayoutSyntax::Restructuring:
+                recipe.layoutRows.append({number, width, alignmentText(row.align), start, length});
+                recipe.rulerFields.emplace_back(row.start, row.length);
+                break;
+        }
+    }
+}
+
+}  // namespace quillex::convert
