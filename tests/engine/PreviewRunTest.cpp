@@ -111,8 +111,8 @@ TEST(PreviewRun, ShowsTheFirstRecordsAndWhyItEnded) {
         {"the first record past the sample", "abcdefgh\r\n", 6, "", 0, End::Cut},
         // A CR at the end of a cut sample may be the start of CR LF: that record is not shown.
         {"cut between CR and LF", "ab\r\ncd\r\nef", 7, "ab\r\n", 1, End::Cut},
-        {"a sample that ends on a whole record is not cut", "ab\r\ncd\r\n", 8,
-         "ab\r\ncd\r\n", 2, End::SourceEnd},
+        {"a sample that ends on a whole record is not cut", "ab\r\ncd\r\n", 8, "ab\r\ncd\r\n", 2,
+         End::SourceEnd},
         {"the run stops with a fault", "a\r\nstop\r\nb\r\n", 1024, "a\r\n", 2, End::Stopped},
     };
     for (const Case& c : cases) {
