@@ -5,9 +5,11 @@
 namespace quillex::ui {
 namespace {
 
-const QChar kTab(0x2192);  // →
-const QChar kCr(0x240D);   // ␍
-const QChar kLf(0x240A);   // ␊
+// Arrows, which the usual fixed-width fonts have (the control pictures they often lack).
+const QChar kTab(0x2192);   // →
+const QChar kCrLf(0x21B5);  // ↵
+const QChar kCr(0x2190);    // ← a lone CR
+const QChar kLf(0x2193);    // ↓ a lone LF
 
 QString escape(unsigned char byte) {
     return QStringLiteral("\\x%1").arg(byte, 2, 16, QChar('0'));
@@ -39,6 +41,9 @@ QString visibleBytes(std::string_view bytes) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == '\t') {
             out += kTab;
+        } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            out += kCrLf;
+            ++i;
         } else if (c == '\r') {
             out += kCr;
         } else if (c == '\n') {

@@ -1,6 +1,7 @@
 #pragma once
-// Bytes as the preview shows them: numbered lines, tabs and line ends made visible, and bytes
-// that are not text as escapes.
+// Bytes as the preview shows them: numbered lines, tabs and line ends made visible (a tab as
+// →, CR LF as ↵, a lone CR as ←, a lone LF as ↓), and bytes that are not text as escapes
+// (\x00).
 #include <QString>
 #include <cstddef>
 #include <string_view>

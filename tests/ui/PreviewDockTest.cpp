@@ -94,14 +94,14 @@ class PreviewDockTest : public QObject {
         const std::string destination = home_->file("out.txt");
         setText(misccon, "Sourcebox", q(home_->write("in.txt", "a|b\tc\r\nd|e\r\n")));
         setText(misccon, "Destbox", q(destination));
-        QTRY_COMPARE(pane("Previewoutput"), QString("   1 \"a|b\",\"c\"␍␊\n   2 \"d|e\"␍␊\n"));
+        QTRY_COMPARE(pane("Previewoutput"), QString("   1 \"a|b\",\"c\"↵\n   2 \"d|e\"↵\n"));
         QCOMPARE(outcome(), QString("2 records shown"));
-        QCOMPARE(pane("Previewsource"), QString("   1 a|b→c␍␊\n   2 d|e␍␊\n"));
+        QCOMPARE(pane("Previewsource"), QString("   1 a|b→c↵\n   2 d|e↵\n"));
 
         setText(misccon, "Delimiterlist", "|");
         QTRY_COMPARE(
             pane("Previewoutput"),
-            QString("   1 \"a\",\"b\tc\"␍␊\n   2 \"d\",\"e\"␍␊\n").replace('\t', QChar(0x2192)));
+            QString("   1 \"a\",\"b\tc\"↵\n   2 \"d\",\"e\"↵\n").replace('\t', QChar(0x2192)));
         setText(misccon, "Delimiterlist", "");
         QTRY_COMPARE(outcome(), QString("Please specify the delimiter character(s)."));
         QVERIFY(!QFileInfo::exists(q(destination)));
@@ -122,9 +122,9 @@ class PreviewDockTest : public QObject {
         const std::string layout = home_->write("layout.txt", "1,3\r\n4,7,N\r\n");
         setText(window, "Sourcebox", q(home_->write("in.txt", "ABC  00042\r\n")));
         setText(window, "Specbox", q(layout));
-        QTRY_COMPARE(pane("Previewoutput"), QString("   1 \"ABC\",00042␍␊\n"));
+        QTRY_COMPARE(pane("Previewoutput"), QString("   1 \"ABC\",00042↵\n"));
         QCOMPARE(pane("Previewsource"),
-                 QString("     ....+....1\n     [-][-----]\n   1 ABC  00042␍␊\n"));
+                 QString("     ....+....1\n     [-][-----]\n   1 ABC  00042↵\n"));
         auto* table = main_->findChild<QTableWidget*>("Previewlayout");
         QVERIFY(table->isVisible());
         QCOMPARE(table->rowCount(), 2);
