@@ -150,6 +150,18 @@ class PreviewDockTest : public QObject {
         QVERIFY(!QFileInfo::exists(q(home_->file("TEMP.TXT"))));
     }
 
+    void aFirstRecordOfOneMegabyteIsNamedNotConverted() {
+        showPreview();
+        QWidget* window = open("Tabform");
+        setText(window, "Sourcebox",
+                q(home_->write("long.txt", std::string(1 << 20, 'x') + "\r\nshort\r\n")));
+        QTRY_COMPARE(outcome(), QString("record 1 is longer than the preview reads"));
+        QCOMPARE(pane("Previewoutput"), QString());
+        // The window goes on answering: a field typed into is remade at once again.
+        setText(window, "Sourcebox", q(home_->write("short.txt", "a\tb\r\n")));
+        QTRY_COMPARE(outcome(), QString("1 record shown"));
+    }
+
     void aFifoIsNotReadSoTheRunGetsEveryByte() {
         showPreview();
         QWidget* window = open("Tabform");
