@@ -30,7 +30,7 @@ Error readBack(int fd, std::uint64_t size, std::string& out) {
 }  // namespace
 
 PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
-                         const RunFault& faultOf, std::uint64_t maxRecords) {
+                         const RunFault& faultOf, const RunNote& noteOf, std::uint64_t maxRecords) {
     PreviewResult result;
     const auto failed = [&](const Error& error) {
         result.end = PreviewResult::End::Failed;
@@ -75,6 +75,7 @@ PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
         result.consumed = source.position();
         if (result.records == maxRecords) result.end = PreviewResult::End::Limit;
     }
+    if (noteOf) result.note = noteOf(*run);
     run.reset();
     destination.flush();
     if (destination.error().failed()) return failed(destination.error());

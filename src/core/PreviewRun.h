@@ -33,11 +33,16 @@ struct PreviewResult {
     std::uint64_t consumed = 0;  // bytes of the sample those records took
     End end = End::SourceEnd;
     std::string message;
+    std::string note;  // what the run said on the way and went on after (RunNote)
 };
+
+// A message a run showed on its way and went on after, with its record (empty when none).
+using RunNote = RunFault;
 
 inline constexpr std::uint64_t kPreviewRecords = 20;
 
 PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
-                         const RunFault& faultOf = {}, std::uint64_t maxRecords = kPreviewRecords);
+                         const RunFault& faultOf = {}, const RunNote& noteOf = {},
+                         std::uint64_t maxRecords = kPreviewRecords);
 
 }  // namespace quillex::core

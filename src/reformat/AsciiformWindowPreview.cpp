@@ -17,6 +17,7 @@ ui::PreviewRecipe AsciiformWindow::previewRecipe() {
         return makeReformatPreviewRun(snapshot, source, destination);
     };
     recipe.faultOf = reformatPreviewFault;
+    recipe.noteOf = reformatPreviewNote;
     return recipe;
 }
 

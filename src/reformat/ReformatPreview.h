@@ -17,5 +17,7 @@ std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::vector<LayoutRow> s
 // What ended a run made by makeReformatPreviewRun early (its standard text, or the message
 // of a value that is not numeric); empty when it ran to the end.
 std::string reformatPreviewFault(const core::RecordRun& run);
+// The first message such a run showed and went on after ("record 2: Error in ..."), or empty.
+std::string reformatPreviewNote(const core::RecordRun& run);
 
 }  // namespace quillex::reformat

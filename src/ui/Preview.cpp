@@ -99,9 +99,11 @@ PreviewReport makePreview(const PreviewRecipe& recipe) {
         report.sourceText =
             visibleLines(sample.bytes().substr(0, kShownPastEnd), 1, core::kPreviewRecords);
     } else {
-        const PreviewResult result = core::runPreview(sample, recipe.makeRun, recipe.faultOf);
+        const PreviewResult result =
+            core::runPreview(sample, recipe.makeRun, recipe.faultOf, recipe.noteOf);
         report.output = result.output;
         report.outcome = outcomeText(result);
+        if (!result.note.empty()) report.outcome += "; " + fromBytes(result.note);
         std::size_t shown = std::size_t(result.consumed);
         if (result.end == PreviewResult::End::Cut || result.end == PreviewResult::End::Stopped)
             shown = std::min(sample.bytes().size(), shown + kShownPastEnd);

@@ -20,6 +20,7 @@ struct PreviewRecipe {
     QString stopMessage;        // set: the run would stop with this before reading
     core::RunMaker makeRun;     // the window's own run over the given reader and writer
     core::RunFault faultOf;     // what stopped that run in its records, if anything
+    core::RunNote noteOf;       // what it said on the way and went on after
     QStringList watchedFiles;   // files besides the source whose change remakes the preview
 
     // The fixed-width methods: their layout as a table, and the fields (1-based start, length)

@@ -140,6 +140,16 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         QCOMPARE(preview.output, readFile(f.work()));
         QVERIFY(preview.outcome.startsWith("record "));  // the quote left open ends the run
     }
+
+    void asciiformPreviewTellsAMessageTheRunGoesOnAfter() {
+        AsciiformFixture f;
+        f.open();
+        f.openSource(f.dir.write("source.csv", "abc,x\r\ndef,y\r\n"));
+        f.openLayout(f.dir.write("layout.asc", "1  x\t\tMASK=[0]\r\n"));
+        const ui::PreviewReport preview = previewOf(f.w());
+        QCOMPARE(preview.outcome, QString("2 records shown; record 1: Error in abc"));
+        QCOMPARE(f.fake().messages(), QStringList());  // told in the pane, not in a box
+    }
 };
 
 QTEST_MAIN(PreviewMatchesRunTest)
