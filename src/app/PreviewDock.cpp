@@ -74,6 +74,7 @@ PreviewDock::PreviewDock(QWidget* parent) : QDockWidget(QStringLiteral("Preview"
     layout_->setAccessibleName(QStringLiteral("Layout"));
     layout_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout_->verticalHeader()->hide();
+    layout_->verticalHeader()->setDefaultSectionSize(layout_->fontMetrics().height() + 6);
     layout_->setMaximumWidth(360);
     layout_->hide();
 

@@ -76,7 +76,10 @@ QString visibleLines(std::string_view bytes, std::size_t firstNumber, std::size_
             next = end +
                    (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
         out += QStringLiteral("%1 ").arg(number, kNumberWidth - 1);
-        out += visibleBytes(bytes.substr(0, next));
+        if (next > kShownPerLine)
+            out += visibleBytes(bytes.substr(0, kShownPerLine)) + QChar(0x2026);
+        else
+            out += visibleBytes(bytes.substr(0, next));
         out += QChar('\n');
         bytes.remove_prefix(next);
     }

@@ -11,9 +11,11 @@
 namespace quillex::ui {
 
 // One source of bytes split into lines by the program's rule (CR LF, lone CR, lone LF), each
-// shown after its number (from firstNumber), at most maxLines of them.
+// shown after its number (from firstNumber), at most maxLines of them. A line longer than
+// kShownPerLine bytes is shown up to there, then "…".
 QString visibleLines(std::string_view bytes, std::size_t firstNumber = 1,
                      std::size_t maxLines = 1000);
+inline constexpr std::size_t kShownPerLine = 4096;
 // The text of one line with tabs, line ends and bytes that are not text made visible.
 QString visibleBytes(std::string_view bytes);
 // Two lines that go above numbered lines: the columns, and each field's extent marked from

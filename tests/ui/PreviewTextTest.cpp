@@ -29,6 +29,12 @@ class PreviewTextTest : public QObject {
         QCOMPARE(ui::visibleLines(std::string_view(bytes.constData(), bytes.size())), shown);
     }
 
+    void aLongLineIsShownInPart() {
+        const std::string line(ui::kShownPerLine + 10, 'x');
+        QCOMPARE(ui::visibleLines(line + "\r\nb"),
+                 "   1 " + QString(qsizetype(ui::kShownPerLine), 'x') + "…\n   2 b\n");
+    }
+
     void rulerMarksEachField() {
         QCOMPARE(ui::rulerLines({{1, 3}, {5, 1}, {8, 5}}),
                  QString("     ....+....1..\n     [-] !  [---]\n"));
