@@ -150,6 +150,19 @@ class PreviewDockTest : public QObject {
         QVERIFY(!QFileInfo::exists(q(home_->file("TEMP.TXT"))));
     }
 
+    void combineShowsItsWorkFileAndItsLastLines() {
+        showPreview();
+        open("Combine");
+        QTRY_COMPARE(outcome(), QString("No work file yet"));
+        QVERIFY(pane("Previewsource").contains("WORKFILE.TXT"));
+        std::string lines;
+        for (int i = 1; i <= 30; ++i) lines += "line " + std::to_string(i) + "\r\n";
+        home_->write("WORKFILE.TXT", lines);  // seen on disk
+        QTRY_COMPARE(outcome(), QString("The last lines of the work file"));
+        QVERIFY(pane("Previewoutput").startsWith("   1 line 11↵\n"));
+        QVERIFY(pane("Previewoutput").endsWith("  20 line 30↵\n"));
+    }
+
     void aFirstRecordOfOneMegabyteIsNamedNotConverted() {
         showPreview();
         QWidget* window = open("Tabform");
