@@ -2,6 +2,10 @@
 // the same source, read from a bounded copy and written to memory (quoted fields over line
 // ends, a lone CR and a last line without its end included); and it tells the record that
 // stops the run or that runs past what it reads.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AsciiformFixture.h"
 #include "support/WindowFixture.h"
 #include "ui/Preview.h"
@@ -123,6 +127,22 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         QCOMPARE(preview.outcome,
                  QString("2 records shown; record 3 is longer than the preview reads"));
         QCOMPARE(preview.output, std::string("\"a\"\r\n\"b\"\r\n"));
+    }
+
+    void aLayoutThatIsAFifoIsNotRead() {
+        openFixture("Fixedwform");
+        const std::string fifo = dir().file("layout.txt");
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // bytes wait in it
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "1,3\r\n", 5), ssize_t(5));
+        setFiles(dir().write("in.txt", "abc\r\n"), dir().file("out.txt"), fifo);
+        const ui::PreviewReport preview = previewOf(w());
+        QCOMPARE(preview.outcome, ui::kNoPreviewForKind);
+        QCOMPARE(preview.layoutMessage, ui::kNoPreviewForKind);
+        char bytes[8] = {};
+        QCOMPARE(::read(writer, bytes, sizeof bytes), ssize_t(5));
+        ::close(writer);
     }
 
     void asciiformPreviewIsTheStartOfItsRun() {

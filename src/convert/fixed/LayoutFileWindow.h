@@ -6,9 +6,7 @@
 
 #include "convert/fixed/FixedLayoutFile.h"
 #include "convert/fixed/LayoutFileWindowPreview.h"
-#include "core/SourceSample.h"
 #include "ui/ConverterWindow.h"
-#include "ui/Preview.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::convert {
@@ -41,13 +39,8 @@ class LayoutFileWindow : public ui::ConverterWindow {
     // The layout is read again for every preview, without a box; its message stops the run.
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
-        const std::string path = ui::toPath(specbox_->text());
         recipe.watchedFiles = {specbox_->text()};
-        if (core::fileKind(path) == core::FileKind::Other) {
-            recipe.stopMessage = recipe.layoutMessage = ui::kNoPreviewForKind;
-            return recipe;
-        }
-        LayoutReading reading = readLayoutFile(path, syntax_);
+        LayoutReading reading = readLayoutForPreview(ui::toPath(specbox_->text()), syntax_);
         if (!reading.ok()) {
             recipe.stopMessage = recipe.layoutMessage = ui::fromBytes(reading.message);
             return recipe;

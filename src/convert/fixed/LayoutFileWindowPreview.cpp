@@ -1,5 +1,9 @@
 #include "convert/fixed/LayoutFileWindowPreview.h"
 
+#include "core/SourceSample.h"
+#include "ui/Preview.h"
+#include "ui/TextBridge.h"
+
 namespace quillex::convert {
 namespace {
 
@@ -55,6 +59,21 @@ void describeLayout(const Layout& layout, LayoutSyntax syntax, ui::PreviewRecipe
                 break;
         }
     }
+}
+
+LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax) {
+    // Read from a copy: a name swapped for a FIFO after the check is never opened by name.
+    constexpr std::size_t kLayoutLimit = 1024 * 1024;
+    core::SourceSample sample;
+    const core::SourceSample::Status status = sample.take(path, kLayoutLimit);
+    if (status == core::SourceSample::Status::NotRegular) {
+        LayoutReading refused;
+        refused.message = ui::toBytes(ui::kNoPreviewForKind);
+        return refused;
+    }
+    if (status == core::SourceSample::Status::Copied && !sample.cut())
+        return readLayoutFile("/proc/self/fd/" + std::to_string(sample.fd()), syntax);
+    return readLayoutFile(path, syntax);  // missing, or a regular file too large to copy
 }
 
 }  // namespace quillex::convert
