@@ -116,6 +116,19 @@ class PreviewDockTest : public QObject {
         QCOMPARE(services_->fake.count(ui::ServiceCall::MessageBox), 0);
     }
 
+    void aPickedFileCompressAndTheSourceOnDiskRemakeIt() {
+        showPreview();
+        QWidget* window = open("Verticalform");
+        const std::string source = home_->write("in.csv", "a,,b\r\n");
+        services_->fake.files.push_back(q(source));  // its fields are set by the picker only
+        QTest::mouseClick(control<QLabel>(window, "Sourcebox"), Qt::LeftButton);
+        QTRY_COMPARE(pane("Previewoutput"), QString("   1 a↵\n   2 b↵\n   3 ↵\n"));
+        control<QCheckBox>(window, "Compressbox")->setChecked(false);
+        QTRY_COMPARE(pane("Previewoutput"), QString("   1 a↵\n   2 ↵\n   3 b↵\n   4 ↵\n"));
+        std::ofstream(source, std::ios::binary | std::ios::app) << "c\r\n";
+        QTRY_COMPARE(outcome(), QString("2 records shown"));
+    }
+
     void aLayoutFileIsShownAndFollowedOnDisk() {
         showPreview();
         QWidget* window = open("Fixedwform");
