@@ -1,5 +1,6 @@
-# Assembles the help file: header, an index of the method sections, the common messages, each
-# method's section (docs/help/methods/*.html, one file per method, in menu order), footer.
+# Assembles the help file: header, an index of the method sections, the common messages, the
+# preview pane, each method's section (docs/help/methods/*.html, one file per method, in menu
+# order), footer.
 function(quillex_build_help output)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/docs/help)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/methods/*.html)
@@ -28,9 +29,11 @@ function(quillex_build_help output)
     string(APPEND index "</ul>\n")
     file(READ ${dir}/header.html header)
     file(READ ${dir}/common.html common)
+    file(READ ${dir}/preview.html preview)
     file(READ ${dir}/footer.html footer)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        ${dir}/header.html ${dir}/common.html ${dir}/footer.html ${sections})
-    file(WRITE ${output}.tmp "${header}${index}${common}${body}${footer}")
+        ${dir}/header.html ${dir}/common.html ${dir}/preview.html ${dir}/footer.html
+        ${sections})
+    file(WRITE ${output}.tmp "${header}${index}${common}${preview}${body}${footer}")
     file(COPY_FILE ${output}.tmp ${output} ONLY_IF_DIFFERENT)
 endfunction()

@@ -14,6 +14,7 @@
 #include "app/AppValues.h"
 #include "app/ApplicationIcon.h"
 #include "app/HelpViewer.h"
+#include "app/PreviewDock.h"
 #include "app/SupportWindow.h"
 #include "core/Version.h"
 #include "ui/FrameParts.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName("MDIClient");
     setCentralWidget(mdi_);
     buildMenus();
+    installPreviewDock(this, mdi_);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, &MainWindow::showHelp);

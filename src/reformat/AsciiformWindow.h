@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/PreviewSupplier.h"
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
 
@@ -28,7 +29,7 @@ class ToolbarTooltipWidget;
 class ToolbarWidget;
 class WindowRun;
 
-class AsciiformWindow final : public QWidget {
+class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     Q_OBJECT
   public:
     explicit AsciiformWindow(QWidget* parent = nullptr);
@@ -37,6 +38,10 @@ class AsciiformWindow final : public QWidget {
     bool isRunning() const { return run_ != nullptr; }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
+
+    // The grid applied to the first records of the source, as Execute would
+    // (AsciiformWindowPreview.cpp).
+    ui::PreviewRecipe previewRecipe() override;
 
   public slots:
     void execute();      // OKbutton_0

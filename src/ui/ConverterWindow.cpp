@@ -169,6 +169,17 @@ void ConverterWindow::pickFile(QWidget* field) {
         edit->setText(*chosen);
     else if (auto* label = qobject_cast<QLabel*>(field))
         label->setText(*chosen);
+    notifyPreviewInputsChanged();
+}
+
+PreviewRecipe ConverterWindow::previewRecipe() {
+    PreviewRecipe recipe;
+    recipe.sourcePath = sourceText();
+    recipe.invalidSourceText = options_.invalidSourceText;
+    recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
+        return createRun(source, destination);
+    };
+    return recipe;
 }
 
 QString ConverterWindow::fieldText(const QWidget* field) {
@@ -192,7 +203,7 @@ void ConverterWindow::execute() {
         !openFiles())
         return;
 
-    run_ = createRun();
+    run_ = createRun(source_, destination_);
     records_ = 0;
     executeButton_->setEnabled(false);
     services().setBusy(true);

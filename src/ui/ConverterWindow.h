@@ -12,6 +12,7 @@
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
 #include "core/RecordRun.h"
+#include "ui/PreviewSupplier.h"
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
 
@@ -21,7 +22,7 @@ class QPushButton;
 
 namespace quillex::ui {
 
-class ConverterWindow : public QWidget {
+class ConverterWindow : public QWidget, public PreviewSupplier {
     Q_OBJECT
   public:
     ~ConverterWindow() override;
@@ -29,6 +30,9 @@ class ConverterWindow : public QWidget {
     bool isRunning() const { return run_ != nullptr; }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
+
+    // The preview's run: the window's own run over the source as typed, with no question asked.
+    PreviewRecipe previewRecipe() override;
 
   public slots:
     void execute();      // OKButton_0
@@ -71,8 +75,10 @@ class ConverterWindow : public QWidget {
     virtual bool confirmAppend();               // default: the question for a non-empty destination
     virtual bool prepareRun() { return true; }  // window checks, layout reading
     virtual bool openFiles();                   // default: by Options, with their messages
-    // The window's conversion, reading source_ and appending to destination_.
-    virtual std::unique_ptr<core::RecordRun> createRun() = 0;
+    // The window's conversion from source to destination: source_ and destination_ for
+    // Execute, memory for the preview (which may run beside Execute's run).
+    virtual std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                                       core::AppendWriter& destination) = 0;
     // After the files are closed, with the run that ended (destroyed after this call):
     // completed is false after Stop. Default: reports the error.
     virtual void runEnded(core::RecordRun& run, bool completed);

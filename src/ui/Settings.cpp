@@ -11,6 +11,7 @@ QSettings store() {
 }
 
 const QString kQuoting = QStringLiteral("quoting");
+const QString kPreviewShown = QStringLiteral("preview/shown");
 
 }  // namespace
 
@@ -26,6 +27,14 @@ core::CommaDialect Settings::commaDialect() {
 void Settings::setCommaDialect(core::CommaDialect dialect) {
     const std::string_view name = core::commaDialectName(dialect);
     store().setValue(kQuoting, QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+bool Settings::previewShown() {
+    return store().value(kPreviewShown, false).toBool();
+}
+
+void Settings::setPreviewShown(bool shown) {
+    store().setValue(kPreviewShown, shown);
 }
 
 }  // namespace quillex::ui

@@ -18,6 +18,10 @@ class Settings {
     // quoting"); classic until changed. A run reads it once, when it starts.
     static core::CommaDialect commaDialect();
     static void setCommaDialect(core::CommaDialect dialect);
+
+    // Whether the main window shows the preview pane (View > Preview); hidden until changed.
+    static bool previewShown();
+    static void setPreviewShown(bool shown);
 };
 
 }  // namespace quillex::ui

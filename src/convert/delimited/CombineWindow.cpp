@@ -11,6 +11,7 @@
 #include "core/AppendWriter.h"
 #include "core/WorkFile.h"
 #include "ui/FrameParts.h"
+#include "ui/PreviewSupplier.h"
 #include "ui/Program.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
@@ -19,7 +20,7 @@
 namespace quillex::convert {
 namespace {
 
-class CombineWindow final : public QWidget {
+class CombineWindow final : public QWidget, public ui::PreviewSupplier {
   public:
     CombineWindow() {
         setObjectName("Combine");
@@ -85,6 +86,14 @@ class CombineWindow final : public QWidget {
                                       QStringLiteral(" has been appended  to ") + workFile_,
                                   ui::Icon::Exclamation);
         dialogcontrol1_.fileName.clear();  // the next Proceed starts without a preselected file
+    }
+
+    // Each file chosen is appended whole to the work file: the preview shows where it goes.
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe;
+        recipe.tailPath = workFile_;
+        recipe.tailHeading = QStringLiteral("Files are appended to ") + workFile_;
+        return recipe;
     }
 
     void deleteWorkfile() {

@@ -31,8 +31,9 @@ class CombrecordsWindow final : public ui::ConverterWindow {
     }
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
-        return std::make_unique<CombineRecordsRun>(source_, destination_,
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
+        return std::make_unique<CombineRecordsRun>(source, destination,
                                                    std::uint64_t(specbox_->currentText().toInt()));
     }
 

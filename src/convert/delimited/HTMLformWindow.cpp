@@ -13,8 +13,9 @@ class HTMLformWindow final : public ui::ConverterWindow {
     HTMLformWindow() : ConverterWindow("HTMLform", {.caption = "HTML Table Tags"}) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
-        return makeCommaToHtmlRun(source_, destination_, ui::Settings::commaDialect());
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
+        return makeCommaToHtmlRun(source, destination, ui::Settings::commaDialect());
     }
 };
 

@@ -12,6 +12,8 @@
 namespace quillex::convert {
 namespace {
 
+const QString kAskDelimiter = QStringLiteral("Please specify the delimiter character(s).");
+
 class MiscconWindow final : public ui::ConverterWindow {
   public:
     MiscconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
@@ -30,7 +32,7 @@ class MiscconWindow final : public ui::ConverterWindow {
   protected:
     bool prepareRun() override {
         const std::string text = ui::toBytes(delimiterlist_->currentText());
-        const QString ask = QStringLiteral("Please specify the delimiter character(s).");
+        const QString& ask = kAskDelimiter;
         if (text.empty()) {
             ui::services().messageBox(ask, ui::Icon::Exclamation);
             return false;
@@ -45,18 +47,26 @@ class MiscconWindow final : public ui::ConverterWindow {
                 QStringLiteral("The delimiter includes spaces.  OK to proceed."),
                 ui::Icon::Exclamation, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
             return false;
-        delimiter_ = delimiterFromText(text);
         return true;
     }
 
-    std::unique_ptr<core::RecordRun> createRun() override {
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
         return std::make_unique<core::LineByLineRun<DelimiterToComma>>(
-            source_, destination_, DelimiterToComma(delimiter_, ui::Settings::commaDialect()));
+            source, destination,
+            DelimiterToComma(delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
+                             ui::Settings::commaDialect()));
+    }
+
+    // The questions about spaces are Execute's; an empty delimiter stops the run.
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
+        if (delimiterlist_->currentText().isEmpty()) recipe.stopMessage = kAskDelimiter;
+        return recipe;
     }
 
   private:
     QComboBox* delimiterlist_ = nullptr;
-    std::string delimiter_;
 };
 
 }  // namespace

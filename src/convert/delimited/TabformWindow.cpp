@@ -12,8 +12,9 @@ class TabformWindow final : public ui::ConverterWindow {
     TabformWindow() : ConverterWindow("Tabform", {.caption = "Tab to Comma-Delimited"}) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
-        return makeTabToCommaRun(source_, destination_, ui::Settings::commaDialect());
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
+        return makeTabToCommaRun(source, destination, ui::Settings::commaDialect());
     }
 };
 

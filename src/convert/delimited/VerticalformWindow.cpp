@@ -70,9 +70,20 @@ class VerticalformWindow final : public ui::ConverterWindow {
         return true;
     }
 
-    std::unique_ptr<core::RecordRun> createRun() override {
-        return makeCommaToListRun(source_, destination_, compressbox_->isChecked(), ListStep::Field,
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
+        return makeCommaToListRun(source, destination, compressbox_->isChecked(), ListStep::Field,
                                   ui::Settings::commaDialect());
+    }
+
+    // The same listing a record per step, so that the preview counts records.
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
+        recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
+            return makeCommaToListRun(source, destination, compressbox_->isChecked(),
+                                      ListStep::Record, ui::Settings::commaDialect());
+        };
+        return recipe;
     }
 
     // A run over the whole source closes the window, unless a read or write failed on the way:

@@ -21,9 +21,18 @@ class Conv2fixWindow final : public LayoutFileWindow {
                            LayoutSyntax::Layout) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
-        return std::make_unique<CommaToFixedRun>(source_, destination_, takeLayout(),
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
+        return std::make_unique<CommaToFixedRun>(source, destination, takeLayout(),
                                                  ui::Settings::commaDialect());
+    }
+
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe = LayoutFileWindow::previewRecipe();
+        recipe.faultOf = [](const core::RecordRun& run) {
+            return static_cast<const CommaToFixedRun&>(run).faultText();
+        };
+        return recipe;
     }
 
     // The run is the one createRun made.

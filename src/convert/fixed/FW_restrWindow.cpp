@@ -15,9 +15,10 @@ class FW_restrWindow final : public LayoutFileWindow {
                            LayoutSyntax::Restructuring) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
         return std::make_unique<core::LineByLineRun<FixedRestructure>>(
-            source_, destination_, FixedRestructure(takeLayout()));
+            source, destination, FixedRestructure(takeLayout()));
     }
 };
 

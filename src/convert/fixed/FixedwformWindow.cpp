@@ -16,9 +16,10 @@ class FixedwformWindow final : public LayoutFileWindow {
                            LayoutSyntax::Extraction) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun() override {
+    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
+                                               core::AppendWriter& destination) override {
         return std::make_unique<core::LineByLineRun<FixedToComma>>(
-            source_, destination_, FixedToComma(takeLayout(), ui::Settings::commaDialect()));
+            source, destination, FixedToComma(takeLayout(), ui::Settings::commaDialect()));
     }
 };
 

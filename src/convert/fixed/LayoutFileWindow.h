@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "convert/fixed/LayoutFileWindowPreview.h"
 #include "ui/ConverterWindow.h"
 #include "ui/TextBridge.h"
 
@@ -34,6 +35,26 @@ class LayoutFileWindow : public ui::ConverterWindow {
 
     // The table read for this run; a run takes it over.
     Layout takeLayout() { return std::move(layout_); }
+
+    // The layout is read again for every preview, without a box; its message stops the run.
+    ui::PreviewRecipe previewRecipe() override {
+        ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
+        recipe.watchedFiles = {specbox_->text()};
+        LayoutReading reading = readLayoutForPreview(ui::toPath(specbox_->text()), syntax_);
+        if (!reading.ok()) {
+            recipe.stopMessage = recipe.layoutMessage = ui::fromBytes(reading.message);
+            return recipe;
+        }
+        describeLayout(reading.layout, syntax_, recipe);
+        // Between runs layout_ is empty (a run took it); the preview lends it its own copy
+        // for the moment its run is made.
+        recipe.makeRun = [this, layout = std::move(reading.layout)](
+                             core::LineReader& source, core::AppendWriter& destination) {
+            layout_ = layout;
+            return createRun(source, destination);
+        };
+        return recipe;
+    }
 
   private:
     const LayoutSyntax syntax_;

@@ -1,0 +1,94 @@
+#include "core/SourceSample.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace quillex::core {
+namespace {
+
+// Closes the descriptor when the scope ends.
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(std::size_t(put));
+    }
+    return true;
+}
+
+}  // namespace
+
+FileKind fileKind(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+SourceSample::~SourceSample() {
+    clear();
+}
+
+void SourceSample::clear() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    bytes_.clear();
+    cut_ = false;
+    error_ = Error::none();
+    status_ = Status::Empty;
+}
+
+SourceSample::Status SourceSample::fail(int errnum) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    error_ = Error::fromErrno(errnum != 0 ? errnum : EIO);
+    return status_ = Status::Failed;
+}
+
+SourceSample::Status SourceSample::take(const std::string& path, std::size_t limit, End end) {
+    clear();
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return fail(errno);
+    if (!S_ISREG(before.st_mode)) return status_ = Status::NotRegular;
+    // Without blocking: should the name be swapped for a FIFO after the check, the open does not
+    // wait for a writer, and the check below refuses it before any read.
+    FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) return fail(errno);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return fail(errno);
+    if (!S_ISREG(info.st_mode)) return status_ = Status::NotRegular;
+
+    const std::uint64_t size = std::uint64_t(info.st_size);
+    const std::uint64_t from = end == End::Tail && size > limit ? size - limit : 0;
+    bytes_.resize(std::size_t(std::min<std::uint64_t>(size, limit)));
+    std::size_t got = 0;
+    while (got < bytes_.size()) {
+        const ssize_t n =
+            ::pread(file.fd, bytes_.data() + got, bytes_.size() - got, off_t(from + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        if (n == 0) break;  // the file shrank since fstat
+        got += std::size_t(n);
+    }
+    bytes_.resize(got);
+    cut_ = size > got;
+
+    fd_ = ::memfd_create("quillex-preview", MFD_CLOEXEC);
+    if (fd_ < 0) return fail(errno);
+    if (!writeAll(fd_, bytes_) || ::lseek(fd_, 0, SEEK_SET) != 0) return fail(errno);
+    return status_ = Status::Copied;
+}
+
+}  // namespace quillex::core

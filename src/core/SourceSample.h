@@ -1,0 +1,54 @@
+#pragma once
+// A bounded copy of one end of a file, for a preview: only a regular file is read (checked
+// before it is opened, and again on the open descriptor), opened without blocking, so a FIFO,
+// a device or a folder gives up no byte. The copy lives in an anonymous memory file, which a
+// LineReader can read as it reads any source.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Error.h"
+
+namespace quillex::core {
+
+class SourceSample {
+  public:
+    static constexpr std::size_t kLimit = 64 * 1024;
+    enum class Status { Empty, Copied, NotRegular, Failed };
+    enum class End { Head, Tail };
+
+    SourceSample() = default;
+    ~SourceSample();
+    SourceSample(const SourceSample&) = delete;
+    SourceSample& operator=(const SourceSample&) = delete;
+
+    // Copies at most limit bytes from the start (Head) or the end (Tail) of the named file.
+    Status take(const std::string& path, std::size_t limit = kLimit, End end = End::Head);
+
+    Status status() const { return status_; }
+    // The system's text when the file could not be read (Failed).
+    const Error& error() const { return error_; }
+    // The bytes copied.
+    std::string_view bytes() const { return bytes_; }
+    // True when the file holds more than was copied.
+    bool cut() const { return cut_; }
+    // A descriptor on a memory file holding the bytes, at offset 0; the sample owns it.
+    // -1 unless Copied.
+    int fd() const { return fd_; }
+
+  private:
+    void clear();
+    Status fail(int errnum);
+
+    Status status_ = Status::Empty;
+    Error error_;
+    std::string bytes_;
+    bool cut_ = false;
+    int fd_ = -1;
+};
+
+// What the name stands for, following symbolic links: the preview reads only regular files.
+enum class FileKind { Missing, Regular, Other };
+FileKind fileKind(const std::string& path);
+
+}  // namespace quillex::core
