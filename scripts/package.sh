@@ -6,9 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${QUILLEX_PACKAGE_DIR:-$root/build-package}
-"$root/scripts/install-deps.sh" build package
+"$root/scripts/install-deps.sh" build package >&2
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$dir" -j"${QUILLEX_JOBS:-6}"
+cmake --build "$dir" -j"${QUILLEX_JOBS:-6}" >&2  # standard output carries only the path
 rm -f "$dir"/quillex_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 ls "$dir"/quillex_*.deb
