@@ -66,7 +66,8 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 
 int openWorkFile(const std::string& path, core::AppendWriter& destination) {
     nameDestination(path);
-    if (const core::Error error = destination.open(path); error.failed()) {
+    if (const core::Error error = destination.open(path, core::LinkPolicy::Refuse);
+        error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }

@@ -435,7 +435,8 @@ bool ReformatRun::nonNumeric(std::string_view value) {
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination) {
     if (core::Error error = source.open(sourcePath); error.failed()) return error;
-    if (core::Error error = destination.open(destinationPath); error.failed()) {
+    if (core::Error error = destination.open(destinationPath, core::LinkPolicy::Refuse);
+        error.failed()) {
         source.close();
         return error;
     }

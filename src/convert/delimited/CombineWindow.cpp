@@ -74,7 +74,8 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
                                       QStringLiteral("APPEND")) != ui::Answer::Ok)
             return;
         ui::services().setBusy(true);
-        const AppendOutcome outcome = appendFileTo(workFile, ui::toPath(*chosen));
+        const AppendOutcome outcome =
+            appendFileTo(workFile, ui::toPath(*chosen), {}, core::LinkPolicy::Refuse);
         ui::services().setBusy(false);
         if (outcome.error.failed()) {
             ui::services().messageBox(QString::fromStdString(outcome.error.text),
