@@ -92,8 +92,10 @@ int runReformat(const Arguments& args) {
     if (int code = checkSourceAndDestination(sourcePath, destinationPath)) return code;
     if (int code = checkAppend(destinationPath, append)) return code;
 
-    std::vector<reformat::LayoutRow> layout;
-    if (const core::Error error = reformat::readLayoutFile(specPath, layout); error.failed()) {
+    // The layout is opened first, but read only once the source's first record tells how many
+    // rows the grid has: lines past them are never used (and a layout may not end).
+    core::LineReader layoutFile;
+    if (const core::Error error = layoutFile.open(specPath); error.failed()) {
         message(std::string(specPath).append(": ").append(error.text));
         return kUsage;
     }
@@ -112,14 +114,22 @@ int runReformat(const Arguments& args) {
     }
     std::vector<reformat::LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
     const std::size_t gridRowCount = grid.size() + 1;
-    if (const std::size_t ignored = reformat::applyLayout(grid, layout); ignored > 0 && !empty) {
+    std::vector<reformat::LayoutRow> layout;
+    bool linesLeft = false;
+    if (const core::Error error =
+            reformat::readLayoutLines(layoutFile, layout, grid.size(), &linesLeft);
+        error.failed()) {
+        message(std::string(specPath).append(": ").append(error.text));
+        return kUsage;
+    }
+    layoutFile.close();
+    reformat::applyLayout(grid, layout);
+    if (linesLeft && !empty) {
         message(std::string("reformat: ")
                     .append(specPath)
-                    .append(": lines ")
+                    .append(": lines from ")
                     .append(std::to_string(grid.size() + 1))
-                    .append(" to ")
-                    .append(std::to_string(layout.size()))
-                    .append(" ignored: the grid for a source of ")
+                    .append(" on ignored: the grid for a source of ")
                     .append(std::to_string(sample.values.size()))
                     .append(" fields has ")
                     .append(std::to_string(grid.size()))

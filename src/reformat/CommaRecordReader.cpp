@@ -1,5 +1,7 @@
 #include "reformat/CommaRecordReader.h"
 
+#include <new>
+
 namespace quillex::reformat {
 namespace {
 
@@ -16,6 +18,27 @@ struct KeepingSource {
     }
     std::string_view lineEnd() const { return kept.lineEnds.back(); }
 };
+
+core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
+                         core::CommaDialect dialect) {
+    sample.values.clear();
+    sample.lines.clear();
+    sample.lineEnds.clear();
+    KeepingSource keeping{source, sample};
+    std::string_view line;
+    if (!keeping.next(line)) {
+        if (source.error().failed()) return source.error();
+        return core::Error::of(core::ErrorKind::InputPastEnd);
+    }
+    CommaRecord record(CommaRecord::kNoLimit, dialect);
+    const std::string first = sample.lines.front();  // the reader may reuse line's memory
+    core::Error error = ReadCommaRecord(first, keeping, record);
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
+        error = source.error();
+    if (error.failed()) return error;
+    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
+    return core::Error::none();
+}
 
 }  // namespace
 
@@ -37,23 +60,12 @@ void CommaRecord::keepFields() {
 
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
                               core::CommaDialect dialect) {
-    sample.values.clear();
-    sample.lines.clear();
-    sample.lineEnds.clear();
-    KeepingSource keeping{source, sample};
-    std::string_view line;
-    if (!keeping.next(line)) {
-        if (source.error().failed()) return source.error();
-        return core::Error::of(core::ErrorKind::InputPastEnd);
+    try {
+        return sampleRecord(source, sample, dialect);
+    } catch (const std::bad_alloc&) {
+        sample = {};
+        return core::Error::of(core::ErrorKind::OutOfMemory);
     }
-    CommaRecord record(CommaRecord::kNoLimit, dialect);
-    const std::string first = sample.lines.front();  // the reader may reuse line's memory
-    core::Error error = ReadCommaRecord(first, keeping, record);
-    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
-        error = source.error();
-    if (error.failed()) return error;
-    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
-    return core::Error::none();
 }
 
 }  // namespace quillex::reformat

@@ -147,7 +147,8 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
 
 // The first record of a source, as opening a source file samples it: the field values (no limit
 // on their number) and the source lines the record took, each with its line end beside it. A
-// source without any line gives "Input past end of file", as does a quoted field never closed.
+// source without any line gives "Input past end of file", as does a quoted field never closed;
+// a record that does not fit in memory "Out of memory".
 struct SampledRecord {
     std::vector<std::string> values;
     std::vector<std::string> lines;

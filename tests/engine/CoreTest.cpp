@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <new>
 
 #include "core/AppendWriter.h"
 #include "core/LeadingNumber.h"
@@ -304,6 +305,33 @@ TEST(RunSlice, StepsUntilTheEndAndAlwaysAtLeastOnce) {
     const SliceOutcome first = runSlice(endless, std::chrono::nanoseconds(0));
     EXPECT_GE(first.steps, 1u);
     EXPECT_FALSE(first.finished);
+}
+
+// A record too big for memory ends the run with "Out of memory" instead of aborting the
+// program; the records before it are written whole, the one being built is not.
+TEST(RunSlice, RunningOutOfMemoryEndsTheRunKeepingTheRecordsBefore) {
+    struct GreedyRun final : RecordRun {
+        AppendWriter& out;
+        int records = 0;
+        explicit GreedyRun(AppendWriter& writer) : out(writer) {}
+        bool step() override {
+            out.write("record");
+            if (++records == 4) throw std::bad_alloc();
+            out.endRecord();
+            return true;
+        }
+    };
+    testing::TempDir dir;
+    const std::string path = dir.file("out.txt");
+    AppendWriter writer;
+    ASSERT_TRUE(writer.open(path).ok());
+    GreedyRun run(writer);
+    const SliceOutcome outcome = runSlice(run, std::chrono::seconds(10));
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.error.kind, ErrorKind::OutOfMemory);
+    EXPECT_EQ(outcome.error.text, "Out of memory");
+    writer.close();
+    EXPECT_EQ(testing::readFile(path), "record\r\nrecord\r\nrecord\r\n");
 }
 
 }  // namespace
