@@ -121,7 +121,7 @@ bool LayoutDocument::saveAs() {
     const auto chosen =
         services().fileDialog(dialogcontrol_, ui::FileDialogMode::Save, kLayoutFilter);
     if (!chosen) return false;
-    const QString name = QString::fromStdString(withLayoutExtension(chosen->toStdString()));
+    const QString name = ui::fromPath(withLayoutExtension(ui::toPath(*chosen)));
     dialogcontrol_.fileName = name;
     // Any existing file, also one this user may not read, is replaced only after the question.
     std::error_code ignored;

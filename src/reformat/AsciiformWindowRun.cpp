@@ -73,7 +73,7 @@ void AsciiformWindow::execute() {
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot), ui::Settings::commaDialect());
-    const std::string dir = ui::toPath(ui::program().workFolder());
+    const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
             openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);

@@ -295,6 +295,17 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(readFile(f().work()).size() % 19, std::size_t(0));  // flushed, whole records
     }
 
+    // A program folder whose name is not UTF-8: the work file is written there, not in a folder
+    // spelt with replacement characters.
+    void aProgramFolderNamedInOtherBytesGetsItsWorkFile() {
+        const std::string home = f().dir.folder("caf\xe9");
+        ::setenv("QUILLEX_HOME", home.c_str(), 1);
+        app::initAppValues();
+        prepare("a,b\r\n");
+        f().executeAndWait();
+        QCOMPARE(readFile(home + "/TEMP.TXT"), std::string("\"a\",\"b\"\r\n"));
+    }
+
     void theWorkFileInUseByARunIsNotDeleted() {
         prepare(bigSource(1500000));
         f().clickButton("OKbutton_0");
