@@ -9,14 +9,15 @@ namespace {
 // read again by a run on a source that cannot be reopened (standard input).
 struct KeepingSource {
     core::LineReader& source;
-    SampledRecord& kept;
+    std::vector<std::string>& lines;
+    std::vector<std::string>& lineEnds;
     bool next(std::string_view& line) {
         if (!source.next(line)) return false;
-        kept.lines.emplace_back(line);
-        kept.lineEnds.emplace_back(source.lineEnd());
+        lines.emplace_back(line);
+        lineEnds.emplace_back(source.lineEnd());
         return true;
     }
-    std::string_view lineEnd() const { return kept.lineEnds.back(); }
+    std::string_view lineEnd() const { return lineEnds.back(); }
 };
 
 core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
@@ -24,7 +25,7 @@ core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
     sample.values.clear();
     sample.lines.clear();
     sample.lineEnds.clear();
-    KeepingSource keeping{source, sample};
+    KeepingSource keeping{source, sample.lines, sample.lineEnds};
     std::string_view line;
     if (!keeping.next(line)) {
         if (source.error().failed()) return source.error();
@@ -55,6 +56,35 @@ void CommaRecord::keepFields() {
     for (std::size_t k = 0; k < count_; ++k) {
         fields_[k].data = kept_.data() + at;
         at += fields_[k].size;
+    }
+}
+
+core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,
+                                   core::CommaDialect dialect) {
+    shape = {};
+    try {
+        KeepingSource keeping{source, shape.lines, shape.lineEnds};
+        std::string_view line;
+        if (!keeping.next(line)) {
+            if (source.error().failed()) return source.error();
+            return core::Error::of(core::ErrorKind::InputPastEnd);
+        }
+        const std::string first = shape.lines.front();  // the reader may reuse line's memory
+        core::CommaSplitter splitter(dialect);
+        splitter.begin(first);
+        // The fields ReadCommaRecord would store, counted instead.
+        const auto result = splitter.forEachField(keeping, [&shape](const core::CommaField& f) {
+            if (f.value.find('\t') != std::string_view::npos)
+                shape.tabbedValues.emplace_back(shape.fieldCount, f.value);
+            ++shape.fieldCount;
+        });
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd)
+            return source.error().failed() ? source.error()
+                                           : core::Error::of(core::ErrorKind::InputPastEnd);
+        return core::Error::none();
+    } catch (const std::bad_alloc&) {
+        shape = {};
+        return core::Error::of(core::ErrorKind::OutOfMemory);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CommaSplitter.h"
@@ -81,7 +82,9 @@ class CommaRecord {
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
     void keepFields();
     void grow() {
-        fields_.resize(fields_.empty() ? 16 : fields_.size() * 2);
+        // Never past the capacity: a run's table holds a field per layout row, which a wide
+        // first record makes many.
+        fields_.resize(std::min(capacity_, fields_.empty() ? std::size_t(16) : fields_.size() * 2));
         limit_ = std::min(capacity_, fields_.size());
     }
 
@@ -156,5 +159,17 @@ struct SampledRecord {
 };
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
                               core::CommaDialect dialect = core::CommaDialect::Classic);
+
+// The same first record for a source too wide to keep every value (the command line, which
+// fills no grid): the field count, the values that hold a TAB (they carry into further cells of
+// their grid row), and the lines the record took.
+struct SampledShape {
+    std::size_t fieldCount = 0;
+    std::vector<std::pair<std::size_t, std::string>> tabbedValues;  // (field from 0, value)
+    std::vector<std::string> lines;
+    std::vector<std::string> lineEnds;
+};
+core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,
+                                   core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::reformat

@@ -142,18 +142,29 @@ struct ReformatRun::Row {
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                          core::AppendWriter& destination, RunCallbacks& callbacks,
                          core::CommaDialect dialect)
-    : source_(source),
+    : ReformatRun(
+          snapshot.size(), [&snapshot](std::size_t i) { return std::move(snapshot[i]); }, source,
+          destination, callbacks, dialect) {}
+
+ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt,
+                         core::LineReader& source, core::AppendWriter& destination,
+                         RunCallbacks& callbacks, core::CommaDialect dialect)
+    : rowCount_(rowCount),
+      source_(source),
       destination_(destination),
       callbacks_(callbacks),
-      record_(snapshot.size() + 1, dialect),
+      record_(rowCount + 1, dialect),
       dialect_(dialect) {
-    const std::size_t tableSize = snapshot.size() + 1;
-    rows_.resize(snapshot.size());
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        const LayoutRow& cells = snapshot[i];
-        Row& row = rows_[i];
+    const std::size_t tableSize = rowCount + 1;
+    bool leading = true;  // every row so far passes its own field on unchanged
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const LayoutRow cells = rowAt(i);
+        Row row;
         row.contributes = !cells.lineup.empty() || !cells.text.empty() || !cells.format.empty();
-        if (!row.contributes) continue;
+        if (!row.contributes) {
+            leading = false;
+            continue;
+        }
         row.field = i;
         if (!cells.lineup.empty()) {
             double number = 0;
@@ -178,22 +189,22 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
-        steps_.push_back({i, row.field, kind, row.plain});
-    }
-    // The leading rows that take their own field unchanged, with no format: the fast prefix.
-    while (passThrough_ < steps_.size()) {
-        const Step& step = steps_[passThrough_];
-        if (!step.plain || step.kind != FormatKind::None || step.position != passThrough_ ||
-            step.field != passThrough_)
-            break;
-        ++passThrough_;
+        // The leading rows that take their own field unchanged, with no format: the fast
+        // prefix, only counted (a sampled grid has one per source field).
+        if (leading && row.plain && kind == FormatKind::None && row.field == i) {
+            ++passThrough_;
+            continue;
+        }
+        leading = false;
+        steps_.push_back({i, row.field, rows_.size(), kind, row.plain});
+        if (!row.plain) rows_.push_back(std::move(row));
     }
 }
 
 ReformatRun::~ReformatRun() = default;
 
 std::size_t ReformatRun::rowCount() const {
-    return rows_.size();
+    return rowCount_;
 }
 
 void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds) {
@@ -326,35 +337,51 @@ bool ReformatRun::convertRecord(std::string_view line) {
             flushRun();
             writeQuoted(out, std::string_view{}, dialect_);
         }
-        step += passThrough_;
+    }
+    // The rows that copy a field as it is: the hot path of most layouts. False when the output
+    // form refuses the value (non-numeric), which is then in refused.
+    std::string_view refused;
+    const auto writePlain = [&](const Step* plain) {
+        const std::size_t i = plain->position;
+        const bool present = plain->field < count;
+        const std::string_view value =
+            present ? std::string_view(fields[plain->field].data, fields[plain->field].size)
+                    : std::string_view{};
+        const bool sourceUnquoted = present && fields[plain->field].unquoted;
+        const bool ownUnquoted = i < count && fields[i].unquoted;
+        const OutputForm form = outputForm<isNumericField>(value, plain->kind, ownUnquoted);
+        if (form == OutputForm::Refused) {
+            refused = value;
+            return false;
+        }
+        const bool bare = form == OutputForm::Bare;
+        if (inLine && bare == sourceUnquoted && present) {
+            copyFromLine(value.data() - (bare ? 0 : 1),
+                         value.data() + value.size() + (bare ? 0 : 1));
+            return true;
+        }
+        flushRun();
+        if (bare)
+            writeBare(out, value);
+        else
+            writeQuoted(out, value, dialect_);
+        return true;
+    };
+    if (!inLine) {
+        // A record over several lines: its leading rows go the general plain way.
+        for (std::size_t k = 0; k < passThrough_; ++k) {
+            const Step own{k, k, 0, FormatKind::None, true};
+            if (!writePlain(&own)) return nonNumeric(refused);
+        }
     }
     for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
         const std::size_t i = step->position;
         if (step->plain) {
-            // The rows that copy a field as it is: the hot path of most layouts.
-            const bool present = step->field < count;
-            const std::string_view value =
-                present ? std::string_view(fields[step->field].data, fields[step->field].size)
-                        : std::string_view{};
-            const bool sourceUnquoted = present && fields[step->field].unquoted;
-            const bool ownUnquoted = i < count && fields[i].unquoted;
-            const OutputForm form = outputForm<isNumericField>(value, step->kind, ownUnquoted);
-            if (form == OutputForm::Refused) return nonNumeric(value);
-            const bool bare = form == OutputForm::Bare;
-            if (inLine && bare == sourceUnquoted && present) {
-                copyFromLine(value.data() - (bare ? 0 : 1),
-                             value.data() + value.size() + (bare ? 0 : 1));
-                continue;
-            }
-            flushRun();
-            if (bare)
-                writeBare(out, value);
-            else
-                writeQuoted(out, value, dialect_);
+            if (!writePlain(step)) return nonNumeric(refused);
             continue;
         }
         flushRun();
-        const Row& row = rows_[i];
+        const Row& row = rows_[step->row];
         if (row.lineupError.failed()) return fail(row.lineupError);
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step->kind, record_.unquoted(i))) {
@@ -435,8 +462,7 @@ bool ReformatRun::nonNumeric(std::string_view value) {
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination) {
     if (core::Error error = source.open(sourcePath); error.failed()) return error;
-    if (core::Error error = destination.open(destinationPath, core::LinkPolicy::Refuse);
-        error.failed()) {
+    if (core::Error error = destination.open(destinationPath); error.failed()) {
         source.close();
         return error;
     }
