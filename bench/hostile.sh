@@ -25,9 +25,9 @@
 #
 # Last, under a memory limit (ulimit -v 4000000, KiB), every method that holds a record (all
 # but combine-files, which streams) reads /dev/zero, one line without end; and the layout
-# methods read /dev/zero, and reformat an endless `yes ''`, as --spec. Each must end with
+# methods read /dev/zero, and reformat an endless `yes 1`, as --spec. Each must end with
 # "Out of memory" (the reader stops a line at 2 GiB) or, for the endless layout, read only the
-# lines the grid holds, and exit 1 or 2 (0 for the layout of empty lines): never a signal.
+# lines the grid holds, and exit 1 or 2 (0 for the endless layout): never a signal.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=${1:-120}
@@ -171,13 +171,13 @@ for run in "${zero_runs[@]}"; do
     fi
     report_limited "$name" "/dev/zero $input" $status "$verdict"
 done
-# An endless layout of empty lines: only the grid's rows are read, and the run goes on.
+# An endless layout (every line "1"): only the grid's rows are read, and the run goes on.
 printf 'a,b\r\n' > "$tmp/small"
-run_limited "$limit" bash -c 'exec "$0" reformat --spec <(yes "") "$1" /dev/null' "$CLI" "$tmp/small"
+run_limited "$limit" bash -c 'exec "$0" reformat --spec <(yes 1) "$1" /dev/null' "$CLI" "$tmp/small"
 status=$?
 verdict=ok
 [ $status -lt 128 ] && [ $status -ne 0 ] && verdict="STATUS (expected 0)"
-report_limited reformat "yes '' spec" $status "$verdict"
+report_limited reformat "yes 1 spec" $status "$verdict"
 
 echo "flagged: $flagged"
 [ $flagged -eq 0 ]

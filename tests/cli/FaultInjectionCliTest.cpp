@@ -286,7 +286,7 @@ TEST(FaultInjectionCli, TheReformatWorkFileThatCannotBeCreatedOrWrittenIsReporte
     dir.write("full/TEMP.TXT", old);
     ScopedEnvironment home({{"QUILLEX_HOME", full}});
     const ScopedFileSizeLimit diskFull(old.size());
-    const CliResult r = runCli({"reformat", "--spec", layout, source});
+    const CliResult r = runCli({"reformat", "--append", "--spec", layout, source});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(mentions(r, "quillex-cli: " + full + "/TEMP.TXT: File too large\n")) << r.err;
     EXPECT_EQ(readFile(full + "/TEMP.TXT"), old);
@@ -354,6 +354,45 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
     EXPECT_EQ(readFile(plain), "x");
     EXPECT_EQ(readFile(file), "a\r\n");
+}
+
+}  // namespace
+}  // namespace quillex::testing
+
+namespace quillex::testing {
+namespace {
+
+// A symbolic link planted at a work file is refused with the system's text: the run writes
+// neither through it nor creates what a dangling one names. A DEST the user names still follows
+// its link.
+TEST(FaultInjectionCli, WorkFilesRefuseASymbolicLinkInTheirPlace) {
+    TempDir dir;
+    const std::string source = dir.write("in.csv", "a,b\r\n");
+    const std::string layout = dir.write("layout.asc", "1\t\t\r\n");
+    const std::string target = dir.write("target.txt", "kept\r\n");
+    const std::string home = dir.folder("home");
+    ScopedEnvironment env({{"QUILLEX_HOME", home}});
+    for (const char* name : {"TEMP.TXT", "WORKFILE.TXT"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path link = std::filesystem::path(home) / name;
+        for (const std::string& pointee : {target, dir.file("dangling.txt")}) {
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(pointee, link);
+            const CliResult r = std::string(name) == "TEMP.TXT"
+                                    ? runCli({"reformat", "--append", "--spec", layout, source})
+                                    : runCli({"combine-files", "--append", source});
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_TRUE(mentions(r, link.string() + ": Too many levels of symbolic links"))
+                << r.err;
+        }
+    }
+    EXPECT_EQ(readFile(target), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("dangling.txt")));
+
+    const std::string alias = dir.file("alias.txt");
+    std::filesystem::create_symlink(target, alias);
+    EXPECT_EQ(runCli({"tab2csv", "--append", source, alias}).exitCode, 0);
+    EXPECT_EQ(readFile(target), "kept\r\n\"a,b\"\r\n");
 }
 
 }  // namespace
