@@ -7,14 +7,22 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "core/Interrupt.h"
+
 namespace quillex::app {
 namespace {
 
 int wakePipe[2] = {-1, -1};
+volatile std::sig_atomic_t stopSignalSeen = 0;
 
 void onStopSignal(int) {
+    stopSignalSeen = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t put = ::write(wakePipe[1], &byte, 1);
+}
+
+bool stopRequested() {
+    return stopSignalSeen != 0;
 }
 
 }  // namespace
@@ -29,11 +37,13 @@ StopSignalWatcher::StopSignalWatcher(std::function<void()> end, QObject* parent)
         }
         end_();
     });
+    // No SA_RESTART, and the engines look at the flag: a run blocked reading a pipe or FIFO
+    // gives up its read, so its slice ends and the event loop gets to end the program.
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    core::setInterruptCheck(&stopRequested);
 }
 
 StopSignalWatcher::~StopSignalWatcher() {
@@ -41,6 +51,8 @@ StopSignalWatcher::~StopSignalWatcher() {
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    core::setInterruptCheck(nullptr);
+    stopSignalSeen = 0;
 }
 
 }  // namespace quillex::app
