@@ -52,6 +52,8 @@ class AppendWriter {
     void writeLongRecordPart() {
         if (buffer_.size() - recordEnd_ >= kFlushThreshold) writePart();
     }
+    // True when pieces of the record being built are in the destination already.
+    bool longRecordPartWritten() const { return partWritten_; }
     // Writes out every whole record pending; the record being built stays in the buffer.
     void flush();
 

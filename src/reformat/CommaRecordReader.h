@@ -82,9 +82,10 @@ class CommaRecord {
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
     void keepFields();
     void grow() {
-        // Never past the capacity: a run's table holds a field per layout row, which a wide
-        // first record makes many.
-        fields_.resize(std::min(capacity_, fields_.empty() ? std::size_t(16) : fields_.size() * 2));
+        // A run's table (a field per layout row, which a wide first record makes many) takes
+        // its capacity at once, with no copy on the way; an unlimited one doubles.
+        const std::size_t doubled = fields_.empty() ? std::size_t(16) : fields_.size() * 2;
+        fields_.resize(capacity_ != kNoLimit ? capacity_ : doubled);
         limit_ = std::min(capacity_, fields_.size());
     }
 

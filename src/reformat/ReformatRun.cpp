@@ -146,9 +146,9 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
           snapshot.size(), [&snapshot](std::size_t i) { return std::move(snapshot[i]); }, source,
           destination, callbacks, dialect) {}
 
-ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt,
-                         core::LineReader& source, core::AppendWriter& destination,
-                         RunCallbacks& callbacks, core::CommaDialect dialect)
+ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
+                         core::AppendWriter& destination, RunCallbacks& callbacks,
+                         core::CommaDialect dialect)
     : rowCount_(rowCount),
       source_(source),
       destination_(destination),
@@ -319,6 +319,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         const std::size_t direct = std::min(passThrough_, count);
         std::size_t k = 0;
         for (; k < direct; ++k) {
+            destination_.writeLongRecordPart();
             const CommaRecord::Field& f = fields[k];
             const char* begin = f.data;
             const char* end = f.data + f.size;
@@ -334,6 +335,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             copyFromLine(begin, end);
         }
         for (; k < passThrough_; ++k) {
+            destination_.writeLongRecordPart();
             flushRun();
             writeQuoted(out, std::string_view{}, dialect_);
         }
@@ -370,11 +372,15 @@ bool ReformatRun::convertRecord(std::string_view line) {
     if (!inLine) {
         // A record over several lines: its leading rows go the general plain way.
         for (std::size_t k = 0; k < passThrough_; ++k) {
+            destination_.writeLongRecordPart();
             const Step own{k, k, 0, FormatKind::None, true};
             if (!writePlain(&own)) return nonNumeric(refused);
         }
     }
     for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
+        // A record that has outgrown the writer's buffer goes out in pieces, always before a
+        // field, so that the buffer keeps the last field's comma.
+        destination_.writeLongRecordPart();
         const std::size_t i = step->position;
         if (step->plain) {
             if (!writePlain(step)) return nonNumeric(refused);
@@ -445,7 +451,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
     }
     flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.
-    if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
+    if (out.size() == recordStart_ && !destination_.longRecordPartWritten())
+        return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);
     destination_.endRecord();
     return true;
