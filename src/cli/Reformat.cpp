@@ -113,6 +113,7 @@ int runReformat(const Arguments& args) {
             return kUsage;
         }
     }
+    source.releaseSpareMemory();  // the first record is kept in sample.lines
     const std::size_t fields = sample.fieldCount;
     const std::size_t gridRows = fields + reformat::kSpareRows;
     std::vector<reformat::LayoutRow> layout;

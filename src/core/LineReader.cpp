@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -84,6 +85,7 @@ bool LineReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
+    if (end_ == 0) releaseSpareMemory();
     if (!makeRoom()) return eof_ = true, false;
     std::size_t want = buffer_.size() - kPadding - end_;
     if (limit_ != kNoLimit) {
@@ -108,6 +110,17 @@ bool LineReader::fill() {
         eof_ = true;
         return false;
     }
+}
+
+void LineReader::releaseSpareMemory() {
+    const std::size_t pending = end_ - begin_;
+    const std::size_t wanted = std::max(kBlockSize * 2, pending + kBlockSize) + kPadding;
+    if (buffer_.size() <= 2 * wanted) return;  // not grown for a long line
+    std::vector<char> smaller(wanted);
+    if (pending) std::memcpy(smaller.data(), buffer_.data() + begin_, pending);
+    buffer_.swap(smaller);
+    begin_ = 0;
+    end_ = pending;
 }
 
 bool LineReader::makeRoom() {

@@ -41,6 +41,9 @@ class LineReader {
     bool isOpen() const { return fd_ >= 0; }
     // A lower limit than kDefaultLineLimit (for tests and small machines).
     void setLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
+    // Gives back a buffer grown for a long line once that line is taken (the lines handed out
+    // before become invalid, as with next()). Reading calls it itself when nothing is pending.
+    void releaseSpareMemory();
 
     // The next line, valid until the next call; false at the end of the source or after a
     // read failure (see error()).

@@ -69,9 +69,11 @@ core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape
             if (source.error().failed()) return source.error();
             return core::Error::of(core::ErrorKind::InputPastEnd);
         }
-        const std::string first = shape.lines.front();  // the reader may reuse line's memory
+        // Split where the reader holds the line (its padding follows it), with no copy: the
+        // splitter copies it itself before it asks for a continuation line.
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         core::CommaSplitter splitter(dialect);
-        splitter.begin(first);
+        splitter.beginInPlace(line);
         // The fields ReadCommaRecord would store, counted instead.
         const auto result = splitter.forEachField(keeping, [&shape](const core::CommaField& f) {
             if (f.value.find('\t') != std::string_view::npos)

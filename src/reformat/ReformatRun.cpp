@@ -109,6 +109,32 @@ inline void writeQuoted(core::OutBuffer& out, std::string_view value, core::Comm
     out.commit(d);
 }
 
+// Bytes copied per piece of a value longer than the writer's buffer.
+constexpr std::size_t kPiece = core::AppendWriter::kFlushThreshold;
+
+// Copies bytes to the record, a value longer than the writer's buffer in pieces written out on
+// the way, so that it is never held whole.
+void appendInPieces(core::AppendWriter& destination, std::string_view bytes) {
+    core::OutBuffer& out = destination.buffer();
+    while (bytes.size() > kPiece) {
+        out.append(bytes.substr(0, kPiece));
+        bytes.remove_prefix(kPiece);
+        destination.writeLongRecordPart();
+    }
+    out.append(bytes);
+}
+
+// writeQuoted for the record the destination builds: a long value (classic quoting, which
+// copies it as it is) goes out in pieces.
+inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
+                        core::CommaDialect dialect) {
+    if (value.size() <= kPiece || dialect != core::CommaDialect::Classic)
+        return writeQuoted(destination.buffer(), value, dialect);
+    destination.buffer().push_back('"');
+    appendInPieces(destination, value);
+    destination.buffer().append("\",");
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
@@ -292,10 +318,15 @@ bool ReformatRun::convertRecord(std::string_view line) {
     const auto flushRun = [&] {
         if (!runBegin) return;
         const std::size_t n = std::size_t(runEnd - runBegin);
-        char* d = out.claim(n + 1);
-        std::memcpy(d, runBegin, n);
-        d[n] = ',';
-        out.commit(d + n + 1);
+        if (n > kPiece) [[unlikely]] {
+            appendInPieces(destination_, std::string_view(runBegin, n));
+            out.push_back(',');
+        } else {
+            char* d = out.claim(n + 1);
+            std::memcpy(d, runBegin, n);
+            d[n] = ',';
+            out.commit(d + n + 1);
+        }
         runBegin = nullptr;
     };
     // The bytes [begin, end) of the line join the run, or start a new one after a gap.
@@ -329,7 +360,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             } else if (outputForm<isNumericPadded>(std::string_view(f.data, f.size),
                                                    FormatKind::None, true) == OutputForm::Quoted) {
                 flushRun();
-                writeQuoted(out, std::string_view(f.data, f.size), dialect_);
+                writeQuoted(destination_, std::string_view(f.data, f.size), dialect_);
                 continue;
             }
             copyFromLine(begin, end);
@@ -366,7 +397,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
         if (bare)
             writeBare(out, value);
         else
-            writeQuoted(out, value, dialect_);
+            writeQuoted(destination_, value, dialect_);
         return true;
     };
     if (!inLine) {
@@ -443,7 +474,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 writeBare(out, formatted);
                 break;
             case OutputForm::Quoted:
-                writeQuoted(out, formatted, dialect_);
+                writeQuoted(destination_, formatted, dialect_);
                 break;
             case OutputForm::Refused:
                 return nonNumeric(formatted);
