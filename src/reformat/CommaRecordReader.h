@@ -50,18 +50,27 @@ class CommaRecord {
     // The fields as stored, for loops that read many of them (size() entries).
     // Size before data: copying a field in is then two loads of its parts, not one wide load
     // of the splitter's just-stored result, which stalls.
+    // 16 bytes: a record of millions of short fields holds one each. A field of 4 GiB or more
+    // fails its record with "Out of memory".
     struct Field {
-        std::size_t size = 0;
-        const char* data = nullptr;
+        std::uint32_t size = 0;
         bool unquoted = false;
+        const char* data = nullptr;
     };
+    static constexpr std::size_t kMaxFieldSize = ~std::uint32_t{0};
     const Field* fields() const { return fields_.data(); }
+
+    // Records are split where their first line lies, without a copy: every line given must be
+    // followed by core::CommaSplitter::kReadablePast readable bytes, as LineReader's lines are,
+    // and stay valid until the record is done with.
+    void splitInPlace() { inPlace_ = true; }
 
     void clear() {
         count_ = 0;
         continued_ = false;
         rebuilt_ = false;
         overflow_ = false;
+        tooLong_ = false;
     }
 
   private:
@@ -73,7 +82,7 @@ class CommaRecord {
     // Room for the field is there: the caller checked count_ against limit_.
     void store(const core::CommaField& field) {
         Field& stored = fields_[count_++];
-        stored.size = field.value.size();
+        stored.size = std::uint32_t(field.value.size());
         stored.data = field.value.data();
         stored.unquoted = !field.quoted;
         rebuilt_ |= field.rebuilt;
@@ -94,6 +103,8 @@ class CommaRecord {
     bool continued_ = false;
     bool rebuilt_ = false;
     bool overflow_ = false;      // the record has a field past the capacity
+    bool tooLong_ = false;       // the record has a field too long to hold
+    bool inPlace_ = false;       // see splitInPlace()
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
     std::string kept_;           // the copied values, once a continuation line was read
@@ -126,7 +137,10 @@ struct ContinuationLines {
 template <class Source>
 core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record) {
     record.clear();
-    record.splitter_.begin(line);
+    if (record.inPlace_)
+        record.splitter_.beginInPlace(line);
+    else
+        record.splitter_.begin(line);
     ContinuationLines<Source> lines{source, record};
     // All fields in one call: the splitter keeps its place in registers between them.
     const core::CommaSplitter::Result result =
@@ -138,6 +152,10 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
                 }
                 record.grow();
             }
+            if (field.value.size() > CommaRecord::kMaxFieldSize) [[unlikely]] {
+                record.tooLong_ = true;
+                return;
+            }
             record.store(field);
         });
     // A field past the capacity fails the record, unless that field is the one the end of
@@ -146,6 +164,7 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
     if (result == core::CommaSplitter::Result::UnclosedAtEnd)
         return core::Error::of(core::ErrorKind::InputPastEnd);
     if (record.overflow_) return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+    if (record.tooLong_) return core::Error::of(core::ErrorKind::OutOfMemory);
     return core::Error::none();
 }
 

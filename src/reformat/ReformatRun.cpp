@@ -182,7 +182,9 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
       record_(rowCount + 1, dialect),
       dialect_(dialect) {
     const std::size_t tableSize = rowCount + 1;
-    bool leading = true;  // every row so far passes its own field on unchanged
+    static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+    record_.splitInPlace();  // the lines come from the reader or the padded replay
+    bool leading = true;     // every row so far passes its own field on unchanged
     for (std::size_t i = 0; i < rowCount; ++i) {
         const LayoutRow cells = rowAt(i);
         Row row;
@@ -235,6 +237,8 @@ std::size_t ReformatRun::rowCount() const {
 
 void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds) {
     replay_ = std::move(lines);
+    // Padded as the reader's lines are: records are split where their lines lie.
+    for (std::string& line : replay_) line.append(core::LineReader::kPadding, '\0');
     replayEnds_ = std::move(lineEnds);
     replayEnds_.resize(replay_.size(), "\r\n");
     replayed_ = 0;
@@ -242,7 +246,8 @@ void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::s
 
 bool ReformatRun::nextLine(std::string_view& line) {
     if (replayed_ < replay_.size()) {
-        line = replay_[replayed_++];
+        const std::string& padded = replay_[replayed_++];
+        line = std::string_view(padded.data(), padded.size() - core::LineReader::kPadding);
         lastReplayed_ = true;
     } else {
         lastReplayed_ = false;
@@ -345,8 +350,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
     if (inLine) {
         // The leading rows that send each field to its own position as it is, with no format: a
         // quoted field goes out as it stands, an unquoted one by the output form, and a field
-        // the record lacks as an empty quoted one. The values lie in the splitter's padded copy
-        // of the line.
+        // the record lacks as an empty quoted one. The values lie in the line itself, with the
+        // reader's (or the replay's) padding after it.
         const std::size_t direct = std::min(passThrough_, count);
         std::size_t k = 0;
         for (; k < direct; ++k) {
@@ -426,7 +431,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             // holds, room claimed for that).
             const bool standard = dialect_ == core::CommaDialect::Standard;
             if (row.quoted == Row::Quoted::Merge) {
-                // Values in the line lie in the splitter's copy, with its padding after them.
+                // Values in the line lie in it, with its padding after them.
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
                 const std::size_t size = row.text.mergedSize(field);
                 char* d = out.claim((standard ? 2 * size : size) + 3 + MergeText::kPadding);
