@@ -162,7 +162,7 @@ TEST(InterruptCli, AFullDiskLeavesOldBytesThenWholeRecords) {
         r = runCli({"tab2csv", "--append", source, dest});
     }
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "quillex-cli: File too large\n");
+    EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
     const std::string got = readFile(dest);
     EXPECT_GT(got.size(), old.size());
     expectOldBytesThenWholeRecords(got, old, records.converted);

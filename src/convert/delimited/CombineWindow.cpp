@@ -93,8 +93,8 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
     // Each file chosen is appended whole to the work file: the preview shows where it goes.
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe;
-        recipe.tailPath = workFile_;
-        recipe.tailHeading = QStringLiteral("Files are appended to ") + workFile_;
+        recipe.tailPath = ui::fromPath(workFile_);
+        recipe.tailHeading = QStringLiteral("Files are appended to ") + ui::fromPath(workFile_);
         return recipe;
     }
 
