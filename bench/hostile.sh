@@ -5,17 +5,29 @@
 #   long     one line of 200 MB (tab-separated 31-byte fields, no comma, no quote)
 #   empty    10,000,000 empty lines (CR LF)
 #   unclosed 100 MB whose first field opens a double quote that never closes
-# and runs each subcommand that applies over each, under /usr/bin/time and a timeout. Prints
+#   fields   one line of 64 MiB of short comma fields ("abcd,", about 13 million fields)
+#   commas   one line of 256 MiB of commas only (an empty field per byte)
+#   tabs     one line of 256 MiB of tabs only
+# and runs each subcommand that applies over each, under /usr/bin/time and a timeout (the
+# outputs of fields, commas and tabs, several GB for some methods, go to /dev/null). Prints
 # method, input, seconds, peak MiB, exit status, the memory bound and a verdict. A run is
 # flagged when it timed out, died of a signal (status >= 128), exited otherwise than expected,
 # or went above its memory bound:
 #   bound = 4 x the longest record the method must hold + 64 MiB
-# The longest record is the 200 MB line for "long"; nothing for "empty" (the bound is then
+# The longest record is the 200 MB line for "long", the whole line for "fields", "commas" and
+# "tabs" (a record written longer than it goes out in pieces, so the bound follows the record
+# read, not the one written); nothing for "empty" (the bound is then
 # flat, 64 MiB); for "unclosed", the whole file for the methods whose quoted field pulls the
 # following lines into its record (csv2html, csv2list, csv2fixed, reformat), one short line for
 # the others. combine-files streams: its bound is flat for every input. The factor 4 covers the
 # reader's buffer (doubled until the record fits) and the record built for writing (as long
 # again, or a little longer).
+#
+# Last, under a memory limit (ulimit -v 4000000, KiB), every method that holds a record (all
+# but combine-files, which streams) reads /dev/zero, one line without end; and the layout
+# methods read /dev/zero, and reformat an endless `yes 1`, as --spec. Each must end with
+# "Out of memory" (the reader stops a line at 2 GiB) or, for the endless layout, read only the
+# lines the grid holds, and exit 1 or 2 (0 for the endless layout): never a signal.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=${1:-120}
@@ -33,6 +45,11 @@ yes 'abcdefghijklmnopqrstuvwxyz0123' | tr '\n' '\t' | head -c $long_bytes > "$tm
 printf '\r\n' >> "$tmp/long"
 yes $'\r' | head -n 10000000 > "$tmp/empty"
 { printf '"'; yes $'abc,def,ghi\r' | head -c $((unclosed_bytes - 1)); } > "$tmp/unclosed"
+fields_bytes=$((64 * mib))
+wide_bytes=$((256 * mib))
+{ yes 'abcd' | tr '\n' ',' | head -c $fields_bytes; printf '\r\n'; } > "$tmp/fields"
+{ head -c $wide_bytes /dev/zero | tr '\0' ','; printf '\r\n'; } > "$tmp/commas"
+{ head -c $wide_bytes /dev/zero | tr '\0' '\t'; printf '\r\n'; } > "$tmp/tabs"
 
 L=$root/bench/layouts
 # name|arguments before SOURCE DEST (combine-files: its own shape)
@@ -54,6 +71,7 @@ joins_lines() { case $1 in csv2html | csv2list | csv2fixed | reformat) return 0 
 expected_status() {
     case "$1/$2" in
         csv2fixed/unclosed) echo 1 ;;  # "Input past end of file" after the records before it
+        csv2fixed/fields | csv2fixed/commas) echo 1 ;;  # "Incompatible field count" for the layout
         reformat/unclosed) echo 2 ;;   # the first record never ends: nothing written
         *) echo 0 ;;
     esac
@@ -65,6 +83,8 @@ longest() {
     [ "$method" = combine-files ] && { echo 0; return; }
     case $input in
         long) echo $long_bytes ;;
+        fields) echo $fields_bytes ;;
+        commas | tabs) echo $wide_bytes ;;
         empty) echo 0 ;;
         unclosed) if joins_lines "$method"; then echo $unclosed_bytes; else echo 16; fi ;;
     esac
@@ -75,9 +95,10 @@ flagged=0
 for entry in "${methods[@]}"; do
     name=${entry%%|*}
     read -r -a args <<< "${entry#*|}"
-    for input in long empty unclosed; do
+    for input in long empty unclosed fields commas tabs; do
         src=$tmp/$input dst=$tmp/dst
-        rm -f "$dst"
+        case $input in fields | commas | tabs) dst=/dev/null ;; esac
+        [ "$dst" = /dev/null ] || rm -f "$dst"
         if [ "$name" = combine-files ]; then
             cmd=("$CLI" combine-files --workfile "$dst" "$src")
         else
@@ -107,5 +128,56 @@ for entry in "${methods[@]}"; do
     done
 done
 rm -f "$tmp/dst"
+
+# /dev/zero under a memory limit: "Out of memory" and exit 1 or 2, never a signal.
+printf '\n%-16s %-13s %8s %9s %6s  %s\n' method input seconds peak_MiB status verdict
+zero_runs=()
+for entry in "${methods[@]}"; do
+    name=${entry%%|*}
+    [ "$name" = combine-files ] && continue
+    zero_runs+=("$name|source|${entry#*|} /dev/zero /dev/null")
+done
+zero_runs+=(
+    "reformat|spec|reformat --spec /dev/zero $tmp/long /dev/null"
+    "fixed2csv|spec|fixed2csv --spec /dev/zero $tmp/long /dev/null"
+    "csv2fixed|spec|csv2fixed --spec /dev/zero $tmp/long /dev/null"
+    "restructure|spec|restructure --spec /dev/zero $tmp/long /dev/null"
+)
+run_limited() {  # seconds, peak and status of "$@" under the memory limit
+    /usr/bin/time -f '%e %M' -o "$tmp/time" \
+        bash -c 'ulimit -v 4000000 && exec timeout --kill-after=5 "$0" "$@"' "$@" \
+        > /dev/null 2> "$tmp/err"
+}
+report_limited() {  # name input status verdict-if-ok
+    local seconds kib peak verdict=$4
+    read -r seconds kib < <(tail -n 1 "$tmp/time")
+    peak=$(awk -v k="$kib" 'BEGIN{printf "%.1f", k/1024}')
+    if [ "$3" -ge 128 ]; then verdict="CRASHED or TIMED OUT (status $3)"; fi
+    [ "$verdict" = ok ] || flagged=$((flagged + 1))
+    printf '%-16s %-13s %8s %9s %6s  %s\n' "$1" "$2" "$seconds" "$peak" "$3" "$verdict"
+}
+for run in "${zero_runs[@]}"; do
+    IFS='|' read -r name input rest <<< "$run"
+    read -r -a args <<< "$rest"
+    run_limited "$limit" "$CLI" "${args[@]}"
+    status=$?
+    verdict=ok
+    if [ $status -lt 128 ]; then
+        if [ $status -ne 1 ] && [ $status -ne 2 ]; then
+            verdict="STATUS (expected 1 or 2)"
+        elif ! grep -q 'Out of memory' "$tmp/err"; then
+            verdict="MESSAGE: $(head -c 120 "$tmp/err" | tr '\n' ' ')"
+        fi
+    fi
+    report_limited "$name" "/dev/zero $input" $status "$verdict"
+done
+# An endless layout (every line "1"): only the grid's rows are read, and the run goes on.
+printf 'a,b\r\n' > "$tmp/small"
+run_limited "$limit" bash -c 'exec "$0" reformat --spec <(yes 1) "$1" /dev/null' "$CLI" "$tmp/small"
+status=$?
+verdict=ok
+[ $status -lt 128 ] && [ $status -ne 0 ] && verdict="STATUS (expected 0)"
+report_limited reformat "yes 1 spec" $status "$verdict"
+
 echo "flagged: $flagged"
 [ $flagged -eq 0 ]

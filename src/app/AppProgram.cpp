@@ -28,6 +28,10 @@ QString AppProgram::workFolder() const {
     return appValues().programDir;
 }
 
+std::string AppProgram::workFolderPath() const {
+    return appValues().programDirPath;
+}
+
 AppProgram& appProgram() {
     static AppProgram program;
     return program;

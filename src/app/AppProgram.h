@@ -15,6 +15,7 @@ class AppProgram final : public ui::Program {
     void showSupport() override;
     void showTechInfo() override;
     QString workFolder() const override;
+    std::string workFolderPath() const override;
 
     // The frame the windows open in; a main window names itself when it is made.
     void setMainWindow(MainWindow* window);

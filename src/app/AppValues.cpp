@@ -2,6 +2,7 @@
 
 #include "core/ProgramDir.h"
 #include "core/Version.h"
+#include "ui/TextBridge.h"
 
 namespace quillex::app {
 namespace {
@@ -11,8 +12,9 @@ AppValues values;
 void initAppValues() {
     values.appVersionText = QString::fromLatin1(core::kAppVersionText);
     values.appDateText = QString::fromLatin1(core::kAppDateText);
-    values.programDir = QString::fromStdString(core::programDir());
-    values.helpFile = QString::fromStdString(core::helpFilePath());
+    values.programDirPath = core::programDir();
+    values.programDir = ui::fromPath(values.programDirPath);
+    values.helpFile = ui::fromPath(core::helpFilePath());
 }
 
 const AppValues& appValues() {

@@ -6,6 +6,8 @@
 
 #include "app/AppProgram.h"
 #include "app/MainWindow.h"
+#include "app/StopSignalWatcher.h"
+#include "core/StandardDescriptors.h"
 #include "core/Version.h"
 #include "core/VersionReport.h"
 #include "ui/QtServices.h"
@@ -62,6 +64,7 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    quillex::core::ensureStandardDescriptors();
     if (const std::optional<int> answered = answerCommandLine(argc, argv)) return *answered;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillex"));
@@ -77,6 +80,8 @@ int main(int argc, char* argv[]) {
         [] { QApplication::exit(0); });
     quillex::ui::setServices(&services);
     quillex::ui::setProgram(&quillex::app::appProgram());
+    // SIGTERM and SIGHUP end the program as Exit does.
+    const quillex::app::StopSignalWatcher stopSignals([] { QApplication::exit(0); });
     quillex::app::MainWindow window;
     mainWindow = &window;
     window.show();

@@ -3,21 +3,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/Progress.h"
-#include "core/Interrupt.h"
 
 namespace quillex::cli {
 namespace {
-
-volatile std::sig_atomic_t interruptSeen = 0;
-
-void onInterrupt(int) {
-    interruptSeen = 1;
-}
 
 // The source and destination of the run, as messages name them.
 std::string& openedSource() {
@@ -142,36 +134,31 @@ int openFiles(const std::string& sourcePath, const std::string& destinationPath,
     return openDestination(destinationPath, append, destination);
 }
 
-void watchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);  // no SA_RESTART: a blocked read or write returns
-    core::setInterruptCheck(&interrupted);
-}
-
-bool interrupted() {
-    return interruptSeen != 0;
-}
-
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
     using namespace std::chrono;
     std::uint64_t records = 0;
     bool finished = false;
+    core::Error failure;
     {
         Progress progress;
         while (!finished && !interrupted()) {
             const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
             records += outcome.steps;
             finished = outcome.finished;
+            failure = outcome.error;
             progress.update(records, source.position(), source.sizeAtOpen());
         }
     }
     destination.close();
     source.close();
     if (interrupted()) {
-        message("interrupted: " + std::to_string(records) + " records written");
-        return kInterrupted;
+        message(std::string(stopReason()) + ": " + std::to_string(records) + " records written");
+        return stopExitCode();
+    }
+    if (failure.failed()) {
+        // A record of the source too big for memory.
+        message(openedSource() + ": " + failure.text);
+        return destination.bytesWritten() > 0 ? kDataStopped : kUsage;
     }
     if (const core::Error& error = destination.error(); error.failed()) {
         message(openedDestination() + ": " + error.text);

@@ -8,6 +8,7 @@
 
 #include "cli/FrameChecks.h"
 #include "cli/Options.h"
+#include "cli/StopSignals.h"
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
@@ -16,7 +17,15 @@
 
 namespace quillex::cli {
 
-enum ExitCode : int { kSuccess = 0, kDataStopped = 1, kUsage = 2, kInterrupted = 130 };
+// A run stopped by a signal exits 128 + its number: 130 (Ctrl+C), 143 (SIGTERM), 129 (SIGHUP).
+enum ExitCode : int {
+    kSuccess = 0,
+    kDataStopped = 1,
+    kUsage = 2,
+    kHangup = 129,
+    kInterrupted = 130,
+    kTerminated = 143
+};
 
 struct Subcommand {
     const char* name;
@@ -69,8 +78,9 @@ using core::OpenOrder;
 int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
               OpenOrder order, core::LineReader& source, core::AppendWriter& destination);
 
-// Runs to the end: a progress line on a terminal, Ctrl+C stops after flushing (kInterrupted);
-// a read or write failure is reported with its standard text (kDataStopped).
+// Runs to the end: a progress line on a terminal; Ctrl+C, SIGTERM or SIGHUP stops after
+// flushing (their exit codes); a read or write failure is reported with its standard text
+// (kDataStopped), running out of memory too (kUsage when nothing was written).
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun; the names are
@@ -90,10 +100,6 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRu
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);
 }
-
-// Installs the Ctrl+C handler; true once it was pressed.
-void watchInterrupt();
-bool interrupted();
 
 }  // namespace quillex::cli
 

@@ -33,23 +33,26 @@ const Subcommand kCombineFiles{
 int runCombineFiles(const Arguments& args) {
     if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
     const auto given = args.values.find("--workfile");
+    const bool ownWorkFile = given == args.values.end();
     const std::string workFile =
-        given != args.values.end() ? given->second
-                                   : core::workFilePath(core::programDir(), convert::kWorkFileName);
+        ownWorkFile ? core::workFilePath(core::programDir(), convert::kWorkFileName)
+                    : given->second;
+    const core::LinkPolicy links =
+        ownWorkFile ? core::LinkPolicy::Refuse : core::LinkPolicy::Follow;
     // Every name is checked, and the work file's content once, before the first file goes in.
     for (const std::string& file : args.positional)
         if (int code = checkSourceAndDestination(file, workFile)) return code;
     if (int code = checkAppend(workFile, args.flags.count("--append") > 0)) return code;
     std::uint64_t written = 0;
     for (const std::string& file : args.positional) {
-        const convert::AppendOutcome outcome =
-            convert::appendFileTo(workFile, file, [] { return interrupted(); });
+        const convert::AppendOutcome outcome = convert::appendFileTo(
+            workFile, file, [] { return interrupted(); }, links);
         written += outcome.bytes;
-        if (outcome.stopped) return kInterrupted;
+        if (outcome.stopped) return stopExitCode();
         if (outcome.error.failed()) {
             const std::string& failed = outcome.inWorkFile ? workFile : file;
             message(std::string(failed).append(": ").append(outcome.error.text));
-            return written > 0 ? kDataStopped : kUsage;
+            return written > 0 || outcome.started ? kDataStopped : kUsage;
         }
     }
     return kSuccess;

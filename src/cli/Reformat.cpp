@@ -66,7 +66,8 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 
 int openWorkFile(const std::string& path, core::AppendWriter& destination) {
     nameDestination(path);
-    if (const core::Error error = destination.open(path); error.failed()) {
+    if (const core::Error error = destination.open(path, core::LinkPolicy::Refuse);
+        error.failed()) {
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
@@ -91,39 +92,70 @@ int runReformat(const Arguments& args) {
     if (int code = checkSourceAndDestination(sourcePath, destinationPath)) return code;
     if (int code = checkAppend(destinationPath, append)) return code;
 
-    std::vector<reformat::LayoutRow> layout;
-    if (const core::Error error = reformat::readLayoutFile(specPath, layout); error.failed()) {
+    // The layout is opened first, but read only once the source's first record tells how many
+    // rows the grid has: lines past them are never used (and a layout may not end).
+    core::LineReader layoutFile;
+    if (const core::Error error = layoutFile.open(specPath); error.failed()) {
         message(std::string(specPath).append(": ").append(error.text));
         return kUsage;
     }
     core::LineReader source;
     if (int code = openReformatSource(sourcePath, source)) return code;
 
-    // The first record fills the grid; it is read once and handed to the run again.
-    reformat::SampledRecord sample;
+    // The first record fills the grid; it is read once and handed to the run again. Only its
+    // shape is kept: a record of millions of fields must not cost a grid row each.
+    reformat::SampledShape sample;
     const bool empty = source.atEnd() && source.error().ok();
     if (!empty) {
-        if (const core::Error error = reformat::sampleFirstRecord(source, sample, dialect);
+        if (const core::Error error = reformat::sampleFirstRecordShape(source, sample, dialect);
             error.failed()) {
             message(std::string(sourcePath).append(": ").append(error.text));
             return kUsage;
         }
     }
-    std::vector<reformat::LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
-    const std::size_t gridRowCount = grid.size() + 1;
-    if (const std::size_t ignored = reformat::applyLayout(grid, layout); ignored > 0 && !empty) {
+    source.releaseSpareMemory();  // the first record is kept in sample.lines
+    const std::size_t fields = sample.fieldCount;
+    const std::size_t gridRows = fields + reformat::kSpareRows;
+    std::vector<reformat::LayoutRow> layout;
+    bool linesLeft = false;
+    if (const core::Error error =
+            reformat::readLayoutLines(layoutFile, layout, gridRows, &linesLeft);
+        error.failed()) {
+        message(std::string(specPath).append(": ").append(error.text));
+        return kUsage;
+    }
+    layoutFile.close();
+    if (linesLeft && !empty) {
         message(std::string("reformat: ")
                     .append(specPath)
-                    .append(": lines ")
-                    .append(std::to_string(grid.size() + 1))
-                    .append(" to ")
-                    .append(std::to_string(layout.size()))
-                    .append(" ignored: the grid for a source of ")
-                    .append(std::to_string(sample.values.size()))
+                    .append(": lines from ")
+                    .append(std::to_string(gridRows + 1))
+                    .append(" on ignored: the grid for a source of ")
+                    .append(std::to_string(fields))
                     .append(" fields has ")
-                    .append(std::to_string(grid.size()))
+                    .append(std::to_string(gridRows))
                     .append(" rows"));
     }
+    // The grid as opening the source and then the layout leaves it (sampledLayoutRows, then
+    // applyLayout), row by row: a layout line, else the sampled row of the field (its lineup
+    // names its own field, unless a TAB in the value carries into the other cells), else a
+    // spare empty row. Rows in use as takeSnapshot counts them.
+    std::size_t rowsInUse = fields;
+    for (std::size_t k = fields; k < layout.size(); ++k)
+        if (!layout[k].lineup.empty() || !layout[k].text.empty()) rowsInUse = k + 1;
+    std::size_t nextTabbed = 0;
+    const auto gridRow = [&](std::size_t k) -> reformat::LayoutRow {
+        if (k < layout.size()) return layout[k];
+        if (k >= fields) return {};
+        while (nextTabbed < sample.tabbedValues.size() && sample.tabbedValues[nextTabbed].first < k)
+            ++nextTabbed;
+        if (nextTabbed < sample.tabbedValues.size() && sample.tabbedValues[nextTabbed].first == k) {
+            std::vector<std::string> cells =
+                reformat::sampledRowCells(k + 1, sample.tabbedValues[nextTabbed].second);
+            return {std::move(cells[2]), std::move(cells[3]), std::move(cells[4])};
+        }
+        return {std::to_string(k + 1), {}, {}};
+    };
 
     core::AppendWriter destination;
     if (int code = toWorkFile ? openWorkFile(destinationPath, destination)
@@ -131,8 +163,7 @@ int runReformat(const Arguments& args) {
         return code;
 
     StderrCallbacks callbacks;
-    reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
-                              callbacks, dialect);
+    reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks, dialect);
     callbacks.run = &run;
     run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
     // A read or write failure is reported by driveRun; the run's own ending comes next, even

@@ -1,10 +1,12 @@
 // quillex-cli: the command-line twin of the desktop program's conversion methods.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "cli/Completion.h"
+#include "core/StandardDescriptors.h"
 #include "core/VersionReport.h"
 
 namespace {
@@ -49,7 +51,13 @@ void printToolHelp() {
         "  0    success\n"
         "  1    the data stopped the run part-way; the records before it are kept\n"
         "  2    bad usage, or input that stopped the run before anything was written\n"
-        "  130  interrupted with Ctrl+C, after flushing what was converted\n\n"
+        "  130  interrupted with Ctrl+C, after flushing what was converted\n"
+        "  143  terminated (SIGTERM), after flushing what was converted\n"
+        "  129  hung up (SIGHUP), after flushing what was converted\n"
+        "A stopped or failed run leaves a destination file with its old bytes followed by\n"
+        "whole records. A line may be up to 2 GiB long; a longer one, or a record that does\n"
+        "not fit in memory, stops the run with \"Out of memory\" (1, or 2 when nothing was\n"
+        "written).\n\n"
         "Environment:\n"
         "  QUILLEX_HOME   the folder of the work files (TEMP.TXT, WORKFILE.TXT); by default\n"
         "                 the program's folder, or ~/.local/share/quillex for an installed copy\n"
@@ -92,6 +100,7 @@ int runToolOptions(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    quillex::core::ensureStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr, "%sTry 'quillex-cli --help' for more information.\n", kToolUsage);
@@ -114,6 +123,13 @@ int main(int argc, char* argv[]) {
         std::fputs(quillex::core::versionReport("quillex-cli", false).c_str(), stdout);
         return kSuccess;
     }
-    watchInterrupt();
-    return sub->run(parsed);
+    watchStopSignals();
+    try {
+        return sub->run(parsed);
+    } catch (const std::bad_alloc&) {
+        // Runs catch this themselves (the records before it kept); what is left is reading
+        // the layout or the first record, before anything was written.
+        message("Out of memory");
+        return kUsage;
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Appends to a destination through a large buffer: creates a missing file, never truncates,
-// and keeps the first error with its standard text. Records are built directly in the buffer.
+// Appends to a destination through a large buffer: creates a missing file, never truncates what
+// was there, and keeps the first error with its standard text. Records are built directly in the
+// buffer, and every write ends at a record boundary (only a record longer than the buffer goes
+// out in pieces), so a kill or a full disk leaves whole records. After a failed write nothing more
+// is written, and a regular file is cut back to the last whole record this run wrote.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,19 +14,25 @@
 
 namespace quillex::core {
 
+// Whether opening follows a symbolic link in the last part of the path (the work files do not).
+enum class LinkPolicy { Follow, Refuse };
+
 class AppendWriter {
   public:
     static constexpr std::size_t kFlushThreshold = 256 * 1024;
+    // After Ctrl+C, output a stalled pipe has not taken within this time is given up.
+    static constexpr std::chrono::milliseconds kGiveUpAfterInterrupt{1000};
 
     AppendWriter() = default;
     ~AppendWriter();  // flushes and closes
     AppendWriter(const AppendWriter&) = delete;
     AppendWriter& operator=(const AppendWriter&) = delete;
 
-    Error open(const std::string& path);
+    Error open(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
     // Writes to a descriptor the writer does not own (standard output).
     void attach(int fd);
-    // Flushes and closes; the error, if any, stays in error().
+    // Writes out the whole records and closes; a record left unfinished is dropped. The error,
+    // if any, stays in error().
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -32,30 +42,47 @@ class AppendWriter {
     // Ends the record with CR LF and writes the buffer out once it is large.
     void endRecord() {
         buffer_.append("\r\n");
+        recordEnd_ = buffer_.size();
+        partWritten_ = false;
         // Without a destination the first record already fails, as an unbuffered write would.
-        if (fd_ < 0)
-            flush();
-        else if (buffer_.size() >= kFlushThreshold)
-            flushToPage();
+        if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
-    // Writes out everything pending. Bytes that fail to be written are dropped, not retried.
+    // Mid-record: a record that has outgrown the buffer is written out so far, so that memory is
+    // bounded by what the converter holds, not by the record it writes.
+    void writeLongRecordPart() {
+        if (buffer_.size() - recordEnd_ >= kFlushThreshold) writePart();
+    }
+    // True when pieces of the record being built are in the destination already.
+    bool longRecordPartWritten() const { return partWritten_; }
+    // Writes out every whole record pending; the record being built stays in the buffer.
     void flush();
 
     std::uint64_t bytesWritten() const { return written_; }
     const Error& error() const { return error_; }
 
   private:
-    // Writes out the pending bytes up to a page boundary of the file and keeps the rest: the
-    // kernel copies whole pages at a much lower cost than a write that starts or ends inside one.
-    void flushToPage();
-    // Writes the first n pending bytes; false (the error kept) when a write fails.
+    void writePart();
+    // Writes the first n pending bytes; false once a write has failed (or was given up).
     bool writeOut(std::size_t n);
+    // Waits for a stalled pipe after Ctrl+C; false when the time to give up has come.
+    bool waitAfterInterrupt();
+    void fail(int errnum);
+    // A regular file goes back to the end of the last whole record of this run, unless its size
+    // is no longer what this run last wrote (another writer's bytes are never cut).
+    void cutBackToWholeRecords();
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    bool regular_ = false;  // the destination is a regular file (cut back on a failure)
+    bool stopped_ = false;  // a write failed or was given up: nothing more is written
     OutBuffer buffer_;
+    std::size_t recordEnd_ = 0;  // the pending bytes of whole records
+    bool partWritten_ = false;   // the record being built has pieces in the file already
     std::uint64_t written_ = 0;
-    std::uint64_t startOffset_ = 0;  // the destination's size when opened (for flushToPage)
+    std::uint64_t wholeWritten_ = 0;  // of written_, what ends at a record boundary
+    std::uint64_t startOffset_ = 0;   // where this run's bytes begin in a regular file
+    bool giveUpSet_ = false;
+    std::chrono::steady_clock::time_point giveUpAt_{};
     Error error_;
 };
 

@@ -18,6 +18,8 @@ const char* standardText(ErrorKind kind) {
             return "Type mismatch";
         case ErrorKind::InvalidCall:
             return "Invalid procedure call or argument";
+        case ErrorKind::OutOfMemory:
+            return "Out of memory";
     }
     return "";
 }

@@ -11,6 +11,7 @@ enum class ErrorKind {
     SubscriptOutOfRange,
     TypeMismatch,
     InvalidCall,  // invalid procedure call or argument
+    OutOfMemory,  // a record too big for memory (or for the per-record limit)
 };
 
 struct [[nodiscard]] Error {

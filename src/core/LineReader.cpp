@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "core/Interrupt.h"
 
@@ -68,6 +70,11 @@ void LineReader::close() {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
     fd_ = -1;
     ownsFd_ = false;
+    // A buffer grown for one long line is given back; the reader may live on in a window.
+    if (buffer_.size() > kBlockSize * 2 + kPadding) {
+        std::vector<char>().swap(buffer_);
+        begin_ = end_ = 0;
+    }
 }
 
 bool LineReader::fill() {
@@ -78,7 +85,8 @@ bool LineReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buffer_.size() - kPadding - end_ < kBlockSize) buffer_.resize(buffer_.size() * 2);
+    if (end_ == 0) releaseSpareMemory();
+    if (!makeRoom()) return eof_ = true, false;
     std::size_t want = buffer_.size() - kPadding - end_;
     if (limit_ != kNoLimit) {
         const std::uint64_t left = limit_ - readSoFar_;
@@ -86,21 +94,46 @@ bool LineReader::fill() {
         if (left < want) want = std::size_t(left);
     }
     for (;;) {
+        // Ctrl+C is looked at around every read, not only when one is cut short: input that
+        // keeps coming must not keep an interrupted run going.
+        if (interruptRequested()) return eof_ = interrupted_ = true, false;
         const ssize_t got = ::read(fd_, buffer_.data() + end_, want);
         if (got > 0) {
+            if (interruptRequested()) return eof_ = interrupted_ = true, false;
             end_ += std::size_t(got);
             readSoFar_ += std::uint64_t(got);
             return true;
         }
         if (got == 0) return eof_ = true, false;
-        if (errno == EINTR) {
-            if (interruptRequested()) return eof_ = interrupted_ = true, false;
-            continue;
-        }
+        if (errno == EINTR) continue;
         error_ = Error::fromErrno(errno);
         eof_ = true;
         return false;
     }
+}
+
+void LineReader::releaseSpareMemory() {
+    const std::size_t pending = end_ - begin_;
+    const std::size_t wanted = std::max(kBlockSize * 2, pending + kBlockSize) + kPadding;
+    if (buffer_.size() <= 2 * wanted) return;  // not grown for a long line
+    std::vector<char> smaller(wanted);
+    if (pending) std::memcpy(smaller.data(), buffer_.data() + begin_, pending);
+    buffer_.swap(smaller);
+    begin_ = 0;
+    end_ = pending;
+}
+
+bool LineReader::makeRoom() {
+    if (buffer_.size() - kPadding - end_ >= kBlockSize) return true;
+    if (end_ < lineLimit_) {
+        try {
+            buffer_.resize(buffer_.size() * 2);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    error_ = Error::of(ErrorKind::OutOfMemory);
+    return false;
 }
 
 bool LineReader::atEnd() {

@@ -23,6 +23,9 @@ class LineReader {
     // value), so a converter may load whole 16-byte blocks up to the line's end, and the comma
     // splitter may split a line where it lies (CommaSplitter::kReadablePast).
     static constexpr std::size_t kPadding = 64;
+    // The longest line held: past it (or when memory runs out first) the read fails with
+    // "Out of memory" instead of growing the buffer without end (/dev/zero as a source).
+    static constexpr std::size_t kDefaultLineLimit = std::size_t{2} << 30;
 
     LineReader() = default;
     ~LineReader();
@@ -36,6 +39,11 @@ class LineReader {
     void attach(int fd);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // A lower limit than kDefaultLineLimit (for tests and small machines).
+    void setLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
+    // Gives back a buffer grown for a long line once that line is taken (the lines handed out
+    // before become invalid, as with next()). Reading calls it itself when nothing is pending.
+    void releaseSpareMemory();
 
     // The next line, valid until the next call; false at the end of the source or after a
     // read failure (see error()).
@@ -85,7 +93,8 @@ class LineReader {
     // The first CR or LF in [p, stop), 64 bytes at a time: most lines end within the first 64,
     // so one test decides. Reads up to kPadding bytes past stop; those are masked off.
     static const char* findLineEndPadded(const char* p, const char* stop);
-    bool fill();  // reads one more block after the unread bytes; false at end or on error
+    bool fill();      // reads one more block after the unread bytes; false at end or on error
+    bool makeRoom();  // room for one more block; false (the error kept) when it cannot be had
     void reset();
 
     int fd_ = -1;
@@ -98,6 +107,7 @@ class LineReader {
     std::uint64_t limit_ = kNoLimit;
     std::uint64_t readSoFar_ = 0;
     std::uint64_t consumed_ = 0;
+    std::size_t lineLimit_ = kDefaultLineLimit;
     Error error_;
 };
 

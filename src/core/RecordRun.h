@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/AppendWriter.h"
+#include "core/Error.h"
 #include "core/LineReader.h"
 
 namespace quillex::core {
@@ -29,10 +30,12 @@ class RecordRun {
 
 struct SliceOutcome {
     std::uint64_t steps = 0;  // units converted in this slice
-    bool finished = false;    // step() returned false
+    bool finished = false;    // step() returned false, or the run failed (error)
+    Error error;              // "Out of memory" when a step could not get the memory it needed
 };
 
-// Steps until the budget has passed or the run ends; always at least one step.
+// Steps until the budget has passed or the run ends; always at least one step. A step that runs
+// out of memory ends the run with the error, its unfinished record not written.
 SliceOutcome runSlice(RecordRun& run, std::chrono::nanoseconds budget);
 
 // A run whose step is cheap: Derived::stepOnce() converts one unit, and the batch loop calls

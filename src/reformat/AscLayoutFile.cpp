@@ -1,6 +1,7 @@
 #include "reformat/AscLayoutFile.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/LineReader.h"
 
@@ -38,13 +39,26 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
     return rows;
 }
 
-core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows) {
+core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows,
+                           std::size_t maxRows, bool* linesLeft) {
     core::LineReader file;
     if (core::Error error = file.open(path); error.failed()) return error;
+    return readLayoutLines(file, rows, maxRows, linesLeft);
+}
+
+core::Error readLayoutLines(core::LineReader& file, std::vector<LayoutRow>& rows,
+                            std::size_t maxRows, bool* linesLeft) {
     std::vector<LayoutRow> read;
-    std::string_view line;
-    while (file.next(line)) read.push_back(rowOfLine(line));
-    if (file.error().failed()) return file.error();  // a file not read to its end changes nothing
+    try {
+        std::string_view line;
+        while (read.size() < maxRows && file.next(line)) read.push_back(rowOfLine(line));
+        const bool more = read.size() == maxRows && !file.atEnd();
+        // A file not read as far as it is used changes nothing.
+        if (file.error().failed()) return file.error();
+        if (linesLeft) *linesLeft = more;
+    } catch (const std::bad_alloc&) {
+        return core::Error::of(core::ErrorKind::OutOfMemory);
+    }
     rows = std::move(read);
     return core::Error::none();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "core/LineReader.h"
 
 namespace quillex::reformat {
 
@@ -24,8 +25,14 @@ struct LayoutRow {
 // no end); a line's first three TAB-separated parts are the cells, missing parts are empty and
 // parts beyond the third are dropped.
 std::vector<LayoutRow> parseLayout(std::string_view bytes);
-// Reads a layout file; the system's text when it cannot be read.
-core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows);
+// Reads a layout file; the system's text when it cannot be read. Only the first maxRows lines
+// are read (the grid holds no more); linesLeft, when given, tells whether the file has more.
+inline constexpr std::size_t kAllLines = ~std::size_t{0};
+core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows,
+                           std::size_t maxRows = kAllLines, bool* linesLeft = nullptr);
+// The same from a layout file already opened (the command line opens it before the source).
+core::Error readLayoutLines(core::LineReader& file, std::vector<LayoutRow>& rows,
+                            std::size_t maxRows = kAllLines, bool* linesLeft = nullptr);
 
 // The bytes of a layout file for the rows: every row is written, empty ones as two TABs. A TAB,
 // CR or LF inside a cell is written as a space, since the file cannot hold it and it would

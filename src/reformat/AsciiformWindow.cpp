@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -328,19 +329,23 @@ void AsciiformWindow::populate() {
 // ---- the work file ----
 
 QString AsciiformWindow::workFileName() const {
-    return fromStd(core::workFilePath(ui::toPath(ui::program().workFolder()), kWorkFileName));
+    return ui::fromPath(core::workFilePath(ui::program().workFolderPath(), kWorkFileName));
 }
 
 void AsciiformWindow::viewWorkFile() {
+    // QUILLEX_EDITOR may carry arguments ("gedit -s"): split at spaces (double quotes keep one
+    // together), and started without a shell.
     const char* editor = std::getenv("QUILLEX_EDITOR");
-    const QString program =
-        editor && *editor ? QString::fromLocal8Bit(editor) : QStringLiteral("xdg-open");
-    if (!services().launchProgram(program, {workFileName()}))
-        showError(core::Error::fromErrno(ENOENT));
+    QStringList command =
+        QProcess::splitCommand(editor ? QString::fromLocal8Bit(editor) : QString());
+    if (command.isEmpty()) command = {QStringLiteral("xdg-open")};
+    const QString program = command.takeFirst();
+    command.append(workFileName());
+    if (!services().launchProgram(program, command)) showError(core::Error::fromErrno(ENOENT));
 }
 
 void AsciiformWindow::deleteWorkFile() {
-    const std::string dir = ui::toPath(ui::program().workFolder());
+    const std::string dir = ui::program().workFolderPath();
     if (services().messageBox(fromStd(workFileDeleteQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("Delete")) != Answer::Yes)
         return;

@@ -91,12 +91,14 @@ void LayoutDocument::open() {
     const auto chosen =
         services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
     if (!chosen) return;
-    std::vector<LayoutRow> lines;
-    if (readLayoutFile(ui::toPath(*chosen), lines).failed()) return;  // unreadable: nothing changes
-
+    // Only the lines the grid can hold are read.
     std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
+    std::vector<LayoutRow> lines;
+    bool linesLeft = false;
+    if (readLayoutFile(ui::toPath(*chosen), lines, rows.size(), &linesLeft).failed())
+        return;  // unreadable: nothing changes
     const std::size_t loaded = std::min(rows.size(), lines.size());
-    const std::size_t left = applyLayout(rows, lines);
+    const bool left = applyLayout(rows, lines) > 0 || linesLeft;
     for (std::size_t k = 0; k < loaded; ++k) {
         const int r = int(k) + 1;
         grid_->setCellBytes(r, SpecGridWidget::Lineup, rows[k].lineup);
@@ -105,7 +107,7 @@ void LayoutDocument::open() {
     }
     if (loaded > 0) grid_->setCurrent(int(loaded), SpecGridWidget::Format);
     // A file longer than the grid leaves the Save item as it was.
-    if (left == 0) saveItem_->setEnabled(true);
+    if (!left) saveItem_->setEnabled(true);
 }
 
 bool LayoutDocument::save() {
@@ -119,7 +121,7 @@ bool LayoutDocument::saveAs() {
     const auto chosen =
         services().fileDialog(dialogcontrol_, ui::FileDialogMode::Save, kLayoutFilter);
     if (!chosen) return false;
-    const QString name = QString::fromStdString(withLayoutExtension(chosen->toStdString()));
+    const QString name = ui::fromPath(withLayoutExtension(ui::toPath(*chosen)));
     dialogcontrol_.fileName = name;
     // Any existing file, also one this user may not read, is replaced only after the question.
     std::error_code ignored;

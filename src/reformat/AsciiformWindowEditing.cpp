@@ -21,7 +21,7 @@ constexpr int kRawBytes = Qt::UserRole + 1;
 
 void AsciiformWindow::fillFormatList() {
     formatList_->clear();
-    for (const std::string& text : formatList(ui::toPath(ui::program().workFolder()))) {
+    for (const std::string& text : formatList(ui::program().workFolderPath())) {
         auto* item = new QListWidgetItem(ui::fromBytes(text), formatList_);
         item->setData(kRawBytes, QByteArray(text.data(), qsizetype(text.size())));
     }

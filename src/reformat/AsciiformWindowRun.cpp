@@ -73,7 +73,7 @@ void AsciiformWindow::execute() {
     if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
 
     auto run = std::make_unique<WindowRun>(std::move(snapshot), ui::Settings::commaDialect());
-    const std::string dir = ui::toPath(ui::program().workFolder());
+    const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
             openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
@@ -101,6 +101,7 @@ void AsciiformWindow::requestStop() {
 bool AsciiformWindow::runSlice() {
     if (!run_) return false;
     const core::SliceOutcome outcome = core::runSlice(run_->run, ui::SlicePump::kBudget);
+    if (outcome.error.failed()) run_->failure = outcome.error;
     run_->destination.flush();  // a viewed work file shows what was written so far
     if (run_ && run_->progressDue) {
         run_->progressDue = false;
@@ -114,9 +115,11 @@ bool AsciiformWindow::runSlice() {
 }
 
 void AsciiformWindow::finishRun() {
-    const ReformatRun::Outcome outcome = run_->run.outcome();
+    const bool outOfMemory = run_->failure.failed();
+    const ReformatRun::Outcome outcome =
+        outOfMemory ? ReformatRun::Outcome::Failed : run_->run.outcome();
     const std::uint64_t moreFormatErrors = run_->moreFormatErrors;
-    core::Error error = run_->run.error();
+    core::Error error = outOfMemory ? run_->failure : run_->run.error();
     pump_.stop();
     run_->source.close();
     run_->destination.close();

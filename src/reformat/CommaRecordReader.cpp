@@ -1,5 +1,7 @@
 #include "reformat/CommaRecordReader.h"
 
+#include <new>
+
 namespace quillex::reformat {
 namespace {
 
@@ -7,15 +9,37 @@ namespace {
 // read again by a run on a source that cannot be reopened (standard input).
 struct KeepingSource {
     core::LineReader& source;
-    SampledRecord& kept;
+    std::vector<std::string>& lines;
+    std::vector<std::string>& lineEnds;
     bool next(std::string_view& line) {
         if (!source.next(line)) return false;
-        kept.lines.emplace_back(line);
-        kept.lineEnds.emplace_back(source.lineEnd());
+        lines.emplace_back(line);
+        lineEnds.emplace_back(source.lineEnd());
         return true;
     }
-    std::string_view lineEnd() const { return kept.lineEnds.back(); }
+    std::string_view lineEnd() const { return lineEnds.back(); }
 };
+
+core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
+                         core::CommaDialect dialect) {
+    sample.values.clear();
+    sample.lines.clear();
+    sample.lineEnds.clear();
+    KeepingSource keeping{source, sample.lines, sample.lineEnds};
+    std::string_view line;
+    if (!keeping.next(line)) {
+        if (source.error().failed()) return source.error();
+        return core::Error::of(core::ErrorKind::InputPastEnd);
+    }
+    CommaRecord record(CommaRecord::kNoLimit, dialect);
+    const std::string first = sample.lines.front();  // the reader may reuse line's memory
+    core::Error error = ReadCommaRecord(first, keeping, record);
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
+        error = source.error();
+    if (error.failed()) return error;
+    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
+    return core::Error::none();
+}
 
 }  // namespace
 
@@ -35,25 +59,45 @@ void CommaRecord::keepFields() {
     }
 }
 
+core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,
+                                   core::CommaDialect dialect) {
+    shape = {};
+    try {
+        KeepingSource keeping{source, shape.lines, shape.lineEnds};
+        std::string_view line;
+        if (!keeping.next(line)) {
+            if (source.error().failed()) return source.error();
+            return core::Error::of(core::ErrorKind::InputPastEnd);
+        }
+        // Split where the reader holds the line (its padding follows it), with no copy: the
+        // splitter copies it itself before it asks for a continuation line.
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        core::CommaSplitter splitter(dialect);
+        splitter.beginInPlace(line);
+        // The fields ReadCommaRecord would store, counted instead.
+        const auto result = splitter.forEachField(keeping, [&shape](const core::CommaField& f) {
+            if (f.value.find('\t') != std::string_view::npos)
+                shape.tabbedValues.emplace_back(shape.fieldCount, f.value);
+            ++shape.fieldCount;
+        });
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd)
+            return source.error().failed() ? source.error()
+                                           : core::Error::of(core::ErrorKind::InputPastEnd);
+        return core::Error::none();
+    } catch (const std::bad_alloc&) {
+        shape = {};
+        return core::Error::of(core::ErrorKind::OutOfMemory);
+    }
+}
+
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
                               core::CommaDialect dialect) {
-    sample.values.clear();
-    sample.lines.clear();
-    sample.lineEnds.clear();
-    KeepingSource keeping{source, sample};
-    std::string_view line;
-    if (!keeping.next(line)) {
-        if (source.error().failed()) return source.error();
-        return core::Error::of(core::ErrorKind::InputPastEnd);
+    try {
+        return sampleRecord(source, sample, dialect);
+    } catch (const std::bad_alloc&) {
+        sample = {};
+        return core::Error::of(core::ErrorKind::OutOfMemory);
     }
-    CommaRecord record(CommaRecord::kNoLimit, dialect);
-    const std::string first = sample.lines.front();  // the reader may reuse line's memory
-    core::Error error = ReadCommaRecord(first, keeping, record);
-    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
-        error = source.error();
-    if (error.failed()) return error;
-    for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
-    return core::Error::none();
 }
 
 }  // namespace quillex::reformat

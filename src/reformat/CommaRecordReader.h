@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CommaSplitter.h"
@@ -49,18 +50,27 @@ class CommaRecord {
     // The fields as stored, for loops that read many of them (size() entries).
     // Size before data: copying a field in is then two loads of its parts, not one wide load
     // of the splitter's just-stored result, which stalls.
+    // 16 bytes: a record of millions of short fields holds one each. A field of 4 GiB or more
+    // fails its record with "Out of memory".
     struct Field {
-        std::size_t size = 0;
-        const char* data = nullptr;
+        std::uint32_t size = 0;
         bool unquoted = false;
+        const char* data = nullptr;
     };
+    static constexpr std::size_t kMaxFieldSize = ~std::uint32_t{0};
     const Field* fields() const { return fields_.data(); }
+
+    // Records are split where their first line lies, without a copy: every line given must be
+    // followed by core::CommaSplitter::kReadablePast readable bytes, as LineReader's lines are,
+    // and stay valid until the record is done with.
+    void splitInPlace() { inPlace_ = true; }
 
     void clear() {
         count_ = 0;
         continued_ = false;
         rebuilt_ = false;
         overflow_ = false;
+        tooLong_ = false;
     }
 
   private:
@@ -72,7 +82,7 @@ class CommaRecord {
     // Room for the field is there: the caller checked count_ against limit_.
     void store(const core::CommaField& field) {
         Field& stored = fields_[count_++];
-        stored.size = field.value.size();
+        stored.size = std::uint32_t(field.value.size());
         stored.data = field.value.data();
         stored.unquoted = !field.quoted;
         rebuilt_ |= field.rebuilt;
@@ -81,7 +91,10 @@ class CommaRecord {
     // reuse its memory, so they are copied first (rare: only for fields over line ends).
     void keepFields();
     void grow() {
-        fields_.resize(fields_.empty() ? 16 : fields_.size() * 2);
+        // A run's table (a field per layout row, which a wide first record makes many) takes
+        // its capacity at once, with no copy on the way; an unlimited one doubles.
+        const std::size_t doubled = fields_.empty() ? std::size_t(16) : fields_.size() * 2;
+        fields_.resize(capacity_ != kNoLimit ? capacity_ : doubled);
         limit_ = std::min(capacity_, fields_.size());
     }
 
@@ -90,6 +103,8 @@ class CommaRecord {
     bool continued_ = false;
     bool rebuilt_ = false;
     bool overflow_ = false;      // the record has a field past the capacity
+    bool tooLong_ = false;       // the record has a field too long to hold
+    bool inPlace_ = false;       // see splitInPlace()
     std::vector<Field> fields_;  // grows to the widest record, then is reused
     std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
     std::string kept_;           // the copied values, once a continuation line was read
@@ -122,7 +137,10 @@ struct ContinuationLines {
 template <class Source>
 core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& record) {
     record.clear();
-    record.splitter_.begin(line);
+    if (record.inPlace_)
+        record.splitter_.beginInPlace(line);
+    else
+        record.splitter_.begin(line);
     ContinuationLines<Source> lines{source, record};
     // All fields in one call: the splitter keeps its place in registers between them.
     const core::CommaSplitter::Result result =
@@ -134,6 +152,10 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
                 }
                 record.grow();
             }
+            if (field.value.size() > CommaRecord::kMaxFieldSize) [[unlikely]] {
+                record.tooLong_ = true;
+                return;
+            }
             record.store(field);
         });
     // A field past the capacity fails the record, unless that field is the one the end of
@@ -142,12 +164,14 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
     if (result == core::CommaSplitter::Result::UnclosedAtEnd)
         return core::Error::of(core::ErrorKind::InputPastEnd);
     if (record.overflow_) return core::Error::of(core::ErrorKind::SubscriptOutOfRange);
+    if (record.tooLong_) return core::Error::of(core::ErrorKind::OutOfMemory);
     return core::Error::none();
 }
 
 // The first record of a source, as opening a source file samples it: the field values (no limit
 // on their number) and the source lines the record took, each with its line end beside it. A
-// source without any line gives "Input past end of file", as does a quoted field never closed.
+// source without any line gives "Input past end of file", as does a quoted field never closed;
+// a record that does not fit in memory "Out of memory".
 struct SampledRecord {
     std::vector<std::string> values;
     std::vector<std::string> lines;
@@ -155,5 +179,17 @@ struct SampledRecord {
 };
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
                               core::CommaDialect dialect = core::CommaDialect::Classic);
+
+// The same first record for a source too wide to keep every value (the command line, which
+// fills no grid): the field count, the values that hold a TAB (they carry into further cells of
+// their grid row), and the lines the record took.
+struct SampledShape {
+    std::size_t fieldCount = 0;
+    std::vector<std::pair<std::size_t, std::string>> tabbedValues;  // (field from 0, value)
+    std::vector<std::string> lines;
+    std::vector<std::string> lineEnds;
+};
+core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,
+                                   core::CommaDialect dialect = core::CommaDialect::Classic);
 
 }  // namespace quillex::reformat

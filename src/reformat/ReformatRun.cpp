@@ -109,6 +109,32 @@ inline void writeQuoted(core::OutBuffer& out, std::string_view value, core::Comm
     out.commit(d);
 }
 
+// Bytes copied per piece of a value longer than the writer's buffer.
+constexpr std::size_t kPiece = core::AppendWriter::kFlushThreshold;
+
+// Copies bytes to the record, a value longer than the writer's buffer in pieces written out on
+// the way, so that it is never held whole.
+void appendInPieces(core::AppendWriter& destination, std::string_view bytes) {
+    core::OutBuffer& out = destination.buffer();
+    while (bytes.size() > kPiece) {
+        out.append(bytes.substr(0, kPiece));
+        bytes.remove_prefix(kPiece);
+        destination.writeLongRecordPart();
+    }
+    out.append(bytes);
+}
+
+// writeQuoted for the record the destination builds: a long value (classic quoting, which
+// copies it as it is) goes out in pieces.
+inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
+                        core::CommaDialect dialect) {
+    if (value.size() <= kPiece || dialect != core::CommaDialect::Classic)
+        return writeQuoted(destination.buffer(), value, dialect);
+    destination.buffer().push_back('"');
+    appendInPieces(destination, value);
+    destination.buffer().append("\",");
+}
+
 }  // namespace
 
 std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
@@ -142,18 +168,31 @@ struct ReformatRun::Row {
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                          core::AppendWriter& destination, RunCallbacks& callbacks,
                          core::CommaDialect dialect)
-    : source_(source),
+    : ReformatRun(
+          snapshot.size(), [&snapshot](std::size_t i) { return std::move(snapshot[i]); }, source,
+          destination, callbacks, dialect) {}
+
+ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
+                         core::AppendWriter& destination, RunCallbacks& callbacks,
+                         core::CommaDialect dialect)
+    : rowCount_(rowCount),
+      source_(source),
       destination_(destination),
       callbacks_(callbacks),
-      record_(snapshot.size() + 1, dialect),
+      record_(rowCount + 1, dialect),
       dialect_(dialect) {
-    const std::size_t tableSize = snapshot.size() + 1;
-    rows_.resize(snapshot.size());
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        const LayoutRow& cells = snapshot[i];
-        Row& row = rows_[i];
+    const std::size_t tableSize = rowCount + 1;
+    static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+    record_.splitInPlace();  // the lines come from the reader or the padded replay
+    bool leading = true;     // every row so far passes its own field on unchanged
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const LayoutRow cells = rowAt(i);
+        Row row;
         row.contributes = !cells.lineup.empty() || !cells.text.empty() || !cells.format.empty();
-        if (!row.contributes) continue;
+        if (!row.contributes) {
+            leading = false;
+            continue;
+        }
         row.field = i;
         if (!cells.lineup.empty()) {
             double number = 0;
@@ -178,26 +217,28 @@ ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& sour
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
-        steps_.push_back({i, row.field, kind, row.plain});
-    }
-    // The leading rows that take their own field unchanged, with no format: the fast prefix.
-    while (passThrough_ < steps_.size()) {
-        const Step& step = steps_[passThrough_];
-        if (!step.plain || step.kind != FormatKind::None || step.position != passThrough_ ||
-            step.field != passThrough_)
-            break;
-        ++passThrough_;
+        // The leading rows that take their own field unchanged, with no format: the fast
+        // prefix, only counted (a sampled grid has one per source field).
+        if (leading && row.plain && kind == FormatKind::None && row.field == i) {
+            ++passThrough_;
+            continue;
+        }
+        leading = false;
+        steps_.push_back({i, row.field, rows_.size(), kind, row.plain});
+        if (!row.plain) rows_.push_back(std::move(row));
     }
 }
 
 ReformatRun::~ReformatRun() = default;
 
 std::size_t ReformatRun::rowCount() const {
-    return rows_.size();
+    return rowCount_;
 }
 
 void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds) {
     replay_ = std::move(lines);
+    // Padded as the reader's lines are: records are split where their lines lie.
+    for (std::string& line : replay_) line.append(core::LineReader::kPadding, '\0');
     replayEnds_ = std::move(lineEnds);
     replayEnds_.resize(replay_.size(), "\r\n");
     replayed_ = 0;
@@ -205,7 +246,8 @@ void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::s
 
 bool ReformatRun::nextLine(std::string_view& line) {
     if (replayed_ < replay_.size()) {
-        line = replay_[replayed_++];
+        const std::string& padded = replay_[replayed_++];
+        line = std::string_view(padded.data(), padded.size() - core::LineReader::kPadding);
         lastReplayed_ = true;
     } else {
         lastReplayed_ = false;
@@ -281,10 +323,15 @@ bool ReformatRun::convertRecord(std::string_view line) {
     const auto flushRun = [&] {
         if (!runBegin) return;
         const std::size_t n = std::size_t(runEnd - runBegin);
-        char* d = out.claim(n + 1);
-        std::memcpy(d, runBegin, n);
-        d[n] = ',';
-        out.commit(d + n + 1);
+        if (n > kPiece) [[unlikely]] {
+            appendInPieces(destination_, std::string_view(runBegin, n));
+            out.push_back(',');
+        } else {
+            char* d = out.claim(n + 1);
+            std::memcpy(d, runBegin, n);
+            d[n] = ',';
+            out.commit(d + n + 1);
+        }
         runBegin = nullptr;
     };
     // The bytes [begin, end) of the line join the run, or start a new one after a gap.
@@ -303,11 +350,12 @@ bool ReformatRun::convertRecord(std::string_view line) {
     if (inLine) {
         // The leading rows that send each field to its own position as it is, with no format: a
         // quoted field goes out as it stands, an unquoted one by the output form, and a field
-        // the record lacks as an empty quoted one. The values lie in the splitter's padded copy
-        // of the line.
+        // the record lacks as an empty quoted one. The values lie in the line itself, with the
+        // reader's (or the replay's) padding after it.
         const std::size_t direct = std::min(passThrough_, count);
         std::size_t k = 0;
         for (; k < direct; ++k) {
+            destination_.writeLongRecordPart();
             const CommaRecord::Field& f = fields[k];
             const char* begin = f.data;
             const char* end = f.data + f.size;
@@ -317,44 +365,65 @@ bool ReformatRun::convertRecord(std::string_view line) {
             } else if (outputForm<isNumericPadded>(std::string_view(f.data, f.size),
                                                    FormatKind::None, true) == OutputForm::Quoted) {
                 flushRun();
-                writeQuoted(out, std::string_view(f.data, f.size), dialect_);
+                writeQuoted(destination_, std::string_view(f.data, f.size), dialect_);
                 continue;
             }
             copyFromLine(begin, end);
         }
         for (; k < passThrough_; ++k) {
+            destination_.writeLongRecordPart();
             flushRun();
             writeQuoted(out, std::string_view{}, dialect_);
         }
-        step += passThrough_;
+    }
+    // The rows that copy a field as it is: the hot path of most layouts. False when the output
+    // form refuses the value (non-numeric), which is then in refused.
+    std::string_view refused;
+    const auto writePlain = [&](const Step* plain) {
+        const std::size_t i = plain->position;
+        const bool present = plain->field < count;
+        const std::string_view value =
+            present ? std::string_view(fields[plain->field].data, fields[plain->field].size)
+                    : std::string_view{};
+        const bool sourceUnquoted = present && fields[plain->field].unquoted;
+        const bool ownUnquoted = i < count && fields[i].unquoted;
+        const OutputForm form = outputForm<isNumericField>(value, plain->kind, ownUnquoted);
+        if (form == OutputForm::Refused) {
+            refused = value;
+            return false;
+        }
+        const bool bare = form == OutputForm::Bare;
+        if (inLine && bare == sourceUnquoted && present) {
+            copyFromLine(value.data() - (bare ? 0 : 1),
+                         value.data() + value.size() + (bare ? 0 : 1));
+            return true;
+        }
+        flushRun();
+        if (bare)
+            writeBare(out, value);
+        else
+            writeQuoted(destination_, value, dialect_);
+        return true;
+    };
+    if (!inLine) {
+        // A record over several lines: its leading rows go the general plain way.
+        for (std::size_t k = 0; k < passThrough_; ++k) {
+            destination_.writeLongRecordPart();
+            const Step own{k, k, 0, FormatKind::None, true};
+            if (!writePlain(&own)) return nonNumeric(refused);
+        }
     }
     for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
+        // A record that has outgrown the writer's buffer goes out in pieces, always before a
+        // field, so that the buffer keeps the last field's comma.
+        destination_.writeLongRecordPart();
         const std::size_t i = step->position;
         if (step->plain) {
-            // The rows that copy a field as it is: the hot path of most layouts.
-            const bool present = step->field < count;
-            const std::string_view value =
-                present ? std::string_view(fields[step->field].data, fields[step->field].size)
-                        : std::string_view{};
-            const bool sourceUnquoted = present && fields[step->field].unquoted;
-            const bool ownUnquoted = i < count && fields[i].unquoted;
-            const OutputForm form = outputForm<isNumericField>(value, step->kind, ownUnquoted);
-            if (form == OutputForm::Refused) return nonNumeric(value);
-            const bool bare = form == OutputForm::Bare;
-            if (inLine && bare == sourceUnquoted && present) {
-                copyFromLine(value.data() - (bare ? 0 : 1),
-                             value.data() + value.size() + (bare ? 0 : 1));
-                continue;
-            }
-            flushRun();
-            if (bare)
-                writeBare(out, value);
-            else
-                writeQuoted(out, value, dialect_);
+            if (!writePlain(step)) return nonNumeric(refused);
             continue;
         }
         flushRun();
-        const Row& row = rows_[i];
+        const Row& row = rows_[step->row];
         if (row.lineupError.failed()) return fail(row.lineupError);
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step->kind, record_.unquoted(i))) {
@@ -362,7 +431,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
             // holds, room claimed for that).
             const bool standard = dialect_ == core::CommaDialect::Standard;
             if (row.quoted == Row::Quoted::Merge) {
-                // Values in the line lie in the splitter's copy, with its padding after them.
+                // Values in the line lie in it, with its padding after them.
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
                 const std::size_t size = row.text.mergedSize(field);
                 char* d = out.claim((standard ? 2 * size : size) + 3 + MergeText::kPadding);
@@ -410,7 +479,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 writeBare(out, formatted);
                 break;
             case OutputForm::Quoted:
-                writeQuoted(out, formatted, dialect_);
+                writeQuoted(destination_, formatted, dialect_);
                 break;
             case OutputForm::Refused:
                 return nonNumeric(formatted);
@@ -418,7 +487,8 @@ bool ReformatRun::convertRecord(std::string_view line) {
     }
     flushRun();
     // Every field ends with a comma: an empty record has no last field to lose it from.
-    if (out.size() == recordStart_) return fail(core::Error::of(core::ErrorKind::InvalidCall));
+    if (out.size() == recordStart_ && !destination_.longRecordPartWritten())
+        return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);
     destination_.endRecord();
     return true;

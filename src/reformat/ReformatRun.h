@@ -5,6 +5,7 @@
 // and the command line straight through.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,13 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
                 core::CommaDialect dialect = core::CommaDialect::Classic);
+    // The same snapshot given row by row, for a grid too large to hold as layout rows: rowAt(i)
+    // is row i + 1 (i < rowCount), each asked for once, while the run is built. Only the rows
+    // that do more than pass their own field on are kept.
+    using SnapshotRows = std::function<LayoutRow(std::size_t)>;
+    ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
+                core::AppendWriter& destination, RunCallbacks& callbacks,
+                core::CommaDialect dialect = core::CommaDialect::Classic);
     ~ReformatRun() override;
 
     // Lines already taken from the source (the sampled first record, for a source that cannot
@@ -107,17 +115,19 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
         std::string_view lineEnd() const { return run.lineEnd(); }
     };
 
-    // The rows that give a field, in order, with what the hot path needs at hand.
+    // The rows that give a field, in order, with what the hot path needs at hand; the leading
+    // rows that send field k to position k unchanged are only counted (passThrough_).
     struct Step {
         std::size_t position = 0;  // the row (from 0): its own field's mark decides the form
         std::size_t field = 0;     // the entry whose value it takes
+        std::size_t row = 0;       // its entry in rows_, when it is not plain
         FormatKind kind = FormatKind::None;
         bool plain = false;  // the value goes out as it is (no text, no changing format)
     };
-
-    std::vector<Row> rows_;
+    std::vector<Row> rows_;  // the rows of the steps that are not plain
     std::vector<Step> steps_;
-    std::size_t passThrough_ = 0;  // leading steps that send field k to position k unchanged
+    std::size_t rowCount_ = 0;     // L
+    std::size_t passThrough_ = 0;  // leading rows that send field k to position k unchanged
     core::LineReader& source_;
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
@@ -138,8 +148,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     core::Error error_;
 };
 
-// Opens the run's source for reading and its destination for appending (a missing destination
-// is created); the system's text when either fails.
+// Opens the run's source for reading and its destination (the work file) for appending: a
+// missing destination is created, a symbolic link in its place is refused; the system's text
+// when either fails.
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination);
 

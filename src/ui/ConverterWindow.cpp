@@ -205,6 +205,7 @@ void ConverterWindow::execute() {
 
     run_ = createRun(source_, destination_);
     records_ = 0;
+    runFailure_ = core::Error::none();
     executeButton_->setEnabled(false);
     services().setBusy(true);
     pump_.start();
@@ -274,6 +275,7 @@ bool ConverterWindow::runSlice() {
     if (!run_) return false;
     const core::SliceOutcome outcome = core::runSlice(*run_, SlicePump::kBudget);
     records_ += outcome.steps;
+    if (outcome.error.failed()) runFailure_ = outcome.error;
     destination_.flush();  // a file viewed during the run shows what was written so far
     if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
     if (outcome.finished) {
@@ -313,6 +315,7 @@ void ConverterWindow::closeFiles() {
 }
 
 core::Error ConverterWindow::runError() const {
+    if (runFailure_.failed()) return runFailure_;
     if (destination_.error().failed()) return destination_.error();
     return source_.error();
 }

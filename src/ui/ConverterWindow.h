@@ -82,7 +82,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // After the files are closed, with the run that ended (destroyed after this call):
     // completed is false after Stop. Default: reports the error.
     virtual void runEnded(core::RecordRun& run, bool completed);
-    // The standard text of the error a run remembered (destination's first, else source's).
+    // The standard text of the error a run remembered (running out of memory first, then the
+    // destination's, else the source's).
     core::Error runError() const;
     void reportRunError();
 
@@ -115,6 +116,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;
+    core::Error runFailure_;  // the run itself could not go on (out of memory)
     SlicePump pump_{[this] { return runSlice(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;

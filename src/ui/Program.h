@@ -3,6 +3,7 @@
 // boxes, and the folder of its work files. The application layer implements it; a window never
 // reaches into that layer itself.
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ class Program {
     virtual void showTechInfo() = 0;
     // The work folder, ending in "/": the work files and Formats.txt (core::programDir()).
     virtual QString workFolder() const = 0;
+    // The same as the file system spells it: paths are built from these bytes, since a folder
+    // name that is not UTF-8 does not survive the way through QString.
+    virtual std::string workFolderPath() const = 0;
 };
 
 // The program in force; set once at start-up (or by a test).

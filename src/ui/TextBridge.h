@@ -11,6 +11,10 @@ namespace quillex::ui {
 inline std::string toPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
+// A file name from the file system, for Qt (the reverse of toPath).
+inline QString fromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 // Text the user typed, stored as UTF-8.
 inline std::string toBytes(const QString& text) {
     return text.toUtf8().toStdString();

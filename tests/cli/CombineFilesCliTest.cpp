@@ -53,7 +53,8 @@ TEST(CombineFilesCli, StopsAtTheFirstFileThatFails) {
     EXPECT_EQ(readFile(work), "A\r\n\r\n");
 
     EXPECT_EQ(runCli({"combine-files", "--workfile", work}).exitCode, 2);
-    EXPECT_EQ(runCli({"combine-files", "--workfile", "/dev/full", a}).exitCode, 2);
+    // A write that fails is a data fault after the run started, as in every other method.
+    EXPECT_EQ(runCli({"combine-files", "--workfile", "/dev/full", a}).exitCode, 1);
     EXPECT_EQ(runCli({"combine-files", "--help"}).exitCode, 0);
 }
 

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "support/CliRunner.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 
 namespace quillex::testing {
@@ -278,15 +280,16 @@ TEST(FaultInjectionCli, TheReformatWorkFileThatCannotBeCreatedOrWrittenIsReporte
     }
     EXPECT_EQ(readFile(plain), "x");
 
-    // A work file on a full disk.
-    std::filesystem::create_directory(dir.path() / "full");
-    std::filesystem::create_symlink("/dev/full", dir.path() / "full" / "TEMP.TXT");
-    ScopedEnvironment home({{"QUILLEX_HOME", dir.file("full")}});
-    const CliResult r = runCli({"reformat", "--spec", layout, source});
+    // A work file on a full disk (one that takes no more bytes); it keeps what it had.
+    const std::string old(4096, 'o');
+    const std::string full = dir.folder("full");
+    dir.write("full/TEMP.TXT", old);
+    ScopedEnvironment home({{"QUILLEX_HOME", full}});
+    const ScopedFileSizeLimit diskFull(old.size());
+    const CliResult r = runCli({"reformat", "--append", "--spec", layout, source});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_TRUE(
-        mentions(r, "quillex-cli: " + dir.file("full") + "/TEMP.TXT: No space left on device\n"))
-        << r.err;
+    EXPECT_TRUE(mentions(r, "quillex-cli: " + full + "/TEMP.TXT: File too large\n")) << r.err;
+    EXPECT_EQ(readFile(full + "/TEMP.TXT"), old);
 }
 
 TEST(FaultInjectionCli, CombineFilesStopsAtAReadFaultKeepingWhatCameBefore) {
@@ -303,12 +306,13 @@ TEST(FaultInjectionCli, CombineFilesStopsAtAReadFaultKeepingWhatCameBefore) {
     // whole); no line end follows them, and the files after it are not appended.
     EXPECT_EQ(readFile(work), "one\r\n\r\nabc");
 
-    // At the first byte nothing is appended, and nothing counts as written.
+    // At the first byte nothing is appended; the run had started, so the fault is a data fault
+    // (exit 1) as in every other method.
     TempDir other;
     const std::string fresh = other.file("WORKFILE.TXT");
     const CliResult none =
         runWithReadFault({"combine-files", "--workfile", fresh, failing}, failing, 0);
-    EXPECT_EQ(none.exitCode, 2) << none.err;
+    EXPECT_EQ(none.exitCode, 1) << none.err;
     EXPECT_TRUE(mentions(none, failing + ": Input/output error")) << none.err;
     EXPECT_EQ(readFile(fresh), "");
 }
@@ -329,16 +333,17 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     // was to be appended): a folder, one under a plain file, one in a missing folder (given, or
     // the default one in a missing program folder), and one on a full disk.
     const std::string plain = dir.write("plain.txt", "x");
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {dir.folder("work-folder"), "Is a directory"},
-        {plain + "/WORKFILE.TXT", "Not a directory"},
-        {dir.file("no/dir/WORKFILE.TXT"), "No such file or directory"},
-        {"/dev/full", "No space left on device"},
+    // A full disk fails on writing, after the run started: exit 1, not 2.
+    const std::vector<std::tuple<std::string, std::string, int>> cases = {
+        {dir.folder("work-folder"), "Is a directory", 2},
+        {plain + "/WORKFILE.TXT", "Not a directory", 2},
+        {dir.file("no/dir/WORKFILE.TXT"), "No such file or directory", 2},
+        {"/dev/full", "No space left on device", 1},
     };
-    for (const auto& [workFile, text] : cases) {
+    for (const auto& [workFile, text, code] : cases) {
         SCOPED_TRACE(workFile);
         r = runCli({"combine-files", "--append", "--workfile", workFile, file});
-        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.exitCode, code) << r.err;
         EXPECT_TRUE(mentions(r, "quillex-cli: " + workFile + ": " + text + "\n")) << r.err;
     }
     ScopedEnvironment home({{"QUILLEX_HOME", dir.file("missing")}});
@@ -349,6 +354,45 @@ TEST(FaultInjectionCli, CombineFilesRefusesFoldersAndAWorkFileItCannotCreate) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
     EXPECT_EQ(readFile(plain), "x");
     EXPECT_EQ(readFile(file), "a\r\n");
+}
+
+}  // namespace
+}  // namespace quillex::testing
+
+namespace quillex::testing {
+namespace {
+
+// A symbolic link planted at a work file is refused with the system's text: the run writes
+// neither through it nor creates what a dangling one names. A DEST the user names still follows
+// its link.
+TEST(FaultInjectionCli, WorkFilesRefuseASymbolicLinkInTheirPlace) {
+    TempDir dir;
+    const std::string source = dir.write("in.csv", "a,b\r\n");
+    const std::string layout = dir.write("layout.asc", "1\t\t\r\n");
+    const std::string target = dir.write("target.txt", "kept\r\n");
+    const std::string home = dir.folder("home");
+    ScopedEnvironment env({{"QUILLEX_HOME", home}});
+    for (const char* name : {"TEMP.TXT", "WORKFILE.TXT"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path link = std::filesystem::path(home) / name;
+        for (const std::string& pointee : {target, dir.file("dangling.txt")}) {
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(pointee, link);
+            const CliResult r = std::string(name) == "TEMP.TXT"
+                                    ? runCli({"reformat", "--append", "--spec", layout, source})
+                                    : runCli({"combine-files", "--append", source});
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_TRUE(mentions(r, link.string() + ": Too many levels of symbolic links"))
+                << r.err;
+        }
+    }
+    EXPECT_EQ(readFile(target), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("dangling.txt")));
+
+    const std::string alias = dir.file("alias.txt");
+    std::filesystem::create_symlink(target, alias);
+    EXPECT_EQ(runCli({"tab2csv", "--append", source, alias}).exitCode, 0);
+    EXPECT_EQ(readFile(target), "kept\r\n\"a,b\"\r\n");
 }
 
 }  // namespace

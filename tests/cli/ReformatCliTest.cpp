@@ -63,7 +63,7 @@ TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
         runCli({"reformat", "--spec", dir.write("long.asc", layout), "-", "-"}, "ab\r\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "\"AB\"\r\n");
-    EXPECT_NE(r.err.find("lines 21 to 21 ignored"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lines from 21 on ignored"), std::string::npos) << r.err;
 }
 
 TEST(ReformatCli, AppendsToTheWorkFileByDefault) {

@@ -35,6 +35,29 @@ TEST(AscLayoutFile, WritesEveryRowWithCrLfAndReadsItBack) {
     EXPECT_EQ(readLayoutFile(dir.file("none.asc"), read).text, "No such file or directory");
 }
 
+// Only the lines the grid can hold are read, so a layout of endless empty lines costs nothing.
+TEST(AscLayoutFile, ReadsOnlyTheLinesTheGridHolds) {
+    testing::TempDir dir;
+    std::string bytes = "1\t\tUpper Case\r\n";
+    for (int i = 0; i < 1000; ++i) bytes += "\r\n";
+    const std::string path = dir.write("long.asc", bytes);
+    std::vector<LayoutRow> read;
+    bool linesLeft = false;
+    ASSERT_TRUE(readLayoutFile(path, read, 3, &linesLeft).ok());
+    EXPECT_EQ(read, (std::vector<LayoutRow>{{"1", "", "Upper Case"}, {}, {}}));
+    EXPECT_TRUE(linesLeft);
+    ASSERT_TRUE(readLayoutFile(path, read, 1001, &linesLeft).ok());
+    EXPECT_EQ(read.size(), 1001u);
+    EXPECT_FALSE(linesLeft);
+
+    // /dev/zero is one line that never ends: "Out of memory" past the line limit, not a read
+    // without end (the limit is lowered for the test).
+    core::LineReader zero;
+    ASSERT_TRUE(zero.open("/dev/zero").ok());
+    zero.setLineLimit(1 << 20);
+    EXPECT_EQ(readLayoutLines(zero, read, 20, &linesLeft).text, "Out of memory");
+}
+
 TEST(AscLayoutFile, ACellWithALineBreakOrTabStaysOnItsOwnLine) {
     // A sample value that ran over a line end sits in a lineup cell.
     const std::vector<LayoutRow> rows = {{"2  two\r\nlines", "a\tb", ""}, {"3  x", "", "Alpha"}};

@@ -115,5 +115,17 @@ TEST(CommaToHtml, ContinuationLinesAcrossTheReadersBlockEdges) {
     EXPECT_TRUE(got.output == expected);  // too long to show
 }
 
+// A row that outgrows the writer's buffer (a line of commas is ten output bytes per input byte)
+// goes out in pieces with the bytes of the row built whole, a record before and after it.
+TEST(CommaToHtml, ALongRowGoesOutInPiecesWithTheSameBytes) {
+    std::string cells;
+    for (int i = 0; i < 100000; ++i) cells += "<TD></TD>";
+    const std::string commas(99999, ',');
+    const RunResult got = runOnFile("a\r\n" + commas + ",\"x\r\ny\"\r\nb");
+    EXPECT_TRUE(got.output == row("<TD>a</TD>") + "\r\n" + row(cells + "<TD>x\r\ny</TD>") + "\r\n" +
+                                  row("<TD>b</TD>") + "\r\n");
+    EXPECT_EQ(got.steps, 3u);
+}
+
 }  // namespace
 }  // namespace quillex::convert

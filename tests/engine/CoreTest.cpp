@@ -1,9 +1,14 @@
 // The small core pieces: the writer, text helpers, the leading-number value, the program folder
 // and the slice driver.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <new>
 
 #include "core/AppendWriter.h"
 #include "core/LeadingNumber.h"
@@ -36,18 +41,13 @@ TEST(AppendWriter, CreatesAppendsAndNeverTruncates) {
 }
 
 TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
-    // Large writes stop at page boundaries of the file and keep the rest: whatever the size the
-    // destination had, and with flushes between records, the bytes come out whole.
+    // Whatever the size the destination had, and with flushes between records, the bytes come
+    // out whole and in order.
     for (const std::size_t before :
          {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(5000)}) {
         testing::TempDir dir;
-        const std::string path = dir.file("out.txt");
         std::string expected(before, 'o');
-        if (before) {
-            AppendWriter first;
-            ASSERT_TRUE(first.open(path).ok());
-            first.write(expected);
-        }
+        const std::string path = dir.write("out.txt", expected);
         {
             AppendWriter writer;
             ASSERT_TRUE(writer.open(path).ok());
@@ -71,9 +71,113 @@ TEST(AppendWriter, KeepsTheFirstErrorOfAFullDisk) {
     writer.endRecord();
     writer.flush();
     writer.write("y");
+    writer.endRecord();
     writer.close();
     EXPECT_EQ(writer.error().kind, ErrorKind::System);
     EXPECT_EQ(writer.error().text, "No space left on device");
+}
+
+// Every write the writer makes, recorded by watching the file grow: each must end at a record
+// boundary. A flush in the middle of a record keeps that record back.
+TEST(AppendWriter, EveryWriteEndsAtARecordBoundary) {
+    testing::TempDir dir;
+    const std::string path = dir.write("out.txt", "old\r\n");
+    AppendWriter writer;
+    ASSERT_TRUE(writer.open(path).ok());
+    const std::string record(1000, 'r');
+    for (int i = 0; i < 1000; ++i) {
+        writer.write(record.substr(0, 500));
+        writer.flush();  // as a window's slice may end inside a record
+        writer.write(record.substr(500));
+        writer.endRecord();
+        const std::string now = testing::readFile(path);
+        ASSERT_EQ((now.size() - 5) % 1002, 0u) << i;
+        ASSERT_TRUE(now.size() < 5 || now.compare(now.size() - 2, 2, "\r\n") == 0);
+    }
+    writer.write("unfinished");
+    writer.close();  // a record a run never ended is not written
+    EXPECT_EQ(testing::readFile(path).size(), 5 + 1000 * 1002u);
+}
+
+// A file that refuses more bytes part-way through a write (its size limit, like a disk that
+// fills) is cut back to the last whole record; nothing is written after the failure, so the file
+// is its old bytes and a prefix of the records. Pieces of an unfinished long record go too.
+TEST(AppendWriter, AFailedWriteCutsARegularFileBackToWholeRecords) {
+    testing::TempDir dir;
+    for (const bool longRecord : {false, true}) {
+        const std::string path = dir.write("out.txt", "old\r\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{700005, 700005};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AppendWriter writer;
+            if (writer.open(path).failed()) ::_exit(3);
+            if (longRecord) {
+                writer.write("short");
+                writer.endRecord();
+                for (int i = 0; i < 20 && writer.error().ok(); ++i) {
+                    writer.write(std::string(100000, 'L'));
+                    writer.writeLongRecordPart();
+                }
+            } else {
+                for (int i = 0; i < 100000; ++i) {
+                    writer.write("0123456789abc");
+                    writer.endRecord();
+                }
+            }
+            writer.close();
+            ::_exit(writer.error().text == "File too large" ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string got = testing::readFile(path);
+        if (longRecord) {
+            EXPECT_EQ(got, "old\r\nshort\r\n");
+        } else {
+            ASSERT_GT(got.size(), 5u);
+            EXPECT_EQ((got.size() - 5) % 15, 0u);
+            EXPECT_EQ(got.compare(got.size() - 15, 15, "0123456789abc\r\n"), 0);
+        }
+    }
+}
+
+// Another writer's bytes after this run's are never cut.
+TEST(AppendWriter, NoCutBackWhenTheFileHasGrownUnderTheWriter) {
+    testing::TempDir dir;
+    const std::string path = dir.write("out.txt", "");
+    AppendWriter writer;
+    ASSERT_TRUE(writer.open(path).ok());
+    writer.write("first");
+    writer.endRecord();
+    writer.flush();
+    writer.write(std::string(AppendWriter::kFlushThreshold, 'L'));
+    writer.writeLongRecordPart();
+    {
+        AppendWriter other;
+        ASSERT_TRUE(other.open(path).ok());
+        other.write("other");
+        other.endRecord();
+    }
+    writer.close();  // the long record is unfinished, but the file is no longer as it left it
+    EXPECT_EQ(testing::readFile(path).size(), 7 + AppendWriter::kFlushThreshold + 7);
+}
+
+TEST(AppendWriter, WorkFilesRefuseASymbolicLink) {
+    testing::TempDir dir;
+    const std::string target = dir.write("target.txt", "kept");
+    const std::string link = dir.file("TEMP.TXT");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    AppendWriter writer;
+    EXPECT_EQ(writer.open(link, LinkPolicy::Refuse).text, "Too many levels of symbolic links");
+    writer.close();
+    EXPECT_TRUE(writer.open(link).ok());  // a destination the user chose follows it
+    writer.write("x");
+    writer.endRecord();
+    writer.close();
+    EXPECT_EQ(testing::readFile(target), "keptx\r\n");
 }
 
 TEST(AppendWriter, WithoutADestinationTheFirstRecordFails) {
@@ -201,6 +305,33 @@ TEST(RunSlice, StepsUntilTheEndAndAlwaysAtLeastOnce) {
     const SliceOutcome first = runSlice(endless, std::chrono::nanoseconds(0));
     EXPECT_GE(first.steps, 1u);
     EXPECT_FALSE(first.finished);
+}
+
+// A record too big for memory ends the run with "Out of memory" instead of aborting the
+// program; the records before it are written whole, the one being built is not.
+TEST(RunSlice, RunningOutOfMemoryEndsTheRunKeepingTheRecordsBefore) {
+    struct GreedyRun final : RecordRun {
+        AppendWriter& out;
+        int records = 0;
+        explicit GreedyRun(AppendWriter& writer) : out(writer) {}
+        bool step() override {
+            out.write("record");
+            if (++records == 4) throw std::bad_alloc();
+            out.endRecord();
+            return true;
+        }
+    };
+    testing::TempDir dir;
+    const std::string path = dir.file("out.txt");
+    AppendWriter writer;
+    ASSERT_TRUE(writer.open(path).ok());
+    GreedyRun run(writer);
+    const SliceOutcome outcome = runSlice(run, std::chrono::seconds(10));
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.error.kind, ErrorKind::OutOfMemory);
+    EXPECT_EQ(outcome.error.text, "Out of memory");
+    writer.close();
+    EXPECT_EQ(testing::readFile(path), "record\r\nrecord\r\nrecord\r\n");
 }
 
 }  // namespace

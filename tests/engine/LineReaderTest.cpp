@@ -96,3 +96,31 @@ TEST(LineReader, OpenFailuresCarryTheSystemText) {
 
 }  // namespace
 }  // namespace quillex::core
+
+namespace quillex::core {
+namespace {
+
+// /dev/zero never ends a line: past the limit the reader fails with "Out of memory" instead of
+// doubling its buffer without end. The lines before it are handed out.
+TEST(LineReader, ALineLongerThanTheLimitFailsWithOutOfMemory) {
+    LineReader reader;
+    ASSERT_TRUE(reader.open("/dev/zero").ok());
+    reader.setLineLimit(4 * LineReader::kBlockSize);
+    std::string_view line;
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_EQ(reader.error().kind, ErrorKind::OutOfMemory);
+    EXPECT_EQ(reader.error().text, "Out of memory");
+
+    testing::TempDir dir;
+    const std::string path =
+        dir.write("in.txt", "a\r\n" + std::string(8 * LineReader::kBlockSize, 'x'));
+    ASSERT_TRUE(reader.open(path).ok());
+    reader.setLineLimit(4 * LineReader::kBlockSize);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "a");
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_EQ(reader.error().text, "Out of memory");
+}
+
+}  // namespace
+}  // namespace quillex::core

@@ -528,3 +528,40 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
 
 }  // namespace
 }  // namespace quillex::reformat
+
+namespace quillex::reformat {
+namespace {
+
+// A record that outgrows the writer's buffer goes out in pieces, with the bytes of the record
+// built whole; one that then fails (a non-numeric value in its last field) leaves no piece of
+// itself behind, only the records before it. (Compared with ==: too long to show.)
+TEST(ReformatRun, ALongRecordGoesOutInPiecesAndAFailedOneLeavesNoPiece) {
+    constexpr int kFields = 60000;
+    std::string wide, expected, emptyRest;
+    std::vector<LayoutRow> grid;
+    for (int k = 1; k <= kFields; ++k) {
+        const std::string number = std::to_string(k);
+        if (k > 1) {
+            wide.push_back(',');
+            expected.push_back(',');
+            emptyRest.append(",\"\"");  // a field the short records lack
+        }
+        wide.append("x").append(number);
+        expected.append("\"x").append(number).append("\"");
+        grid.push_back(lineup(number));
+    }
+    grid.push_back(lineup("1"));  // a step after the leading rows
+    Result r = runOn("a\r\n" + wide + "\r\nb\r\n", grid, kFields);
+    EXPECT_EQ(r.outcome, Outcome::Finished) << r.error;
+    EXPECT_TRUE(r.written == "\"a\"" + emptyRest + ",\"a\"\r\n" + expected + ",\"x1\"\r\n\"b\"" +
+                                 emptyRest + ",\"b\"\r\n");
+
+    grid.back() = formatted("1", "Numeric");  // "x1" is no number: the wide record fails
+    r = runOn("1\r\n" + wide + "\r\nb\r\n", grid, kFields);
+    EXPECT_EQ(r.outcome, Outcome::NonNumeric);
+    EXPECT_TRUE(r.written == "1" + emptyRest + ",1\r\n");
+    EXPECT_EQ(r.written.size(), 1 + emptyRest.size() + 4);
+}
+
+}  // namespace
+}  // namespace quillex::reformat

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "convert/delimited/TabToComma.h"
+#include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "support/TempDir.h"
 
 namespace quillex::convert {
 namespace {
@@ -37,6 +40,33 @@ TEST(TabToComma, QuotesEveryFieldAndDropsTheFieldAfterATrailingTab) {
         tabLineToComma(std::string_view(padded).substr(0, line.size()), out);
         EXPECT_EQ(out.view(), "kept:" + record) << line;
     }
+}
+
+// A line whose record outgrows the writer's buffer goes out in pieces: the bytes are those of
+// the record built whole, pieces cut anywhere (inside a field, on a tab).
+TEST(TabToComma, ARunWritesALongRecordInPiecesWithTheSameBytes) {
+    std::string line;
+    for (int i = 0; line.size() < 700000; ++i)
+        line += i % 3 ? std::string(i % 17, 'x') + "\t" : "\t";
+    const std::string input = "a\tb\r\n" + line + "\r\n" + std::string(300000, '\t') + "\r\nz";
+    testing::TempDir dir;
+    core::LineReader source;
+    core::AppendWriter destination;
+    ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+    ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+    const auto run = makeTabToCommaRun(source, destination);
+    while (run->step()) {
+    }
+    destination.close();
+    std::string expected;
+    for (const std::string& each :
+         {std::string("a\tb"), line, std::string(300000, '\t'), std::string("z")}) {
+        core::OutBuffer out;
+        const std::string padded = each + std::string(16, '\0');
+        tabLineToComma(std::string_view(padded).substr(0, each.size()), out);
+        expected.append(out.view()).append("\r\n");
+    }
+    EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected);
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ class AsciiformRunTest : public QObject {
         QTest::newRow("TAB in the first record, lineups from the layout") << "a\tb,c\r\nx\ty,z\r\n"
                                                                           << "1  x\t\t\r\n"
                                                                           << 2 << "";
+        // Sampled rows after the layout's lines: their own fields, and one whose TAB shifts
+        // its cells (its lineup cell is then "c").
+        QTest::newRow("sampled rows after the layout") << "a,b,d,7\r\nw,x,y,8\r\n"
+                                                       << "1\t\tUpper Case\r\n"
+                                                       << 2 << "";
+        QTest::newRow("TAB in a field after the layout") << "a,b\tc,d,7\r\nw,x,y,8\r\n"
+                                                         << "1\t\tUpper Case\r\n"
+                                                         << 0 << "Type mismatch";
         QTest::newRow("lone LF and CR line ends") << "a,b\nc,d\re,f"
                                                   << "\t[2]-[1]\t\r\n"
                                                   << 3 << "";
@@ -293,6 +301,17 @@ class AsciiformRunTest : public QObject {
         QVERIFY(!f().window->isRunning());
         QVERIFY(fake().ended());
         QCOMPARE(readFile(f().work()).size() % 19, std::size_t(0));  // flushed, whole records
+    }
+
+    // A program folder whose name is not UTF-8: the work file is written there, not in a folder
+    // spelt with replacement characters.
+    void aProgramFolderNamedInOtherBytesGetsItsWorkFile() {
+        const std::string home = f().dir.folder("caf\xe9");
+        ::setenv("QUILLEX_HOME", home.c_str(), 1);
+        app::initAppValues();
+        prepare("a,b\r\n");
+        f().executeAndWait();
+        QCOMPARE(readFile(home + "/TEMP.TXT"), std::string("\"a\",\"b\"\r\n"));
     }
 
     void theWorkFileInUseByARunIsNotDeleted() {

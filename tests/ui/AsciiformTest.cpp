@@ -880,6 +880,11 @@ class AsciiformTest : public QObject {
         QCOMPARE(fake().calls.last().kind, ServiceCall::Launch);
         QCOMPARE(fake().calls.last().text, QString("my-editor"));
         QCOMPARE(fake().calls.last().arguments, QStringList{work});
+        // An editor with arguments is split into the program and its arguments, no shell.
+        ::setenv("QUILLEX_EDITOR", "gedit -s \"--name=a b\"", 1);
+        f().trigger("mnuview");
+        QCOMPARE(fake().calls.last().text, QString("gedit"));
+        QCOMPARE(fake().calls.last().arguments, (QStringList{"-s", "--name=a b", work}));
         ::unsetenv("QUILLEX_EDITOR");
         f().trigger("mnuview");
         QCOMPARE(fake().calls.last().text, QString("xdg-open"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AsciiformFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReadFault.h"
 
 using namespace quillex;
@@ -132,9 +133,12 @@ class FaultInjectionAsciiformTest : public QObject {
 
     void aWorkFileOnAFullDiskIsReportedAtTheEnd() {
         prepare();
-        std::filesystem::create_symlink("/dev/full", f().work());
-        f().executeAndWait();
-        QCOMPARE(fake().messages(), QStringList{"No space left on device"});
+        {
+            const ScopedFileSizeLimit diskFull(0);  // the work file takes no byte
+            f().executeAndWait();
+        }
+        QCOMPARE(fake().messages(), QStringList{"File too large"});
+        QCOMPARE(readFile(f().work()), std::string());
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         checkIdle();
     }

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <optional>
 
 #include "app/AppValues.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReadFault.h"
 #include "support/WindowFixture.h"
 
@@ -91,7 +93,7 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         QTest::newRow("missing folder") << "missing" << QStringList{"No such file or directory"};
         QTest::newRow("WORKFILE.TXT a folder")
             << "folder" << QStringList{kAppendQuestion, "Is a directory"};
-        QTest::newRow("full disk") << "full" << QStringList{"No space left on device"};
+        QTest::newRow("full disk") << "full" << QStringList{"File too large"};
     }
     void combineReportsAWorkFileThatCannotBeCreatedOrWritten() {
         QFETCH(QString, where);
@@ -104,9 +106,14 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         else
             openCombine(home_->path().string());
         if (where == "folder") home_->folder("WORKFILE.TXT");
-        if (where == "full") std::filesystem::create_symlink("/dev/full", workFile());
         fake().answers = {Answer::Ok};
-        proceedWith(dir().write("chosen.txt", "abc\r\n"));
+        const std::string chosen = dir().write("chosen.txt", "abc\r\n");
+        {
+            // A full disk: the work file takes no byte.
+            std::optional<ScopedFileSizeLimit> diskFull;
+            if (where == "full") diskFull.emplace(0);
+            proceedWith(chosen);
+        }
         QCOMPARE(fake().messages(), messages);
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QVERIFY(!saidDone());

@@ -36,7 +36,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
         ui::addHelpMenu(bar);
 
         const QString programDir = ui::program().workFolder();
-        workFile_ = programDir + QStringLiteral("WORKFILE.TXT");
+        workFile_ = core::workFilePath(ui::program().workFolderPath(), kWorkFileName);
         auto* label1 = ui::makeLabel(
             "Label1", QStringLiteral("Press the 'Proceed' button and select the file that you ") +
                           QStringLiteral("wish to append.  The file will ") +
@@ -67,14 +67,15 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
         const auto chosen = ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open,
                                                       QStringLiteral("Text(*.txt)|*.txt"));
         if (!chosen) return;  // cancelled: nothing written, nothing to say
-        const std::string workFile = ui::toPath(workFile_);
+        const std::string& workFile = workFile_;
         if (core::fileSize(workFile) > 0 &&
             ui::services().messageBox(QStringLiteral("WORKFILE.TXT is not empty.  OK to APPEND?"),
                                       ui::Icon::Question, ui::Buttons::OkCancel,
                                       QStringLiteral("APPEND")) != ui::Answer::Ok)
             return;
         ui::services().setBusy(true);
-        const AppendOutcome outcome = appendFileTo(workFile, ui::toPath(*chosen));
+        const AppendOutcome outcome =
+            appendFileTo(workFile, ui::toPath(*chosen), {}, core::LinkPolicy::Refuse);
         ui::services().setBusy(false);
         if (outcome.error.failed()) {
             ui::services().messageBox(QString::fromStdString(outcome.error.text),
@@ -83,7 +84,8 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
         }
         // The paths as they are on disk: in capitals they could name files that do not exist.
         ui::services().messageBox(QStringLiteral("Done.  ") + *chosen +
-                                      QStringLiteral(" has been appended  to ") + workFile_,
+                                      QStringLiteral(" has been appended  to ") +
+                                      ui::fromPath(workFile_),
                                   ui::Icon::Exclamation);
         dialogcontrol1_.fileName.clear();  // the next Proceed starts without a preselected file
     }
@@ -91,18 +93,18 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
     // Each file chosen is appended whole to the work file: the preview shows where it goes.
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe;
-        recipe.tailPath = workFile_;
-        recipe.tailHeading = QStringLiteral("Files are appended to ") + workFile_;
+        recipe.tailPath = ui::fromPath(workFile_);
+        recipe.tailHeading = QStringLiteral("Files are appended to ") + ui::fromPath(workFile_);
         return recipe;
     }
 
     void deleteWorkfile() {
-        if (const core::Error error = core::deleteWorkFile(ui::toPath(workFile_)); error.failed())
+        if (const core::Error error = core::deleteWorkFile(workFile_); error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 
     // Closes this window only; the rest of the program goes on.
-    QString workFile_;
+    std::string workFile_;  // as the file system spells it
     ui::FileDialogState dialogcontrol1_;
 };
 

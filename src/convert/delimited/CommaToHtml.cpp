@@ -18,9 +18,13 @@ class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
         splitter_.beginInPlace(line);
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
-        if (commaRowToHtml(source_, splitter_, out) == core::CommaSplitter::Result::UnclosedAtEnd &&
-            source_.error().failed()) {
-            out.truncate(start);  // a record cut short by a read failure is not written
+        // A long row goes out in pieces: memory is bounded by the record read, not the row.
+        const auto result =
+            commaRowToHtml(source_, splitter_, out, [this] { destination_.writeLongRecordPart(); });
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
+            // A record cut short by a read failure is not written (pieces of it already in
+            // the file are taken back when the writer closes).
+            out.truncate(start);
             return false;
         }
         destination_.endRecord();

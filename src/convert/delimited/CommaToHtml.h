@@ -17,10 +17,11 @@ namespace quillex::convert {
 // Appends the row of the record the splitter has begun to out (without the record's end);
 // source.next(std::string_view&) supplies continuation lines. A quoted field still open when
 // the source ends closes there, with the text gathered so far; the result is then
-// UnclosedAtEnd, else EndOfRecord.
-template <class Source>
+// UnclosedAtEnd, else EndOfRecord. afterPiece() is called each time a few KiB of the row are
+// committed to out (the run writes a long row out in pieces there).
+template <class Source, class AfterPiece>
 core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
-                                           core::OutBuffer& out) {
+                                           core::OutBuffer& out, AfterPiece afterPiece) {
     // Written through local pointers, committed once: stores through a char pointer may alias
     // the buffer's own fields, which would otherwise be reloaded for every field.
     constexpr std::size_t kRoom = 4096;
@@ -33,6 +34,7 @@ core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& 
             const std::size_t need = field.value.size() + 4 + 16 + 8;
             if (std::size_t(limit - d) < need) {
                 out.commit(d);
+                afterPiece();
                 d = out.claim(need + kRoom + 8);
                 limit = d + need + kRoom;
             }
@@ -48,6 +50,12 @@ core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& 
     std::memcpy(d, "\r\n</TR>", 7);
     out.commit(d + 7);
     return result;
+}
+
+template <class Source>
+core::CommaSplitter::Result commaRowToHtml(Source& source, core::CommaSplitter& splitter,
+                                           core::OutBuffer& out) {
+    return commaRowToHtml(source, splitter, out, [] {});
 }
 
 // The run of the method: one step per record, a row appended for each, read in the dialect.

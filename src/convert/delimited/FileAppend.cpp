@@ -101,14 +101,14 @@ bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>
 }  // namespace
 
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
-                           const std::function<bool()>& stopRequested) {
+                           const std::function<bool()>& stopRequested, core::LinkPolicy links) {
     AppendOutcome outcome;
     // Not O_APPEND: the in-kernel copy refuses such a file. The offset is put at the end once;
     // this program is the work file's only writer during the append.
     const bool toStdout = workFile == "-";
-    Fd out(
-        toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666),
-        !toStdout);
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | (links == core::LinkPolicy::Refuse ? O_NOFOLLOW : 0);
+    Fd out(toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), flags, 0666), !toStdout);
     if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
         outcome.error = core::Error::fromErrno(errno);
         outcome.inWorkFile = true;
@@ -134,6 +134,7 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
     // at once either way).
     const std::uint64_t limit =
         S_ISREG(info.st_mode) && info.st_size > 0 ? std::uint64_t(info.st_size) : kNoLimit;
+    outcome.started = true;
     if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
     if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
     if (!out.release()) {

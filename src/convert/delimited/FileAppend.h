@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppendWriter.h"
 #include "core/Error.h"
 
 namespace quillex::convert {
@@ -19,12 +20,14 @@ struct AppendOutcome {
     bool inWorkFile = false;  // the failure was the work file's (opening or writing it)
     bool stopped = false;     // stopRequested said so between blocks (no CR LF written then)
     std::uint64_t bytes = 0;  // bytes added to the work file
+    bool started = false;     // both files were opened: a failure came while appending
 };
 
 // Opens (creating) the work file for appending, then the chosen file, and appends. chosen "-"
 // reads standard input to its end, workFile "-" writes standard output. stopRequested, when
-// given, is asked between blocks.
+// given, is asked between blocks. The program's own work file refuses a symbolic link.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
-                           const std::function<bool()>& stopRequested = {});
+                           const std::function<bool()>& stopRequested = {},
+                           core::LinkPolicy links = core::LinkPolicy::Follow);
 
 }  // namespace quillex::convert

@@ -9,17 +9,12 @@
 
 namespace quillex::convert {
 
-// Equivalent to taking fields off the front until nothing is left: a trailing tab adds no
-// field, so drop one and quote the rest with every tab turned into "," (a lone tab is one
-// empty field). This is the method's whole hot path, done 16 bytes at a time.
-void tabLineToComma(std::string_view line, core::OutBuffer& out) {
-    if (line.empty()) return;
-    if (line.back() == '\t') line.remove_suffix(1);
-    // Worst case: every byte a tab; plus the quotes and room for one whole-block store.
-    char* d = out.claim(3 * line.size() + 2 + 16);
-    *d++ = '"';
-    const char* p = line.data();
-    const char* const end = p + line.size();
+namespace {
+
+// Writes the bytes [p, end) at d with every tab turned into "," and returns the new end; d needs
+// room for 3 bytes per input byte plus 16 (whole-block stores). This is the method's whole hot
+// path, done 16 bytes at a time.
+char* convertSpan(const char* p, const char* const end, char* d) {
 #if defined(__SSE2__)
     // Per block, the tabs come from one mask: the segment copies do not wait on each other.
     const __m128i tab = _mm_set1_epi8('\t');
@@ -32,7 +27,7 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out) {
         const unsigned count = left < 16 ? unsigned(left) : 16;
         unsigned mask = unsigned(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), tab)));
-        if (count < 16) mask &= (1u << count) - 1;  // the padding after the line is not data
+        if (count < 16) mask &= (1u << count) - 1;  // the bytes past the span are not its data
         unsigned from = 0;
         while (mask) {
             const unsigned at = unsigned(__builtin_ctz(mask));
@@ -56,8 +51,41 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out) {
         }
     }
 #endif
+    return d;
+}
+
+// Input bytes converted per piece of a long line: a multiple of 16, so only the last piece ends
+// inside a block.
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Equivalent to taking fields off the front until nothing is left: a trailing tab adds no
+// field, so drop one and quote the rest with every tab turned into "," (a lone tab is one
+// empty field). piece is called after each kPiece bytes of a long line.
+template <class AfterPiece>
+void convertLine(std::string_view line, core::OutBuffer& out, AfterPiece afterPiece) {
+    if (line.empty()) return;
+    if (line.back() == '\t') line.remove_suffix(1);
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    // Worst case: every byte a tab; plus the quotes and room for one whole-block store.
+    char* d = out.claim(3 * std::min(line.size(), kPiece) + 2 + 16);
+    *d++ = '"';
+    while (std::size_t(end - p) > kPiece) {
+        d = convertSpan(p, p + kPiece, d);
+        p += kPiece;
+        out.commit(d);
+        afterPiece();
+        d = out.claim(3 * std::min(std::size_t(end - p), kPiece) + 1 + 16);
+    }
+    d = convertSpan(p, end, d);
     *d++ = '"';
     out.commit(d);
+}
+
+}  // namespace
+
+void tabLineToComma(std::string_view line, core::OutBuffer& out) {
+    convertLine(line, out, [] {});
 }
 
 void tabLineToStandardComma(std::string_view line, core::OutBuffer& out) {
@@ -88,7 +116,11 @@ std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
         return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination,
                                                                         convert);
     }
-    auto convert = [](std::string_view line, core::OutBuffer& out) { tabLineToComma(line, out); };
+    // A long line's record goes out in pieces: memory is bounded by the line, not by its
+    // record, up to three times as long.
+    auto convert = [&destination](std::string_view line, core::OutBuffer& out) {
+        convertLine(line, out, [&destination] { destination.writeLongRecordPart(); });
+    };
     return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination, convert);
 }
 

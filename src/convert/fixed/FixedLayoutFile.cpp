@@ -148,7 +148,10 @@ LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax) {
     // A file that cannot be read to its end (a device, a failing disk) is not a layout.
     if (file.error().failed()) {
         reading.layout.rows.clear();
-        reading.message = "Specification File is not valid.";
+        // A line without end (/dev/zero) is too big for memory, and says so.
+        reading.message = file.error().kind == core::ErrorKind::OutOfMemory
+                              ? file.error().text
+                              : "Specification File is not valid.";
     }
     return reading;
 }
