@@ -15,7 +15,10 @@
 #include "app/ApplicationIcon.h"
 #include "app/HelpViewer.h"
 #include "app/PreviewDock.h"
+#include "app/RunStatusBar.h"
 #include "app/SupportWindow.h"
+#include "app/WindowArrangement.h"
+#include "app/WindowMenu.h"
 #include "core/Version.h"
 #include "ui/FrameParts.h"
 #include "ui/Services.h"
@@ -60,13 +63,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdi_);
     buildMenus();
     installPreviewDock(this, mdi_);
+    setStatusBar(new RunStatusBar(mdi_));
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, &MainWindow::showHelp);
     resize(1000, 720);
+    restoreGeometry(ui::Settings::mainWindowGeometry());
 }
 
-MainWindow::~MainWindow() = default;
+// Also when Exit ends the program without closing the window.
+MainWindow::~MainWindow() {
+    ui::Settings::setMainWindowGeometry(saveGeometry());
+}
 
 void MainWindow::buildMenus() {
     QMenu* methods = menuBar()->addMenu(QStringLiteral("&Methods"));
@@ -92,6 +100,8 @@ void MainWindow::buildMenus() {
         ui::Settings::setCommaDialect(on ? core::CommaDialect::Standard
                                          : core::CommaDialect::Classic);
     });
+
+    addWindowMenu(menuBar(), mdi_);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");
@@ -121,6 +131,7 @@ QMdiSubWindow* MainWindow::addChild(QWidget* window) {
                                   : QGuiApplication::primaryScreen()->geometry().width();
         placeInside(sub, {(centredOn - sub->width()) / 2, ui::twips(top)});
     }
+    moveClearOfOthers(sub, mdi_);
     return sub;
 }
 

@@ -30,6 +30,7 @@
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
+#include "ui/RunMeter.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -59,6 +60,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     ui::setPlacement(this, 120);
+    new ui::RunMeter(this);
     specState().sourceFieldCount = 50;
 
     auto* outer = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/PreviewSupplier.h"
+#include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
 
@@ -106,7 +107,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     QAction* mnuSave_ = nullptr;
     std::unique_ptr<LayoutDocument> document_;
 
-    ui::FileDialogState dialogcontrol2_;  // source files
+    ui::FileDialogState dialogcontrol2_{{}, ui::kSourceFiles};  // source files
 
     std::unique_ptr<WindowRun> run_;
     ui::SlicePump pump_{[this] { return runSlice(); }};

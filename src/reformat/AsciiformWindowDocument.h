@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+#include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 
 class QAction;
@@ -43,7 +44,7 @@ class LayoutDocument {
 
     SpecGridWidget* grid_;
     QAction* saveItem_;
-    ui::FileDialogState dialogcontrol_;  // layout files
+    ui::FileDialogState dialogcontrol_{{}, ui::kLayoutFiles};  // layout files
 };
 
 }  // namespace quillex::reformat

@@ -12,6 +12,7 @@
 #include "reformat/WorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
+#include "ui/RunMeter.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 
@@ -91,6 +92,7 @@ void AsciiformWindow::execute() {
     run_ = std::move(run);
     stopButton_->show();
     executeButton_->setEnabled(false);
+    ui::runMeterOf(this)->start(run_->source.sizeAtOpen());
     pump_.start();
 }
 
@@ -103,6 +105,7 @@ bool AsciiformWindow::runSlice() {
     const core::SliceOutcome outcome = core::runSlice(run_->run, ui::SlicePump::kBudget);
     if (outcome.error.failed()) run_->failure = outcome.error;
     run_->destination.flush();  // a viewed work file shows what was written so far
+    if (run_) ui::runMeterOf(this)->advance(run_->source.position(), run_->run.recordsWritten());
     if (run_ && run_->progressDue) {
         run_->progressDue = false;
         showProgress(run_->progressSize, run_->progressPosition);
@@ -124,6 +127,10 @@ void AsciiformWindow::finishRun() {
     run_->source.close();
     run_->destination.close();
     if (error.ok()) error = run_->destination.error();  // a failed write is reported, Stop or not
+    ui::runMeterOf(this)->finish(error.failed() ? ui::fromBytes(error.text)
+                                 : outcome == ReformatRun::Outcome::Finished
+                                     ? QString()
+                                     : QStringLiteral("Stopped"));
     run_.reset();
     stopButton_->hide();
     executeButton_->setEnabled(true);

@@ -14,6 +14,7 @@
 
 #include "core/Text.h"
 #include "ui/FrameParts.h"
+#include "ui/RunMeter.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::ui {
@@ -75,6 +76,7 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     setWindowTitle(options_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(this, 360);
+    meter_ = new RunMeter(this, options_.runUnit);
 
     auto* outer = new QVBoxLayout(this);
     outer->setMenuBar(makeHelpMenuBar(this));
@@ -206,6 +208,7 @@ void ConverterWindow::execute() {
     run_ = createRun(source_, destination_);
     records_ = 0;
     runFailure_ = core::Error::none();
+    meter_->start(source_.sizeAtOpen());
     executeButton_->setEnabled(false);
     services().setBusy(true);
     pump_.start();
@@ -278,6 +281,7 @@ bool ConverterWindow::runSlice() {
     if (outcome.error.failed()) runFailure_ = outcome.error;
     destination_.flush();  // a file viewed during the run shows what was written so far
     if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
+    meter_->advance(source_.position(), records_);
     if (outcome.finished) {
         finishRun(true);
         return false;
@@ -292,6 +296,10 @@ bool ConverterWindow::runSlice() {
 
 void ConverterWindow::finishRun(bool completed) {
     const std::unique_ptr<core::RecordRun> run = endRun();
+    const core::Error error = runError();
+    meter_->finish(error.failed() ? fromBytes(error.text)
+                   : !completed   ? QStringLiteral("Stopped")
+                                  : QString());
     if (run) runEnded(*run, completed);
 }
 

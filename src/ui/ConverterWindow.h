@@ -13,6 +13,7 @@
 #include "core/OpenOrder.h"
 #include "core/RecordRun.h"
 #include "ui/PreviewSupplier.h"
+#include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
 
@@ -21,6 +22,8 @@ class QLabel;
 class QPushButton;
 
 namespace quillex::ui {
+
+class RunMeter;
 
 class ConverterWindow : public QWidget, public PreviewSupplier {
     Q_OBJECT
@@ -52,7 +55,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
         QString invalidSourceText = QStringLiteral("Invalid Source File.");
         QString invalidDestinationText = QStringLiteral("Invalid Destination File.");
         bool reportInvalidDestination = true;
-        bool beepOnStop = true;  // the standard beep when Stop ends a run
+        bool beepOnStop = true;                       // the standard beep when Stop ends a run
+        QString runUnit = QStringLiteral("records");  // what a step converts, for the status bar
     };
 
     ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);
@@ -98,9 +102,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     QPushButton* executeButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    FileDialogState dialogcontrol1_;
-    FileDialogState dialogcontrol2_;
-    FileDialogState dialogcontrol3_;
+    FileDialogState dialogcontrol1_{{}, kSourceFiles};
+    FileDialogState dialogcontrol2_{{}, kDestinationFiles};
+    FileDialogState dialogcontrol3_{{}, kLayoutFiles};
 
     core::LineReader source_;
     core::AppendWriter destination_;
@@ -117,6 +121,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;
     core::Error runFailure_;  // the run itself could not go on (out of memory)
+    RunMeter* meter_ = nullptr;
     SlicePump pump_{[this] { return runSlice(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;

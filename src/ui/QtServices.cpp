@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "ui/RememberedFolders.h"
+
 namespace quillex::ui {
 
 QtServices::QtServices(std::function<void()> showHelp, std::function<void()> endProgram)
@@ -99,12 +101,14 @@ std::optional<QString> QtServices::fileDialog(FileDialogState& state, FileDialog
     // The caller asks its own overwrite question where it has one.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtNameFilters(filter);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(withAllFiles(filters));
     if (selectedFilter >= 1 && selectedFilter <= filters.size())
         dialog.selectNameFilter(filters[selectedFilter - 1]);
     if (!state.fileName.isEmpty()) dialog.selectFile(state.fileName);
+    if (const QString folder = startFolder(state); !folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     state.fileName = dialog.selectedFiles().constFirst();
+    rememberFolder(state, state.fileName);
     return state.fileName;
 }
 

@@ -16,8 +16,11 @@ enum class Answer { Ok, Cancel, Yes, No, OkToAll, Stop };
 enum class FileDialogMode { Open, Save };
 
 // A window's file dialog control: it remembers the last name chosen and proposes it again.
+// kind names the kind of field it serves ("source", "destination", ...): a dialog with no name
+// to propose starts in the folder last used for that kind (RememberedFolders.h).
 struct FileDialogState {
     QString fileName;
+    QString kind;
 };
 
 // The application title every message box and input box shows when given none.

@@ -12,6 +12,8 @@ QSettings store() {
 
 const QString kQuoting = QStringLiteral("quoting");
 const QString kPreviewShown = QStringLiteral("preview/shown");
+const QString kFolders = QStringLiteral("folders/");
+const QString kMainWindowGeometry = QStringLiteral("mainWindow/geometry");
 
 }  // namespace
 
@@ -35,6 +37,22 @@ bool Settings::previewShown() {
 
 void Settings::setPreviewShown(bool shown) {
     store().setValue(kPreviewShown, shown);
+}
+
+QString Settings::lastFolder(const QString& kind) {
+    return store().value(kFolders + kind).toString();
+}
+
+void Settings::setLastFolder(const QString& kind, const QString& folder) {
+    store().setValue(kFolders + kind, folder);
+}
+
+QByteArray Settings::mainWindowGeometry() {
+    return store().value(kMainWindowGeometry).toByteArray();
+}
+
+void Settings::setMainWindowGeometry(const QByteArray& geometry) {
+    store().setValue(kMainWindowGeometry, geometry);
 }
 
 }  // namespace quillex::ui

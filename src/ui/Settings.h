@@ -2,6 +2,7 @@
 // The program's one settings store: an INI file in the user's configuration folder,
 // organisation and application "Quillex". One getter and setter per setting; the windows read
 // what they need through here (they never reach into app/).
+#include <QByteArray>
 #include <QString>
 
 #include "core/CommaDialect.h"
@@ -22,6 +23,14 @@ class Settings {
     // Whether the main window shows the preview pane (View > Preview); hidden until changed.
     static bool previewShown();
     static void setPreviewShown(bool shown);
+
+    // The folder a file dialog of that kind of field was last confirmed in; empty for none.
+    static QString lastFolder(const QString& kind);
+    static void setLastFolder(const QString& kind, const QString& folder);
+
+    // The main window's size and position as QWidget::saveGeometry gives them; empty for none.
+    static QByteArray mainWindowGeometry();
+    static void setMainWindowGeometry(const QByteArray& geometry);
 };
 
 }  // namespace quillex::ui

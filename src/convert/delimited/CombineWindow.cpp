@@ -13,6 +13,7 @@
 #include "ui/FrameParts.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/Program.h"
+#include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -105,7 +106,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
 
     // Closes this window only; the rest of the program goes on.
     std::string workFile_;  // as the file system spells it
-    ui::FileDialogState dialogcontrol1_;
+    ui::FileDialogState dialogcontrol1_{{}, ui::kCombinedFiles};
 };
 
 }  // namespace

@@ -102,7 +102,8 @@ class VerticalformWindow final : public ui::ConverterWindow {
                 .hasCounter = false,
                 .standardChecks = false,
                 .openOrder = kCommaToListOpenOrder,
-                .beepOnStop = false};
+                .beepOnStop = false,
+                .runUnit = QStringLiteral("fields")};
     }
 
     QCheckBox* compressbox_ = nullptr;

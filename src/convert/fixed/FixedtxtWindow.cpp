@@ -15,6 +15,7 @@
 
 #include "convert/fixed/TextDocument.h"
 #include "ui/FrameParts.h"
+#include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -223,7 +224,8 @@ class FixedtxtWindow final : public QWidget {
 
     TextArea* text_ = nullptr;
     QLabel* position_ = nullptr;
-    ui::FileDialogState dialogcontrol1_;  // its file name is the current file name
+    ui::FileDialogState dialogcontrol1_{
+        {}, ui::kBuilderTexts};  // its file name is the current file name
     Encoding encoding_ = Encoding::Utf8;
     std::string bom_;
     bool replacingText_ = false;

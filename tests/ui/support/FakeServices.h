@@ -18,6 +18,7 @@ struct ServiceCall {
     QStringList arguments;
     FileDialogMode mode = FileDialogMode::Open;
     bool busy = false;
+    QString startFolder;  // a file dialog's, when it had no name to propose
 };
 
 class FakeServices final : public Services {

@@ -1,0 +1,94 @@
+#include "app/RunStatusBar.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <cmath>
+
+#include "ui/RunMeter.h"
+
+namespace quillex::app {
+namespace {
+
+constexpr double kMegabyte = 1000.0 * 1000.0;
+
+QString duration(double seconds) {
+    const auto whole = qint64(std::ceil(seconds));
+    const qint64 hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+    const QString tail = QStringLiteral("%1:%2")
+                             .arg(minutes, hours ? 2 : 1, 10, QChar('0'))
+                             .arg(rest, 2, 10, QChar('0'));
+    return hours ? QStringLiteral("%1:%2").arg(hours).arg(tail) : tail;
+}
+
+}  // namespace
+
+RunStatusBar::RunStatusBar(QMdiArea* area, QWidget* parent) : QStatusBar(parent) {
+    setObjectName("RunStatusBar");
+    figures_ = new QLabel;
+    figures_->setObjectName("RunFigures");
+    progress_ = new QProgressBar;
+    progress_->setObjectName("RunProgress");
+    progress_->setAccessibleName(QStringLiteral("Progress of the run"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setMaximumWidth(200);
+    progress_->hide();
+    addWidget(figures_, 1);
+    addPermanentWidget(progress_);
+    // A frame that loses the focus to another program reports no active child: keep the last.
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub) follow(sub);
+    });
+}
+
+void RunStatusBar::follow(QMdiSubWindow* sub) {
+    ui::RunMeter* meter = ui::runMeterOf(sub->widget());
+    if (meter == meter_) return;
+    if (meter_) disconnect(meter_, nullptr, this, nullptr);
+    meter_ = meter;
+    if (meter_) connect(meter_, &ui::RunMeter::changed, this, &RunStatusBar::refresh);
+    refresh();
+}
+
+void RunStatusBar::refresh() {
+    // A window that closed itself after its run leaves its summary standing.
+    if (!meter_) return;
+    figures_->setText(figures(*meter_));
+    const bool bar = meter_->running() && meter_->sourceSize() > 0;
+    if (bar) {
+        progress_->setValue(
+            int(1000.0 * double(meter_->bytesRead()) / double(meter_->sourceSize())));
+    }
+    progress_->setVisible(bar);
+}
+
+QString RunStatusBar::figures(const ui::RunMeter& meter) {
+    if (!meter.hasRun()) return {};
+    const double seconds = meter.seconds();
+    const QString count = QStringLiteral("%1 %2").arg(meter.units()).arg(meter.unit());
+    if (!meter.running()) {
+        const QString summary =
+            QStringLiteral("%1 in %2 s").arg(count).arg(seconds, 0, 'f', seconds < 10 ? 2 : 1);
+        if (meter.endMessage().isEmpty()) return summary;
+        return meter.endMessage() + QStringLiteral(" (") + summary + ')';
+    }
+    QStringList parts{count};
+    if (seconds > 0) {
+        parts << QStringLiteral("%1 %2/s")
+                     .arg(qint64(double(meter.units()) / seconds))
+                     .arg(meter.unit())
+              << QStringLiteral("%1 MB/s").arg(double(meter.bytesRead()) / kMegabyte / seconds, 0,
+                                               'f', 1);
+        if (meter.sourceSize() > 0 && meter.bytesRead() > 0) {
+            const double left =
+                double(meter.sourceSize() - std::min(meter.sourceSize(), meter.bytesRead())) *
+                seconds / double(meter.bytesRead());
+            parts << duration(left) + QStringLiteral(" left");
+        }
+    }
+    return parts.join(QStringLiteral("  \u00b7  "));
+}
+
+}  // namespace quillex::app

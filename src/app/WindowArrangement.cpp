@@ -1,0 +1,77 @@
+#include "app/WindowArrangement.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
+
+namespace quillex::app {
+namespace {
+
+QList<QMdiSubWindow*> shownWindows(QMdiArea* area) {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized()) shown << sub;
+    return shown;
+}
+
+int titleBarStep(const QMdiSubWindow* sub) {
+    return sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + 4;
+}
+
+QPoint keptInside(QPoint at, QSize size, QSize area) {
+    return {std::max(0, std::min(at.x(), area.width() - size.width())),
+            std::max(0, std::min(at.y(), area.height() - size.height()))};
+}
+
+void showNormally(QMdiSubWindow* sub) {
+    if (sub->isMaximized()) sub->showNormal();
+}
+
+}  // namespace
+
+void cascadeKeepingSizes(QMdiArea* area) {
+    const QList<QMdiSubWindow*> shown = shownWindows(area);
+    const QSize room = area->viewport()->size();
+    QPoint at(0, 0);
+    for (QMdiSubWindow* sub : shown) {
+        showNormally(sub);
+        // Back at the corner when the next step would leave the client area.
+        if (at.x() + sub->width() > room.width() || at.y() + sub->height() > room.height())
+            at = QPoint(0, 0);
+        sub->move(at);
+        const int step = titleBarStep(sub);
+        at += QPoint(step, step);
+    }
+    if (!shown.isEmpty()) area->setActiveSubWindow(shown.last());
+}
+
+void tileKeepingSizes(QMdiArea* area) {
+    const QSize room = area->viewport()->size();
+    int x = 0, y = 0, rowHeight = 0;
+    for (QMdiSubWindow* sub : shownWindows(area)) {
+        showNormally(sub);
+        if (x > 0 && x + sub->width() > room.width()) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(keptInside(QPoint(x, y), sub->size(), room));
+        x += sub->width();
+        rowHeight = std::max(rowHeight, sub->height());
+    }
+}
+
+void moveClearOfOthers(QMdiSubWindow* sub, QMdiArea* area) {
+    const int step = titleBarStep(sub);
+    const auto occupied = [&](QPoint at) {
+        for (const QMdiSubWindow* other : area->subWindowList())
+            if (other != sub && other->isVisible() && other->pos() == at) return true;
+        return false;
+    };
+    QPoint at = sub->pos();
+    for (int tries = 0; occupied(at) && tries < 50; ++tries) at += QPoint(step, step);
+    sub->move(keptInside(at, sub->size(), area->viewport()->size()));
+}
+
+}  // namespace quillex::app

@@ -1,0 +1,45 @@
+#include "ui/RunMeter.h"
+
+#include <QWidget>
+
+namespace quillex::ui {
+
+RunMeter::RunMeter(QWidget* window, QString unit) : QObject(window), unit_(std::move(unit)) {
+    setObjectName("RunMeter");
+}
+
+void RunMeter::start(std::uint64_t sourceSize) {
+    running_ = true;
+    hasRun_ = true;
+    sourceSize_ = sourceSize;
+    bytesRead_ = 0;
+    units_ = 0;
+    endMessage_.clear();
+    clock_.start();
+    emit changed();
+}
+
+void RunMeter::advance(std::uint64_t bytesRead, std::uint64_t units) {
+    bytesRead_ = bytesRead;
+    units_ = units;
+    emit changed();
+}
+
+void RunMeter::finish(const QString& message) {
+    if (!running_) return;
+    running_ = false;
+    endedAfterMs_ = clock_.elapsed();
+    endMessage_ = message;
+    emit changed();
+}
+
+double RunMeter::seconds() const {
+    if (!hasRun_) return 0;
+    return double(running_ ? clock_.elapsed() : endedAfterMs_) / 1000.0;
+}
+
+RunMeter* runMeterOf(const QWidget* window) {
+    return window ? window->findChild<RunMeter*>("RunMeter", Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace quillex::ui

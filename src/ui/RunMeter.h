@@ -1,0 +1,53 @@
+#pragma once
+// The figures of a window's run, for the main window's status bar: how far through the source
+// it is, how many units it converted and for how long, and how it ended. A window that runs
+// keeps one as a child (runMeterOf finds it); the status bar reads the active window's.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace quillex::ui {
+
+class RunMeter final : public QObject {
+    Q_OBJECT
+  public:
+    // unit: what a step converts, in the plural ("records").
+    explicit RunMeter(QWidget* window, QString unit = QStringLiteral("records"));
+
+    // sourceSize is 0 when it is not known (then no bar and no time left).
+    void start(std::uint64_t sourceSize);
+    void advance(std::uint64_t bytesRead, std::uint64_t units);
+    // message: what the run stopped with; empty for a run that went to its end.
+    void finish(const QString& message = {});
+
+    bool running() const { return running_; }
+    bool hasRun() const { return hasRun_; }
+    std::uint64_t sourceSize() const { return sourceSize_; }
+    std::uint64_t bytesRead() const { return bytesRead_; }
+    std::uint64_t units() const { return units_; }
+    const QString& unit() const { return unit_; }
+    double seconds() const;
+    const QString& endMessage() const { return endMessage_; }
+
+  signals:
+    void changed();
+
+  private:
+    QString unit_;
+    bool running_ = false;
+    bool hasRun_ = false;
+    std::uint64_t sourceSize_ = 0;
+    std::uint64_t bytesRead_ = 0;
+    std::uint64_t units_ = 0;
+    QElapsedTimer clock_;
+    qint64 endedAfterMs_ = 0;
+    QString endMessage_;
+};
+
+// The meter the window keeps, or nullptr.
+RunMeter* runMeterOf(const QWidget* window);
+
+}  // namespace quillex::ui
