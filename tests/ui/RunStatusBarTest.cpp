@@ -1,0 +1,133 @@
+// The main window's status bar follows the active window's run: the bar over the source's
+// bytes, the rates and the time left while it runs, the summary (or what it stopped with) after,
+// for a converter on the frame and for Verticalform, which has no counter of its own.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "support/WindowTest.h"
+#include "ui/RunMeter.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+
+class RunStatusBarTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<app::MainWindow> main_;
+
+    QString figures() const { return main_->findChild<QLabel*>("RunFigures")->text(); }
+    QProgressBar* bar() const { return main_->findChild<QProgressBar*>("RunProgress"); }
+
+    ui::ConverterWindow* open(const QString& name, const std::string& source,
+                              const std::string& destination) {
+        auto* window = qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow(name));
+        setText(window, "Sourcebox", q(source));
+        setText(window, "Destbox", q(destination));
+        return window;
+    }
+
+    // Serves events until the run has converted something but not all, and returns the figures
+    // seen then; empty if the run ended first.
+    QString figuresDuringTheRun(ui::ConverterWindow* window) {
+        const ui::RunMeter* meter = ui::runMeterOf(window);
+        click(window, "OKButton_0");
+        while (window && window->isRunning()) {
+            QCoreApplication::processEvents();
+            if (meter->units() > 0 && meter->bytesRead() < meter->sourceSize()) return figures();
+        }
+        return {};
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        setenv("QUILLEX_HOME", dir_->path().c_str(), 1);
+        services_ = std::make_unique<ScriptedServices>();
+        main_ = std::make_unique<app::MainWindow>();
+        main_->show();
+    }
+    void cleanup() {
+        main_.reset();
+        services_.reset();
+        unsetenv("QUILLEX_HOME");
+    }
+
+    void aSlicedConverterShowsItsProgressThenItsSummary() {
+        std::string lines;
+        for (int i = 0; i < 800000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        ui::ConverterWindow* tab =
+            open("Tabform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+        QVERIFY(figures().isEmpty());
+
+        const QString during = figuresDuringTheRun(tab);
+        QVERIFY2(QRegularExpression(
+                     R"(^\d+ records  ·  \d+ records/s  ·  [\d.]+ MB/s  ·  \d+:\d\d left$)")
+                     .match(during)
+                     .hasMatch(),
+                 qPrintable(during));
+        QVERIFY(bar()->isVisible());
+        QVERIFY(bar()->value() > 0 && bar()->value() < bar()->maximum());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->isRunning(), 60000);
+        QVERIFY2(QRegularExpression(R"(^800000 records in [\d.]+ s$)").match(figures()).hasMatch(),
+                 qPrintable(figures()));
+        QVERIFY(bar()->isHidden());
+        // The window's own counter is as it was.
+        QCOMPARE(textOf(tab, "Statusbox"), QString("800000"));
+    }
+
+    void stopAndErrorsAreWhatTheSummarySays() {
+        std::string lines;
+        for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        const std::string source = dir_->write("in.txt", lines);
+        ui::ConverterWindow* tab = open("Tabform", source, dir_->file("out.txt"));
+        tab->execute();
+        click(tab, "Stopbutton");  // seen after the first slice
+        QTRY_VERIFY(!tab->isRunning());
+        QVERIFY2(figures().startsWith("Stopped ("), qPrintable(figures()));
+
+        setText(tab, "Destbox", "/dev/full");
+        tab->execute();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->isRunning(), 60000);
+        QVERIFY2(figures().startsWith("No space left on device ("), qPrintable(figures()));
+    }
+
+    // Verticalform shows nothing of its own while it runs; the status bar counts its fields, and
+    // keeps the summary when the window closes itself after the run.
+    void verticalformIsCoveredToo() {
+        std::string lines;
+        for (int i = 0; i < 200000; ++i) lines += "alpha,beta,gamma,delta\r\n";
+        ui::ConverterWindow* vertical =
+            open("Verticalform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+        const QPointer<QWidget> window = vertical;
+        const QString during = figuresDuringTheRun(vertical);
+        QVERIFY2(during.contains(QRegularExpression(R"(^\d+ fields  ·  .* left$)")),
+                 qPrintable(during));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
+        QVERIFY2(QRegularExpression(R"(^800000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
+                 qPrintable(figures()));
+    }
+
+    // The bar shows the run of the window in front.
+    void followsTheActiveWindow() {
+        ui::ConverterWindow* tab =
+            open("Tabform", dir_->write("in.txt", "a\tb\r\n"), dir_->file("out.txt"));
+        tab->execute();
+        QTRY_VERIFY(!tab->isRunning());
+        QVERIFY(figures().startsWith("1 records in"));
+        main_->showMethodWindow("HTMLform");
+        QVERIFY(figures().isEmpty());
+        main_->showMethodWindow("Tabform");
+        QVERIFY(figures().startsWith("1 records in"));
+    }
+};
+
+QTEST_MAIN(RunStatusBarTest)
+#include "RunStatusBarTest.moc"
