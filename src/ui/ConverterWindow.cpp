@@ -13,7 +13,9 @@
 #include <cerrno>
 
 #include "core/Text.h"
+#include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
+#include "ui/PathField.h"
 #include "ui/RunMeter.h"
 #include "ui/TextBridge.h"
 
@@ -94,6 +96,10 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     attachFilePicker(sourcebox_, dialogcontrol1_);
     attachFilePicker(destbox_, dialogcontrol2_);
     setFocusProxy(sourcebox_);  // a window given the focus starts at its first field
+    // A file dropped anywhere else on the window is the source.
+    acceptFileDrops(
+        this, [this] { return isRunning(); },
+        [this](const QString& path) { takeDroppedFile(sourcebox_, path); });
 
     auto* buttons = new QHBoxLayout;
     if (options_.hasCounter) {
@@ -137,6 +143,9 @@ void ConverterWindow::addToFieldOrder(QWidget* field) {
 void ConverterWindow::attachFilePicker(QWidget* field, FileDialogState& dialog) {
     pickers_.insert(field, &dialog);
     field->installEventFilter(this);
+    acceptFileDrops(
+        field, [this] { return isRunning(); },
+        [this, field](const QString& path) { takeDroppedFile(field, path); });
 }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -151,6 +160,9 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
                 pickFile(field);
                 return true;
             }
+            break;
+        case QEvent::ToolTip:
+            updatePathTooltip(field);
             break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -167,10 +179,14 @@ void ConverterWindow::pickFile(QWidget* field) {
     const auto chosen = services().fileDialog(*pickers_.value(field), FileDialogMode::Open,
                                               QStringLiteral("Text(*.txt)|*.txt"));
     if (!chosen) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->setText(*chosen);
-    else if (auto* label = qobject_cast<QLabel*>(field))
-        label->setText(*chosen);
+    showPath(field, *chosen);
+    notifyPreviewInputsChanged();
+}
+
+// As a confirmed dialog would: the field shows the path and its dialog proposes it next time.
+void ConverterWindow::takeDroppedFile(QWidget* field, const QString& path) {
+    pickers_.value(field)->fileName = path;
+    showPath(field, path);
     notifyPreviewInputsChanged();
 }
 

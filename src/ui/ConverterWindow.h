@@ -117,6 +117,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     std::unique_ptr<core::RecordRun> endRun();
     void closeFiles();
     void pickFile(QWidget* field);
+    void takeDroppedFile(QWidget* field, const QString& path);
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;

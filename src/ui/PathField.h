@@ -1,0 +1,14 @@
+#pragma once
+// A field that holds a file's path (a text box, or a label that only its picker sets): the
+// whole path as its tooltip, and the end of a long path in view.
+#include <QString>
+
+class QWidget;
+
+namespace quillex::ui {
+
+void showPath(QWidget* field, const QString& path);
+// Brings the tooltip up to date with what the field holds now (typed text included).
+void updatePathTooltip(QWidget* field);
+
+}  // namespace quillex::ui

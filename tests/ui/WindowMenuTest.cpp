@@ -1,0 +1,127 @@
+// The main window's Window menu: Cascade and Tile keep every window's size, Close All, the list
+// of open windows; a new window that would cover an open one exactly is moved clear of it.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "support/WindowTest.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+
+class WindowMenuTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<app::MainWindow> main_;
+
+    QList<QMdiSubWindow*> open(const QStringList& names) {
+        QList<QMdiSubWindow*> frames;
+        for (const QString& name : names) {
+            main_->showMethodWindow(name);
+            frames << main_->mdiArea()->activeSubWindow();
+        }
+        return frames;
+    }
+    void trigger(const QString& item) {
+        QMenu* menu = main_->findChild<QMenu*>("mnuWindow");
+        emit menu->aboutToShow();
+        menu->findChild<QAction*>(item)->trigger();
+    }
+    static QList<QSize> sizes(const QList<QMdiSubWindow*>& frames) {
+        QList<QSize> list;
+        for (const QMdiSubWindow* frame : frames) list << frame->size();
+        return list;
+    }
+    bool inside(const QMdiSubWindow* frame) const {
+        return QRect(QPoint(0, 0), main_->mdiArea()->viewport()->size())
+            .contains(frame->geometry());
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        setenv("QUILLEX_HOME", dir_->path().c_str(), 1);
+        services_ = std::make_unique<ScriptedServices>();
+        main_ = std::make_unique<app::MainWindow>();
+        main_->resize(1400, 900);
+        main_->show();
+    }
+    void cleanup() {
+        main_.reset();
+        services_.reset();
+        unsetenv("QUILLEX_HOME");
+    }
+
+    void listsTheOpenWindowsAfterItsCommands() {
+        open({"Tabform", "HTMLform"});
+        QMenu* menu = main_->findChild<QMenu*>("mnuWindow");
+        QCOMPARE(menu->title(), QString("&Window"));
+        emit menu->aboutToShow();
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items << (action->isSeparator() ? QString("-") : action->text());
+        QCOMPARE(items, (QStringList{"&Cascade", "&Tile", "Close &All", "-",
+                                     "&1 Tab to Comma-Delimited", "&2 HTML Table Tags"}));
+        QVERIFY(menu->findChild<QAction*>("mnuWindow_HTMLform")->isChecked());
+        QVERIFY(!menu->findChild<QAction*>("mnuWindow_Tabform")->isChecked());
+        trigger("mnuWindow_Tabform");
+        QCOMPARE(main_->mdiArea()->activeSubWindow()->widget()->objectName(), QString("Tabform"));
+    }
+
+    void tileKeepsTheSizesAndOverlapsNothingWhereThereIsRoom() {
+        const QList<QMdiSubWindow*> frames = open({"Tabform", "HTMLform", "Misccon", "Fixedwform"});
+        const QList<QSize> before = sizes(frames);
+        trigger("mnuTile");
+        QCOMPARE(sizes(frames), before);
+        for (int i = 0; i < frames.size(); ++i) {
+            QVERIFY(inside(frames[i]));
+            for (int j = i + 1; j < frames.size(); ++j)
+                QVERIFY2(!frames[i]->geometry().intersects(frames[j]->geometry()),
+                         qPrintable(frames[i]->objectName() + " " + frames[j]->objectName()));
+        }
+    }
+
+    void tileInASmallFrameKeepsTheWindowsInsideIt() {
+        const QList<QMdiSubWindow*> frames = open({"Tabform", "HTMLform", "Misccon"});
+        const QList<QSize> before = sizes(frames);
+        main_->resize(700, 500);
+        trigger("mnuTile");
+        QCOMPARE(sizes(frames), before);
+        for (const QMdiSubWindow* frame : frames) QVERIFY(frame->x() >= 0 && frame->y() >= 0);
+    }
+
+    void cascadeStepsEachWindowDownAndRight() {
+        const QList<QMdiSubWindow*> frames = open({"Tabform", "HTMLform", "Misccon"});
+        const QList<QSize> before = sizes(frames);
+        trigger("mnuCascade");
+        QCOMPARE(sizes(frames), before);
+        QCOMPARE(frames[0]->pos(), QPoint(0, 0));
+        const QPoint step = frames[1]->pos() - frames[0]->pos();
+        QVERIFY(step.x() > 0 && step.x() == step.y());
+        QCOMPARE(frames[2]->pos() - frames[1]->pos(), step);
+        QCOMPARE(main_->mdiArea()->activeSubWindow(), frames[2]);
+    }
+
+    void closeAllClosesEveryWindow() {
+        open({"Tabform", "HTMLform"});
+        trigger("mnuCloseAll");
+        QTRY_VERIFY(main_->mdiArea()->subWindowList().isEmpty());
+    }
+
+    // Two windows of one size with the same placement would hide the first one's title bar.
+    void aNewWindowOnTopOfAnOpenOneIsMovedClearOfIt() {
+        const QList<QMdiSubWindow*> frames = open({"Fixedwform", "FW_restr"});
+        QCOMPARE(frames[0]->size(), frames[1]->size());
+        const QPoint offset = frames[1]->pos() - frames[0]->pos();
+        QVERIFY2(offset.x() > 0 && offset.y() > 0,
+                 qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+        QVERIFY(inside(frames[1]));
+    }
+};
+
+QTEST_MAIN(WindowMenuTest)
+#include "WindowMenuTest.moc"
