@@ -28,6 +28,7 @@
 #include "reformat/ToolbarTooltipWidget.h"
 #include "reformat/ToolbarWidget.h"
 #include "reformat/WorkFile.h"
+#include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
@@ -114,6 +115,9 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     connect(toolbar_, &ToolbarWidget::backgroundTouched, tooltip_, &ToolbarTooltipWidget::dismiss);
     tooltip_->watchExecute(executeButton_);
     document_ = std::make_unique<LayoutDocument>(grid_, mnuSave_);
+    ui::acceptFileDrops(
+        this, [this] { return isRunning(); },
+        [this](const QString& path) { takeDroppedFile(path); });
 
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
@@ -238,6 +242,14 @@ void AsciiformWindow::openSpec() {
     document_->open();
 }
 
+// A layout file (.asc) opens as the layout, any other file as the source.
+void AsciiformWindow::takeDroppedFile(const QString& path) {
+    if (path.endsWith(QStringLiteral(".asc"), Qt::CaseInsensitive))
+        document_->open(path);
+    else
+        openSource(path);
+}
+
 void AsciiformWindow::saveSpec() {
     document_->save();
 }
@@ -289,11 +301,19 @@ void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, boo
 }
 
 void AsciiformWindow::openAsciiFile() {
+    openSource({});
+}
+
+// A dropped file takes the dialog's place; the steps before and after it are the same.
+void AsciiformWindow::openSource(const QString& dropped) {
     for (int i = 2; i <= 6; ++i) toolbar_->button(i)->show();
     if (!document_->settleUnsaved(Buttons::YesNoCancel, {})) return;
     toolbar_->setHintVisible(false);  // once the question is settled, before the dialog
-    const auto chosen = services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
-                                              QStringLiteral("All(*.*)|*.*"));
+    if (!dropped.isEmpty()) dialogcontrol2_.fileName = dropped;
+    const auto chosen = !dropped.isEmpty()
+                            ? std::optional<QString>(dropped)
+                            : services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
+                                                    QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing
     // Execute reads the chosen file from now on, sampled or not; the path as it is on disk.
     setWindowTitle(kSourceCaption + *chosen);

@@ -91,6 +91,8 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     // After a dialog or a pick-list choice the keys go to the grid again, and with them the
     // window's shortcuts.
     void returnFocusToGrid();
+    void openSource(const QString& dropped);
+    void takeDroppedFile(const QString& path);
 
     QString workFileName() const;
 

@@ -85,11 +85,14 @@ void LayoutDocument::newDocument() {
     saveItem_->setEnabled(false);
 }
 
-void LayoutDocument::open() {
+void LayoutDocument::open(const QString& dropped) {
     if (!settleUnsaved(Buttons::YesNoCancel, {})) return;
     setChanged(false);
+    if (!dropped.isEmpty()) dialogcontrol_.fileName = dropped;
     const auto chosen =
-        services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
+        !dropped.isEmpty()
+            ? std::optional<QString>(dropped)
+            : services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
     if (!chosen) return;
     // Only the lines the grid can hold are read.
     std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));

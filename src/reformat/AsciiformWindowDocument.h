@@ -35,7 +35,8 @@ class LayoutDocument {
     ui::Answer closeQuestion() const;
 
     void newDocument();
-    void open();
+    // dropped: a file dropped on the window, opened in place of the one the dialog would ask for.
+    void open(const QString& dropped = {});
     bool save();  // Save, or Save As without a name; true when written
     bool saveAs();
 

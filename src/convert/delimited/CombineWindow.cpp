@@ -10,6 +10,7 @@
 #include "convert/delimited/FileAppend.h"
 #include "core/AppendWriter.h"
 #include "core/WorkFile.h"
+#include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/Program.h"
@@ -61,13 +62,18 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
         outer->addWidget(label1);
         outer->addLayout(buttons);
         outer->setSizeConstraint(QLayout::SetFixedSize);  // like the other converter windows
+        ui::acceptFileDrops(this, {}, [this](const QString& path) { append(path); });
     }
 
   private:
     void proceed() {
         const auto chosen = ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open,
                                                       QStringLiteral("Text(*.txt)|*.txt"));
-        if (!chosen) return;  // cancelled: nothing written, nothing to say
+        if (chosen) append(*chosen);  // cancelled: nothing written, nothing to say
+    }
+
+    // The rest of Proceed, once a file is chosen; a dropped file is appended the same way.
+    void append(const QString& chosen) {
         const std::string& workFile = workFile_;
         if (core::fileSize(workFile) > 0 &&
             ui::services().messageBox(QStringLiteral("WORKFILE.TXT is not empty.  OK to APPEND?"),
@@ -76,7 +82,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
             return;
         ui::services().setBusy(true);
         const AppendOutcome outcome =
-            appendFileTo(workFile, ui::toPath(*chosen), {}, core::LinkPolicy::Refuse);
+            appendFileTo(workFile, ui::toPath(chosen), {}, core::LinkPolicy::Refuse);
         ui::services().setBusy(false);
         if (outcome.error.failed()) {
             ui::services().messageBox(QString::fromStdString(outcome.error.text),
@@ -84,7 +90,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
             return;
         }
         // The paths as they are on disk: in capitals they could name files that do not exist.
-        ui::services().messageBox(QStringLiteral("Done.  ") + *chosen +
+        ui::services().messageBox(QStringLiteral("Done.  ") + chosen +
                                       QStringLiteral(" has been appended  to ") +
                                       ui::fromPath(workFile_),
                                   ui::Icon::Exclamation);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "convert/fixed/TextDocument.h"
+#include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
@@ -99,6 +100,10 @@ class FixedtxtWindow final : public QWidget {
         row->addWidget(position_);
         row->addStretch();
         outer->addLayout(row);
+
+        const auto open = [this](const QString& path) { openPath(path, dialogcontrol1_.fileName); };
+        ui::acceptFileDrops(this, {}, open);
+        ui::acceptFileDrops(text_->viewport(), {}, open);
     }
 
     // The laid-out size the window opens with.
@@ -125,8 +130,13 @@ class FixedtxtWindow final : public QWidget {
         const QString currentName = dialogcontrol1_.fileName;
         const std::optional<QString> chosen =
             ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open, kFilter);
-        if (!chosen) return;
-        const ReadResult read = readWholeFile(ui::toPath(*chosen));
+        if (chosen) openPath(*chosen, currentName);
+    }
+
+    // What Open File does with the chosen path; a dropped file is opened the same way.
+    void openPath(const QString& path, const QString& currentName) {
+        dialogcontrol1_.fileName = path;
+        const ReadResult read = readWholeFile(ui::toPath(path));
         if (read.error.failed()) {
             // A file not shown must not become the one Save replaces with the text on show.
             dialogcontrol1_.fileName = currentName;
