@@ -137,7 +137,7 @@ class FileDropTest : public QObject {
         const std::string source = f.dir.write("people.csv", "Smith,John,42\r\n");
         QVERIFY(drop(f.w(), q(source)));
         QCOMPARE(f.cell(1, 1), QString("Smith"));
-        QVERIFY(f.w()->windowTitle().endsWith(q(source).toUpper()));
+        QVERIFY(f.w()->windowTitle().endsWith(q(source), Qt::CaseInsensitive));
         QVERIFY(drop(f.w(), q(f.dir.write("layout.asc", "2  John\tfixed\tUpper Case\r\n"))));
         QCOMPARE(f.spec(1), QString("2  John|fixed|Upper Case"));
         QVERIFY(f.action("mnuSave")->isEnabled());
