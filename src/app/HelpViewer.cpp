@@ -1,8 +1,14 @@
 #include "app/HelpViewer.h"
 
+#include <QAction>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -16,13 +22,53 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser;
     browser_->setObjectName("HelpText");
     browser_->setOpenExternalLinks(false);
+
+    auto* tools = new QToolBar;
+    tools->setObjectName("HelpTools");
+    QAction* back = tools->addAction(QStringLiteral("&Back"), browser_, &QTextBrowser::backward);
+    back->setObjectName("HelpBack");
+    back->setShortcut(QKeySequence::Back);
+    back->setEnabled(false);
+    QAction* forward =
+        tools->addAction(QStringLiteral("&Forward"), browser_, &QTextBrowser::forward);
+    forward->setObjectName("HelpForward");
+    forward->setShortcut(QKeySequence::Forward);
+    forward->setEnabled(false);
+    QAction* home = tools->addAction(QStringLiteral("&Home"), this, [this] {
+        browser_->setSource(QUrl::fromLocalFile(path_), QTextDocument::HtmlResource);
+    });
+    home->setObjectName("HelpHome");
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    tools->addSeparator();
+    auto* findLabel = new QLabel(QStringLiteral("F&ind: "));
+    find_ = new QLineEdit;
+    find_->setObjectName("HelpFind");
+    find_->setClearButtonEnabled(true);
+    findLabel->setBuddy(find_);
+    find_->setAccessibleName(QStringLiteral("Find"));
+    tools->addWidget(findLabel);
+    tools->addWidget(find_);
+    connect(find_, &QLineEdit::returnPressed, this, &HelpViewer::findNext);
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        find_->setFocus();
+        find_->selectAll();
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools);
     layout->addWidget(browser_);
-    resize(720, 560);
+
+    // Fits on the screen, whatever its size.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(720, screen.width() * 9 / 10), std::min(560, screen.height() * 9 / 10));
 }
 
-bool HelpViewer::showFile(const QString& path) {
+bool HelpViewer::showFile(const QString& path, const QString& section) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ui::services().messageBox(QStringLiteral("The help file %1 could not be opened: %2")
@@ -30,13 +76,24 @@ bool HelpViewer::showFile(const QString& path) {
                                   ui::Icon::Exclamation);
         return false;
     }
+    path_ = path;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!section.isEmpty()) url.setFragment(section);
     // The help file is HTML whatever its extension says.
-    browser_->setSearchPaths({QFileInfo(path).absolutePath()});
-    browser_->setHtml(QString::fromUtf8(file.readAll()));
+    browser_->setSource(url, QTextDocument::HtmlResource);
     show();
     raise();
     activateWindow();
     return true;
+}
+
+// The next place the text occurs, from the top again after the last.
+void HelpViewer::findNext() {
+    const QString text = find_->text();
+    if (text.isEmpty()) return;
+    if (browser_->find(text)) return;
+    browser_->moveCursor(QTextCursor::Start);
+    browser_->find(text);
 }
 
 }  // namespace quillex::app

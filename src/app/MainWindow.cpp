@@ -13,6 +13,7 @@
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
 #include "app/ApplicationIcon.h"
+#include "app/HelpSections.h"
 #include "app/HelpViewer.h"
 #include "app/PreviewDock.h"
 #include "app/RunStatusBar.h"
@@ -175,7 +176,10 @@ void MainWindow::showSupport() {
 
 void MainWindow::showHelp() {
     if (!help_) help_ = new HelpViewer(this);
-    help_->showFile(appValues().helpFile);
+    // At the section of the window in front, which is the one whose Help item was chosen.
+    const QMdiSubWindow* active = mdi_->currentSubWindow();
+    help_->showFile(appValues().helpFile,
+                    active ? helpSectionOf(active->widget()->objectName()) : QString());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

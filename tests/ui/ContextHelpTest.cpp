@@ -1,0 +1,132 @@
+// Help at the window asking: F1 and a window's Online Help open the help file at that window's
+// section; the viewer has Back, Forward, Home and Find, and fits on the screen.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <cstdlib>
+
+#include "app/AppValues.h"
+#include "app/HelpSections.h"
+#include "app/HelpViewer.h"
+#include "app/MainWindow.h"
+#include "support/WindowTest.h"
+
+using namespace quillex;
+using namespace quillex::testing;
+
+class ContextHelpTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> home_;
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<app::MainWindow> main_;
+
+    app::HelpViewer* viewer() const { return main_->findChild<app::HelpViewer*>("HelpViewer"); }
+    QTextBrowser* browser() const { return viewer()->findChild<QTextBrowser*>("HelpText"); }
+    void pressF1In(QWidget* window) {
+        QApplication::setActiveWindow(main_.get());
+        QTest::keyClick(window, Qt::Key_F1);
+    }
+
+  private slots:
+    void init() {
+        home_ = std::make_unique<TempDir>();
+        setenv("QUILLEX_HOME", home_->path().c_str(), 1);
+        services_ = std::make_unique<ScriptedServices>();
+        main_ = std::make_unique<app::MainWindow>();
+        main_->show();
+        std::string help = "<html><body><h1><a name=\"contents\">Quillex</a></h1>";
+        for (const char* section : {"tab", "builder", "html"}) {
+            help += std::string("<h2><a name=\"") + section + "\">" + section + " section</a></h2>";
+            for (int i = 0; i < 80; ++i) help += "<p>line of " + std::string(section) + "</p>";
+        }
+        home_->write("ContextHelpTest.hlp", help + "</body></html>");
+    }
+    void cleanup() {
+        main_.reset();
+        services_.reset();
+        unsetenv("QUILLEX_HOME");
+    }
+
+    void f1FromTwoWindowsLandsOnTwoSections() {
+        QWidget* tab = main_->showMethodWindow("Tabform");
+        pressF1In(control<QWidget>(tab, "Sourcebox"));
+        QVERIFY(viewer() && viewer()->isVisible());
+        QCOMPARE(browser()->source().fragment(), QString("tab"));
+
+        QWidget* builder = main_->showMethodWindow("Fixedtxt");
+        pressF1In(control<QWidget>(builder, "Text1"));
+        QCOMPARE(browser()->source().fragment(), QString("builder"));
+        QVERIFY(browser()->verticalScrollBar()->value() > 0);  // scrolled to it
+    }
+
+    // The Help items of the windows go through the program's help, as F1 does.
+    void theMainWindowsHelpItemOpensTheActiveWindowsSection() {
+        main_->showMethodWindow("HTMLform");
+        main_->showHelp();
+        QCOMPARE(browser()->source().fragment(), QString("html"));
+    }
+
+    void backForwardHomeAndFind() {
+        main_->showMethodWindow("Tabform");
+        main_->showHelp();
+        main_->showMethodWindow("Fixedtxt");
+        main_->showHelp();
+        QAction* back = viewer()->findChild<QAction*>("HelpBack");
+        QAction* forward = viewer()->findChild<QAction*>("HelpForward");
+        QVERIFY(back->isEnabled());
+        QVERIFY(!forward->isEnabled());
+        back->trigger();
+        QCOMPARE(browser()->source().fragment(), QString("tab"));
+        QVERIFY(forward->isEnabled());
+        forward->trigger();
+        QCOMPARE(browser()->source().fragment(), QString("builder"));
+        viewer()->findChild<QAction*>("HelpHome")->trigger();
+        QCOMPARE(browser()->source().fragment(), QString());
+        QCOMPARE(browser()->verticalScrollBar()->value(), 0);
+
+        QApplication::setActiveWindow(viewer());
+        QTest::keyClick(browser(), Qt::Key_F, Qt::ControlModifier);
+        auto* find = viewer()->findChild<QLineEdit*>("HelpFind");
+        QVERIFY(find->hasFocus());
+        QTest::keyClicks(find, "line of html");
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(browser()->textCursor().selectedText(), QString("line of html"));
+        const int first = browser()->textCursor().position();
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(browser()->textCursor().position() > first);
+    }
+
+    // Every method window has its section in the help file the build assembles.
+    void everyMethodWindowHasASectionInTheHelp() {
+        QString sources;
+        const QDir methods(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../docs/help/methods"));
+        for (const QString& name : methods.entryList({"*.html"})) {
+            QFile file(methods.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            sources += QString::fromUtf8(file.readAll());
+        }
+        for (const char* window :
+             {"Asciiform", "Fixedwform", "Conv2fix", "FW_restr", "Verticalform", "Tabform",
+              "Fixedtxt", "Misccon", "Combrecords", "HTMLform", "Combine"}) {
+            const QString section = app::helpSectionOf(window);
+            QVERIFY2(!section.isEmpty() && sources.contains("name=\"" + section + "\""), window);
+        }
+    }
+
+    void theViewerFitsOnTheScreen() {
+        main_->showHelp();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(viewer()->width() <= screen.width() && viewer()->height() <= screen.height());
+    }
+};
+
+QTEST_MAIN(ContextHelpTest)
+#include "ContextHelpTest.moc"
