@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "convert/fixed/FixedtxtWindowRuler.h"
 #include "convert/fixed/TextDocument.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
@@ -72,6 +73,8 @@ class FixedtxtWindow final : public QWidget {
         text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // Columns are the point of this window: every character the same width.
         text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // A line stays one line, so that its columns line up with the ruler.
+        text_->setLineWrapMode(QPlainTextEdit::NoWrap);
         text_->onKeyRelease = [this] { showPosition(); };
         text_->onMouseRelease = [this] { showPositionWithSelection(); };
         setFocusProxy(text_);
@@ -93,11 +96,14 @@ class FixedtxtWindow final : public QWidget {
 
         auto* outer = new QVBoxLayout(this);
         outer->setMenuBar(bar);
+        outer->addWidget(new ColumnRuler(text_));
         outer->addWidget(text_, 1);
         auto* row = new QHBoxLayout;
         row->addWidget(ui::makeLabel(
             "Label1", QStringLiteral("Position of Character (right of insertion point)")));
         row->addWidget(position_);
+        row->addSpacing(12);
+        row->addWidget(makeLineColumnLabel(text_));
         row->addStretch();
         outer->addLayout(row);
 
