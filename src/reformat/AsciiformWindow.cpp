@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -103,6 +105,20 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
         list->hide();
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) { onListChosen(list, item); });
+    }
+    // As wide as the longest item of either list (within reason); only new items are measured.
+    for (QListWidget* list : {formatList_, lineupList_}) {
+        connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace,
+                [list, listPlace](const QModelIndex&, int first, int last) {
+                    int widest = 0;
+                    for (int row = first; row <= last; ++row)
+                        widest = std::max(
+                            widest, list->sizeHintForIndex(list->model()->index(row, 0)).width());
+                    const int needed = widest + 2 * list->frameWidth() +
+                                       list->verticalScrollBar()->sizeHint().width();
+                    listPlace->setMinimumWidth(
+                        std::clamp(needed, listPlace->minimumWidth(), ui::twips(7200)));
+                });
     }
     lineupList_->addItem(QStringLiteral("(none)"));
     body->addWidget(listPlace, 1);

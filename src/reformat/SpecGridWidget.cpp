@@ -83,9 +83,11 @@ SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, pare
                                QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
                                QStringLiteral("Format")});
     horizontalHeader()->setMinimumSectionSize(1);
-    const int widths[kColumns] = {kNumberTwips, 1200, 1880, 1320, 1440};
-    for (int c = 0; c < kColumns; ++c) setColumnWidth(c, ui::twips(widths[c]));
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < kColumns; ++c) setWidth(c, leastWidth(c));
+    // The user may widen a column by its heading's edge; the specified width is the least.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { onSectionResized(column, width); });
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->hide();
@@ -105,8 +107,29 @@ void SpecGridWidget::fitNumberColumn() {
     // The specified width is the least; the widest row number must show whole.
     const QString widest(QString::number(std::max(rowCount(), 1)).size(), QLatin1Char('9'));
     const int needed = fontMetrics().horizontalAdvance(widest) + 2 * kTextMargin + 4;
-    setColumnWidth(Number, std::max(ui::twips(kNumberTwips), needed));
+    // A width the user set stays, unless the numbers need more.
+    const int least = std::max(ui::twips(kNumberTwips), needed);
+    setWidth(Number, userWidth_[Number] ? std::max(columnWidth(Number), least) : least);
     setFixedWidth(preferredWidth());  // the other columns keep their widths
+}
+
+int SpecGridWidget::leastWidth(int column) const {
+    static constexpr std::array<int, kColumns> kTwips = {kNumberTwips, 1200, 1880, 1320, 1440};
+    return ui::twips(kTwips[std::size_t(column)]);
+}
+
+void SpecGridWidget::setWidth(int column, int width) {
+    settingWidth_ = true;
+    setColumnWidth(column, width);
+    settingWidth_ = false;
+}
+
+void SpecGridWidget::onSectionResized(int column, int newWidth) {
+    if (settingWidth_) return;
+    userWidth_[column] = true;
+    if (column == Number) return fitNumberColumn();  // the numbers must still show whole
+    if (newWidth < leastWidth(column)) setWidth(column, leastWidth(column));
+    setFixedWidth(preferredWidth());
 }
 
 void SpecGridWidget::setDataRows(int n) {

@@ -3,6 +3,7 @@
 // Format) under one heading row; the first two columns are display only and drawn as headings.
 // Rows are addressed as the user counts them: data row 1 is the first under the headings.
 #include <QTableWidget>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ class SpecGridWidget final : public QTableWidget {
 
   private:
     void fitNumberColumn();
+    // A column the user resized: kept at the specified width or wider, and left as the user set it.
+    void onSectionResized(int column, int newWidth);
+    int leastWidth(int column) const;
+    void setWidth(int column, int width);
+
+    bool userWidth_[kColumns] = {};
+    bool settingWidth_ = false;
     QTableWidgetItem* itemAt(int row, int column) const;
 };
 
