@@ -1,6 +1,7 @@
 #include "app/RunStatusBar.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -12,6 +13,12 @@ namespace quillex::app {
 namespace {
 
 constexpr double kMegabyte = 1000.0 * 1000.0;
+
+// Large counts with their thousands marked: 8,192,927.
+QString grouped(qint64 number) {
+    static const QLocale english(QLocale::English);
+    return english.toString(number);
+}
 
 QString duration(double seconds) {
     const auto whole = qint64(std::ceil(seconds));
@@ -67,7 +74,7 @@ void RunStatusBar::refresh() {
 QString RunStatusBar::figures(const ui::RunMeter& meter) {
     if (!meter.hasRun()) return {};
     const double seconds = meter.seconds();
-    const QString count = QStringLiteral("%1 %2").arg(meter.units()).arg(meter.unit());
+    const QString count = QStringLiteral("%1 %2").arg(grouped(qint64(meter.units())), meter.unit());
     if (!meter.running()) {
         const QString summary =
             QStringLiteral("%1 in %2 s").arg(count).arg(seconds, 0, 'f', seconds < 10 ? 2 : 1);
@@ -77,7 +84,7 @@ QString RunStatusBar::figures(const ui::RunMeter& meter) {
     QStringList parts{count};
     if (seconds > 0) {
         parts << QStringLiteral("%1 %2/s")
-                     .arg(qint64(double(meter.units()) / seconds))
+                     .arg(grouped(qint64(double(meter.units()) / seconds)))
                      .arg(meter.unit())
               << QStringLiteral("%1 MB/s").arg(double(meter.bytesRead()) / kMegabyte / seconds, 0,
                                                'f', 1);

@@ -68,7 +68,7 @@ class RunStatusBarTest : public QObject {
 
         const QString during = figuresDuringTheRun(tab);
         QVERIFY2(QRegularExpression(
-                     R"(^\d+ records  ·  \d+ records/s  ·  [\d.]+ MB/s  ·  \d+:\d\d left$)")
+                     R"(^[\d,]+ records  ·  [\d,]+ records/s  ·  [\d.]+ MB/s  ·  \d+:\d\d left$)")
                      .match(during)
                      .hasMatch(),
                  qPrintable(during));
@@ -76,7 +76,7 @@ class RunStatusBarTest : public QObject {
         QVERIFY(bar()->value() > 0 && bar()->value() < bar()->maximum());
 
         QTRY_VERIFY_WITH_TIMEOUT(!tab->isRunning(), 60000);
-        QVERIFY2(QRegularExpression(R"(^800000 records in [\d.]+ s$)").match(figures()).hasMatch(),
+        QVERIFY2(QRegularExpression(R"(^800,000 records in [\d.]+ s$)").match(figures()).hasMatch(),
                  qPrintable(figures()));
         QVERIFY(bar()->isHidden());
         // The window's own counter is as it was.
@@ -108,10 +108,10 @@ class RunStatusBarTest : public QObject {
             open("Verticalform", dir_->write("in.txt", lines), dir_->file("out.txt"));
         const QPointer<QWidget> window = vertical;
         const QString during = figuresDuringTheRun(vertical);
-        QVERIFY2(during.contains(QRegularExpression(R"(^\d+ fields  ·  .* left$)")),
+        QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
                  qPrintable(during));
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
-        QVERIFY2(QRegularExpression(R"(^800000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
+        QVERIFY2(QRegularExpression(R"(^800,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
                  qPrintable(figures()));
     }
 
