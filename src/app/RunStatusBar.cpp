@@ -55,7 +55,12 @@ void RunStatusBar::follow(QMdiSubWindow* sub) {
     if (meter == meter_) return;
     if (meter_) disconnect(meter_, nullptr, this, nullptr);
     meter_ = meter;
-    if (meter_) connect(meter_, &ui::RunMeter::changed, this, &RunStatusBar::refresh);
+    if (!meter_) {  // a window that has no runs, as the builder
+        figures_->clear();
+        progress_->hide();
+        return;
+    }
+    connect(meter_, &ui::RunMeter::changed, this, &RunStatusBar::refresh);
     refresh();
 }
 

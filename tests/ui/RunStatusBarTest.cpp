@@ -126,6 +126,8 @@ class RunStatusBarTest : public QObject {
         QVERIFY(figures().isEmpty());
         main_->showMethodWindow("Tabform");
         QVERIFY(figures().startsWith("1 records in"));
+        main_->showMethodWindow("Fixedtxt");  // a window without runs
+        QVERIFY(figures().isEmpty());
     }
 };
 
