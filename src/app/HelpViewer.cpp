@@ -81,9 +81,14 @@ bool HelpViewer::showFile(const QString& path, const QString& section) {
     if (!section.isEmpty()) url.setFragment(section);
     // The help file is HTML whatever its extension says.
     browser_->setSource(url, QTextDocument::HtmlResource);
+    if (!isVisible()) {  // in the middle of the screen, all of it on show
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        move(screen.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();
+    browser_->setFocus();  // the keys scroll the text
     return true;
 }
 

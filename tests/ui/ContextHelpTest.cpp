@@ -125,6 +125,7 @@ class ContextHelpTest : public QObject {
         main_->showHelp();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(viewer()->width() <= screen.width() && viewer()->height() <= screen.height());
+        QVERIFY(screen.contains(viewer()->geometry()));
     }
 };
 

@@ -1,6 +1,7 @@
 // The main window's status bar follows the active window's run: the bar over the source's
 // bytes, the rates and the time left while it runs, the summary (or what it stopped with) after,
 // for a converter on the frame and for Verticalform, which has no counter of its own.
+#include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
+#include "reformat/AsciiformWindow.h"
 #include "support/WindowTest.h"
 #include "ui/RunMeter.h"
 
@@ -113,6 +115,16 @@ class RunStatusBarTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
         QVERIFY2(QRegularExpression(R"(^800,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
                  qPrintable(figures()));
+    }
+
+    void theReformatterIsCoveredToo() {
+        auto* reformatter =
+            qobject_cast<reformat::AsciiformWindow*>(main_->showMethodWindow("Asciiform"));
+        services_->fake.files.push_back(q(dir_->write("in.csv", "a,b\r\nc,d\r\ne,f\r\n")));
+        reformatter->findChild<QAction*>("mnuAscii")->trigger();
+        click(reformatter, "OKbutton_0");
+        QTRY_VERIFY(!reformatter->isRunning());
+        QVERIFY2(figures().startsWith("3 records in "), qPrintable(figures()));
     }
 
     // The bar shows the run of the window in front.
