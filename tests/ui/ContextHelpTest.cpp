@@ -39,15 +39,16 @@ class ContextHelpTest : public QObject {
     void init() {
         home_ = std::make_unique<TempDir>();
         setenv("QUILLEX_HOME", home_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        main_ = std::make_unique<app::MainWindow>();
-        main_->show();
+        // Written before the program starts, which is when it looks for its help file.
         std::string help = "<html><body><h1><a name=\"contents\">Quillex</a></h1>";
         for (const char* section : {"tab", "builder", "html"}) {
             help += std::string("<h2><a name=\"") + section + "\">" + section + " section</a></h2>";
             for (int i = 0; i < 80; ++i) help += "<p>line of " + std::string(section) + "</p>";
         }
         home_->write("ContextHelpTest.hlp", help + "</body></html>");
+        services_ = std::make_unique<ScriptedServices>();
+        main_ = std::make_unique<app::MainWindow>();
+        main_->show();
     }
     void cleanup() {
         main_.reset();
