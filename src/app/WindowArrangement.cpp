@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/FrameParts.h"
+
 namespace quillex::app {
 namespace {
 
@@ -17,11 +19,6 @@ QList<QMdiSubWindow*> shownWindows(QMdiArea* area) {
 
 int titleBarStep(const QMdiSubWindow* sub) {
     return sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + 4;
-}
-
-QPoint keptInside(QPoint at, QSize size, QSize area) {
-    return {std::max(0, std::min(at.x(), area.width() - size.width())),
-            std::max(0, std::min(at.y(), area.height() - size.height()))};
 }
 
 void showNormally(QMdiSubWindow* sub) {
@@ -56,7 +53,7 @@ void tileKeepingSizes(QMdiArea* area) {
             y += rowHeight;
             rowHeight = 0;
         }
-        sub->move(keptInside(QPoint(x, y), sub->size(), room));
+        sub->move(ui::fitInside(QPoint(x, y), sub->size(), room));
         x += sub->width();
         rowHeight = std::max(rowHeight, sub->height());
     }
@@ -71,7 +68,7 @@ void moveClearOfOthers(QMdiSubWindow* sub, QMdiArea* area) {
     };
     QPoint at = sub->pos();
     for (int tries = 0; occupied(at) && tries < 50; ++tries) at += QPoint(step, step);
-    sub->move(keptInside(at, sub->size(), area->viewport()->size()));
+    sub->move(ui::fitInside(at, sub->size(), area->viewport()->size()));
 }
 
 }  // namespace quillex::app
