@@ -17,6 +17,7 @@ namespace {
 // made afresh each time the menu opens.
 void fillWindowMenu(QMenu* menu, QMdiArea* area) {
     menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     QObject::connect(ui::addMenuItem(menu, "mnuCascade", QStringLiteral("&Cascade")),
                      &QAction::triggered, area, [area] { cascadeKeepingSizes(area); });
     QObject::connect(ui::addMenuItem(menu, "mnuTile", QStringLiteral("&Tile")), &QAction::triggered,
