@@ -141,6 +141,12 @@ class FileDropTest : public QObject {
         QVERIFY(drop(f.w(), q(f.dir.write("layout.asc", "2  John\tfixed\tUpper Case\r\n"))));
         QCOMPARE(f.spec(1), QString("2  John|fixed|Upper Case"));
         QVERIFY(f.action("mnuSave")->isEnabled());
+
+        f.window->execute();
+        QVERIFY(f.window->isRunning());
+        QVERIFY(!drop(f.w(), q(f.dir.write("other.csv", "x\r\n"))));
+        QTRY_VERIFY(!f.window->isRunning());
+        QCOMPARE(f.cell(1, 1), QString("Smith"));
     }
 };
 
