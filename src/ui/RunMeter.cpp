@@ -8,6 +8,10 @@ RunMeter::RunMeter(QWidget* window, QString unit) : QObject(window), unit_(std::
     setObjectName("RunMeter");
 }
 
+RunMeter::~RunMeter() {
+    finish(QStringLiteral("Stopped"));
+}
+
 void RunMeter::start(std::uint64_t sourceSize) {
     running_ = true;
     hasRun_ = true;

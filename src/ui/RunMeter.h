@@ -16,6 +16,8 @@ class RunMeter final : public QObject {
   public:
     // unit: what a step converts, in the plural ("records").
     explicit RunMeter(QWidget* window, QString unit = QStringLiteral("records"));
+    // A window closed during its run ends the run: the bar then says so instead of going stale.
+    ~RunMeter() override;
 
     // sourceSize is 0 when it is not known (then no bar and no time left).
     void start(std::uint64_t sourceSize);

@@ -101,6 +101,20 @@ class RunStatusBarTest : public QObject {
         QVERIFY2(figures().startsWith("No space left on device ("), qPrintable(figures()));
     }
 
+    // A window closed during its run stops it; the bar says so rather than go on showing a run.
+    void aWindowClosedDuringItsRunLeavesNoStaleFigures() {
+        std::string lines;
+        for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        ui::ConverterWindow* tab =
+            open("Tabform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+        tab->execute();
+        const QPointer<QWidget> window = tab;
+        main_->mdiArea()->activeSubWindow()->close();
+        QTRY_VERIFY(window.isNull());
+        QVERIFY2(figures().startsWith("Stopped ("), qPrintable(figures()));
+        QVERIFY(bar()->isHidden());
+    }
+
     // Verticalform shows nothing of its own while it runs; the status bar counts its fields, and
     // keeps the summary when the window closes itself after the run.
     void verticalformIsCoveredToo() {
