@@ -168,6 +168,8 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             if (auto* label = qobject_cast<QLabel*>(field))
                 showFocus(label, event->type() == QEvent::FocusIn);
+            else if (event->type() == QEvent::FocusOut)
+                showPathEnd(field);
             break;
         default:
             break;

@@ -8,7 +8,7 @@ namespace quillex::ui {
 void showPath(QWidget* field, const QString& path) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         edit->setText(path);
-        edit->end(false);
+        showPathEnd(edit);
     } else if (auto* label = qobject_cast<QLabel*>(field)) {
         label->setText(path);
         // A label is clipped at its right edge: a path too long for it is aligned to the right,
@@ -18,6 +18,10 @@ void showPath(QWidget* field, const QString& path) {
         label->setAlignment(Qt::AlignVCenter | (tooLong ? Qt::AlignRight : Qt::AlignLeft));
     }
     updatePathTooltip(field);
+}
+
+void showPathEnd(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->end(false);
 }
 
 void updatePathTooltip(QWidget* field) {

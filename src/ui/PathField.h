@@ -8,6 +8,8 @@ class QWidget;
 namespace quillex::ui {
 
 void showPath(QWidget* field, const QString& path);
+// Scrolls a text box to the end of its path (the file's name), as when the field was filled.
+void showPathEnd(QWidget* field);
 // Brings the tooltip up to date with what the field holds now (typed text included).
 void updatePathTooltip(QWidget* field);
 
