@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -135,6 +136,9 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
         this, [this] { return isRunning(); },
         [this](const QString& path) { takeDroppedFile(path); });
 
+    // A column the user widened widens the window too, so that no column is cut off.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { ui::growToFit(this); });
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { onCellClicked(row + 1, column); });
     // However the current cell moved (a click, the arrow keys, Tab, Home, End), the list on

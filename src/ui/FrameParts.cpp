@@ -1,6 +1,7 @@
 #include "ui/FrameParts.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +60,15 @@ void closeWindow(QWidget* window) {
         frame->close();
     else
         window->close();
+}
+
+void growToFit(QWidget* window) {
+    if (window->layout()) window->layout()->activate();
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) frame = window;
+    const QSize needed = frame->minimumSizeHint().expandedTo(frame->minimumSize());
+    if (needed.width() > frame->width() || needed.height() > frame->height())
+        frame->resize(frame->size().expandedTo(needed));
 }
 
 void setPlacement(QWidget* window, int topTwips, Centring centring) {

@@ -55,5 +55,8 @@ QPoint fitInside(QPoint wanted, QSize child, QSize area);
 
 // Closes this window only: inside the main window the frame around it is what closes.
 void closeWindow(QWidget* window);
+// Widens or heightens the window (inside the main window: its frame) to what its controls need
+// now, as after a column of it was widened; it never shrinks here.
+void growToFit(QWidget* window);
 
 }  // namespace quillex::ui

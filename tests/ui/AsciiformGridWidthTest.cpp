@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "AsciiformFixture.h"
+#include "app/MainWindow.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;
@@ -45,6 +46,20 @@ class AsciiformGridWidthTest : public QObject {
         QCOMPARE(f().dataRows(), 139);
         QCOMPARE(grid->columnWidth(3), ui::twips(1320) + 90);
         QCOMPARE(grid->columnWidth(1), ui::twips(1200));
+    }
+
+    // Inside the main window too, a widened column widens the window rather than hide the last.
+    void aWidenedColumnWidensTheWindowInTheMainWindow() {
+        app::MainWindow main;
+        main.resize(1200, 800);
+        main.show();
+        auto* window = qobject_cast<reformat::AsciiformWindow*>(main.showMethodWindow("Asciiform"));
+        QWidget* frame = window->parentWidget();
+        auto* grid = window->findChild<QTableWidget*>("Thegrid");
+        const int before = frame->width();
+        grid->horizontalHeader()->resizeSection(3, grid->columnWidth(3) + 200);
+        QVERIFY(frame->width() >= before + 200 - 1);
+        QVERIFY(frame->width() >= frame->minimumSizeHint().width());
     }
 
     void thePickListsAreWideEnoughForTheirLongestItem() {
