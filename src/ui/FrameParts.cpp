@@ -67,8 +67,11 @@ void growToFit(QWidget* window) {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame) frame = window;
     const QSize needed = frame->minimumSizeHint().expandedTo(frame->minimumSize());
-    if (needed.width() > frame->width() || needed.height() > frame->height())
-        frame->resize(frame->size().expandedTo(needed));
+    if (needed.width() <= frame->width() && needed.height() <= frame->height()) return;
+    frame->resize(frame->size().expandedTo(needed));
+    // Inside the main window it stays within the client area, moved back where it would stick out.
+    if (frame != window && frame->parentWidget())
+        frame->move(fitInside(frame->pos(), frame->size(), frame->parentWidget()->size()));
 }
 
 void setPlacement(QWidget* window, int topTwips, Centring centring) {

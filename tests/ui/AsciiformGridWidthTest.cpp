@@ -2,6 +2,7 @@
 // specified width, and a width the user set stays when a source is opened; the pick lists are
 // as wide as their longest item.
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QScrollBar>
 
 #include "AsciiformFixture.h"
@@ -60,6 +61,8 @@ class AsciiformGridWidthTest : public QObject {
         grid->horizontalHeader()->resizeSection(3, grid->columnWidth(3) + 200);
         QVERIFY(frame->width() >= before + 200 - 1);
         QVERIFY(frame->width() >= frame->minimumSizeHint().width());
+        QVERIFY(
+            QRect(QPoint(0, 0), main.mdiArea()->viewport()->size()).contains(frame->geometry()));
     }
 
     void thePickListsAreWideEnoughForTheirLongestItem() {
