@@ -16,17 +16,14 @@
 #include "app/HelpSections.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 
-class ContextHelpTest : public QObject {
+class ContextHelpTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempDir> home_;
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<app::MainWindow> main_;
 
     app::HelpViewer* viewer() const { return main_->findChild<app::HelpViewer*>("HelpViewer"); }
     QTextBrowser* browser() const { return viewer()->findChild<QTextBrowser*>("HelpText"); }
@@ -35,10 +32,7 @@ class ContextHelpTest : public QObject {
         QTest::keyClick(window, Qt::Key_F1);
     }
 
-  private slots:
-    void init() {
-        home_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", home_->path().c_str(), 1);
+    void beforeStart() override {
         // Written before the program starts, which is when it looks for its help file.
         std::string help = "<html><body><h1><a name=\"contents\">Quillex</a></h1>";
         for (const char* section : {"tab", "builder", "html"}) {
@@ -46,15 +40,11 @@ class ContextHelpTest : public QObject {
             for (int i = 0; i < 80; ++i) help += "<p>line of " + std::string(section) + "</p>";
         }
         home_->write("ContextHelpTest.hlp", help + "</body></html>");
-        services_ = std::make_unique<ScriptedServices>();
-        main_ = std::make_unique<app::MainWindow>();
-        main_->show();
     }
-    void cleanup() {
-        main_.reset();
-        services_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+
+  private slots:
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
 
     void f1FromTwoWindowsLandsOnTwoSections() {
         QWidget* tab = main_->showMethodWindow("Tabform");

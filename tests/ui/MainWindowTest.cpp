@@ -14,45 +14,32 @@
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "core/ProgramDir.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 using ui::ServiceCall;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<TempDir> home_;
-    std::unique_ptr<app::MainWindow> window_;
 
     QStringList itemsOf(const QString& menuName) {
         QStringList items;
-        for (QAction* action : window_->findChild<QMenu*>(menuName)->actions())
+        for (QAction* action : main_->findChild<QMenu*>(menuName)->actions())
             items << (action->isSeparator() ? QString("-")
                                             : action->objectName() + "=" + action->text());
         return items;
     }
 
   private slots:
-    void init() {
-        home_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", home_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        window_ = std::make_unique<app::MainWindow>();
-        window_->show();
-    }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
 
     void startsWithTheCaptionMenusAndNoChild() {
-        QCOMPARE(window_->windowTitle(), QString("Quillex  "));
-        QCOMPARE(window_->objectName(), QString("MDIForm1"));
-        QVERIFY(window_->mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(main_->windowTitle(), QString("Quillex  "));
+        QCOMPARE(main_->objectName(), QString("MDIForm1"));
+        QVERIFY(main_->mdiArea()->subWindowList().isEmpty());
         QCOMPARE(itemsOf("mnuMethods"),
                  (QStringList{"mnuReformat=&Reformat Comma-Delimited ",
                               "mnuFixedLength=&Fixed Width Files to Comma-Delimited",
@@ -67,9 +54,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(itemsOf("mnuHelp"),
                  (QStringList{"mnuOnlineHelp=Online &Help", "mnuTechInfo=&TechInfo",
                               "mnuSupport=Technical &Support"}));
-        for (QAction* action : window_->findChild<QMenu*>("mnuMethods")->actions())
+        for (QAction* action : main_->findChild<QMenu*>("mnuMethods")->actions())
             QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
-        QVERIFY(window_->findChild<QAction*>("mnuTabconversion")->isEnabled());
+        QVERIFY(main_->findChild<QAction*>("mnuTabconversion")->isEnabled());
     }
 
     void programDirAndHelpFileFollowTheHomeSetting() {
@@ -88,27 +75,27 @@ class MainWindowTest : public QObject {
     void everyWindowShowsTheProgramIcon() {
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
-        QCOMPARE(window_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-        window_->findChild<QAction*>("mnuTabconversion")->trigger();
-        QCOMPARE(window_->mdiArea()->activeSubWindow()->windowIcon().cacheKey(),
+        QCOMPARE(main_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        main_->findChild<QAction*>("mnuTabconversion")->trigger();
+        QCOMPARE(main_->mdiArea()->activeSubWindow()->windowIcon().cacheKey(),
                  QApplication::windowIcon().cacheKey());
     }
 
     void aMethodWindowExistsOnceAndComesToTheFront() {
-        window_->findChild<QAction*>("mnuTabconversion")->trigger();
-        QWidget* tab = window_->mdiArea()->activeSubWindow()->widget();
+        main_->findChild<QAction*>("mnuTabconversion")->trigger();
+        QWidget* tab = main_->mdiArea()->activeSubWindow()->widget();
         QCOMPARE(tab->objectName(), QString("Tabform"));
         setText(tab, "Sourcebox", "kept.txt");
-        window_->showSupport();  // another child in front
-        window_->findChild<QAction*>("mnuTabconversion")->trigger();
+        main_->showSupport();  // another child in front
+        main_->findChild<QAction*>("mnuTabconversion")->trigger();
         int tabs = 0;
-        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList())
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
             tabs += sub->widget()->objectName() == "Tabform";
         QCOMPARE(tabs, 1);
-        QCOMPARE(window_->mdiArea()->activeSubWindow()->widget(), tab);
+        QCOMPARE(main_->mdiArea()->activeSubWindow()->widget(), tab);
         QCOMPARE(textOf(tab, "Sourcebox"), QString("kept.txt"));
         // Standard placement: a quarter inch below the client area's top.
-        QCOMPARE(window_->mdiArea()->activeSubWindow()->y(), 24);
+        QCOMPARE(main_->mdiArea()->activeSubWindow()->y(), 24);
     }
 
     // A window that keeps its designed size offers no maximize; resizable ones keep it.
@@ -126,8 +113,8 @@ class MainWindowTest : public QObject {
     void onlyResizableWindowsCanBeMaximized() {
         QFETCH(QString, window);
         QFETCH(bool, maximizable);
-        QVERIFY(window_->showMethodWindow(window));
-        QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        QVERIFY(main_->showMethodWindow(window));
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         QCOMPARE(bool(sub->windowFlags() & Qt::WindowMaximizeButtonHint), maximizable);
         QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -135,14 +122,14 @@ class MainWindowTest : public QObject {
 
     void choosingAMinimisedWindowRestoresItInFront() {
         QMdiSubWindow* tab =
-            qobject_cast<QMdiSubWindow*>(window_->showMethodWindow("Tabform")->parentWidget());
-        window_->showMethodWindow("HTMLform");
+            qobject_cast<QMdiSubWindow*>(main_->showMethodWindow("Tabform")->parentWidget());
+        main_->showMethodWindow("HTMLform");
         tab->showMinimized();
         QVERIFY(tab->isMinimized());
-        window_->findChild<QAction*>("mnuTabconversion")->trigger();
+        main_->findChild<QAction*>("mnuTabconversion")->trigger();
         QVERIFY(!tab->isMinimized());
         QVERIFY(tab->widget()->isVisible());
-        QCOMPARE(window_->mdiArea()->activeSubWindow(), tab);
+        QCOMPARE(main_->mdiArea()->activeSubWindow(), tab);
     }
 
     // Placed as asked where the window fits; moved inside the client area where it would not,
@@ -155,11 +142,11 @@ class MainWindowTest : public QObject {
     }
     void windowsOpenInsideTheMainWindow() {
         QFETCH(QString, window);
-        window_->resize(420, 300);
+        main_->resize(420, 300);
         QApplication::processEvents();
-        QVERIFY(window_->showMethodWindow(window));
-        const QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
-        const QSize area = window_->mdiArea()->viewport()->size();
+        QVERIFY(main_->showMethodWindow(window));
+        const QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        const QSize area = main_->mdiArea()->viewport()->size();
         const QRect frame = sub->geometry();
         QVERIFY(frame.x() >= 0 && frame.y() >= 0);
         if (frame.width() <= area.width())
@@ -172,47 +159,47 @@ class MainWindowTest : public QObject {
             QCOMPARE(frame.y(), 0);
     }
     void aWindowThatFitsKeepsItsPlacement() {
-        window_->resize(1000, 720);
+        main_->resize(1000, 720);
         QApplication::processEvents();
-        window_->showMethodWindow("HTMLform");
-        const QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        main_->showMethodWindow("HTMLform");
+        const QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
         QCOMPARE(sub->pos(), QPoint((screenWidth - sub->width()) / 2, 24));
     }
 
     void techInfoAndSupport() {
-        window_->findChild<QAction*>("mnuTechInfo")->trigger();
+        main_->findChild<QAction*>("mnuTechInfo")->trigger();
         const ServiceCall& call = services_->fake.calls.last();
         QCOMPARE(call.text, QString("Application: Quillex v1.7b (09-July-96)"));
         QCOMPARE(call.title, QString("TechInfo"));
         QCOMPARE(int(call.icon), int(ui::Icon::Information));
 
-        window_->findChild<QAction*>("mnuSupport")->trigger();
-        QWidget* support = window_->mdiArea()->activeSubWindow()->widget();
+        main_->findChild<QAction*>("mnuSupport")->trigger();
+        QWidget* support = main_->mdiArea()->activeSubWindow()->widget();
         QCOMPARE(support->objectName(), QString("Support"));
         QCOMPARE(support->windowTitle(), QString("Technical Support"));
         // Centred on the main window's client area.
-        const QRect area = window_->mdiArea()->viewport()->rect();
+        const QRect area = main_->mdiArea()->viewport()->rect();
         const QPoint offCentre = support->parentWidget()->geometry().center() - area.center();
         QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.x())));
         QVERIFY(control<QLabel>(support, "Label1")->text().contains("\n\n"));
     }
 
     void helpShowsTheHelpFileOrNamesTheMissingOne() {
-        window_->showHelp();
+        main_->showHelp();
         QCOMPARE(services_->fake.messages().size(), 1);
         QVERIFY(services_->fake.messages().first().contains(app::appValues().helpFile));
 
         home_->write("MainWindowTest.hlp", "<html><body><h1>Quillex</h1>help text</body></html>");
         app::initAppValues();  // the help file is sought at start-up
-        window_->showHelp();
-        auto* viewer = window_->findChild<app::HelpViewer*>("HelpViewer");
+        main_->showHelp();
+        auto* viewer = main_->findChild<app::HelpViewer*>("HelpViewer");
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(viewer->findChild<QTextBrowser*>("HelpText")->toPlainText().contains("help text"));
     }
 
     void exitEndsTheProgramWithoutClosingSteps() {
-        window_->findChild<QAction*>("mnuExit")->trigger();
+        main_->findChild<QAction*>("mnuExit")->trigger();
         QVERIFY(services_->fake.ended());
     }
 };

@@ -19,23 +19,16 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 #include "ui/Preview.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 
-class PreviewDockTest : public QObject {
+class PreviewDockTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> home_;
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<app::MainWindow> main_;
-
-    void start() {
-        main_ = std::make_unique<app::MainWindow>();
-        main_->show();
-    }
     QAction* previewItem() { return main_->findChild<QAction*>("mnuPreview"); }
     QDockWidget* dock() { return main_->findChild<QDockWidget*>("Previewdock"); }
     QString pane(const char* name) {
@@ -52,18 +45,8 @@ class PreviewDockTest : public QObject {
     }
 
   private slots:
-    void init() {
-        home_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", home_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        start();
-    }
-    void cleanup() {
-        main_.reset();
-        services_.reset();
-        home_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
 
     void viewMenuShowsThePaneAndTheChoiceIsKept() {
         QStringList menus;
@@ -77,14 +60,12 @@ class PreviewDockTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(main_.get()));
         QTest::keyClick(main_.get(), Qt::Key_F6);
         QVERIFY(dock()->isVisible());
-        main_.reset();
-        start();  // the next start shows it again
+        restartMainWindow();  // the next start shows it again
         QVERIFY(previewItem()->isChecked());
         QVERIFY(dock()->isVisible());
         previewItem()->trigger();
         QVERIFY(!dock()->isVisible());
-        main_.reset();
-        start();
+        restartMainWindow();
         QVERIFY(!dock()->isVisible());
     }
 

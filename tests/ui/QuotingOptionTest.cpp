@@ -7,33 +7,20 @@
 
 #include "app/MainWindow.h"
 #include "reformat/AsciiformWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 
-class QuotingOptionTest : public QObject {
+class QuotingOptionTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> home_;
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<app::MainWindow> window_;
-
-    QAction* option() const { return window_->findChild<QAction*>("mnuStandardQuoting"); }
+    QAction* option() const { return main_->findChild<QAction*>("mnuStandardQuoting"); }
 
   private slots:
-    void init() {
-        home_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", home_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        window_ = std::make_unique<app::MainWindow>();
-        window_->show();
-    }
-    void cleanup() {
-        window_.reset();
-        services_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
 
     void isACheckableItemOfTheOptionsMenuRememberedBetweenStarts() {
         QVERIFY(option());
@@ -43,7 +30,7 @@ class QuotingOptionTest : public QObject {
         QCOMPARE(ui::Settings::commaDialect(), core::CommaDialect::Classic);
         option()->trigger();
         QCOMPARE(ui::Settings::commaDialect(), core::CommaDialect::Standard);
-        window_ = std::make_unique<app::MainWindow>();
+        restartMainWindow();
         QVERIFY(option()->isChecked());
         option()->trigger();
         QCOMPARE(ui::Settings::commaDialect(), core::CommaDialect::Classic);
@@ -52,7 +39,7 @@ class QuotingOptionTest : public QObject {
     void theHtmlWindowReadsDoubledQuotesWhenItIsOn() {
         const std::string source = home_->write("in.csv", "1,\"ha \"\"ha\"\"\"\r\n");
         const auto runOnce = [&](const std::string& name) {
-            auto* html = qobject_cast<ui::ConverterWindow*>(window_->showMethodWindow("HTMLform"));
+            auto* html = qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow("HTMLform"));
             setText(html, "Sourcebox", q(source));
             setText(html, "Destbox", q(home_->file(name)));
             executeAndWait(html);
@@ -69,7 +56,7 @@ class QuotingOptionTest : public QObject {
         option()->trigger();
         const std::string source = home_->write("in.csv", "1,\"ha \"\"ha\"\"\"\r\n");
         auto* reformatter =
-            qobject_cast<reformat::AsciiformWindow*>(window_->showMethodWindow("Asciiform"));
+            qobject_cast<reformat::AsciiformWindow*>(main_->showMethodWindow("Asciiform"));
         QVERIFY(reformatter);
         services_->fake.files.push_back(q(source));
         reformatter->findChild<QAction*>("mnuAscii")->trigger();

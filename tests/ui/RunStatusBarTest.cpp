@@ -11,18 +11,15 @@
 
 #include "app/MainWindow.h"
 #include "reformat/AsciiformWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 #include "ui/RunMeter.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 
-class RunStatusBarTest : public QObject {
+class RunStatusBarTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<app::MainWindow> main_;
 
     QString figures() const { return main_->findChild<QLabel*>("RunFigures")->text(); }
     QProgressBar* bar() const { return main_->findChild<QProgressBar*>("RunProgress"); }
@@ -48,24 +45,14 @@ class RunStatusBarTest : public QObject {
     }
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", dir_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        main_ = std::make_unique<app::MainWindow>();
-        main_->show();
-    }
-    void cleanup() {
-        main_.reset();
-        services_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
 
     void aSlicedConverterShowsItsProgressThenItsSummary() {
         std::string lines;
         for (int i = 0; i < 800000; ++i) lines += "field one\tfield two\tfield three\r\n";
         ui::ConverterWindow* tab =
-            open("Tabform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+            open("Tabform", home_->write("in.txt", lines), home_->file("out.txt"));
         QVERIFY(figures().isEmpty());
 
         const QString during = figuresDuringTheRun(tab);
@@ -88,8 +75,8 @@ class RunStatusBarTest : public QObject {
     void stopAndErrorsAreWhatTheSummarySays() {
         std::string lines;
         for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
-        const std::string source = dir_->write("in.txt", lines);
-        ui::ConverterWindow* tab = open("Tabform", source, dir_->file("out.txt"));
+        const std::string source = home_->write("in.txt", lines);
+        ui::ConverterWindow* tab = open("Tabform", source, home_->file("out.txt"));
         tab->execute();
         click(tab, "Stopbutton");  // seen after the first slice
         QTRY_VERIFY(!tab->isRunning());
@@ -106,7 +93,7 @@ class RunStatusBarTest : public QObject {
         std::string lines;
         for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
         ui::ConverterWindow* tab =
-            open("Tabform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+            open("Tabform", home_->write("in.txt", lines), home_->file("out.txt"));
         tab->execute();
         const QPointer<QWidget> window = tab;
         main_->mdiArea()->activeSubWindow()->close();
@@ -121,7 +108,7 @@ class RunStatusBarTest : public QObject {
         std::string lines;
         for (int i = 0; i < 200000; ++i) lines += "alpha,beta,gamma,delta\r\n";
         ui::ConverterWindow* vertical =
-            open("Verticalform", dir_->write("in.txt", lines), dir_->file("out.txt"));
+            open("Verticalform", home_->write("in.txt", lines), home_->file("out.txt"));
         const QPointer<QWidget> window = vertical;
         const QString during = figuresDuringTheRun(vertical);
         QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
@@ -134,7 +121,7 @@ class RunStatusBarTest : public QObject {
     void theReformatterIsCoveredToo() {
         auto* reformatter =
             qobject_cast<reformat::AsciiformWindow*>(main_->showMethodWindow("Asciiform"));
-        services_->fake.files.push_back(q(dir_->write("in.csv", "a,b\r\nc,d\r\ne,f\r\n")));
+        services_->fake.files.push_back(q(home_->write("in.csv", "a,b\r\nc,d\r\ne,f\r\n")));
         reformatter->findChild<QAction*>("mnuAscii")->trigger();
         click(reformatter, "OKbutton_0");
         QTRY_VERIFY(!reformatter->isRunning());
@@ -144,7 +131,7 @@ class RunStatusBarTest : public QObject {
     // The bar shows the run of the window in front.
     void followsTheActiveWindow() {
         ui::ConverterWindow* tab =
-            open("Tabform", dir_->write("in.txt", "a\tb\r\n"), dir_->file("out.txt"));
+            open("Tabform", home_->write("in.txt", "a\tb\r\n"), home_->file("out.txt"));
         tab->execute();
         QTRY_VERIFY(!tab->isRunning());
         QVERIFY(figures().startsWith("1 records in"));

@@ -6,17 +6,14 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;
 using namespace quillex::testing;
 
-class WindowMenuTest : public QObject {
+class WindowMenuTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ScriptedServices> services_;
-    std::unique_ptr<app::MainWindow> main_;
 
     QList<QMdiSubWindow*> open(const QStringList& names) {
         QList<QMdiSubWindow*> frames;
@@ -43,18 +40,10 @@ class WindowMenuTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        setenv("QUILLEX_HOME", dir_->path().c_str(), 1);
-        services_ = std::make_unique<ScriptedServices>();
-        main_ = std::make_unique<app::MainWindow>();
+        startProgram();
         main_->resize(1400, 900);
-        main_->show();
     }
-    void cleanup() {
-        main_.reset();
-        services_.reset();
-        unsetenv("QUILLEX_HOME");
-    }
+    void cleanup() { stopProgram(); }
 
     void listsTheOpenWindowsAfterItsCommands() {
         open({"Tabform", "HTMLform"});
