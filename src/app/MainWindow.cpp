@@ -64,7 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdi_);
     buildMenus();
     installPreviewDock(this, mdi_);
-    setStatusBar(new RunStatusBar(mdi_));
+    runStatus_ = new RunStatusBar(mdi_);
+    setStatusBar(runStatus_);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, &MainWindow::showHelp);
@@ -97,9 +98,10 @@ void MainWindow::buildMenus() {
         ui::addMenuItem(options, "mnuStandardQuoting", QStringLiteral("&Standard CSV quoting"));
     standard->setCheckable(true);
     standard->setChecked(ui::Settings::commaDialect() == core::CommaDialect::Standard);
-    connect(standard, &QAction::toggled, [](bool on) {
-        ui::Settings::setCommaDialect(on ? core::CommaDialect::Standard
-                                         : core::CommaDialect::Classic);
+    connect(standard, &QAction::toggled, this, [this](bool on) {
+        const auto dialect = on ? core::CommaDialect::Standard : core::CommaDialect::Classic;
+        ui::Settings::setCommaDialect(dialect);
+        if (runStatus_) runStatus_->showCommaDialect(dialect);
     });
 
     addWindowMenu(menuBar(), mdi_);

@@ -11,6 +11,7 @@ class QMdiSubWindow;
 namespace quillex::app {
 
 class HelpViewer;
+class RunStatusBar;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -37,6 +38,7 @@ class MainWindow final : public QMainWindow {
     QHash<QString, QPointer<QMdiSubWindow>> children_;
     QPointer<QMdiSubWindow> support_;
     HelpViewer* help_ = nullptr;
+    RunStatusBar* runStatus_ = nullptr;
 };
 
 }  // namespace quillex::app

@@ -62,7 +62,9 @@ PreviewDock::PreviewDock(QWidget* parent) : QDockWidget(QStringLiteral("Preview"
     output_ = makePane("Previewoutput");
     auto* panes = new QSplitter(Qt::Horizontal);
     panes->addWidget(captioned("Previewsourcelabel", QStringLiteral("Source"), source_));
-    panes->addWidget(captioned("Previewoutputlabel", QStringLiteral("Output"), output_));
+    QWidget* output = captioned("Previewoutputlabel", QStringLiteral("Output"), output_);
+    outputCaption_ = output->findChild<QLabel*>("Previewoutputlabel");
+    panes->addWidget(output);
 
     outcome_ = ui::makeLabel("Previewoutcome", QString());
     outcome_->setAccessibleName(QStringLiteral("Outcome"));
@@ -137,6 +139,9 @@ void PreviewDock::showEvent(QShowEvent* event) {
 
 void PreviewDock::remake() {
     settle_.stop();
+    outputCaption_->setText(ui::Settings::commaDialect() == core::CommaDialect::Standard
+                                ? QStringLiteral("Output (standard CSV quoting)")
+                                : QStringLiteral("Output"));
     auto* supplier = dynamic_cast<ui::PreviewSupplier*>(window_.data());
     if (!supplier) {
         source_->clear();

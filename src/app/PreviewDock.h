@@ -47,6 +47,7 @@ class PreviewDock final : public QDockWidget {
     QFileSystemWatcher* files_ = nullptr;
     QPlainTextEdit* source_ = nullptr;
     QPlainTextEdit* output_ = nullptr;
+    QLabel* outputCaption_ = nullptr;
     QLabel* outcome_ = nullptr;
     QTableWidget* layout_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ui/RunMeter.h"
+#include "ui/Settings.h"
 
 namespace quillex::app {
 namespace {
@@ -42,12 +43,20 @@ RunStatusBar::RunStatusBar(QMdiArea* area, QWidget* parent) : QStatusBar(parent)
     progress_->setTextVisible(false);
     progress_->setMaximumWidth(200);
     progress_->hide();
+    dialect_ = new QLabel(QStringLiteral("Standard CSV quoting"));
+    dialect_->setObjectName("RunDialect");
     addWidget(figures_, 1);
     addPermanentWidget(progress_);
+    addPermanentWidget(dialect_);
+    showCommaDialect(ui::Settings::commaDialect());
     // A frame that loses the focus to another program reports no active child: keep the last.
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) follow(sub);
     });
+}
+
+void RunStatusBar::showCommaDialect(core::CommaDialect dialect) {
+    dialect_->setVisible(dialect == core::CommaDialect::Standard);
 }
 
 void RunStatusBar::follow(QMdiSubWindow* sub) {

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include "core/CommaDialect.h"
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -20,6 +22,9 @@ class RunStatusBar final : public QStatusBar {
   public:
     explicit RunStatusBar(QMdiArea* area, QWidget* parent = nullptr);
 
+    // Marks the standard dialect at the bar's right end while it is the one runs use.
+    void showCommaDialect(core::CommaDialect dialect);
+
     // What the bar says about a meter, as shown (also used by the tests).
     static QString figures(const ui::RunMeter& meter);
 
@@ -29,6 +34,7 @@ class RunStatusBar final : public QStatusBar {
 
     QLabel* figures_;
     QProgressBar* progress_;
+    QLabel* dialect_;
     QPointer<ui::RunMeter> meter_;
 };
 

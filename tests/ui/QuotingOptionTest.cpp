@@ -1,7 +1,8 @@
 // Options > Standard CSV quoting: off in a fresh store, remembered from one start of the main
 // window to the next, and read by the windows: the HTML rows and the reformatter (its sampling
-// and its run) read doubled quotes once it is on.
+// and its run) read doubled quotes once it is on; the status bar and the preview say so.
 #include <QAction>
+#include <QLabel>
 #include <QTableWidget>
 #include <cstdlib>
 
@@ -34,6 +35,23 @@ class QuotingOptionTest : public QObject, MainWindowFixture {
         QVERIFY(option()->isChecked());
         option()->trigger();
         QCOMPARE(ui::Settings::commaDialect(), core::CommaDialect::Classic);
+    }
+
+    void theStatusBarAndThePreviewSayWhenItIsOn() {
+        const auto marked = [&] {
+            return !main_->findChild<QLabel*>("RunDialect")->isHidden() &&
+                   main_->findChild<QLabel*>("Previewoutputlabel")->text() ==
+                       "Output (standard CSV quoting)";
+        };
+        main_->findChild<QAction*>("mnuPreview")->trigger();
+        main_->showMethodWindow("HTMLform");
+        QTRY_VERIFY(!marked());
+        option()->trigger();
+        QTRY_VERIFY(marked());
+        restartMainWindow();
+        QTRY_VERIFY(marked());
+        option()->trigger();
+        QTRY_VERIFY(!marked());
     }
 
     void theHtmlWindowReadsDoubledQuotesWhenItIsOn() {
