@@ -50,8 +50,7 @@ subst() { local c=${1//SRC/$2}; echo "${c//DST/$OUT/dst}"; }
 
 # The goals: ours/cat at most 2.0 unless a method's entry gives its own (bench_cli's GOAL),
 # every window at most 1.2 times its command line, the standard quoting at most 1.2 times the
-# classic one, and peak memory flat (the same at any
-# number of records: at most kMemoryGoal MiB).
+# classic one, and peak memory flat (the same at any number of records: at most kMemoryGoal MiB).
 kCatGoal=2.0
 kWindowGoal=1.2
 kQuotingGoal=1.2
