@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Benchmarks every method against `cat SOURCE > DEST` and a peer tool (awk, Miller) doing the
 # same job, in one run, and prints the ratios beside the goal each is held to:
-#   bench/run.sh [RECORDS | --large]   (default 1000000; --large: 10000000, best of 3)
+#   bench/run.sh [--cpu] [RECORDS | --large]   (default 1000000; --large: 10000000, best of 3)
+# Times are wall times; with --cpu the processor time each run used (user and system, children
+# included), which other work on a busy machine disturbs far less.
 # Each method's entries live in bench/methods/*.sh and call bench_cli / bench_window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+clock=wall
+if [ "${1:-}" = --cpu ]; then
+    clock=cpu
+    shift
+fi
 records=${1:-1000000}
 repeats=5
 if [ "$records" = --large ]; then
@@ -24,18 +31,28 @@ for kind in tab csv fixed; do
     [ -s "$DATA/records.$kind" ] || "$build/quillex-bench-gen" $kind "$records" "$DATA/records.$kind"
 done
 export CLI DATA OUT
+if [ "$clock" = cpu ]; then export QUILLEX_BENCH_CLOCK=cpu; fi  # the window benchmark's too
 
-# best wall seconds of $repeats runs of a command (SRC and DST already substituted); each run
+# seconds of one run of a command, by the chosen clock
+one_time() {
+    if [ "$clock" = cpu ]; then
+        perf stat -x, -e task-clock -o "$OUT/stat" bash -c "$1" >/dev/null 2>&1
+        awk -F, '/task-clock/{printf "%.4f", $1/1000}' "$OUT/stat"
+        return
+    fi
+    local start end
+    start=$(date +%s%N)
+    bash -c "$1" >/dev/null 2>&1
+    end=$(date +%s%N)
+    awk -v a="$start" -v b="$end" 'BEGIN{printf "%.4f", (b-a)/1e9}'
+}
+# best seconds of $repeats runs of a command (SRC and DST already substituted); each run
 # includes starting bash, as the cat baseline does
 best_time() {
     local best=999999 t
     for _ in $(seq "$repeats"); do
         rm -f "$OUT/dst"
-        local start end
-        start=$(date +%s%N)
-        bash -c "$1" >/dev/null 2>&1
-        end=$(date +%s%N)
-        t=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.4f", (b-a)/1e9}')
+        t=$(one_time "$1")
         best=$(awk -v a="$t" -v b="$best" 'BEGIN{print (a<b)?a:b}')
     done
     echo "$best"
@@ -55,7 +72,7 @@ kCatGoal=2.0
 kWindowGoal=1.2
 kQuotingGoal=1.2
 kMemoryGoal=16
-echo "$records records; goals: ours/cat <= $kCatGoal unless stated, window/cli <= $kWindowGoal," \
+echo "$records records, $clock time; goals: ours/cat <= $kCatGoal unless stated, window/cli <= $kWindowGoal," \
      "standard/classic <= $kQuotingGoal, peak <= $kMemoryGoal MiB; a missed goal is marked MISSED"
 printf '%-22s %8s %8s %8s %9s %6s %10s %9s\n' method ours_s cat_s peer_s ours/cat goal peer/ours \
     peak_MiB
