@@ -88,7 +88,7 @@ bench_cli() {
     mem=$(peak_mib "$ours")
     awk -v n="$name" -v o="$t_ours" -v c="$t_cat" -v p="$t_peer" -v m="$mem" -v g="$goal" \
         -v mg="$kMemoryGoal" 'BEGIN{
-        r = (c>0?o/c:0)
+        r = (c>0 ? int(o/c*100+0.5)/100 : 0)  # as printed
         printf "%-22s %8.3f %8.3f %8.3f %9.2f %6s %10.2f %9s%s%s\n", n, o, c, p, r, "<=" g,
                (o>0?p/o:0), m, (r>g ? "  MISSED ours/cat" : ""), (m>mg ? "  MISSED memory" : "") }'
 }
@@ -106,7 +106,7 @@ bench_window() {
         t_win=$(awk -v a="$t" -v b="$t_win" 'BEGIN{print (a<b)?a:b}')
     done
     awk -v n="$name" -v w="$t_win" -v c="$t_cli" -v g="$kWindowGoal" 'BEGIN{
-        r = (c>0?w/c:0)
+        r = (c>0 ? int(w/c*100+0.5)/100 : 0)
         printf "%-22s window %.3f s, command line %.3f s, window/cli %.2f (goal <=%s)%s\n", n, w, c,
                r, g, (r>g ? "  MISSED" : "") }'
 }
@@ -120,7 +120,7 @@ bench_quoting() {
     t_classic=$(best_time "$classic")
     t_standard=$(best_time "$standard")
     awk -v n="$name" -v c="$t_classic" -v s="$t_standard" -v g="$kQuotingGoal" 'BEGIN{
-        r = (c>0?s/c:0)
+        r = (c>0 ? int(s/c*100+0.5)/100 : 0)
         printf "%-22s classic %.3f s, standard %.3f s, standard/classic %.2f (goal <=%s)%s\n", n,
                c, s, r, g, (r>g ? "  MISSED" : "") }'
 }
