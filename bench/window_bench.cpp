@@ -1,6 +1,7 @@
 // Times one run through a real converter window (offscreen, scripted services):
 //   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
-// Prints the wall time in seconds. DEST should not exist (no append question is answered).
+// Prints the wall time in seconds, or with QUILLEX_BENCH_CLOCK=cpu the processor time the run
+// used. DEST should not exist (no append question is answered).
 // For Asciiform THIRD is the layout file; its work file is moved to DEST afterwards.
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "app/AppProgram.h"
@@ -26,13 +28,22 @@ namespace {
 
 // Clicks Execute, serves events until the run has ended, and prints the wall time; the messages
 // the run showed go to stderr.
+// The processor time of this process so far, in seconds.
+double processSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 template <class Window>
 void timeRun(Window* window, const char* executeButton, const quillex::ui::FakeServices& services) {
+    const bool cpu = qEnvironmentVariable("QUILLEX_BENCH_CLOCK") == "cpu";
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = processSeconds();
     window->template findChild<QPushButton*>(executeButton)->click();
     while (window->isRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    std::printf("%.4f\n", cpu ? processSeconds() - cpuStart : double(timer.nsecsElapsed()) / 1e9);
     for (const QString& text : services.messages()) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 

@@ -4,7 +4,8 @@
 #     build    compile the programs (Qt 6 Widgets, a compiler, CMake, Ninja)
 #     test     the test suite: GoogleTest; the validators and tools the install, desktop-file,
 #              man-page, completion, chunked-run and Python csv tests call
-#     bench    bench/run.sh and bench/hostile.sh: the peer tools and /usr/bin/time
+#     bench    bench/run.sh and bench/hostile.sh: the peer tools and /usr/bin/time; the
+#              profilers (perf, valgrind's callgrind, which counts instructions under load)
 #     ci       .ci/run besides the above: clang for the clang and fuzz builds, clang-format
 #     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends
 #     docs     regenerating what is committed: man pages (help2man), icon sizes (rsvg-convert)
@@ -12,7 +13,7 @@ set -euo pipefail
 declare -A purposes=(
     [build]="cmake ninja-build g++ qt6-base-dev"
     [test]="libgtest-dev desktop-file-utils appstream man-db parallel zsh python3"
-    [bench]="mawk miller time"
+    [bench]="mawk miller time linux-perf valgrind"
     [ci]="clang clang-format"
     [package]="dpkg-dev file"
     [docs]="help2man librsvg2-bin"

@@ -7,7 +7,8 @@ bench_cli reformat-identity "$DATA/records.csv" \
     "mlr --csv cat SRC > DST"
 bench_cli reformat-formats "$DATA/records.csv" \
     "$CLI reformat --spec $root/bench/layouts/reformat-formats.asc SRC DST" \
-    "mlr --csv --implicit-csv-header --headerless-csv-output put '\$2 = toupper(\$2); \$4 = \$2 . \" \" . \$3 . \" of \" . \$4; \$5 = fmtnum(\$5, \"%.2lf\")' SRC > DST"
+    "mlr --csv --implicit-csv-header --headerless-csv-output put '\$2 = toupper(\$2); \$4 = \$2 . \" \" . \$3 . \" of \" . \$4; \$5 = fmtnum(\$5, \"%.2lf\")' SRC > DST" \
+    4.5
 # Both quoting dialects on the same records.
 bench_quoting reformat-identity "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
 bench_quoting reformat-formats "$DATA/records.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-formats.asc SRC DST"

@@ -56,7 +56,9 @@ class InlineStepRun : public RecordRun {
 
 // The common shape: one source line in, one record out. Convert is
 // void(std::string_view line, OutBuffer& out), appending the record's text without its end;
-// pass a lambda rather than a function pointer so that it is inlined.
+// pass a lambda rather than a function pointer so that it is inlined. A Convert with a member
+// padded(line, out) is given the lines through it: they are followed by LineReader::kPadding
+// readable bytes.
 template <class Convert>
 class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
   public:
@@ -68,7 +70,10 @@ class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
-        convert_(line, destination_.buffer());
+        if constexpr (requires { convert_.padded(line, destination_.buffer()); })
+            convert_.padded(line, destination_.buffer());
+        else
+            convert_(line, destination_.buffer());
         destination_.endRecord();
         return true;
     }

@@ -106,35 +106,39 @@ CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) 
     }
     if (core::equalsIgnoreCaseAscii(formatText.substr(0, 5), "MASK=")) {
         kind_ = FormatKind::Mask;
-        // The pieces do not depend on the value, so they are found once.
+        // The result's bytes do not depend on the value, so they are found once.
         std::size_t at = 5;
         const std::string_view text = text_;
+        const auto literal = [this](std::string_view part) {
+            for (const char c : part) mask_.push_back({c, 0});
+        };
         while (at < text.size()) {
             const std::size_t open = text.find('[', at);
             if (open == std::string_view::npos) {
-                mask_.push_back({at, text.size() - at, 0});
+                literal(text.substr(at));
                 break;
             }
             if (open > at) {
-                mask_.push_back({at, open - at, 0});
+                literal(text.substr(at, open - at));
                 at = open;
                 continue;
             }
             const std::size_t close = text.find(']', open + 1);
             if (close == std::string_view::npos) {  // no end to the reference: the rest is text
-                mask_.push_back({at, text.size() - at, 0});
+                literal(text.substr(at));
                 break;
             }
             std::size_t position = 0;
             if (!maskPosition(text.substr(open + 1, close - open - 1), position)) {
                 maskInvalid_ = true;
                 mask_.clear();
+                maskReach_ = 0;
                 break;
             }
-            mask_.push_back({0, 0, position});
+            mask_.push_back({0, std::uint16_t(position)});
+            maskReach_ = std::max(maskReach_, position);
             at = close + 1;
         }
-        for (const MaskPiece& piece : mask_) maskLength_ += piece.position == 0 ? piece.length : 1;
         return;
     }
     if (!formatText.empty()) {
@@ -182,16 +186,20 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
             return value.substr(0, truncateCount_);
         case FormatKind::Mask: {
             // Written through a pointer into room for the longest result: no test of the
-            // string's capacity per piece.
-            scratch.resize(maskLength_);
+            // string's capacity per byte.
+            scratch.resize(mask_.size());
             char* const begin = scratch.data();
             char* d = begin;
-            for (const MaskPiece& piece : mask_) {
-                if (piece.position == 0) {
-                    std::memcpy(d, text_.data() + piece.begin, piece.length);
-                    d += piece.length;
-                } else if (piece.position <= value.size()) {
-                    *d++ = value[piece.position - 1];
+            if (maskReach_ <= value.size()) {
+                // Every position lies in the value: one store per byte, no test.
+                for (const MaskByte& b : mask_)
+                    *d++ = b.position ? value[b.position - 1] : b.literal;
+            } else {
+                for (const MaskByte& b : mask_) {
+                    if (b.position == 0)
+                        *d++ = b.literal;
+                    else if (b.position <= value.size())
+                        *d++ = value[b.position - 1];
                 }
             }
             scratch.resize(std::size_t(d - begin));

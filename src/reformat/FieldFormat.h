@@ -71,10 +71,10 @@ class CompiledFormat {
     std::string_view format(std::string_view value, std::string& scratch) const;
 
   private:
-    // A mask piece: literal text, or a 1-based position of the value.
-    struct MaskPiece {
-        std::size_t begin = 0, length = 0;  // literal text: a range of text_
-        std::size_t position = 0;           // else (non-zero) a 1-based position of the value
+    // A byte of a mask's result: a literal, or the value's byte at a 1-based position.
+    struct MaskByte {
+        char literal = 0;
+        std::uint16_t position = 0;  // non-zero: a position (at most 32767)
     };
 
     FormatKind kind_ = FormatKind::None;
@@ -82,8 +82,8 @@ class CompiledFormat {
     core::Error truncateError_;
     std::size_t truncateCount_ = 0;
     bool maskInvalid_ = false;
-    std::vector<MaskPiece> mask_;
-    std::size_t maskLength_ = 0;  // the longest result of the mask: its text and one per position
+    std::vector<MaskByte> mask_;
+    std::size_t maskReach_ = 0;  // the highest position: values this long fill every one
     std::unique_ptr<FormatPattern> pattern_;
 };
 

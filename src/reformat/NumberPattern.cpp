@@ -6,6 +6,37 @@
 #include "reformat/NumberText.h"
 
 namespace quillex::reformat::pattern {
+namespace {
+
+// Sets s.plain and s.integerZeros: true for a section writePlain writes as writeNumber would.
+void markPlain(Section& s) {
+    s.plain = false;
+    if (s.scale != 0 || s.scientific || (s.integerPlaces == 0 && !s.point)) return;
+    bool zeroSeen = false, afterPoint = false;
+    int zeros = 0;
+    for (const Token& t : s.tokens) {
+        switch (t.type) {
+            case TokenType::Hash:  // a # after a 0 shows nothing for a missing digit
+                if (zeroSeen || afterPoint) return;
+                break;
+            case TokenType::Zero:
+                zeroSeen = true;
+                if (!afterPoint) ++zeros;
+                break;
+            case TokenType::Comma:  // grouping: the others became literals or scale
+                break;
+            case TokenType::Point:
+                afterPoint = true;
+                break;
+            default:
+                return;
+        }
+    }
+    s.plain = true;
+    s.integerZeros = zeros;
+}
+
+}  // namespace
 
 Section parseNumber(std::string_view p) {
     Section s;
@@ -40,6 +71,7 @@ Section parseNumber(std::string_view p) {
         return 1;
     });
     if (s.scientific && s.exponentZeros == 0) s.exponentZeros = 1;
+    s.point = point;
     // Commas: between integer digit placeholders they group thousands; after the last integer
     // placeholder each one divides by a thousand; before the first one they are plain text.
     int seen = 0;
@@ -57,6 +89,7 @@ Section parseNumber(std::string_view p) {
             s.scale -= 3;
         }
     }
+    markPlain(s);
     return s;
 }
 
@@ -177,6 +210,24 @@ void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool m
     }
 }
 
+// writeNumber for a plain section: every integer digit (zeros before them up to
+// integerZeros), grouped by threes, then the point and fractionPlaces digits.
+template <class Out>
+void writePlain(const Section& s, const DecimalNumber& n, bool minus, Out& out) {
+    const auto digitAt = [&](long index) {  // index from the first integer digit
+        return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
+    };
+    const long integerDigits = std::max(0L, n.point);
+    if (minus) out.push_back('-');
+    for (long fromRight = std::max(integerDigits, long(s.integerZeros)) - 1; fromRight >= 0;
+         --fromRight) {
+        out.push_back(digitAt(integerDigits - 1 - fromRight));
+        if (s.grouping && fromRight > 0 && fromRight % 3 == 0) out.push_back(',');
+    }
+    if (s.point) out.push_back('.');
+    for (long j = 0; j < s.fractionPlaces; ++j) out.push_back(digitAt(n.point + j));
+}
+
 void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& out) {
     if (n.count) n.point += s.scale;
     long exponent = 0;
@@ -202,12 +253,18 @@ void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& ou
     char local[256];
     if (longest <= sizeof local) {
         RawOut raw{local};
-        writeNumber(s, n, exponent, minus, raw);
+        if (s.plain)
+            writePlain(s, n, minus, raw);
+        else
+            writeNumber(s, n, exponent, minus, raw);
         out.assign(local, std::size_t(raw.d - local));
         return;
     }
     out.clear();
-    writeNumber(s, n, exponent, minus, out);
+    if (s.plain)
+        writePlain(s, n, minus, out);
+    else
+        writeNumber(s, n, exponent, minus, out);
 }
 
 }  // namespace

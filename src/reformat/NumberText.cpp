@@ -68,4 +68,8 @@ bool isNumberText(std::string_view text) {
     return text.empty() || scan(text, nullptr, nullptr);
 }
 
+bool isBareNumberSlow(std::string_view text) {
+    return text.find(',') == std::string_view::npos && isNumberText(text);
+}
+
 }  // namespace quillex::reformat

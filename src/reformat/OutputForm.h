@@ -21,13 +21,14 @@ constexpr bool quotedWhateverTheValue(FormatKind designation, bool unquoted) {
 // Otherwise a number goes out bare and anything else quoted where the field was unquoted, and
 // a Numeric row refuses what is not a number (the run then shows nonNumericMessage and ends).
 // A value holding a comma is always quoted, or the field would split in two (a number holds no
-// quote, CR or LF, so this is the standard dialect's rule for bare values too). isNumber is the
-// numeric test: isNumberText, or a quicker one that gives the same answers.
-template <bool (*isNumber)(std::string_view) = isNumberText>
+// quote, CR or LF, so this is the standard dialect's rule for bare values too). isBareNumber
+// tells a number without a comma: isBareNumberText, or isBareNumberPadded for a padded value.
+template <bool (*isBareNumber)(std::string_view) = isBareNumberText>
 inline OutputForm outputForm(std::string_view value, FormatKind designation, bool unquoted) {
     if (quotedWhateverTheValue(designation, unquoted)) return OutputForm::Quoted;
-    if (!isNumber(value)) return unquoted ? OutputForm::Quoted : OutputForm::Refused;
-    return value.find(',') == std::string_view::npos ? OutputForm::Bare : OutputForm::Quoted;
+    if (isBareNumber(value)) return OutputForm::Bare;
+    // Quoted, unless a Numeric row's value is no number at all.
+    return unquoted || isNumberText(value) ? OutputForm::Quoted : OutputForm::Refused;
 }
 
 }  // namespace quillex::reformat

@@ -54,6 +54,11 @@ struct Section {
     int integerPlaces = 0, fractionPlaces = 0, exponentZeros = 0;
     int scale = 0;  // powers of ten: +2 per %, -3 per comma after the last integer digit
     bool grouping = false, scientific = false;
+    // Placeholders only: # before 0 in the integer part, grouping commas, a point and 0 after
+    // it ("#,##0.00"): the integer digits shown at least integerZeros wide, then the fraction.
+    bool plain = false;
+    bool point = false;
+    int integerZeros = 0;
     // dates
     bool twelveHour = false;
     // strings

@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/MergeFields.h"
@@ -50,47 +46,6 @@ bool isBlank(std::string_view line) {
     for (const char c : line)
         if (c != ' ') return false;
     return true;
-}
-
-// The numeric test with a shortcut for the common values: digits with an optional fraction
-// ("42", "7695.03") are numbers, and a value whose first character after its leading digits
-// can have no place in a number ("03/13/1969") is not; the rest take the general test.
-inline bool isNumericField(std::string_view value) {
-    std::size_t i = 0;
-    const std::size_t n = value.size();
-    while (i < n && isDigit(value[i])) ++i;
-    if (i == n) return n > 0 || isNumberText(value);
-    const char stop = value[i];
-    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
-    if (i > 0 && stop == '.') {
-        std::size_t j = i + 1;
-        while (j < n && isDigit(value[j])) ++j;
-        if (j == n && j > i + 1) return true;
-    }
-    return isNumberText(value);
-}
-
-// isNumericField for a value followed by at least 16 readable bytes: the leading digits of a
-// short value are found in one 16-byte block instead of a byte at a time.
-inline bool isNumericPadded(std::string_view value) {
-#if defined(__SSE2__)
-    const std::size_t n = value.size();
-    if (n > 16) return isNumericField(value);
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
-    // Signed compares: bytes 128-255 are negative, so not digits.
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
-    const unsigned others =
-        ~unsigned(_mm_movemask_epi8(digit)) & ((1u << n) - 1);  // non-digits within the value
-    if (others == 0) return n > 0 || isNumberText(value);
-    const unsigned i = unsigned(__builtin_ctz(others));
-    const char stop = value[i];
-    if (stop != '.' && stop != ',' && stop != ' ' && stop != '+' && stop != '-') return false;
-    if (i > 0 && stop == '.' && (others & (others - 1)) == 0 && i + 1 < n) return true;
-    return isNumberText(value);
-#else
-    return isNumericField(value);
-#endif
 }
 
 // The value bare and its comma.
@@ -362,8 +317,9 @@ bool ReformatRun::convertRecord(std::string_view line) {
             if (!f.unquoted) {
                 --begin;
                 ++end;
-            } else if (outputForm<isNumericPadded>(std::string_view(f.data, f.size),
-                                                   FormatKind::None, true) == OutputForm::Quoted) {
+            } else if (outputForm<isBareNumberPadded>(std::string_view(f.data, f.size),
+                                                      FormatKind::None,
+                                                      true) == OutputForm::Quoted) {
                 flushRun();
                 writeQuoted(destination_, std::string_view(f.data, f.size), dialect_);
                 continue;
@@ -387,7 +343,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                     : std::string_view{};
         const bool sourceUnquoted = present && fields[plain->field].unquoted;
         const bool ownUnquoted = i < count && fields[i].unquoted;
-        const OutputForm form = outputForm<isNumericField>(value, plain->kind, ownUnquoted);
+        const OutputForm form = outputForm(value, plain->kind, ownUnquoted);
         if (form == OutputForm::Refused) {
             refused = value;
             return false;
@@ -474,7 +430,7 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 return stopWithoutRecord();
             formatted = outcome.value;
         }
-        switch (outputForm<isNumericField>(formatted, step->kind, record_.unquoted(i))) {
+        switch (outputForm(formatted, step->kind, record_.unquoted(i))) {
             case OutputForm::Bare:
                 writeBare(out, formatted);
                 break;

@@ -183,6 +183,48 @@ TEST(FieldFormat, NumericTest) {
         EXPECT_FALSE(isNumberText(text)) << text;
 }
 
+// The quick tests of a bare number (no comma) answer as the general one, on values that stop
+// their shortcuts at every kind of character; the padded one reads its value from a longer text.
+TEST(FieldFormat, BareNumberTestsAgree) {
+    for (const std::string text : {"",
+                                   "0",
+                                   "42",
+                                   "7695.03",
+                                   "7.",
+                                   ".5",
+                                   "+1",
+                                   "-1.5",
+                                   " 12 ",
+                                   "12 ",
+                                   "12 3",
+                                   "1,234",
+                                   "7,695.03",
+                                   "1969-03-13",
+                                   "03/13/1969",
+                                   "1-",
+                                   "1+",
+                                   "1.2.3",
+                                   "1.5 ",
+                                   "1.5x",
+                                   "x1",
+                                   ",1",
+                                   "   ",
+                                   "-",
+                                   ".",
+                                   "\xB9",
+                                   "1234567890123456",
+                                   "12345678901234567",
+                                   "1234567890123456.5",
+                                   "0000000000000000,0"}) {
+        const bool expected = isNumberText(text) && text.find(',') == std::string::npos;
+        EXPECT_EQ(isBareNumberSlow(text), expected) << text;
+        EXPECT_EQ(isBareNumberText(text), expected) << text;
+        const std::string padded = text + std::string(16, '5');
+        EXPECT_EQ(isBareNumberPadded(std::string_view(padded).substr(0, text.size())), expected)
+            << text;
+    }
+}
+
 TEST(FieldFormat, OutputFormBareOrQuoted) {
     struct Form {
         std::string value;

@@ -6,6 +6,7 @@
 
 #include "reformat/DateText.h"
 #include "reformat/FormatPattern.h"
+#include "reformat/NumberPattern.h"
 
 namespace quillex::reformat {
 namespace {
@@ -142,6 +143,42 @@ TEST(FormatPattern, NumberPatterns) {
         {"Yes/No", "yes", "yes"},
     };
     expectAll(std::begin(cases), std::end(cases));
+}
+
+// A section of placeholders only is written by a short path: it gives what the general
+// writer gives, rounding, carries, signs, zeros and long values included; the others keep to
+// the general writer.
+TEST(FormatPattern, PlainNumberSectionsWriteAsTheGeneralWriter) {
+    struct Case {
+        const char* pattern;
+        bool plain;
+    };
+    const Case patterns[] = {
+        {"#,##0.00", true}, {"#0.00", true},   {"0", true},       {"#", true},   {"000", true},
+        {"0,000", true},    {"#.##", false},   {".00", true},     {"0.", true},  {"##0", true},
+        {"0#", false},      {"#,##0", true},   {"0.000", true},   {"#,#", true}, {"0%", false},
+        {"#,##0,", false},  {"$#,##0", false}, {"0.0E+0", false}, {"", false},   {",0", false},
+    };
+    const char* const values[] = {
+        "0",         "7",        "-7",      "0.004",
+        "0.005",     "-0.004",   "7695.03", "1234567.891",
+        "999.995",   "-999.995", "99999",   " 12.5 ",
+        "1,234.5",   ".5",       "+3",      "12345678901234567890.123456789",
+        "0.0000001", "100"};
+    for (const Case& c : patterns) {
+        pattern::Section section = pattern::parseNumber(c.pattern);
+        EXPECT_EQ(section.plain, c.plain) << c.pattern;
+        if (!section.plain) continue;
+        std::vector<pattern::Section> plain{section};
+        section.plain = false;
+        std::vector<pattern::Section> general{section};
+        for (const char* value : values) {
+            std::string fast, slow;
+            ASSERT_TRUE(pattern::applyNumber(plain, value, fast)) << value;
+            ASSERT_TRUE(pattern::applyNumber(general, value, slow)) << value;
+            EXPECT_EQ(fast, slow) << c.pattern << " on " << value;
+        }
+    }
 }
 
 TEST(FormatPattern, ValuesThatAreNotNumbersStayAsTheyAre) {

@@ -35,51 +35,68 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
     core::CommaSplitter splitter_;
 };
 
+// One field per step, as the window counts them (Stop is seen between fields), with the
+// fields of a record taken in one scan and listed straight into the writer's buffer. A record
+// still being built when the steps run out waits outside the writer until the next call: the
+// writer is flushed between slices, and a record cut short by Stop must not appear in the
+// destination.
 class FieldAtATime final : public core::RecordRun {
   public:
     FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
                  core::CommaDialect dialect)
         : source_(source), destination_(destination), compress_(compress), splitter_(dialect) {}
 
-    bool step() override {
-        if (!inRecord_ && !startRecord()) return false;
-        core::CommaField field;
-        const core::CommaSplitter::Result result = splitter_.next(field, source_);
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
-            inRecord_ = false;  // a record cut short by a read failure is not written
-            return false;
+    bool step() override { return steps(1) == 1; }
+
+    std::uint64_t steps(std::uint64_t max) override {
+        core::OutBuffer& out = destination_.buffer();
+        std::uint64_t done = 0;
+        if (inRecord_) {
+            recordStart_ = out.size();
+            out.append(held_.view());
+            held_.clear();
         }
-        if (result != core::CommaSplitter::Result::EndOfRecord)
-            listField(field, compress_, listing_);
-        if (splitter_.done()) {
-            inRecord_ = false;
-            // The record reaches the writer only when complete: the writer is flushed between
-            // steps, and a record cut short by Stop must not appear in the destination.
-            if (!listing_.empty()) {
-                destination_.write(listing_.view());
-                destination_.endRecord();
+        static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
+        while (done < max) {
+            std::size_t listed = 0;  // fields taken from this record in this pass
+            if (!inRecord_) {
+                std::string_view line;
+                if (!source_.next(line)) return done;
+                recordStart_ = out.size();
+                splitter_.beginInPlace(core::trimSpaces(line));
+                inRecord_ = true;
             }
+            const core::CommaSplitter::Result result =
+                splitter_.forEachFieldWhile(source_, [&](const core::CommaField& field) {
+                    listField(field, compress_, out);
+                    ++listed;
+                    return ++done < max;
+                });
+            if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
+                out.truncate(recordStart_);  // a record cut short by a read failure is not written
+                inRecord_ = false;
+                return done - 1;  // the step that met the failure converted nothing
+            }
+            if (result == core::CommaSplitter::Result::EndOfRecord && listed == 0)
+                ++done;  // a record without any field is a step of its own
+            if (!splitter_.done()) break;
+            inRecord_ = false;
+            if (out.size() != recordStart_) destination_.endRecord();
         }
-        return true;
+        if (inRecord_) {
+            held_.append(out.view().substr(recordStart_));
+            out.truncate(recordStart_);
+        }
+        return done;
     }
 
   private:
-    // Out of line: a step is one field, and the reader's inlined line search would make every
-    // step save more registers.
-    __attribute__((noinline)) bool startRecord() {
-        std::string_view line;
-        if (!source_.next(line)) return false;
-        splitter_.begin(core::trimSpaces(line));
-        listing_.clear();
-        inRecord_ = true;
-        return true;
-    }
-
     core::LineReader& source_;
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;
-    core::OutBuffer listing_;
+    core::OutBuffer held_;  // the listing of the record being built, between calls
+    std::size_t recordStart_ = 0;
     bool inRecord_ = false;
 };
 

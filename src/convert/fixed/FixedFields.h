@@ -3,6 +3,7 @@
 // trimmed of spaces, and a value placed in its width. These run once per field of every record,
 // so they work 16 bytes at a time where the line allows: loads never leave the line, and
 // stores may run up to kSlack bytes past what they write (callers claim that room).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -45,6 +46,33 @@ inline std::string_view trimmedFieldAt(std::string_view line, std::size_t start,
     }
 #endif
     return trimmedFieldSlow(line, start, length);
+}
+
+// Where a line must reach for shortFieldAt to take every row of a layout: the end of the
+// farthest row, or 0 when a row starts before the line or is longer than 16 (or there are none).
+inline std::size_t shortFieldsReach(const Layout& layout) {
+    std::size_t reach = 0;
+    for (const LayoutRow& row : layout.rows) {
+        if (row.start == 0 || row.length > 16) return 0;
+        reach = std::max(reach, row.start - 1 + row.length);
+    }
+    return reach;
+}
+
+// trimmedFieldAt for a row of at most 16 characters that lies wholly in a line followed by at
+// least 16 readable bytes (as LineReader's lines are): one load at the field's start.
+inline std::string_view shortFieldAt(std::string_view line, const LayoutRow& row) {
+    const char* const b = line.data() + (row.start - 1);
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+    const unsigned solid = ~spaces & ((1u << row.length) - 1);
+    if (!solid) return {b, 0};
+    const int first = __builtin_ctz(solid);
+    return {b + first, std::size_t(32 - __builtin_clz(solid) - first)};
+#else
+    return trimmedFieldSlow(line, row.start, row.length);
+#endif
 }
 
 // Copies a value to d; the bytes up to safeEnd after its start may be read. Returns the end.

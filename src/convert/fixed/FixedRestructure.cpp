@@ -9,6 +9,20 @@ FixedRestructure::FixedRestructure(Layout layout) : layout_(std::move(layout)) {
         widths_ += row.width;
         lengths_ += row.length;
     }
+    if (widths_ + lengths_ <= kOneClaimLimit) reach_ = shortFieldsReach(layout_);
+}
+
+void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const {
+    if (reach_ == 0 || line.size() < reach_) return (*this)(line, out);
+    // Every field lies in the line: no value is longer than its row's length.
+    const char* const safeEnd = line.data() + line.size() + 16;
+    char* d = out.claim(widths_ + lengths_ + kSlack);
+    for (const LayoutRow& row : layout_.rows) {
+        const std::string_view value = shortFieldAt(line, row);
+        const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
+        d = putAligned(d, value, fill, row.align, safeEnd);
+    }
+    out.commit(d);
 }
 
 void FixedRestructure::operator()(std::string_view line, core::OutBuffer& out) const {

@@ -10,6 +10,29 @@ namespace quillex::convert {
 FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect)
     : layout_(std::move(layout)), dialect_(dialect) {
     for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^48
+    if (dialect_ == core::CommaDialect::Classic) reach_ = shortFieldsReach(layout_);
+}
+
+void FixedToComma::padded(std::string_view line, core::OutBuffer& out) const {
+    if (reach_ == 0 || line.size() < reach_) return (*this)(line, out);
+    // Every field lies in the line: no value is longer than its row's length (at most 16).
+    const char* const safeEnd = line.data() + line.size() + 16;
+    char* d = out.claim(lengths_ + 3 * layout_.rows.size() + kSlack);
+    bool first = true;
+    for (const LayoutRow& row : layout_.rows) {
+        const std::string_view value = shortFieldAt(line, row);
+        *d = ',';
+        d += !first;
+        first = false;
+        if (row.numeric) {
+            d = putBytes(d, value, safeEnd);
+        } else {
+            *d++ = '"';
+            d = putBytes(d, value, safeEnd);
+            *d++ = '"';
+        }
+    }
+    out.commit(d);
 }
 
 template <core::CommaDialect D>

@@ -16,6 +16,9 @@ class FixedToComma {
     explicit FixedToComma(Layout layout, core::CommaDialect dialect = core::CommaDialect::Classic);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
+    // The same for a line followed by 16 readable bytes (LineByLineRun's lines are): a layout
+    // of short fields takes them with one load each.
+    void padded(std::string_view line, core::OutBuffer& out) const;
 
   private:
     template <core::CommaDialect D>
@@ -24,6 +27,7 @@ class FixedToComma {
     Layout layout_;
     core::CommaDialect dialect_;
     std::size_t lengths_ = 0;  // sum of the rows' lengths
+    std::size_t reach_ = 0;    // what a classic line must reach for padded()'s way (0: never)
 };
 
 }  // namespace quillex::convert
