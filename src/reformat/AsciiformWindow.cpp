@@ -88,13 +88,16 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     body->setSpacing(6);
     grid_ = new SpecGridWidget;
     grid_->setMinimumHeight(ui::twips(4800));
-    body->addWidget(grid_);
+    body->addWidget(grid_, 1);
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
 
     // The two lists share one place beside the grid, level with its top and as tall.
     auto* listPlace = new QWidget;
     listPlace->setObjectName("Listplace");
     listPlace->setMinimumWidth(ui::twips(2400));
+    // They widen with the window up to this, the grid beyond it.
+    const int listsMost = ui::twips(7200);
+    listPlace->setMaximumWidth(listsMost);
     auto* listLayout = new QGridLayout(listPlace);
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
@@ -110,7 +113,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     // As wide as the longest item of either list (within reason); only new items are measured.
     for (QListWidget* list : {formatList_, lineupList_}) {
         connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace,
-                [list, listPlace](const QModelIndex&, int first, int last) {
+                [list, listPlace, listsMost](const QModelIndex&, int first, int last) {
                     int widest = 0;
                     for (int row = first; row <= last; ++row)
                         widest = std::max(
@@ -118,7 +121,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
                     const int needed = widest + 2 * list->frameWidth() +
                                        list->verticalScrollBar()->sizeHint().width();
                     listPlace->setMinimumWidth(
-                        std::clamp(needed, listPlace->minimumWidth(), ui::twips(7200)));
+                        std::clamp(needed, listPlace->minimumWidth(), listsMost));
                 });
     }
     lineupList_->addItem(QStringLiteral("(none)"));
@@ -317,6 +320,7 @@ void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, boo
         if (fillLineupList)
             lineupList_->addItem(QString::number(k) + "  " + fromStd(value).left(12));
     }
+    grid_->fitColumnsToContent();
     specState().sourceFieldCount = n;
 }
 
