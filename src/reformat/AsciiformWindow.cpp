@@ -95,9 +95,10 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     auto* listPlace = new QWidget;
     listPlace->setObjectName("Listplace");
     listPlace->setMinimumWidth(ui::twips(2400));
-    // They widen with the window up to this, the grid beyond it.
-    const int listsMost = ui::twips(7200);
-    listPlace->setMaximumWidth(listsMost);
+    // The grid and the lists share a wider window equally until the lists reach this width
+    // (or the width of their longest item); the grid takes the rest.
+    const int listsRoom = ui::twips(5400);
+    listPlace->setMaximumWidth(listsRoom);
     auto* listLayout = new QGridLayout(listPlace);
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
@@ -113,7 +114,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     // As wide as the longest item of either list (within reason); only new items are measured.
     for (QListWidget* list : {formatList_, lineupList_}) {
         connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace,
-                [list, listPlace, listsMost](const QModelIndex&, int first, int last) {
+                [list, listPlace, listsRoom](const QModelIndex&, int first, int last) {
                     int widest = 0;
                     for (int row = first; row <= last; ++row)
                         widest = std::max(
@@ -121,7 +122,8 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
                     const int needed = widest + 2 * list->frameWidth() +
                                        list->verticalScrollBar()->sizeHint().width();
                     listPlace->setMinimumWidth(
-                        std::clamp(needed, listPlace->minimumWidth(), listsMost));
+                        std::clamp(needed, listPlace->minimumWidth(), ui::twips(7200)));
+                    listPlace->setMaximumWidth(std::max(listsRoom, listPlace->minimumWidth()));
                 });
     }
     lineupList_->addItem(QStringLiteral("(none)"));
