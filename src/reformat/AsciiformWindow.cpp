@@ -88,13 +88,17 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     body->setSpacing(6);
     grid_ = new SpecGridWidget;
     grid_->setMinimumHeight(ui::twips(4800));
-    body->addWidget(grid_);
+    body->addWidget(grid_, 1);
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
 
     // The two lists share one place beside the grid, level with its top and as tall.
     auto* listPlace = new QWidget;
     listPlace->setObjectName("Listplace");
     listPlace->setMinimumWidth(ui::twips(2400));
+    // The grid and the lists share a wider window equally until the lists reach this width
+    // (or the width of their longest item); the grid takes the rest.
+    const int listsRoom = ui::twips(5400);
+    listPlace->setMaximumWidth(listsRoom);
     auto* listLayout = new QGridLayout(listPlace);
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
@@ -110,7 +114,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     // As wide as the longest item of either list (within reason); only new items are measured.
     for (QListWidget* list : {formatList_, lineupList_}) {
         connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace,
-                [list, listPlace](const QModelIndex&, int first, int last) {
+                [list, listPlace, listsRoom](const QModelIndex&, int first, int last) {
                     int widest = 0;
                     for (int row = first; row <= last; ++row)
                         widest = std::max(
@@ -119,6 +123,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
                                        list->verticalScrollBar()->sizeHint().width();
                     listPlace->setMinimumWidth(
                         std::clamp(needed, listPlace->minimumWidth(), ui::twips(7200)));
+                    listPlace->setMaximumWidth(std::max(listsRoom, listPlace->minimumWidth()));
                 });
     }
     lineupList_->addItem(QStringLiteral("(none)"));
@@ -317,6 +322,7 @@ void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, boo
         if (fillLineupList)
             lineupList_->addItem(QString::number(k) + "  " + fromStd(value).left(12));
     }
+    grid_->fitColumnsToContent();
     specState().sourceFieldCount = n;
 }
 

@@ -108,6 +108,7 @@ void LayoutDocument::open(const QString& dropped) {
         grid_->setCellBytes(r, SpecGridWidget::Text, rows[k].text);
         grid_->setCellBytes(r, SpecGridWidget::Format, rows[k].format);
     }
+    grid_->fitColumnsToContent();
     if (loaded > 0) grid_->setCurrent(int(loaded), SpecGridWidget::Format);
     // A file longer than the grid leaves the Save item as it was.
     if (!left) saveItem_->setEnabled(true);

@@ -83,7 +83,7 @@ SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, pare
                                QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
                                QStringLiteral("Format")});
     horizontalHeader()->setMinimumSectionSize(1);
-    for (int c = 0; c < kColumns; ++c) setWidth(c, leastWidth(c));
+    for (int c = 0; c < kColumns; ++c) ownWidth_[std::size_t(c)] = leastWidth(c);
     // The user may widen a column by its heading's edge; the specified width is the least.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -109,8 +109,47 @@ void SpecGridWidget::fitNumberColumn() {
     const int needed = fontMetrics().horizontalAdvance(widest) + 2 * kTextMargin + 4;
     // A width the user set stays, unless the numbers need more.
     const int least = std::max(ui::twips(kNumberTwips), needed);
-    setWidth(Number, userWidth_[Number] ? std::max(columnWidth(Number), least) : least);
-    setFixedWidth(preferredWidth());  // the other columns keep their widths
+    int& width = ownWidth_[Number];
+    width = userWidth_[Number] ? std::max(width, least) : least;
+    layOutColumns();  // the other columns keep their widths
+}
+
+void SpecGridWidget::fitColumnsToContent() {
+    for (int c = Source; c < kColumns; ++c) {
+        if (userWidth_[c]) continue;
+        const int needed = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        ownWidth_[std::size_t(c)] = std::max(leastWidth(c), std::min(needed, widthCap()));
+    }
+    layOutColumns();
+}
+
+int SpecGridWidget::widthCap() const {
+    return 40 * fontMetrics().averageCharWidth();
+}
+
+void SpecGridWidget::layOutColumns() {
+    setMinimumWidth(preferredWidth());
+    // The room beyond the columns' own widths goes to the columns the user has not sized, in
+    // proportion to their widths: a wider window shows more of each.
+    int room = std::max(0, width() - preferredWidth());
+    int sharing = 0;
+    for (int c = Source; c < kColumns; ++c)
+        if (!userWidth_[c]) sharing += ownWidth_[std::size_t(c)];
+    for (int c = 0; c < kColumns; ++c) {
+        const int own = ownWidth_[std::size_t(c)];
+        int share = 0;
+        if (c != Number && !userWidth_[c]) {
+            share = int(qint64(room) * own / sharing);  // the last one takes what is left
+            room -= share;
+            sharing -= own;
+        }
+        setWidth(c, own + share);
+    }
+}
+
+void SpecGridWidget::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    layOutColumns();
 }
 
 int SpecGridWidget::leastWidth(int column) const {
@@ -127,9 +166,9 @@ void SpecGridWidget::setWidth(int column, int width) {
 void SpecGridWidget::onSectionResized(int column, int newWidth) {
     if (settingWidth_) return;
     userWidth_[column] = true;
+    ownWidth_[std::size_t(column)] = std::max(newWidth, leastWidth(column));
     if (column == Number) return fitNumberColumn();  // the numbers must still show whole
-    if (newWidth < leastWidth(column)) setWidth(column, leastWidth(column));
-    setFixedWidth(preferredWidth());
+    layOutColumns();
 }
 
 void SpecGridWidget::setDataRows(int n) {
@@ -193,7 +232,7 @@ void SpecGridWidget::setCurrent(int row, int column) {
 
 int SpecGridWidget::preferredWidth() const {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < kColumns; ++c) width += columnWidth(c);
+    for (const int own : ownWidth_) width += own;
     return width;
 }
 

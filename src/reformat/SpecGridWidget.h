@@ -34,8 +34,18 @@ class SpecGridWidget final : public QTableWidget {
     int currentDataRow() const { return currentRow() + 1; }
     void setCurrent(int row, int column);
 
-    // The width the five columns need, with frame and scroll bar; the grid keeps it.
+    // Each column the user has not sized starts at the larger of its specified width and what
+    // its heading and cells need, up to widthCap(). For once the grid has been filled.
+    void fitColumnsToContent();
+    // The most a column widens by itself for its content: 40 characters of the grid's font.
+    int widthCap() const;
+
+    // The width the five columns need at their own widths, with frame and scroll bar; the grid
+    // is never narrower. Wider, the columns the user has not sized share the room.
     int preferredWidth() const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void fitNumberColumn();
@@ -43,7 +53,9 @@ class SpecGridWidget final : public QTableWidget {
     void onSectionResized(int column, int newWidth);
     int leastWidth(int column) const;
     void setWidth(int column, int width);
+    void layOutColumns();
 
+    std::array<int, kColumns> ownWidth_{};  // each column's width before the room is shared out
     bool userWidth_[kColumns] = {};
     bool settingWidth_ = false;
     QTableWidgetItem* itemAt(int row, int column) const;

@@ -1,12 +1,14 @@
-// The reformatter grid's columns: the user may widen each one by its heading, never below its
-// specified width, and a width the user set stays when a source is opened; the pick lists are
-// as wide as their longest item.
+// The reformatter grid's columns: filling the grid starts each one at what its content needs
+// (within a cap), a wider window widens them; the user may widen each one by its heading, never
+// below its specified width, and a width the user set stays; the pick lists are as wide as their
+// longest item.
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "reformat/SpecGridWidget.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;
@@ -47,6 +49,58 @@ class AsciiformGridWidthTest : public QObject {
         QCOMPARE(f().dataRows(), 139);
         QCOMPARE(grid->columnWidth(3), ui::twips(1320) + 90);
         QCOMPARE(grid->columnWidth(1), ui::twips(1200));
+    }
+
+    void theColumnsFitTheirContentAndShareAWiderWindow() {
+        f().open();
+        auto* grid = qobject_cast<reformat::SpecGridWidget*>(f().grid());
+        const QFontMetrics metrics = grid->fontMetrics();
+        const auto shownWhole = [&](int row, int column) {
+            return metrics.horizontalAdvance(f().cell(row, column)) <=
+                   grid->columnWidth(column) - 6;
+        };
+        const int specified[] = {300, 1200, 1880, 1320, 1440};
+        const auto columnsFit = [&] {
+            int sum = 0;
+            for (int c = 0; c < 5; ++c) sum += grid->columnWidth(c);
+            return sum == grid->width() - 2 * grid->frameWidth() -
+                              grid->verticalScrollBar()->sizeHint().width();
+        };
+
+        // Opening a source: each column as wide as its content needs, never below its specified
+        // width nor above the cap.
+        f().openSource(f().dir.write("in.csv", "a,somewhat longer than the column\r\n"));
+        QVERIFY(grid->columnWidth(1) > ui::twips(1200) && shownWhole(2, 1));
+        QVERIFY(grid->columnWidth(2) > ui::twips(1880) && shownWhole(2, 2));
+        QCOMPARE(grid->columnWidth(3), ui::twips(1320));  // empty: the specified width
+        QCOMPARE(grid->columnWidth(4), ui::twips(1440));
+        // Opening a layout fits again, but a width the user set stays.
+        grid->horizontalHeader()->resizeSection(4, ui::twips(1440) + 30);
+        f().openLayout(f().dir.write(
+            "long.asc", "1  a\ta fixed text wider than its column\tMASK=[1] and a lot more\r\n"));
+        QVERIFY(grid->columnWidth(3) > ui::twips(1320) && shownWhole(1, 3));
+        QCOMPARE(grid->columnWidth(4), ui::twips(1440) + 30);
+        int own[5];
+        for (int c = 0; c < 5; ++c) {
+            own[c] = grid->columnWidth(c);
+            QVERIFY(own[c] >= ui::twips(specified[c]));
+            QVERIFY(c == 4 || own[c] <= std::max(ui::twips(specified[c]), grid->widthCap()));
+        }
+        QVERIFY(columnsFit());
+
+        // A wider window: the grid and the lists widen, and the columns the user did not size
+        // share the room; narrower again, they are back at their own widths.
+        QWidget* lists = f().widget("Listplace");
+        const int listsBefore = lists->width();
+        f().w()->resize(1800, 700);
+        QTRY_VERIFY(grid->width() > grid->minimumWidth() && lists->width() > listsBefore);
+        QVERIFY(columnsFit());
+        for (int c = 1; c < 4; ++c) QVERIFY(grid->columnWidth(c) > own[c]);
+        QCOMPARE(grid->columnWidth(0), own[0]);
+        QCOMPARE(grid->columnWidth(4), own[4]);
+        f().w()->resize(f().w()->minimumSizeHint());
+        QTRY_COMPARE(grid->width(), grid->minimumWidth());
+        for (int c = 0; c < 5; ++c) QCOMPARE(grid->columnWidth(c), own[c]);
     }
 
     // Inside the main window too, a widened column widens the window rather than hide the last.

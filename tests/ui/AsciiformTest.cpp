@@ -6,13 +6,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "reformat/SpecGridWidget.h"
 #include "reformat/ToolbarWidget.h"
 #include "ui/FrameParts.h"
 
@@ -245,23 +245,26 @@ class AsciiformTest : public QObject {
     }
 
     // At least the specified width, and as wide as the numbers need; a cell cut off at its
-    // column's edge shows its whole text as its tooltip.
+    // column's edge (a value longer than a column widens for) shows its whole text as its tooltip.
     void everyFieldNumberShowsWholeAndCutCellsHaveTooltips() {
         f().open();
+        auto* grid = qobject_cast<reformat::SpecGridWidget*>(f().grid());
         QStringList fields;
         for (int k = 1; k <= 25; ++k) fields << QString("v%1").arg(k);
-        fields[2] = "a value far too long for its column";
+        fields[2] = QString("a value far too long for its column ").repeated(4).trimmed();
+        const QFontMetrics metrics = grid->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(fields[2]) > grid->widthCap());
         f().openSource(f().dir.write("wide.csv", fields.join(',').toStdString() + "\r\n"));
         QCOMPARE(f().dataRows(), 44);
-        QTableWidget* grid = f().grid();
         QVERIFY(grid->columnWidth(0) >= ui::twips(300));
-        const QFontMetrics metrics = grid->fontMetrics();
         for (int r = 1; r <= f().dataRows(); ++r)
             QVERIFY2(metrics.horizontalAdvance(f().cell(r, 0)) <= grid->columnWidth(0) - 6,
                      qPrintable(f().cell(r, 0)));
-        QCOMPARE(grid->width(), grid->columnWidth(0) + ui::twips(1200 + 1880 + 1320 + 1440) +
-                                    2 * grid->frameWidth() +
-                                    grid->verticalScrollBar()->sizeHint().width());
+        const int widths[] = {300, 1200, 1880, 1320, 1440};
+        for (int c = 1; c < 5; ++c) {
+            QVERIFY(grid->columnWidth(c) >= ui::twips(widths[c]));
+            QVERIFY(grid->columnWidth(c) <= std::max(ui::twips(widths[c]), grid->widthCap()));
+        }
 
         const auto tooltipOf = [grid](int row, int column) {
             QToolTip::hideText();
