@@ -106,7 +106,8 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
     // keeps the summary when the window closes itself after the run.
     void verticalformIsCoveredToo() {
         std::string lines;
-        for (int i = 0; i < 200000; ++i) lines += "alpha,beta,gamma,delta\r\n";
+        // Long enough to span several slices however fast the machine is.
+        for (int i = 0; i < 1000000; ++i) lines += "alpha,beta,gamma,delta\r\n";
         ui::ConverterWindow* vertical =
             open("Verticalform", home_->write("in.txt", lines), home_->file("out.txt"));
         const QPointer<QWidget> window = vertical;
@@ -114,8 +115,9 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
         QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
                  qPrintable(during));
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
-        QVERIFY2(QRegularExpression(R"(^800,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
-                 qPrintable(figures()));
+        QVERIFY2(
+            QRegularExpression(R"(^4,000,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
+            qPrintable(figures()));
     }
 
     void theReformatterIsCoveredToo() {
