@@ -166,20 +166,11 @@ class CommaSplitter {
     }
     template <CommaDialect D, class Source, class OnField>
     Result forEachIn(Source& source, OnField& onField) {
-        Cursor at = cursor_;
-        CommaField field;
-        for (;;) {
-            const Result result = take<D>(at, field, source);
-            if (result == Result::EndOfRecord) {
-                cursor_ = at;
-                return result;
-            }
-            onField(static_cast<const CommaField&>(field));
-            if (result == Result::UnclosedAtEnd) {
-                cursor_ = at;
-                return result;
-            }
-        }
+        auto always = [&onField](const CommaField& field) {
+            onField(field);
+            return true;
+        };
+        return forEachWhileIn<D>(source, always);
     }
     template <CommaDialect D, class Source, class OnField>
     Result forEachWhileIn(Source& source, OnField& onField) {
