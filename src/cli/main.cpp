@@ -17,10 +17,8 @@ constexpr char kToolUsage[] = "Usage: quillex-cli METHOD [OPTIONS] SOURCE DEST\n
 
 const std::vector<Option>& toolOptions() {
     static const std::vector<Option> options{
-        {.name = "help", .shortName = 'h', .help = "show this help and exit"},
-        {.name = "version",
-         .shortName = 'V',
-         .help = "show the version and the folders in use, and exit"},
+        kHelpOption,
+        kVersionOption,
         {.name = "completion",
          .valueName = "SHELL",
          .help = "print the completion script for SHELL (bash or zsh)"},
