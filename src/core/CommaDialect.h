@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/OutBuffer.h"
+
 namespace quillex::core {
 
 enum class CommaDialect : std::uint8_t { Classic, Standard };
@@ -70,6 +72,23 @@ inline char* doubleQuotesInPlace(char* begin, char* end) {
         }
     }
     return newEnd;
+}
+
+// Appends the fields of line between the occurrences of delimiter (found left to right, never
+// overlapping; an empty delimiter makes the line one field), each quoted by the standard rule,
+// joined by commas.
+inline void writeStandardFields(std::string_view line, std::string_view delimiter, OutBuffer& out) {
+    // Worst case: every byte a delimiter or a doubled quote.
+    char* d = out.claim(3 * line.size() + 2);
+    for (std::size_t from = 0;;) {
+        const std::size_t at = delimiter.empty() ? line.npos : line.find(delimiter, from);
+        const std::size_t end = at == line.npos ? line.size() : at;
+        d = writeQuotedValue(d, line.substr(from, end - from), CommaDialect::Standard);
+        if (at == line.npos) break;
+        *d++ = ',';
+        from = at + delimiter.size();
+    }
+    out.commit(d);
 }
 
 }  // namespace quillex::core

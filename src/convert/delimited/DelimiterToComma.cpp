@@ -194,19 +194,7 @@ std::string delimiterFromText(std::string_view text) {
 }
 
 void DelimiterToComma::standardRecord(std::string_view line, core::OutBuffer& out) const {
-    // Each field between the occurrences (found left to right, never overlapping, as below)
-    // quoted by the standard rule. Worst case: every byte a delimiter or a doubled quote.
-    char* d = out.claim(3 * line.size() + 2);
-    const std::size_t m = delimiter_.size();
-    for (std::size_t from = 0;;) {
-        const std::size_t at = m == 0 ? line.npos : line.find(delimiter_, from);
-        const std::size_t end = at == line.npos ? line.size() : at;
-        d = core::writeQuotedValue(d, line.substr(from, end - from), core::CommaDialect::Standard);
-        if (at == line.npos) break;
-        *d++ = ',';
-        from = at + m;
-    }
-    out.commit(d);
+    core::writeStandardFields(line, delimiter_, out);
 }
 
 void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) const {

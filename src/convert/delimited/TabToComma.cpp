@@ -93,17 +93,7 @@ void tabLineToStandardComma(std::string_view line, core::OutBuffer& out) {
     if (line.empty() || !std::memchr(line.data(), '"', line.size()))
         return tabLineToComma(line, out);
     if (line.back() == '\t') line.remove_suffix(1);
-    // Worst case: every byte a tab or a doubled quote.
-    char* const start = out.claim(3 * line.size() + 2);
-    char* d = start;
-    for (std::size_t from = 0;;) {
-        const std::size_t tab = std::min(line.find('\t', from), line.size());
-        d = core::writeQuotedValue(d, line.substr(from, tab - from), core::CommaDialect::Standard);
-        if (tab == line.size()) break;
-        *d++ = ',';
-        from = tab + 1;
-    }
-    out.commit(d);
+    core::writeStandardFields(line, "\t", out);
 }
 
 std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
