@@ -38,20 +38,31 @@ constexpr std::size_t quotedRoom(std::size_t n) {
     return 2 * n + 2;
 }
 
-// Writes value between double quotes at d (room: quotedRoom(value.size())) and returns the end:
-// classic copies the value as it is, standard doubles each quote inside it.
-inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dialect) {
-    *d++ = '"';
-    // Standard: the bytes before the first quote go in one copy, like the classic value.
-    const char* quote = dialect == CommaDialect::Standard && !value.empty()
-                            ? static_cast<const char*>(std::memchr(value.data(), '"', value.size()))
-                            : nullptr;
+// Writes value at d with each quote doubled and returns the end (room: 2 bytes per byte).
+inline char* writeQuotesDoubled(char* d, std::string_view value) {
+    // The bytes before the first quote go in one copy, like a classic value.
+    const char* quote =
+        value.empty() ? nullptr
+                      : static_cast<const char*>(std::memchr(value.data(), '"', value.size()));
     const std::size_t plain = quote ? std::size_t(quote - value.data()) : value.size();
     if (plain) std::memcpy(d, value.data(), plain);
     d += plain;
     for (const char c : value.substr(plain)) {
         *d++ = c;
         if (c == '"') *d++ = '"';
+    }
+    return d;
+}
+
+// Writes value between double quotes at d (room: quotedRoom(value.size())) and returns the end:
+// classic copies the value as it is, standard doubles each quote inside it.
+inline char* writeQuotedValue(char* d, std::string_view value, CommaDialect dialect) {
+    *d++ = '"';
+    if (dialect == CommaDialect::Standard) {
+        d = writeQuotesDoubled(d, value);
+    } else {
+        if (!value.empty()) std::memcpy(d, value.data(), value.size());
+        d += value.size();
     }
     *d++ = '"';
     return d;
@@ -74,20 +85,30 @@ inline char* doubleQuotesInPlace(char* begin, char* end) {
     return newEnd;
 }
 
-// Appends the fields of line between the occurrences of delimiter (found left to right, never
-// overlapping; an empty delimiter makes the line one field), each quoted by the standard rule,
-// joined by commas.
+// Writes the fields of text between the occurrences of delimiter (found left to right, never
+// overlapping; an empty delimiter makes the text one field) at d, each quote doubled, joined by
+// "," and without the outer quotes, so that the text may be a piece of a longer line (cut where
+// no delimiter straddles). Room: 3 bytes per byte of text. Returns the new end.
+inline char* writeStandardFieldsInner(char* d, std::string_view text, std::string_view delimiter) {
+    for (std::size_t from = 0;;) {
+        const std::size_t at = delimiter.empty() ? text.npos : text.find(delimiter, from);
+        const std::size_t end = at == text.npos ? text.size() : at;
+        d = writeQuotesDoubled(d, text.substr(from, end - from));
+        if (at == text.npos) return d;
+        std::memcpy(d, "\",\"", 3);
+        d += 3;
+        from = at + delimiter.size();
+    }
+}
+
+// Appends the fields of line between the occurrences of delimiter, each quoted by the standard
+// rule, joined by commas.
 inline void writeStandardFields(std::string_view line, std::string_view delimiter, OutBuffer& out) {
     // Worst case: every byte a delimiter or a doubled quote.
     char* d = out.claim(3 * line.size() + 2);
-    for (std::size_t from = 0;;) {
-        const std::size_t at = delimiter.empty() ? line.npos : line.find(delimiter, from);
-        const std::size_t end = at == line.npos ? line.size() : at;
-        d = writeQuotedValue(d, line.substr(from, end - from), CommaDialect::Standard);
-        if (at == line.npos) break;
-        *d++ = ',';
-        from = at + delimiter.size();
-    }
+    *d++ = '"';
+    d = writeStandardFieldsInner(d, line, delimiter);
+    *d++ = '"';
     out.commit(d);
 }
 

@@ -58,7 +58,8 @@ class InlineStepRun : public RecordRun {
 // void(std::string_view line, OutBuffer& out), appending the record's text without its end;
 // pass a lambda rather than a function pointer so that it is inlined. A Convert with a member
 // padded(line, out) is given the lines through it: they are followed by LineReader::kPadding
-// readable bytes.
+// readable bytes. A Convert taking (line, AppendWriter&) is given the destination, to write a
+// long record out in pieces.
 template <class Convert>
 class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
   public:
@@ -72,6 +73,8 @@ class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
         if (!source_.next(line)) return false;
         if constexpr (requires { convert_.padded(line, destination_.buffer()); })
             convert_.padded(line, destination_.buffer());
+        else if constexpr (requires { convert_(line, destination_); })
+            convert_(line, destination_);  // writes a long record out in pieces itself
         else
             convert_(line, destination_.buffer());
         destination_.endRecord();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/delimited/DelimiterToComma.h"
+#include "core/AppendWriter.h"
+#include "support/TempDir.h"
 
 namespace quillex::convert {
 namespace {
@@ -86,6 +88,32 @@ TEST(DelimiterToComma, AgreesWithThePlainRuleAtEveryLength) {
                 convert(line, out);
                 ASSERT_EQ(out.view(), expected) << delimiter << " / " << line;
             }
+        }
+    }
+}
+
+// A line whose record outgrows the writer's buffer goes out in pieces, cut where no delimiter
+// can straddle: the bytes are those of the record built whole, overlapping candidates and
+// standard quoting included.
+TEST(DelimiterToComma, ALongLineGoesOutInPiecesWithTheSameBytes) {
+    std::uint32_t state = 11;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
+    std::string line;
+    while (line.size() < 300000) line += "ab;\""[next() % 4];
+    testing::TempDir dir;
+    for (const std::string delimiter : {";", ";;", "a;", ";a;"}) {
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            const DelimiterToComma convert(delimiter, dialect);
+            core::AppendWriter destination;
+            ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+            convert(line, destination);
+            destination.endRecord();
+            destination.close();
+            core::OutBuffer whole;
+            convert(line, whole);
+            EXPECT_EQ(testing::readFile(dir.file("out.txt")), std::string(whole.view()) + "\r\n")
+                << delimiter;
+            std::filesystem::remove(dir.file("out.txt"));
         }
     }
 }

@@ -43,30 +43,37 @@ TEST(TabToComma, QuotesEveryFieldAndDropsTheFieldAfterATrailingTab) {
 }
 
 // A line whose record outgrows the writer's buffer goes out in pieces: the bytes are those of
-// the record built whole, pieces cut anywhere (inside a field, on a tab).
+// the record built whole, pieces cut anywhere (inside a field, on a tab), in either dialect (the
+// standard one doubling the quotes of a line that holds one).
 TEST(TabToComma, ARunWritesALongRecordInPiecesWithTheSameBytes) {
     std::string line;
     for (int i = 0; line.size() < 700000; ++i)
-        line += i % 3 ? std::string(i % 17, 'x') + "\t" : "\t";
+        line += i % 3 ? std::string(i % 17, i % 5 ? 'x' : '"') + "\t" : "\t";
     const std::string input = "a\tb\r\n" + line + "\r\n" + std::string(300000, '\t') + "\r\nz";
-    testing::TempDir dir;
-    core::LineReader source;
-    core::AppendWriter destination;
-    ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
-    ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
-    const auto run = makeTabToCommaRun(source, destination);
-    while (run->step()) {
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        testing::TempDir dir;
+        core::LineReader source;
+        core::AppendWriter destination;
+        ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+        ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+        const auto run = makeTabToCommaRun(source, destination, dialect);
+        while (run->step()) {
+        }
+        destination.close();
+        std::string expected;
+        for (const std::string& each :
+             {std::string("a\tb"), line, std::string(300000, '\t'), std::string("z")}) {
+            core::OutBuffer out;
+            const std::string padded = each + std::string(16, '\0');
+            const std::string_view view = std::string_view(padded).substr(0, each.size());
+            if (dialect == core::CommaDialect::Standard)
+                tabLineToStandardComma(view, out);
+            else
+                tabLineToComma(view, out);
+            expected.append(out.view()).append("\r\n");
+        }
+        EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected);
     }
-    destination.close();
-    std::string expected;
-    for (const std::string& each :
-         {std::string("a\tb"), line, std::string(300000, '\t'), std::string("z")}) {
-        core::OutBuffer out;
-        const std::string padded = each + std::string(16, '\0');
-        tabLineToComma(std::string_view(padded).substr(0, each.size()), out);
-        expected.append(out.view()).append("\r\n");
-    }
-    EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected);
 }
 
 }  // namespace

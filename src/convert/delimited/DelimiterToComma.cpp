@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/LinePieces.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -193,33 +195,56 @@ std::string delimiterFromText(std::string_view text) {
     return std::string(text);
 }
 
-void DelimiterToComma::standardRecord(std::string_view line, core::OutBuffer& out) const {
-    core::writeStandardFields(line, delimiter_, out);
+[[gnu::always_inline]] inline char* DelimiterToComma::writeFields(std::string_view text,
+                                                                  char* d) const {
+    // Without a quote both dialects write the same bytes.
+    if (dialect_ == core::CommaDialect::Standard && !text.empty() &&
+        std::memchr(text.data(), '"', text.size()))
+        return core::writeStandardFieldsInner(d, text, delimiter_);
+    if (delimiter_.size() == 1) {
+#if QUILLEX_HAVE_SHUFFLE
+        return kCanShuffle ? replaceByteShuffled(text, delimiter_[0], d)
+                           : replaceByte(text, delimiter_[0], d);
+#else
+        return replaceByte(text, delimiter_[0], d);
+#endif
+    }
+    if (delimiter_.empty() || delimiter_.size() > text.size()) {
+        if (!text.empty()) std::memcpy(d, text.data(), text.size());
+        return d + text.size();
+    }
+    return replaceText(text, delimiter_, d);
 }
 
 void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) const {
-    // Without a quote in the line both dialects write the same bytes.
-    if (dialect_ == core::CommaDialect::Standard && !line.empty() &&
-        std::memchr(line.data(), '"', line.size()))
-        return standardRecord(line, out);
     // Worst case: every byte a one-byte delimiter; plus the quotes and room for block stores.
-    char* d = out.claim(3 * line.size() + 2 + 48);
+    char* d = out.claim(3 * line.size() + 2 + kBlockRoom);
     *d++ = '"';
-    if (delimiter_.size() == 1) {
-#if QUILLEX_HAVE_SHUFFLE
-        d = kCanShuffle ? replaceByteShuffled(line, delimiter_[0], d)
-                        : replaceByte(line, delimiter_[0], d);
-#else
-        d = replaceByte(line, delimiter_[0], d);
-#endif
-    } else if (delimiter_.empty() || delimiter_.size() > line.size()) {
-        if (!line.empty()) std::memcpy(d, line.data(), line.size());
-        d += line.size();
-    } else {
-        d = replaceText(line, delimiter_, d);
-    }
+    d = writeFields(line, d);
     *d++ = '"';
     out.commit(d);
+}
+
+void DelimiterToComma::operator()(std::string_view line, core::AppendWriter& destination) const {
+    if (line.size() > core::kLinePiece) [[unlikely]]
+        return writeInPieces(line, destination);
+    core::OutBuffer& out = destination.buffer();
+    char* d = out.claim(3 * line.size() + 2 + kBlockRoom);
+    *d++ = '"';
+    d = writeFields(line, d);
+    *d++ = '"';
+    out.commit(d);
+}
+
+void DelimiterToComma::writeInPieces(std::string_view line, core::AppendWriter& destination) const {
+    // A long line's record goes out in pieces: memory is bounded by the line, not its record.
+    core::OutBuffer& out = destination.buffer();
+    out.push_back('"');
+    core::forEachLinePiece(line, delimiter_, [&](std::string_view piece) {
+        out.commit(writeFields(piece, out.claim(3 * piece.size() + kBlockRoom)));
+        destination.writeLongRecordPart();
+    });
+    out.push_back('"');
 }
 
 }  // namespace quillex::convert

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
 
@@ -25,9 +26,15 @@ class DelimiterToComma {
     // left to right in the line itself, never overlapping, so text inserted for one occurrence
     // never forms another; an empty delimiter matches nothing.
     void operator()(std::string_view line, core::OutBuffer& out) const;
+    // The same for the record the destination builds: a long one goes out in pieces.
+    void operator()(std::string_view line, core::AppendWriter& destination) const;
 
   private:
-    void standardRecord(std::string_view line, core::OutBuffer& out) const;
+    // The fields of text (a line, or a piece of one no delimiter straddles) at d, joined by
+    // "," without the outer quotes; room: 3 bytes per byte of text, and kBlockRoom.
+    char* writeFields(std::string_view text, char* d) const;
+    void writeInPieces(std::string_view line, core::AppendWriter& destination) const;
+    static constexpr std::size_t kBlockRoom = 48;  // whole-block stores past the end
 
     std::string delimiter_;
     core::CommaDialect dialect_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "core/LinePieces.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,9 +57,7 @@ char* convertSpan(const char* p, const char* const end, char* d) {
     return d;
 }
 
-// Input bytes converted per piece of a long line: a multiple of 16, so only the last piece ends
-// inside a block.
-constexpr std::size_t kPiece = 64 * 1024;
+constexpr std::size_t kPiece = core::kLinePiece;
 
 // Equivalent to taking fields off the front until nothing is left: a trailing tab adds no
 // field, so drop one and quote the rest with every tab turned into "," (a lone tab is one
@@ -82,6 +83,14 @@ void convertLine(std::string_view line, core::OutBuffer& out, AfterPiece afterPi
     out.commit(d);
 }
 
+// The fields the standard dialect quotes its own way, for a line that holds a quote (without
+// the tab that ends it); nothing when both dialects write the same bytes.
+std::optional<std::string_view> standardFields(std::string_view line) {
+    if (line.empty() || !std::memchr(line.data(), '"', line.size())) return std::nullopt;
+    if (line.back() == '\t') line.remove_suffix(1);
+    return line;
+}
+
 }  // namespace
 
 void tabLineToComma(std::string_view line, core::OutBuffer& out) {
@@ -89,28 +98,30 @@ void tabLineToComma(std::string_view line, core::OutBuffer& out) {
 }
 
 void tabLineToStandardComma(std::string_view line, core::OutBuffer& out) {
-    // Without a quote in the line both dialects write the same bytes.
-    if (line.empty() || !std::memchr(line.data(), '"', line.size()))
-        return tabLineToComma(line, out);
-    if (line.back() == '\t') line.remove_suffix(1);
-    core::writeStandardFields(line, "\t", out);
+    if (const auto fields = standardFields(line))
+        return core::writeStandardFields(*fields, "\t", out);
+    tabLineToComma(line, out);
 }
 
 std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
                                                    core::AppendWriter& destination,
                                                    core::CommaDialect dialect) {
+    // A long line's record goes out in pieces: memory is bounded by the line, not by its
+    // record, up to three times as long.
+    const auto classic = [](std::string_view line, core::AppendWriter& destination) {
+        convertLine(line, destination.buffer(),
+                    [&destination] { destination.writeLongRecordPart(); });
+    };
     if (dialect == core::CommaDialect::Standard) {
-        auto convert = [](std::string_view line, core::OutBuffer& out) {
-            tabLineToStandardComma(line, out);
+        auto convert = [classic](std::string_view line, core::AppendWriter& destination) {
+            if (const auto fields = standardFields(line))
+                return core::writeStandardFields(*fields, "\t", destination);
+            classic(line, destination);
         };
         return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination,
                                                                         convert);
     }
-    // A long line's record goes out in pieces: memory is bounded by the line, not by its
-    // record, up to three times as long.
-    auto convert = [&destination](std::string_view line, core::OutBuffer& out) {
-        convertLine(line, out, [&destination] { destination.writeLongRecordPart(); });
-    };
+    auto convert = classic;
     return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination, convert);
 }
 
