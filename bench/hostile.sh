@@ -8,6 +8,7 @@
 #   fields   one line of 64 MiB of short comma fields ("abcd,", about 13 million fields)
 #   commas   one line of 256 MiB of commas only (an empty field per byte)
 #   tabs     one line of 256 MiB of tabs only
+#   qtabs    the same after a double quote (tab2csv and misc2csv in the standard dialect only)
 # and runs each subcommand that applies over each, under /usr/bin/time and a timeout (the
 # outputs of fields, commas and tabs, several GB for some methods, go to /dev/null). Prints
 # method, input, seconds, peak MiB, exit status, the memory bound and a verdict. A run is
@@ -50,6 +51,7 @@ wide_bytes=$((256 * mib))
 { yes 'abcd' | tr '\n' ',' | head -c $fields_bytes; printf '\r\n'; } > "$tmp/fields"
 { head -c $wide_bytes /dev/zero | tr '\0' ','; printf '\r\n'; } > "$tmp/commas"
 { head -c $wide_bytes /dev/zero | tr '\0' '\t'; printf '\r\n'; } > "$tmp/tabs"
+{ printf '"'; head -c $wide_bytes /dev/zero | tr '\0' '\t'; printf '\r\n'; } > "$tmp/qtabs"
 
 L=$root/bench/layouts
 # name|arguments before SOURCE DEST (combine-files: its own shape)
@@ -84,10 +86,46 @@ longest() {
     case $input in
         long) echo $long_bytes ;;
         fields) echo $fields_bytes ;;
-        commas | tabs) echo $wide_bytes ;;
+        commas | tabs | qtabs) echo $wide_bytes ;;
         empty) echo 0 ;;
         unclosed) if joins_lines "$method"; then echo $unclosed_bytes; else echo 16; fi ;;
     esac
+}
+
+# One case: method name, input name, then the method's arguments before SOURCE DEST.
+run_case() {
+    local name=$1 input=$2
+    shift 2
+    local args=("$@")
+    src=$tmp/$input dst=$tmp/dst
+    case $input in fields | commas | tabs | qtabs) dst=/dev/null ;; esac
+    [ "$dst" = /dev/null ] || rm -f "$dst"
+    if [ "$name" = combine-files ]; then
+        cmd=("$CLI" combine-files --workfile "$dst" "$src")
+    else
+        cmd=("$CLI" "${args[@]}" "$src" "$dst")
+    fi
+    /usr/bin/time -f '%e %M' -o "$tmp/time" timeout --kill-after=5 "$limit" "${cmd[@]}" \
+        > /dev/null 2> "$tmp/err"
+    status=$?
+    read -r seconds kib < <(tail -n 1 "$tmp/time")
+    peak=$(awk -v k="$kib" 'BEGIN{printf "%.1f", k/1024}')
+    bound=$(($(longest "$name" "$input") * 4 / mib + 64))
+    verdict=ok
+    want=$(expected_status "$name" "$input")
+    if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+        verdict="TIMED OUT after ${limit} s"
+    elif [ $status -ge 128 ]; then
+        verdict="CRASHED (signal $((status - 128)))"
+    elif [ "$status" != "$want" ]; then
+        verdict="STATUS (expected $want): $(head -c 120 "$tmp/err" | tr '\n' ' ')"
+    fi
+    if awk -v p="$peak" -v b="$bound" 'BEGIN{exit !(p > b)}'; then
+        if [ "$verdict" = ok ]; then verdict="MEMORY above bound"; else verdict+="; MEMORY above bound"; fi
+    fi
+    [ "$verdict" = ok ] || flagged=$((flagged + 1))
+    printf '%-16s %-9s %8s %9s %6s %9s  %s\n' "$name" "$input" "$seconds" "$peak" "$status" \
+        "$bound" "$verdict"
 }
 
 printf '%-16s %-9s %8s %9s %6s %9s  %s\n' method input seconds peak_MiB status bound_MiB verdict
@@ -96,37 +134,12 @@ for entry in "${methods[@]}"; do
     name=${entry%%|*}
     read -r -a args <<< "${entry#*|}"
     for input in long empty unclosed fields commas tabs; do
-        src=$tmp/$input dst=$tmp/dst
-        case $input in fields | commas | tabs) dst=/dev/null ;; esac
-        [ "$dst" = /dev/null ] || rm -f "$dst"
-        if [ "$name" = combine-files ]; then
-            cmd=("$CLI" combine-files --workfile "$dst" "$src")
-        else
-            cmd=("$CLI" "${args[@]}" "$src" "$dst")
-        fi
-        /usr/bin/time -f '%e %M' -o "$tmp/time" timeout --kill-after=5 "$limit" "${cmd[@]}" \
-            > /dev/null 2> "$tmp/err"
-        status=$?
-        read -r seconds kib < <(tail -n 1 "$tmp/time")
-        peak=$(awk -v k="$kib" 'BEGIN{printf "%.1f", k/1024}')
-        bound=$(($(longest "$name" "$input") * 4 / mib + 64))
-        verdict=ok
-        want=$(expected_status "$name" "$input")
-        if [ $status -eq 124 ] || [ $status -eq 137 ]; then
-            verdict="TIMED OUT after ${limit} s"
-        elif [ $status -ge 128 ]; then
-            verdict="CRASHED (signal $((status - 128)))"
-        elif [ "$status" != "$want" ]; then
-            verdict="STATUS (expected $want): $(head -c 120 "$tmp/err" | tr '\n' ' ')"
-        fi
-        if awk -v p="$peak" -v b="$bound" 'BEGIN{exit !(p > b)}'; then
-            if [ "$verdict" = ok ]; then verdict="MEMORY above bound"; else verdict+="; MEMORY above bound"; fi
-        fi
-        [ "$verdict" = ok ] || flagged=$((flagged + 1))
-        printf '%-16s %-9s %8s %9s %6s %9s  %s\n' "$name" "$input" "$seconds" "$peak" "$status" \
-            "$bound" "$verdict"
+        run_case "$name" "$input" "${args[@]}"
     done
 done
+# The standard dialect doubles quotes: a line of tabs that holds one takes its own writer.
+run_case tab2csv qtabs tab2csv --quoting standard
+run_case misc2csv qtabs misc2csv --delimiter Tab --quoting standard
 rm -f "$tmp/dst"
 
 # /dev/zero under a memory limit: "Out of memory" and exit 1 or 2, never a signal.
