@@ -49,7 +49,10 @@ int checkSourceAndDestination(const std::string& source, const std::string& dest
 }
 
 int checkAppend(const std::string& destination, bool append) {
-    if (append || destination == "-" || core::fileSize(destination) <= 0) return kSuccess;
+    // A folder is no file to append to: opening it gives the system's text.
+    if (append || destination == "-" || core::isFolder(destination) ||
+        core::fileSize(destination) <= 0)
+        return kSuccess;
     message(destination + ": Destination file is not empty; give --append (-a) to append to it.");
     return kUsage;
 }

@@ -29,7 +29,13 @@ TEST(Tab2CsvCli, StandardStreamsAndFailures) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("Invalid Source File."), std::string::npos);
 
-    const CliResult full = runCli({"tab2csv", "--append", dir.write("in.txt", "a\n"), "/dev/full"});
+    // A folder is not a destination to append to: the system's text, not a question of --append.
+    const CliResult folder = runCli({"tab2csv", dir.write("in.txt", "a\n"), dir.folder("out")});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("Invalid Destination File. (Is a directory)"), std::string::npos)
+        << folder.err;
+
+    const CliResult full = runCli({"tab2csv", "--append", dir.file("in.txt"), "/dev/full"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
 
