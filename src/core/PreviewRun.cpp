@@ -5,26 +5,18 @@
 
 #include <cerrno>
 
+#include "core/FileDescriptor.h"
+
 namespace quillex::core {
 namespace {
 
-struct MemoryFile {
-    int fd = ::memfd_create("quillex-preview-output", MFD_CLOEXEC);
-    ~MemoryFile() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
+// The output kept so far, read back from the memory file it was written to.
 Error readBack(int fd, std::uint64_t size, std::string& out) {
     out.resize(std::size_t(size));
     std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Error::fromErrno(n < 0 ? errno : EIO);
-        got += std::size_t(n);
-    }
-    return Error::none();
+    if (const Error error = readAllAt(fd, out.data(), out.size(), 0, got); error.failed())
+        return error;
+    return got == out.size() ? Error::none() : Error::fromErrno(EIO);
 }
 
 }  // namespace
@@ -38,14 +30,14 @@ PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
         result.output.clear();
         return result;
     };
-    MemoryFile memory;
-    if (memory.fd < 0) return failed(Error::fromErrno(errno));
+    const UniqueFd memory(::memfd_create("quillex-preview-output", MFD_CLOEXEC));
+    if (memory.get() < 0) return failed(Error::fromErrno(errno));
     if (::lseek(sample.fd(), 0, SEEK_SET) != 0) return failed(Error::fromErrno(errno));
 
     LineReader source;
     AppendWriter destination;
     source.attach(sample.fd());
-    destination.attach(memory.fd);
+    destination.attach(memory.get());
     std::unique_ptr<RecordRun> run = makeRun(source, destination);
 
     const std::uint64_t sampleSize = sample.bytes().size();
@@ -79,7 +71,7 @@ PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
     run.reset();
     destination.flush();
     if (destination.error().failed()) return failed(destination.error());
-    if (const Error error = readBack(memory.fd, kept, result.output); error.failed())
+    if (const Error error = readBack(memory.get(), kept, result.output); error.failed())
         return failed(error);
     if (result.end == PreviewResult::End::Stopped) result.consumed = source.position();
     return result;

@@ -8,20 +8,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/FileDescriptor.h"
+
 namespace quillex::core {
 namespace {
-
-Error writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Error::fromErrno(errno);
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return Error::none();
-}
 
 // The file a symbolic link finally leads to; the path itself when it is none (or dangles).
 std::string resolveLinks(const std::string& path) {

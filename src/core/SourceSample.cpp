@@ -7,29 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+
+#include "core/FileDescriptor.h"
 
 namespace quillex::core {
-namespace {
-
-// Closes the descriptor when the scope ends.
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(std::size_t(put));
-    }
-    return true;
-}
-
-}  // namespace
 
 FileKind fileKind(const std::string& path) {
     struct stat info {};
@@ -51,9 +33,13 @@ void SourceSample::clear() {
 }
 
 SourceSample::Status SourceSample::fail(int errnum) {
+    return fail(Error::fromErrno(errnum != 0 ? errnum : EIO));
+}
+
+SourceSample::Status SourceSample::fail(Error error) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    error_ = Error::fromErrno(errnum != 0 ? errnum : EIO);
+    error_ = std::move(error);
     return status_ = Status::Failed;
 }
 
@@ -64,30 +50,26 @@ SourceSample::Status SourceSample::take(const std::string& path, std::size_t lim
     if (!S_ISREG(before.st_mode)) return status_ = Status::NotRegular;
     // Without blocking: should the name be swapped for a FIFO after the check, the open does not
     // wait for a writer, and the check below refuses it before any read.
-    FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) return fail(errno);
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) return fail(errno);
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return fail(errno);
+    if (::fstat(file.get(), &info) != 0) return fail(errno);
     if (!S_ISREG(info.st_mode)) return status_ = Status::NotRegular;
 
     const std::uint64_t size = std::uint64_t(info.st_size);
     const std::uint64_t from = end == End::Tail && size > limit ? size - limit : 0;
     bytes_.resize(std::size_t(std::min<std::uint64_t>(size, limit)));
-    std::size_t got = 0;
-    while (got < bytes_.size()) {
-        const ssize_t n =
-            ::pread(file.fd, bytes_.data() + got, bytes_.size() - got, off_t(from + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
-        if (n == 0) break;  // the file shrank since fstat
-        got += std::size_t(n);
-    }
+    std::size_t got = 0;  // fewer when the file shrank since fstat
+    if (const Error error = readAllAt(file.get(), bytes_.data(), bytes_.size(), from, got);
+        error.failed())
+        return fail(error);
     bytes_.resize(got);
     cut_ = size > got;
 
     fd_ = ::memfd_create("quillex-preview", MFD_CLOEXEC);
     if (fd_ < 0) return fail(errno);
-    if (!writeAll(fd_, bytes_) || ::lseek(fd_, 0, SEEK_SET) != 0) return fail(errno);
+    if (const Error error = writeAll(fd_, bytes_); error.failed()) return fail(error);
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return fail(errno);
     return status_ = Status::Copied;
 }
 

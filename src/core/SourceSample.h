@@ -39,6 +39,7 @@ class SourceSample {
   private:
     void clear();
     Status fail(int errnum);
+    Status fail(Error error);
 
     Status status_ = Status::Empty;
     Error error_;

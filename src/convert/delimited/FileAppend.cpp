@@ -7,47 +7,21 @@
 #include <cerrno>
 #include <memory>
 
+#include "core/FileDescriptor.h"
+
 namespace quillex::convert {
 namespace {
 
 constexpr std::size_t kCopyChunk = 16 * 1024 * 1024;  // in-kernel copy per call
 constexpr std::size_t kBlockSize = 1024 * 1024;       // read/write block otherwise
 
-class Fd {
-  public:
-    explicit Fd(int fd = -1, bool owned = true) : fd_(fd), owned_(owned) {}
-    ~Fd() { release(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes; false (with errno) when the close reports a failure, as a late write error can.
-    bool release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || !owned_ || ::close(fd) == 0;
-    }
+using core::UniqueFd;
 
-  private:
-    int fd_;
-    bool owned_;
-};
-
+// A write to the work file: the bytes taken are counted, a failure is the work file's.
 bool writeAll(int fd, const char* data, std::size_t size, AppendOutcome& outcome) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put > 0) {
-            data += put;
-            size -= std::size_t(put);
-            outcome.bytes += std::uint64_t(put);
-        } else if (put < 0 && errno == EINTR) {
-            continue;
-        } else {
-            outcome.error = core::Error::fromErrno(put < 0 ? errno : EIO);
-            outcome.inWorkFile = true;
-            return false;
-        }
-    }
-    return true;
+    outcome.error = core::writeAll(fd, std::string_view(data, size), &outcome.bytes);
+    outcome.inWorkFile = outcome.error.failed();
+    return outcome.error.ok();
 }
 
 // Copies up to limit bytes (all of them for kNoLimit) from in to out at their current offsets.
@@ -108,14 +82,15 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
     const bool toStdout = workFile == "-";
     const int flags =
         O_WRONLY | O_CREAT | O_CLOEXEC | (links == core::LinkPolicy::Refuse ? O_NOFOLLOW : 0);
-    Fd out(toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), flags, 0666), !toStdout);
+    UniqueFd out(toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), flags, 0666), !toStdout);
     if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
         outcome.error = core::Error::fromErrno(errno);
         outcome.inWorkFile = true;
         return outcome;
     }
     const bool fromStdin = chosen == "-";
-    Fd in(fromStdin ? STDIN_FILENO : ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC), !fromStdin);
+    UniqueFd in(fromStdin ? STDIN_FILENO : ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC),
+                !fromStdin);
     if (in.get() < 0) {
         outcome.error = core::Error::fromErrno(errno);
         return outcome;
@@ -137,7 +112,7 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
     outcome.started = true;
     if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
     if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
-    if (!out.release()) {
+    if (!out.close()) {
         outcome.error = core::Error::fromErrno(errno);
         outcome.inWorkFile = true;
     }
