@@ -71,10 +71,8 @@ void LineReader::close() {
     fd_ = -1;
     ownsFd_ = false;
     // A buffer grown for one long line is given back; the reader may live on in a window.
-    if (buffer_.size() > kBlockSize * 2 + kPadding) {
-        std::vector<char>().swap(buffer_);
-        begin_ = end_ = 0;
-    }
+    begin_ = end_ = 0;
+    if (grownForLongLine(0)) std::vector<char>().swap(buffer_);
 }
 
 bool LineReader::fill() {
@@ -112,11 +110,18 @@ bool LineReader::fill() {
     }
 }
 
+std::size_t LineReader::roomFor(std::size_t pending) {
+    return std::max(kBlockSize * 2, pending + kBlockSize) + kPadding;
+}
+
+bool LineReader::grownForLongLine(std::size_t pending) const {
+    return buffer_.size() > 2 * roomFor(pending);
+}
+
 void LineReader::releaseSpareMemory() {
     const std::size_t pending = end_ - begin_;
-    const std::size_t wanted = std::max(kBlockSize * 2, pending + kBlockSize) + kPadding;
-    if (buffer_.size() <= 2 * wanted) return;  // not grown for a long line
-    std::vector<char> smaller(wanted);
+    if (!grownForLongLine(pending)) return;
+    std::vector<char> smaller(roomFor(pending));
     if (pending) std::memcpy(smaller.data(), buffer_.data() + begin_, pending);
     buffer_.swap(smaller);
     begin_ = 0;

@@ -95,6 +95,10 @@ class LineReader {
     static const char* findLineEndPadded(const char* p, const char* stop);
     bool fill();      // reads one more block after the unread bytes; false at end or on error
     bool makeRoom();  // room for one more block; false (the error kept) when it cannot be had
+    // The buffer size pending bytes need, and whether the buffer is far past it (grown for a long
+    // line since).
+    static std::size_t roomFor(std::size_t pending);
+    bool grownForLongLine(std::size_t pending) const;
     void reset();
 
     int fd_ = -1;
