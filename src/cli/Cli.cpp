@@ -110,13 +110,18 @@ int openSource(const std::string& path, core::LineReader& source) {
     return kSuccess;
 }
 
-int openDestination(const std::string& path, bool append, core::AppendWriter& destination) {
+int checkFiles(const std::string& source, const std::string& destination, bool append,
+               const BlankNameTexts& texts) {
+    if (int code = checkSourceAndDestination(source, destination, texts)) return code;
+    return checkAppend(destination, append);
+}
+
+int openDestination(const std::string& path, core::AppendWriter& destination) {
     nameDestination(path);
     if (path == "-") {
         destination.attach(STDOUT_FILENO);
         return kSuccess;
     }
-    if (int code = checkAppend(path, append)) return code;
     if (const core::Error error = destination.open(path); error.failed()) {
         message(path + ": Invalid Destination File. (" + error.text + ")");
         return kUsage;
@@ -124,14 +129,14 @@ int openDestination(const std::string& path, bool append, core::AppendWriter& de
     return kSuccess;
 }
 
-int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
-              OpenOrder order, core::LineReader& source, core::AppendWriter& destination) {
+int openFiles(const std::string& sourcePath, const std::string& destinationPath, OpenOrder order,
+              core::LineReader& source, core::AppendWriter& destination) {
     if (order == OpenOrder::DestinationFirst) {
-        if (int code = openDestination(destinationPath, append, destination)) return code;
+        if (int code = openDestination(destinationPath, destination)) return code;
         return openSource(sourcePath, source);
     }
     if (int code = openSource(sourcePath, source)) return code;
-    return openDestination(destinationPath, append, destination);
+    return openDestination(destinationPath, destination);
 }
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {

@@ -2,6 +2,7 @@
 // What every quillex-cli subcommand shares: registration, argument parsing, opening SOURCE and
 // DEST the same way, driving a run to its end with progress and Ctrl+C, and the exit codes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,15 +69,18 @@ bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::strin
 
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);
-// Opens DEST ("-": standard output) for appending; a non-empty file needs --append
-// (checkAppend).
-int openDestination(const std::string& path, bool append, core::AppendWriter& destination);
+// The checks made before anything is opened: the names (checkSourceAndDestination), then a
+// non-empty destination that needs --append (checkAppend).
+int checkFiles(const std::string& source, const std::string& destination, bool append,
+               const BlankNameTexts& texts = kFrameTexts);
+// Opens DEST ("-": standard output) for appending; checkFiles comes first.
+int openDestination(const std::string& path, core::AppendWriter& destination);
 
 // The order the method opens its files in (its engine states it for window and subcommand).
 using core::OpenOrder;
 // Opens SOURCE and DEST (as openSource/openDestination) in that order.
-int openFiles(const std::string& sourcePath, const std::string& destinationPath, bool append,
-              OpenOrder order, core::LineReader& source, core::AppendWriter& destination);
+int openFiles(const std::string& sourcePath, const std::string& destinationPath, OpenOrder order,
+              core::LineReader& source, core::AppendWriter& destination);
 
 // Runs to the end: a progress line on a terminal; Ctrl+C, SIGTERM or SIGHUP stops after
 // flushing (their exit codes); a read or write failure is reported with its standard text
@@ -84,18 +88,22 @@ int openFiles(const std::string& sourcePath, const std::string& destinationPath,
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun; the names are
-// checked as the window checks its fields before anything is opened.
+// checked as the window checks its fields before anything is opened, then beforeOpening (the
+// method's own checks: 0 to go on, else the exit code).
 template <class MakeRun>
 int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun,
                            OpenOrder order = OpenOrder::SourceFirst,
-                           const BlankNameTexts& blankTexts = kFrameTexts) {
+                           const BlankNameTexts& blankTexts = kFrameTexts,
+                           const std::function<int()>& beforeOpening = {}) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
-    if (int code = checkSourceAndDestination(args.positional[0], args.positional[1], blankTexts))
+    if (int code = checkFiles(args.positional[0], args.positional[1],
+                              args.flags.count("--append") > 0, blankTexts))
         return code;
+    if (beforeOpening)
+        if (int code = beforeOpening()) return code;
     core::LineReader source;
     core::AppendWriter destination;
-    if (int code = openFiles(args.positional[0], args.positional[1],
-                             args.flags.count("--append") > 0, order, source, destination))
+    if (int code = openFiles(args.positional[0], args.positional[1], order, source, destination))
         return code;
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);

@@ -30,8 +30,7 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");
     const std::string& destination = args.positional[1];
     const bool append = args.flags.count("--append") > 0;
-    if (int code = checkSourceAndDestination(args.positional[0], destination)) return code;
-    if (int code = checkAppend(destination, append)) return code;
+    if (int code = checkFiles(args.positional[0], destination, append)) return code;
 
     convert::LayoutReading reading = convert::readLayoutFile(spec->second, syntax);
     if (!reading.ok()) {
@@ -39,8 +38,7 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    return openFiles(args.positional[0], destination, append, order, files.source,
-                     files.destination);
+    return openFiles(args.positional[0], destination, order, files.source, files.destination);
 }
 
 }  // namespace quillex::cli

@@ -33,19 +33,20 @@ int runMisc2Csv(const Arguments& args) {
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kMisc2Csv, error);
     const auto given = args.values.find("--delimiter");
     if (given == args.values.end()) return usageError(kMisc2Csv, "--delimiter TEXT is required");
-    // The window checks its file fields before its delimiter.
-    if (args.positional.size() == 2)
-        if (int code = checkSourceAndDestination(args.positional[0], args.positional[1]))
-            return code;
-    if (given->second.empty()) {
+    const std::string delimiter = convert::delimiterFromText(given->second);
+    // The window checks its delimiter after its file fields and the append question.
+    const auto checkDelimiter = [&given] {
+        if (!given->second.empty()) return kSuccess;
         message("Please specify the delimiter character(s).");
         return kUsage;
-    }
-    const std::string delimiter = convert::delimiterFromText(given->second);
-    return runSourceToDestination(kMisc2Csv, args, [&](auto& source, auto& destination) {
-        return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
-            source, destination, convert::DelimiterToComma(delimiter, dialect));
-    });
+    };
+    return runSourceToDestination(
+        kMisc2Csv, args,
+        [&](auto& source, auto& destination) {
+            return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
+                source, destination, convert::DelimiterToComma(delimiter, dialect));
+        },
+        OpenOrder::SourceFirst, kFrameTexts, checkDelimiter);
 }
 
 }  // namespace

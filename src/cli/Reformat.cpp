@@ -89,8 +89,7 @@ int runReformat(const Arguments& args) {
         toWorkFile ? core::workFilePath(core::programDir(), reformat::kWorkFileName)
                    : args.positional[1];
     const bool append = args.flags.count("--append") > 0;
-    if (int code = checkSourceAndDestination(sourcePath, destinationPath)) return code;
-    if (int code = checkAppend(destinationPath, append)) return code;
+    if (int code = checkFiles(sourcePath, destinationPath, append)) return code;
 
     // The layout is opened first, but read only once the source's first record tells how many
     // rows the grid has: lines past them are never used (and a layout may not end).
@@ -159,7 +158,7 @@ int runReformat(const Arguments& args) {
 
     core::AppendWriter destination;
     if (int code = toWorkFile ? openWorkFile(destinationPath, destination)
-                              : openDestination(destinationPath, append, destination))
+                              : openDestination(destinationPath, destination))
         return code;
 
     StderrCallbacks callbacks;
