@@ -17,7 +17,7 @@ for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
          share/icons/hicolor/scalable/apps/org.quillex.Quillex.svg \
          share/icons/hicolor/16x16/apps/org.quillex.Quillex.png \
          share/icons/hicolor/256x256/apps/org.quillex.Quillex.png \
-         share/man/man1/quillex.1 share/man/man1/quillex-cli.1 \
+         share/man/man1/quillex.1.gz share/man/man1/quillex-cli.1.gz \
          share/bash-completion/completions/quillex-cli share/zsh/vendor-completions/_quillex-cli; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
