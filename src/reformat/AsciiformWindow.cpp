@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +26,7 @@
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/AsciiformWindowDocument.h"
+#include "reformat/AsciiformWindowLineupList.h"
 #include "reformat/AsciiformWindowRun.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/SpecGridWidget.h"
@@ -51,6 +54,11 @@ namespace {
 
 const QString kInitialCaption = QStringLiteral("Ascii Conversion Specification");
 const QString kSourceCaption = QStringLiteral("ASCII Conversion Specification   ");
+// The grid and the lists share a wider window equally until the lists reach this width (or
+// the width of their longest entry); the grid takes the rest.
+const int kListsRoom = ui::twips(5400);
+// A list's entries measured for its width: so many from its start and so many from its end.
+constexpr int kMeasuredEntries = 500;
 
 QString fromStd(const std::string& bytes) {
     return ui::fromBytes(bytes);
@@ -92,42 +100,36 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
 
     // The two lists share one place beside the grid, level with its top and as tall.
-    auto* listPlace = new QWidget;
-    listPlace->setObjectName("Listplace");
-    listPlace->setMinimumWidth(ui::twips(2400));
-    // The grid and the lists share a wider window equally until the lists reach this width
-    // (or the width of their longest item); the grid takes the rest.
-    const int listsRoom = ui::twips(5400);
-    listPlace->setMaximumWidth(listsRoom);
-    auto* listLayout = new QGridLayout(listPlace);
+    listPlace_ = new QWidget;
+    listPlace_->setObjectName("Listplace");
+    listPlace_->setMinimumWidth(ui::twips(2400));
+    listPlace_->setMaximumWidth(kListsRoom);
+    auto* listLayout = new QGridLayout(listPlace_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
     formatList_->setObjectName("Selectionlist_2");
-    lineupList_ = new QListWidget;
+    lineupList_ = new QListView;
     lineupList_->setObjectName("Selectionlist_3");
-    for (QListWidget* list : {formatList_, lineupList_}) {
+    lineupModel_ = new LineupListModel(lineupList_);
+    lineupList_->setModel(lineupModel_);
+    lineupList_->setUniformItemSizes(true);  // a million entries are laid out without measuring
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(formatList_),
+                                    static_cast<QAbstractItemView*>(lineupList_)}) {
         listLayout->addWidget(list, 0, 0);
         list->hide();
-        connect(list, &QListWidget::itemClicked, this,
-                [this, list](QListWidgetItem* item) { onListChosen(list, item); });
-    }
-    // As wide as the longest item of either list (within reason); only new items are measured.
-    for (QListWidget* list : {formatList_, lineupList_}) {
-        connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace,
-                [list, listPlace, listsRoom](const QModelIndex&, int first, int last) {
-                    int widest = 0;
-                    for (int row = first; row <= last; ++row)
-                        widest = std::max(
-                            widest, list->sizeHintForIndex(list->model()->index(row, 0)).width());
-                    const int needed = widest + 2 * list->frameWidth() +
-                                       list->verticalScrollBar()->sizeHint().width();
-                    listPlace->setMinimumWidth(
-                        std::clamp(needed, listPlace->minimumWidth(), ui::twips(7200)));
-                    listPlace->setMaximumWidth(std::max(listsRoom, listPlace->minimumWidth()));
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->installEventFilter(this);  // Enter chooses the current entry
+        connect(list, &QAbstractItemView::clicked, this,
+                [this, list](const QModelIndex& entry) { onListChosen(list, entry); });
+        // As wide as the longest entry of either list (within reason).
+        connect(list->model(), &QAbstractItemModel::rowsInserted, listPlace_,
+                [this, list](const QModelIndex&, int first, int last) {
+                    measureLists(list, first, last);
                 });
     }
-    lineupList_->addItem(QStringLiteral("(none)"));
-    body->addWidget(listPlace, 1);
+    connect(lineupModel_, &QAbstractItemModel::modelReset, listPlace_,
+            [this] { measureLists(lineupList_, 0, lineupModel_->rowCount() - 1); });
+    body->addWidget(listPlace_, 1);
     outer->addLayout(body, 1);
 
     tooltip_ = new ToolbarTooltipWidget(toolbar_, this);
@@ -144,11 +146,10 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     // A column the user widened widens the window too, so that no column is cut off.
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { ui::growToFit(this); });
-    connect(grid_, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { onCellClicked(row + 1, column); });
+    connect(grid_, &SpecGridWidget::cellClicked, this, &AsciiformWindow::onCellClicked);
     // However the current cell moved (a click, the arrow keys, Tab, Home, End), the list on
     // show is the one of its column.
-    connect(grid_, &QTableWidget::currentCellChanged, this,
+    connect(grid_, &SpecGridWidget::currentCellChanged, this,
             [this](int, int column) { showListOf(column); });
 
     fillFormatList();
@@ -310,20 +311,27 @@ void AsciiformWindow::closeEvent(QCloseEvent* event) {
 
 // ---- sampling ----
 
-void AsciiformWindow::fillFromSample(const std::vector<std::string>& values, bool fillLineupList) {
+bool AsciiformWindow::fillFromSample(std::vector<std::string>&& values, bool fillLineupList) {
     const int n = int(values.size());
-    grid_->setDataRows(0);
-    grid_->setDataRows(n + int(kSpareRows));
-    for (int k = 1; k <= n; ++k) {
-        const std::string& value = values[std::size_t(k - 1)];
-        const std::vector<std::string> cells = sampledRowCells(std::size_t(k), value);
-        for (int c = 0; c < SpecGridWidget::kColumns; ++c)
-            grid_->setCellBytes(k, c, cells[std::size_t(c)]);
-        if (fillLineupList)
-            lineupList_->addItem(QString::number(k) + "  " + fromStd(value).left(12));
-    }
+    const bool changed = grid_->setSample(std::move(values));
+    if (fillLineupList) lineupModel_->setSample(grid_->sample());
     grid_->fitColumnsToContent();
     specState().sourceFieldCount = n;
+    return changed;
+}
+
+void AsciiformWindow::measureLists(QAbstractItemView* list, int first, int last) {
+    int widest = 0;
+    const auto measure = [&](int from, int to) {
+        for (int row = from; row <= to; ++row)
+            widest = std::max(widest, list->sizeHintForIndex(list->model()->index(row, 0)).width());
+    };
+    measure(first, std::min(last, first + kMeasuredEntries - 1));
+    measure(std::max(first + kMeasuredEntries, last - kMeasuredEntries + 1), last);
+    const int needed =
+        widest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    listPlace_->setMinimumWidth(std::clamp(needed, listPlace_->minimumWidth(), ui::twips(7200)));
+    listPlace_->setMaximumWidth(std::max(kListsRoom, listPlace_->minimumWidth()));
 }
 
 void AsciiformWindow::openAsciiFile() {
@@ -346,15 +354,13 @@ void AsciiformWindow::openSource(const QString& dropped) {
 
     grid_->setDataRows(1);
     document_->setChanged(false);
-    lineupList_->clear();
-    lineupList_->addItem(QStringLiteral("(none)"));
+    lineupModel_->setSample(nullptr);
     core::LineReader source;
     SampledRecord sample;
     core::Error error = source.open(ui::toPath(*chosen));
     if (error.ok()) error = sampleFirstRecord(source, sample, ui::Settings::commaDialect());
     if (error.failed()) return showError(error);
-
-    fillFromSample(sample.values, true);
+    fillFromSample(std::move(sample.values), true);  // the values are kept in the grid alone
     executeButton_->show();
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
@@ -367,11 +373,10 @@ void AsciiformWindow::populate() {
     if (source.open(ui::toPath(dialogcontrol2_.fileName)).failed()) return;
     // Silent, and the grid stays as it was.
     if (sampleFirstRecord(source, sample, ui::Settings::commaDialect()).failed()) return;
-    const std::vector<QString> before = document_->columns();
-    fillFromSample(sample.values, false);
+    const bool changed = fillFromSample(std::move(sample.values), false);
     grid_->setCurrent(1, SpecGridWidget::Source);
     showLists(false, false);
-    document_->markChangedIf(before);
+    if (changed) document_->setChanged(true);
 }
 
 // ---- the work file ----
@@ -446,6 +451,19 @@ void AsciiformWindow::returnFocusToGrid() {
 void AsciiformWindow::mouseMoveEvent(QMouseEvent* event) {
     tooltip_->dismiss();
     QWidget::mouseMoveEvent(event);
+}
+
+bool AsciiformWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter or Return on a pick list chooses its current entry, as a click on it does.
+    if (event->type() == QEvent::KeyPress && (watched == formatList_ || watched == lineupList_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* list = static_cast<QAbstractItemView*>(watched);
+            if (list->currentIndex().isValid()) onListChosen(list, list->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool AsciiformWindow::event(QEvent* event) {

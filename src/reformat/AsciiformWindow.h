@@ -15,16 +15,19 @@
 #include "ui/Services.h"
 #include "ui/SlicePump.h"
 
+class QAbstractItemView;
 class QAction;
 class QFrame;
+class QListView;
 class QListWidget;
-class QListWidgetItem;
 class QMenuBar;
+class QModelIndex;
 class QPushButton;
 
 namespace quillex::reformat {
 
 class LayoutDocument;
+class LineupListModel;
 class SpecGridWidget;
 class ToolbarTooltipWidget;
 class ToolbarWidget;
@@ -63,6 +66,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
@@ -74,12 +78,14 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     void showLists(bool formatList, bool lineupList);
     void showListOf(int column);
     void onCellClicked(int row, int column);
-    void onListChosen(QListWidget* list, QListWidgetItem* item);
-    void chooseFromList(QListWidget* list, QListWidgetItem* item);
+    void onListChosen(QAbstractItemView* list, const QModelIndex& entry);
+    void chooseFromList(QAbstractItemView* list, const QModelIndex& entry);
     void enterFixedText(int row);
 
-    // Sampling: fills the grid (and the lineup list) from the first record; the field count.
-    void fillFromSample(const std::vector<std::string>& values, bool fillLineupList);
+    // Sampling: fills the grid (and the lineup list) from the first record's values, which it
+    // takes over; true when the layout columns changed.
+    bool fillFromSample(std::vector<std::string>&& values, bool fillLineupList);
+    void measureLists(QAbstractItemView* list, int first, int last);
 
     // The run (AsciiformWindowRun.cpp).
     bool runSlice();  // true: another slice is due
@@ -98,8 +104,10 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
 
     SpecGridWidget* grid_ = nullptr;
     QListWidget* formatList_ = nullptr;  // Selectionlist_2
-    QListWidget* lineupList_ = nullptr;  // Selectionlist_3
-    ToolbarWidget* toolbar_ = nullptr;   // Picture1
+    QListView* lineupList_ = nullptr;    // Selectionlist_3
+    LineupListModel* lineupModel_ = nullptr;
+    QWidget* listPlace_ = nullptr;
+    ToolbarWidget* toolbar_ = nullptr;  // Picture1
     QPushButton* executeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QFrame* shape1_ = nullptr;

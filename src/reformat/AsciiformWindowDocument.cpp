@@ -36,28 +36,8 @@ void LayoutDocument::setChanged(bool changed) {
     specState().specChanged = changed ? 1 : 0;
 }
 
-std::vector<QString> LayoutDocument::columns() const {
-    std::vector<QString> cells;
-    cells.reserve(std::size_t(grid_->dataRows()) * 3);
-    for (int r = 1; r <= grid_->dataRows(); ++r)
-        for (int c = SpecGridWidget::Lineup; c <= SpecGridWidget::Format; ++c)
-            cells.push_back(grid_->cell(r, c));
-    return cells;
-}
-
-void LayoutDocument::markChangedIf(const std::vector<QString>& before) {
-    if (columns() != before) setChanged(true);
-}
-
 std::vector<LayoutRow> LayoutDocument::rows() const {
-    std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
-    for (int r = 1; r <= grid_->dataRows(); ++r) {
-        LayoutRow& row = rows[std::size_t(r - 1)];
-        row.lineup = grid_->cellBytes(r, SpecGridWidget::Lineup);
-        row.text = grid_->cellBytes(r, SpecGridWidget::Text);
-        row.format = grid_->cellBytes(r, SpecGridWidget::Format);
-    }
-    return rows;
+    return grid_->layoutRows(std::size_t(grid_->dataRows()));
 }
 
 bool LayoutDocument::settleUnsaved(Buttons buttons, const QString& title) {
@@ -80,7 +60,7 @@ void LayoutDocument::newDocument() {
     if (!settleUnsaved(Buttons::YesNoCancel, QStringLiteral("New"))) return;
     dialogcontrol_.fileName.clear();
     setChanged(false);
-    for (int r = 1; r <= grid_->dataRows(); ++r) grid_->clearLayoutRow(r);
+    grid_->clearLayout();
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     saveItem_->setEnabled(false);
 }

@@ -22,10 +22,6 @@ class LayoutDocument {
     // The changed flag (program-wide: it survives the window).
     bool changed() const;
     void setChanged(bool changed);
-    // The layout cells now, to tell afterwards whether a command changed them.
-    std::vector<QString> columns() const;
-    void markChangedIf(const std::vector<QString>& before);
-
     std::vector<LayoutRow> rows() const;  // the Lineup, Text and Format of every row
 
     // Asks the save question when there are unsaved changes; false when the command must stop

@@ -1,5 +1,6 @@
 // The reformatter window's editing: the pick lists beside the grid, the Text entry, and the
 // row commands (Insert Item, Remove Item, Clear Screen).
+#include <QListView>
 #include <QListWidget>
 
 #include "reformat/AsciiformWindow.h"
@@ -34,7 +35,8 @@ void AsciiformWindow::showLists(bool format, bool lineup) {
 
 void AsciiformWindow::showListOf(int column) {
     // A list comes up with nothing marked: the last choice may belong to another cell.
-    for (QListWidget* list : {formatList_, lineupList_}) list->clearSelection();
+    formatList_->clearSelection();
+    lineupList_->clearSelection();
     showLists(column == SpecGridWidget::Format, column == SpecGridWidget::Lineup);
 }
 
@@ -65,27 +67,27 @@ void AsciiformWindow::enterFixedText(int row) {
     document_->setChanged(true);
 }
 
-void AsciiformWindow::onListChosen(QListWidget* list, QListWidgetItem* item) {
-    chooseFromList(list, item);
+void AsciiformWindow::onListChosen(QAbstractItemView* list, const QModelIndex& entry) {
+    chooseFromList(list, entry);
     returnFocusToGrid();
 }
 
-void AsciiformWindow::chooseFromList(QListWidget* list, QListWidgetItem* item) {
+void AsciiformWindow::chooseFromList(QAbstractItemView* list, const QModelIndex& entry) {
     const int row = grid_->currentDataRow();
     const int column = grid_->currentColumn();
     // A format never goes into a lineup cell, nor a lineup into a format cell.
     const int listColumn = list == formatList_ ? SpecGridWidget::Format : SpecGridWidget::Lineup;
-    if (row < 1 || column != listColumn || !item) return;
+    if (row < 1 || column != listColumn || !entry.isValid()) return;
     document_->setChanged(true);
     const QString old = grid_->cell(row, column);
     const std::string oldBytes = grid_->cellBytes(row, column);
     const auto putBack = [&] { grid_->setCellBytes(row, column, oldBytes); };
-    const int position = list->row(item);
-    const QString chosen = item->text();
+    const int position = entry.row();
+    const QString chosen = entry.data().toString();
     if (position == 0) {
         grid_->setCell(row, column, {});
     } else {
-        const QVariant raw = item->data(kRawBytes);
+        const QVariant raw = entry.data(kRawBytes);
         if (raw.isValid()) {
             const QByteArray bytes = raw.toByteArray();
             grid_->setCellBytes(row, column, std::string_view(bytes.constData(), bytes.size()));
@@ -116,34 +118,23 @@ void AsciiformWindow::insertItem() {
     const int r = grid_->currentDataRow();
     const int c = grid_->currentColumn();
     if (r < 1) return;
-    const std::vector<QString> before = document_->columns();
-    for (int i = grid_->dataRows(); i > r; --i)
-        for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-            grid_->setCellBytes(i, col, grid_->cellBytes(i - 1, col));
-    grid_->clearLayoutRow(r);
+    if (grid_->insertLayoutRow(r)) document_->setChanged(true);
     grid_->setCurrent(r, c);
-    document_->markChangedIf(before);
 }
 
 void AsciiformWindow::removeItem() {
     const int r = grid_->currentDataRow();
     const int c = grid_->currentColumn();
     if (r < 1) return;
-    const std::vector<QString> before = document_->columns();
-    for (int i = r + 1; i <= grid_->dataRows(); ++i)
-        for (int col = SpecGridWidget::Lineup; col <= SpecGridWidget::Format; ++col)
-            grid_->setCellBytes(i - 1, col, grid_->cellBytes(i, col));
-    grid_->clearLayoutRow(grid_->dataRows());
+    if (grid_->removeLayoutRow(r)) document_->setChanged(true);
     grid_->setCurrent(r, c);
-    document_->markChangedIf(before);
 }
 
 void AsciiformWindow::clearScreen() {
-    const std::vector<QString> before = document_->columns();
-    for (int r = 1; r <= grid_->dataRows(); ++r) grid_->clearLayoutRow(r);
+    const bool changed = grid_->clearLayout();
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
-    document_->markChangedIf(before);
+    if (changed) document_->setChanged(true);
 }
 
 }  // namespace quillex::reformat

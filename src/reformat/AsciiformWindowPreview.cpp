@@ -1,7 +1,6 @@
 // The reformatter window's preview: a snapshot of the grid, taken as Execute takes it, run over
 // the first records of the source chosen with "Open ASCII file".
 #include "reformat/AsciiformWindow.h"
-#include "reformat/AsciiformWindowDocument.h"
 #include "reformat/ReformatPreview.h"
 #include "reformat/SpecGridWidget.h"
 
@@ -10,8 +9,7 @@ namespace quillex::reformat {
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
-    std::vector<LayoutRow> snapshot =
-        takeSnapshot(document_->rows(), std::size_t(grid_->dataRows()) + 1);
+    std::vector<LayoutRow> snapshot = grid_->layoutRows(grid_->rowsInUse());
     recipe.makeRun = [snapshot = std::move(snapshot)](core::LineReader& source,
                                                       core::AppendWriter& destination) {
         return makeReformatPreviewRun(snapshot, source, destination);

@@ -69,11 +69,12 @@ AsciiformWindow::~AsciiformWindow() = default;  // a run's files close (and flus
 void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
     services().setBusy(true);
-    std::vector<LayoutRow> snapshot =
-        takeSnapshot(document_->rows(), std::size_t(grid_->dataRows()) + 1);
-    if (!snapshot.empty()) grid_->setCurrent(int(snapshot.size()), SpecGridWidget::Format);
-
-    auto run = std::make_unique<WindowRun>(std::move(snapshot), ui::Settings::commaDialect());
+    // The rows are read from the grid as the run is built, not copied first.
+    const std::size_t rows = grid_->rowsInUse();
+    if (rows > 0) grid_->setCurrent(int(rows), SpecGridWidget::Format);
+    auto run = std::make_unique<WindowRun>(
+        rows, [this](std::size_t i) { return grid_->layoutRow(int(i) + 1); },
+        ui::Settings::commaDialect());
     const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =

@@ -13,8 +13,10 @@ namespace quillex::reformat {
 
 class WindowRun final : public RunCallbacks {
   public:
-    WindowRun(std::vector<LayoutRow> snapshot, core::CommaDialect dialect)
-        : run(std::move(snapshot), source, destination, *this, dialect) {}
+    // The snapshot row by row (ReformatRun's SnapshotRows), asked for while the run is built.
+    WindowRun(std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt,
+              core::CommaDialect dialect)
+        : run(rowCount, rowAt, source, destination, *this, dialect) {}
 
     bool confirmAbort() override;
     void showMessage(const std::string& text) override;

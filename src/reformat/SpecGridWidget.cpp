@@ -9,13 +9,13 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "reformat/AsciiformWindowGridModel.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
 namespace {
 
-constexpr int kRawBytes = Qt::UserRole + 1;
 constexpr int kTextMargin = 3;  // each side of a fixed cell's text
 constexpr int kNumberTwips = 300;
 
@@ -77,11 +77,11 @@ class FixedColumnDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
-SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, parent) {
+SpecGridWidget::SpecGridWidget(QWidget* parent)
+    : QTableView(parent), model_(new SpecGridModel(this)) {
+    static_assert(kColumns == SpecGridModel::Columns);
     setObjectName("Thegrid");
-    setHorizontalHeaderLabels({QString(), QStringLiteral("Source"),
-                               QStringLiteral("Destination Lineup"), QStringLiteral("Text"),
-                               QStringLiteral("Format")});
+    setModel(model_);
     horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < kColumns; ++c) ownWidth_[std::size_t(c)] = leastWidth(c);
     // The user may widen a column by its heading's edge; the specified width is the least.
@@ -100,12 +100,18 @@ SpecGridWidget::SpecGridWidget(QWidget* parent) : QTableWidget(0, kColumns, pare
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
     setItemDelegate(new FixedColumnDelegate(this));
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        emit cellClicked(index.row() + 1, index.column());
+    });
+    connect(
+        selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& now) { emit currentCellChanged(now.row() + 1, now.column()); });
     setDataRows(1);
 }
 
 void SpecGridWidget::fitNumberColumn() {
     // The specified width is the least; the widest row number must show whole.
-    const QString widest(QString::number(std::max(rowCount(), 1)).size(), QLatin1Char('9'));
+    const QString widest(QString::number(std::max(dataRows(), 1)).size(), QLatin1Char('9'));
     const int needed = fontMetrics().horizontalAdvance(widest) + 2 * kTextMargin + 4;
     // A width the user set stays, unless the numbers need more.
     const int least = std::max(ui::twips(kNumberTwips), needed);
@@ -148,7 +154,7 @@ void SpecGridWidget::layOutColumns() {
 }
 
 void SpecGridWidget::resizeEvent(QResizeEvent* event) {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     layOutColumns();
 }
 
@@ -171,63 +177,77 @@ void SpecGridWidget::onSectionResized(int column, int newWidth) {
     layOutColumns();
 }
 
-void SpecGridWidget::setDataRows(int n) {
-    const int before = rowCount();
-    setRowCount(n);
-    fitNumberColumn();
-    for (int r = before; r < n; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            auto* item = new QTableWidgetItem;
-            if (c <= Source)
-                item->setFlags(Qt::NoItemFlags);  // fixed: a click or a key never makes it current
-            else
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            setItem(r, c, item);
-        }
-    }
+int SpecGridWidget::dataRows() const {
+    return model_->dataRows();
 }
 
-QTableWidgetItem* SpecGridWidget::itemAt(int row, int column) const {
-    return item(row - 1, column);
+void SpecGridWidget::setDataRows(int n) {
+    model_->setDataRows(n);
+    fitNumberColumn();
+}
+
+bool SpecGridWidget::setSample(std::vector<std::string>&& values) {
+    const bool changed = model_->setSample(std::move(values));
+    fitNumberColumn();
+    return changed;
+}
+
+std::shared_ptr<const SampledTexts> SpecGridWidget::sample() const {
+    return model_->sample();
 }
 
 QString SpecGridWidget::cell(int row, int column) const {
-    const QTableWidgetItem* it = itemAt(row, column);
-    return it ? it->text() : QString();
+    return model_->index(row - 1, column).data().toString();
 }
 
 void SpecGridWidget::setCell(int row, int column, const QString& text) {
-    if (QTableWidgetItem* it = itemAt(row, column)) {
-        it->setText(text);
-        it->setData(kRawBytes, QVariant());
-    }
+    model_->setCellBytes(row, column, ui::toBytes(text));
 }
 
+// Only bytes are kept: a cell's text is always its bytes as shown, so the bytes it was loaded
+// with are what it gives back until its text is set.
 std::string SpecGridWidget::cellBytes(int row, int column) const {
-    const QTableWidgetItem* it = itemAt(row, column);
-    if (!it) return {};
-    const QVariant raw = it->data(kRawBytes);
-    if (raw.isValid()) {
-        const QByteArray bytes = raw.toByteArray();
-        std::string text(bytes.constData(), std::size_t(bytes.size()));
-        if (ui::fromBytes(text) == it->text()) return text;
-    }
-    return ui::toBytes(it->text());
+    return model_->cellBytes(row, column);
 }
 
 void SpecGridWidget::setCellBytes(int row, int column, std::string_view bytes) {
-    if (QTableWidgetItem* it = itemAt(row, column)) {
-        it->setText(ui::fromBytes(bytes));
-        it->setData(kRawBytes, QByteArray(bytes.data(), qsizetype(bytes.size())));
-    }
+    model_->setCellBytes(row, column, bytes);
+}
+
+LayoutRow SpecGridWidget::layoutRow(int row) const {
+    return model_->layoutRow(row);
+}
+
+std::vector<LayoutRow> SpecGridWidget::layoutRows(std::size_t count) const {
+    std::vector<LayoutRow> rows;
+    rows.reserve(count);
+    for (std::size_t r = 1; r <= count; ++r) rows.push_back(model_->layoutRow(int(r)));
+    return rows;
 }
 
 void SpecGridWidget::clearLayoutRow(int row) {
-    for (int c = Lineup; c <= Format; ++c) setCell(row, c, {});
+    for (int c = Lineup; c <= Format; ++c) model_->setCellBytes(row, c, {});
+}
+
+bool SpecGridWidget::insertLayoutRow(int row) {
+    return model_->insertLayoutRow(row);
+}
+
+bool SpecGridWidget::removeLayoutRow(int row) {
+    return model_->removeLayoutRow(row);
+}
+
+bool SpecGridWidget::clearLayout() {
+    return model_->clearLayout();
+}
+
+std::size_t SpecGridWidget::rowsInUse() const {
+    return model_->rowsInUse();
 }
 
 void SpecGridWidget::setCurrent(int row, int column) {
-    setCurrentCell(row - 1, column, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(row - 1, column),
+                                      QItemSelectionModel::ClearAndSelect);
 }
 
 int SpecGridWidget::preferredWidth() const {

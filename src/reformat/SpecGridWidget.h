@@ -2,14 +2,22 @@
 // Thegrid: the layout grid. Five text columns (number, source sample, Destination Lineup, Text,
 // Format) under one heading row; the first two columns are display only and drawn as headings.
 // Rows are addressed as the user counts them: data row 1 is the first under the headings.
-#include <QTableWidget>
+// The rows live in a SpecGridModel (AsciiformWindowGridModel.h).
+#include <QTableView>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "reformat/AscLayoutFile.h"
 
 namespace quillex::reformat {
 
-class SpecGridWidget final : public QTableWidget {
+class SampledTexts;
+class SpecGridModel;
+
+class SpecGridWidget final : public QTableView {
     Q_OBJECT
   public:
     static constexpr int kColumns = 5;
@@ -17,9 +25,13 @@ class SpecGridWidget final : public QTableWidget {
 
     explicit SpecGridWidget(QWidget* parent = nullptr);
 
-    int dataRows() const { return rowCount(); }
+    int dataRows() const;
     // Grows or cuts the grid to n data rows; new rows are empty.
     void setDataRows(int n);
+    // Fills the grid from a sampled first record (the values are taken over): a row per value
+    // and the spare rows. True when the Lineup, Text and Format columns changed.
+    bool setSample(std::vector<std::string>&& values);
+    std::shared_ptr<const SampledTexts> sample() const;
 
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
@@ -27,11 +39,20 @@ class SpecGridWidget final : public QTableWidget {
     // as UTF-8, so a layout that is opened and saved again keeps its bytes.
     std::string cellBytes(int row, int column) const;
     void setCellBytes(int row, int column, std::string_view bytes);
+    LayoutRow layoutRow(int row) const;  // the row's Lineup, Text and Format as bytes
+    std::vector<LayoutRow> layoutRows(std::size_t count) const;  // rows 1 to count
     // Empties the row's Lineup, Text and Format.
     void clearLayoutRow(int row);
+    // Insert Item, Remove Item and Clear Screen on the layout columns: true when a cell changed.
+    bool insertLayoutRow(int row);
+    bool removeLayoutRow(int row);
+    bool clearLayout();
+    // The rows a run works from (rowsInUse of ReformatRun.h).
+    std::size_t rowsInUse() const;
 
     // The current cell, data rows from 1; 0 when there is none.
-    int currentDataRow() const { return currentRow() + 1; }
+    int currentDataRow() const { return currentIndex().row() + 1; }
+    int currentColumn() const { return currentIndex().column(); }
     void setCurrent(int row, int column);
 
     // Each column the user has not sized starts at the larger of its specified width and what
@@ -43,6 +64,12 @@ class SpecGridWidget final : public QTableWidget {
     // The width the five columns need at their own widths, with frame and scroll bar; the grid
     // is never narrower. Wider, the columns the user has not sized share the room.
     int preferredWidth() const;
+
+  signals:
+    // A click on a cell, data rows from 1.
+    void cellClicked(int row, int column);
+    // The current cell moved, however it moved; data rows from 1.
+    void currentCellChanged(int row, int column);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,7 +85,7 @@ class SpecGridWidget final : public QTableWidget {
     std::array<int, kColumns> ownWidth_{};  // each column's width before the room is shared out
     bool userWidth_[kColumns] = {};
     bool settingWidth_ = false;
-    QTableWidgetItem* itemAt(int row, int column) const;
+    SpecGridModel* model_;
 };
 
 }  // namespace quillex::reformat
