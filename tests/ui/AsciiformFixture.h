@@ -3,12 +3,14 @@
 // fresh folder, the grid's cells by the numbers the user sees, clicks on cells, list items,
 // toolbar buttons and menu items, and a run with its work file.
 #include <QAction>
+#include <QListView>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QStringList>
 #include <cstdlib>
 
 #include "app/AppValues.h"
 #include "reformat/AsciiformWindow.h"
+#include "reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
 #include "support/WindowTest.h"
 
@@ -30,38 +32,47 @@ class AsciiformFixture {
     ui::FakeServices& fake() { return services.fake; }
     QWidget* w() const { return window.get(); }
 
-    QTableWidget* grid() const { return control<QTableWidget>(w(), "Thegrid"); }
+    reformat::SpecGridWidget* grid() const {
+        return control<reformat::SpecGridWidget>(w(), "Thegrid");
+    }
     QListWidget* formatList() const { return control<QListWidget>(w(), "Selectionlist_2"); }
-    QListWidget* lineupList() const { return control<QListWidget>(w(), "Selectionlist_3"); }
+    QListView* lineupList() const { return control<QListView>(w(), "Selectionlist_3"); }
+    // A pick list's entries as shown.
+    static QStringList entries(const QAbstractItemView* list) {
+        QStringList texts;
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            texts << list->model()->index(i, 0).data().toString();
+        return texts;
+    }
     QAction* action(const QString& name) const { return w()->findChild<QAction*>(name); }
     void trigger(const QString& name) const { action(name)->trigger(); }
     QWidget* widget(const QString& name) const { return w()->findChild<QWidget*>(name); }
 
-    int dataRows() const { return grid()->rowCount(); }
+    int dataRows() const { return grid()->dataRows(); }
     QString cell(int row, int column) const {
-        const QTableWidgetItem* item = grid()->item(row - 1, column);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex index = grid()->model()->index(row - 1, column);
+        return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
     }
     // Columns 2 to 4 of a row joined by "|".
     QString spec(int row) const { return cell(row, 2) + "|" + cell(row, 3) + "|" + cell(row, 4); }
     static int changed() { return reformat::specState().specChanged; }
 
     void clickCell(int row, int column) const {
-        QTableWidgetItem* item = grid()->item(row - 1, column);
-        grid()->scrollToItem(item);
+        const QModelIndex index = grid()->model()->index(row - 1, column);
+        grid()->scrollTo(index);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                          grid()->visualItemRect(item).center());
+                          grid()->visualRect(index).center());
     }
-    void chooseFrom(QListWidget* list, int index) const {
-        QListWidgetItem* item = list->item(index);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
+    void chooseFrom(QAbstractItemView* list, int index) const {
+        const QModelIndex entry = list->model()->index(index, 0);
+        list->scrollTo(entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
     }
     // Clicks the cell, then the item of the list the cell shows.
     void choose(int row, int column, int index) const {
         clickCell(row, column);
-        chooseFrom(column == 4 ? formatList() : lineupList(), index);
+        chooseFrom(column == 4 ? static_cast<QAbstractItemView*>(formatList()) : lineupList(),
+                   index);
     }
     void clickButton(const QString& name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 

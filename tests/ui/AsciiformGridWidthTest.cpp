@@ -26,7 +26,7 @@ class AsciiformGridWidthTest : public QObject {
 
     void theColumnWidthsAfterAResize() {
         f().open();
-        QTableWidget* grid = f().grid();
+        reformat::SpecGridWidget* grid = f().grid();
         QHeaderView* header = grid->horizontalHeader();
         QCOMPARE(header->sectionResizeMode(3), QHeaderView::Interactive);
 
@@ -110,7 +110,7 @@ class AsciiformGridWidthTest : public QObject {
         main.show();
         auto* window = qobject_cast<reformat::AsciiformWindow*>(main.showMethodWindow("Asciiform"));
         QWidget* frame = window->parentWidget();
-        auto* grid = window->findChild<QTableWidget*>("Thegrid");
+        auto* grid = window->findChild<reformat::SpecGridWidget*>("Thegrid");
         const int before = frame->width();
         grid->horizontalHeader()->resizeSection(3, grid->columnWidth(3) + 200);
         QVERIFY(frame->width() >= before + 200 - 1);

@@ -92,7 +92,7 @@ class AsciiformKeyboardTest : public QObject {
             press(key);
             QCOMPARE(shown(), list);
         }
-        QCOMPARE(f().grid()->currentRow(), 0);
+        QCOMPARE(f().grid()->currentDataRow(), 1);
         QCOMPARE(f().grid()->currentColumn(), 4);
     }
 
@@ -104,14 +104,14 @@ class AsciiformKeyboardTest : public QObject {
         press(Qt::Key_Left);
         QCOMPARE(f().grid()->currentColumn(), 2);
         QVERIFY(!f().formatList()->isVisible());
-        emit f().formatList()->itemClicked(f().formatList()->item(3));  // "Lower Case"
+        emit f().formatList()->clicked(f().formatList()->model()->index(3, 0));  // "Lower Case"
         QCOMPARE(f().spec(1), QString("1  a||"));
-        emit f().lineupList()->itemClicked(f().lineupList()->item(2));
+        emit f().lineupList()->clicked(f().lineupList()->model()->index(2, 0));
         QCOMPARE(f().spec(1), QString("2  b||"));
 
         press(Qt::Key_Right);
         press(Qt::Key_Right);
-        emit f().lineupList()->itemClicked(f().lineupList()->item(3));
+        emit f().lineupList()->clicked(f().lineupList()->model()->index(3, 0));
         QCOMPARE(f().spec(1), QString("2  b||"));
     }
 };

@@ -55,13 +55,13 @@ class AsciiformTest : public QObject {
         f().open();
         QCOMPARE(f().w()->windowTitle(), QString("Ascii Conversion Specification"));
         QCOMPARE(f().dataRows(), 1);
-        QCOMPARE(f().grid()->columnCount(), 5);
+        QCOMPARE(f().grid()->model()->columnCount(), 5);
         const QStringList headings = {"", "Source", "Destination Lineup", "Text", "Format"};
         const int widths[] = {300, 1200, 1880, 1320, 1440};
         for (int c = 0; c < 5; ++c) {
-            QCOMPARE(f().grid()->horizontalHeaderItem(c)->text(), headings[c]);
+            QCOMPARE(f().grid()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
             QCOMPARE(f().grid()->columnWidth(c), ui::twips(widths[c]));
-            const bool selectable = f().grid()->item(0, c)->flags() & Qt::ItemIsSelectable;
+            const bool selectable = f().grid()->model()->index(0, c).flags() & Qt::ItemIsSelectable;
             QCOMPARE(selectable, c >= 2);
         }
         QVERIFY(f().widget("OKbutton_0")->isHidden());
@@ -86,7 +86,7 @@ class AsciiformTest : public QObject {
         QVERIFY(f().widget("Yellowbox")->isHidden());
         QVERIFY(f().widget("Shape1")->isHidden() && f().widget("Shape2")->isHidden());
         QCOMPARE(reformat::specState().sourceFieldCount, 50);
-        QCOMPARE(f().grid()->currentRow(), 0);
+        QCOMPARE(f().grid()->currentDataRow(), 1);
         QCOMPARE(f().grid()->currentColumn(), 1);
         QCOMPARE(f().w()->findChild<QTimer*>("Timer1")->interval(), 600);
         QCOMPARE(f().w()->findChild<QTimer*>("Timer2")->interval(), 1200);
@@ -197,10 +197,8 @@ class AsciiformTest : public QObject {
         }
         for (int r = 5; r <= f().dataRows(); ++r)
             QCOMPARE(f().cell(r, 0) + f().spec(r), QString("||"));
-        QStringList lineups;
-        for (int i = 0; i < f().lineupList()->count(); ++i)
-            lineups << f().lineupList()->item(i)->text();
-        QCOMPARE(lineups, QStringList({"(none)", "1  a", "2  b, c", "3  d", "4  abcdefghijkl"}));
+        QCOMPARE(AsciiformFixture::entries(f().lineupList()),
+                 QStringList({"(none)", "1  a", "2  b, c", "3  d", "4  abcdefghijkl"}));
         QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(source));
         QVERIFY(!f().widget("OKbutton_0")->isHidden());
         for (int i = 2; i <= 6; ++i)
@@ -215,7 +213,7 @@ class AsciiformTest : public QObject {
         f().openSource(f().dir.write("empty-first.csv", "\r\nx\r\n"));
         QCOMPARE(f().dataRows(), 19);
         QCOMPARE(reformat::specState().sourceFieldCount, 0);
-        QCOMPARE(f().lineupList()->count(), 1);
+        QCOMPARE(f().lineupList()->model()->rowCount(), 1);
     }
 
     void openAsciiFileCancelChangesNothingAndFailuresShowTheirText() {
@@ -270,9 +268,9 @@ class AsciiformTest : public QObject {
             QToolTip::hideText();
             if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
                 return QString("<the last tooltip stayed>");
-            QTableWidgetItem* item = grid->item(row - 1, column);
-            grid->scrollToItem(item);
-            const QPoint at = grid->visualItemRect(item).center();
+            const QModelIndex index = grid->model()->index(row - 1, column);
+            grid->scrollTo(index);
+            const QPoint at = grid->visualRect(index).center();
             QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
             QCoreApplication::sendEvent(grid->viewport(), &help);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -334,7 +332,7 @@ class AsciiformTest : public QObject {
         f().clickCell(2, 4);
         f().clickCell(2, 1);
         f().clickCell(1, 0);
-        QCOMPARE(f().grid()->currentRow(), 1);
+        QCOMPARE(f().grid()->currentDataRow(), 2);
         QCOMPARE(f().grid()->currentColumn(), 4);
         QVERIFY(f().formatList()->isVisible());
         f().chooseFrom(f().formatList(), 2);
@@ -426,7 +424,7 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().spec(4), QString("3  c||"));
         QCOMPARE(f().spec(11), QString("10  j||"));
         QCOMPARE(f().cell(3, 0) + f().cell(3, 1), QString("3c"));  // numbers and samples stay
-        QCOMPARE(f().grid()->currentRow(), 2);
+        QCOMPARE(f().grid()->currentDataRow(), 3);
         QCOMPARE(f().grid()->currentColumn(), 2);
         QCOMPARE(AsciiformFixture::changed(), 1);
 
@@ -451,7 +449,7 @@ class AsciiformTest : public QObject {
         for (int r = 1; r <= f().dataRows(); ++r) QCOMPARE(f().spec(r), QString("||"));
         QCOMPARE(f().cell(1, 1), QString("a"));
         QVERIFY(f().formatList()->isHidden());
-        QCOMPARE(f().grid()->currentRow(), 0);
+        QCOMPARE(f().grid()->currentDataRow(), 1);
         QCOMPARE(f().grid()->currentColumn(), 1);
         QCOMPARE(AsciiformFixture::changed(), 1);
 
@@ -590,7 +588,7 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().spec(3), QString("|[1]|"));
         QCOMPARE(f().spec(4), QString("4  d||"));  // rows after the file keep their entries
         QCOMPARE(f().cell(1, 1), QString("a"));
-        QCOMPARE(f().grid()->currentRow(), 2);
+        QCOMPARE(f().grid()->currentDataRow(), 3);
         QVERIFY(f().action("mnuSave")->isEnabled());
         QCOMPARE(AsciiformFixture::changed(), 0);
 
@@ -617,7 +615,7 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().cell(2, 1), QString("b"));
         QCOMPARE(f().dataRows(), 21);
         QVERIFY(!f().action("mnuSave")->isEnabled());
-        QCOMPARE(f().grid()->currentRow(), 20);
+        QCOMPARE(f().grid()->currentDataRow(), 21);
         QCOMPARE(f().grid()->currentColumn(), 4);
         f().choose(1, 4, 2);
         fake().calls.clear();

@@ -137,8 +137,8 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         window->findChild<QAction*>("mnuAscii")->trigger();
         QTRY_COMPARE(outcome(), QString("2 records shown"));
         const QString before = pane("Previewoutput");
-        auto* grid = window->findChild<QTableWidget*>("Thegrid");
-        grid->item(0, 4)->setText("Upper Case");
+        auto* grid = window->findChild<reformat::SpecGridWidget*>("Thegrid");
+        grid->setCell(1, 4, "Upper Case");
         QTRY_VERIFY(pane("Previewoutput") != before);
         QVERIFY(pane("Previewoutput").contains("ANN"));
         QVERIFY(!QFileInfo::exists(q(home_->file("TEMP.TXT"))));

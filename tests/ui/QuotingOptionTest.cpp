@@ -3,11 +3,11 @@
 // and its run) read doubled quotes once it is on; the status bar and the preview say so.
 #include <QAction>
 #include <QLabel>
-#include <QTableWidget>
 #include <cstdlib>
 
 #include "app/MainWindow.h"
 #include "reformat/AsciiformWindow.h"
+#include "reformat/SpecGridWidget.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 
@@ -78,8 +78,8 @@ class QuotingOptionTest : public QObject, MainWindowFixture {
         QVERIFY(reformatter);
         services_->fake.files.push_back(q(source));
         reformatter->findChild<QAction*>("mnuAscii")->trigger();
-        const auto* grid = reformatter->findChild<QTableWidget*>("Thegrid");
-        QCOMPARE(grid->item(1, 1)->text(), QString("ha \"ha\""));
+        const auto* grid = reformatter->findChild<reformat::SpecGridWidget*>("Thegrid");
+        QCOMPARE(grid->cell(2, 1), QString("ha \"ha\""));
         click(reformatter, "OKbutton_0");
         QTRY_VERIFY_WITH_TIMEOUT(!reformatter->isRunning(), 60000);
         QCOMPARE(readFile(home_->file("TEMP.TXT")), std::string("1,\"ha \"\"ha\"\"\"\r\n"));
