@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -98,6 +97,8 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     grid_->setMinimumHeight(ui::twips(4800));
     body->addWidget(grid_, 1);
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
+    grid_->setAccessibleName(QStringLiteral("Specification"));
+    grid_->installEventFilter(this);  // Enter takes the keys to the list on show
 
     // The two lists share one place beside the grid, level with its top and as tall.
     listPlace_ = new QWidget;
@@ -108,8 +109,10 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     listLayout->setContentsMargins(0, 0, 0, 0);
     formatList_ = new QListWidget;
     formatList_->setObjectName("Selectionlist_2");
+    formatList_->setAccessibleName(QStringLiteral("Format list"));
     lineupList_ = new QListView;
     lineupList_->setObjectName("Selectionlist_3");
+    lineupList_->setAccessibleName(QStringLiteral("Destination Lineup list"));
     lineupModel_ = new LineupListModel(lineupList_);
     lineupList_->setModel(lineupModel_);
     lineupList_->setUniformItemSizes(true);  // a million entries are laid out without measuring
@@ -118,7 +121,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
         listLayout->addWidget(list, 0, 0);
         list->hide();
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->installEventFilter(this);  // Enter chooses the current entry
+        list->installEventFilter(this);  // Enter chooses the current entry, Escape goes back
         connect(list, &QAbstractItemView::clicked, this,
                 [this, list](const QModelIndex& entry) { onListChosen(list, entry); });
         // As wide as the longest entry of either list (within reason).
@@ -451,19 +454,6 @@ void AsciiformWindow::returnFocusToGrid() {
 void AsciiformWindow::mouseMoveEvent(QMouseEvent* event) {
     tooltip_->dismiss();
     QWidget::mouseMoveEvent(event);
-}
-
-bool AsciiformWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter or Return on a pick list chooses its current entry, as a click on it does.
-    if (event->type() == QEvent::KeyPress && (watched == formatList_ || watched == lineupList_)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto* list = static_cast<QAbstractItemView*>(watched);
-            if (list->currentIndex().isValid()) onListChosen(list, list->currentIndex());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool AsciiformWindow::event(QEvent* event) {

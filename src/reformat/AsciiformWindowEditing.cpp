@@ -1,5 +1,6 @@
 // The reformatter window's editing: the pick lists beside the grid, the Text entry, and the
 // row commands (Insert Item, Remove Item, Clear Screen).
+#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
 
@@ -38,6 +39,37 @@ void AsciiformWindow::showListOf(int column) {
     formatList_->clearSelection();
     lineupList_->clearSelection();
     showLists(column == SpecGridWidget::Format, column == SpecGridWidget::Lineup);
+}
+
+// The pick lists from the keyboard: Enter on a Lineup or Format cell goes to the list on show,
+// where the arrows move, Enter chooses (as a click does) and Escape goes back choosing nothing.
+bool AsciiformWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == grid_ && enter) {
+        QAbstractItemView* list = formatList_->isVisible()   ? formatList_
+                                  : lineupList_->isVisible() ? lineupList_
+                                                             : nullptr;
+        if (!list) return false;
+        QModelIndex entry = list->currentIndex();
+        if (!entry.isValid()) entry = list->model()->index(0, 0);
+        list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched != formatList_ && watched != lineupList_) return false;
+    auto* list = static_cast<QAbstractItemView*>(watched);
+    if (enter && list->currentIndex().isValid()) {
+        onListChosen(list, list->currentIndex());
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        list->clearSelection();
+        returnFocusToGrid();
+        return true;
+    }
+    return false;
 }
 
 void AsciiformWindow::onCellClicked(int row, int column) {

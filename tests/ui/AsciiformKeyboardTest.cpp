@@ -6,6 +6,7 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
+#include "reformat/SpecState.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -94,6 +95,39 @@ class AsciiformKeyboardTest : public QObject {
         }
         QCOMPARE(f().grid()->currentDataRow(), 1);
         QCOMPARE(f().grid()->currentColumn(), 4);
+    }
+
+    // Enter on a Lineup or Format cell goes into its list; there Enter chooses the current entry
+    // and Escape goes back choosing nothing. The grid has the keys again either way.
+    void thePickListsChooseFromTheKeyboard() {
+        f().clickCell(1, 2);
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().lineupList()));
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(f().spec(1), QString("2  b||"));
+        QCOMPARE(AsciiformFixture::changed(), 1);
+        checkShortcutsWork();
+        if (QTest::currentTestFailed()) return;
+
+        reformat::specState().specChanged = 0;
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        press(Qt::Key_Down);
+        press(Qt::Key_Escape);
+        QCOMPARE(f().spec(2), QString("2  b||"));
+        QCOMPARE(AsciiformFixture::changed(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
+
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        press(Qt::Key_Enter);  // the keypad's
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().formatList()));
+        for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
+        press(Qt::Key_Enter);
+        QCOMPARE(f().cell(2, 4), QString("Lower Case"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
     }
 
     // With the current cell moved from Format to Destination Lineup by the keys, the format
