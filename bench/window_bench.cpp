@@ -2,7 +2,8 @@
 //   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
 // Prints the wall time in seconds, or with QUILLEX_BENCH_CLOCK=cpu the processor time the run
 // used. DEST should not exist (no append question is answered).
-// For Asciiform THIRD is the layout file; its work file is moved to DEST afterwards.
+// For Asciiform THIRD is the layout file; its work file is moved to DEST afterwards, and the
+// time Open ASCII file took goes to stderr.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +68,11 @@ int benchAsciiform(const char* source, const char* dest, const char* layout,
         quillex::ui::createMethodWindow("Asciiform"));
     window->show();
     services.files = {QString(source), QString(layout ? layout : "")};
+    QElapsedTimer opening;
+    opening.start();
     window->findChild<QAction*>("mnuAscii")->trigger();
+    // Open ASCII file must feel quick on a wide first record too.
+    std::fprintf(stderr, "opened in %.4f s\n", double(opening.nsecsElapsed()) / 1e9);
     if (layout) window->findChild<QAction*>("mnuOpen")->trigger();
     timeRun(window, "OKbutton_0", services);
     delete window;

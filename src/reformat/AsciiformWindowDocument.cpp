@@ -36,10 +36,6 @@ void LayoutDocument::setChanged(bool changed) {
     specState().specChanged = changed ? 1 : 0;
 }
 
-std::vector<LayoutRow> LayoutDocument::rows() const {
-    return grid_->layoutRows(std::size_t(grid_->dataRows()));
-}
-
 bool LayoutDocument::settleUnsaved(Buttons buttons, const QString& title) {
     if (!changed()) return true;
     switch (services().messageBox(kSaveQuestion, Icon::Question, buttons, title)) {
@@ -74,19 +70,20 @@ void LayoutDocument::open(const QString& dropped) {
             ? std::optional<QString>(dropped)
             : services().fileDialog(dialogcontrol_, ui::FileDialogMode::Open, kLayoutFilter);
     if (!chosen) return;
-    // Only the lines the grid can hold are read.
-    std::vector<LayoutRow> rows(std::size_t(grid_->dataRows()));
+    // Only the lines the grid can hold are read. Row k takes line k (as applyLayout has it,
+    // row by row rather than through a copy of the grid); rows after the last line keep theirs.
+    const std::size_t gridRows = std::size_t(grid_->dataRows());
     std::vector<LayoutRow> lines;
     bool linesLeft = false;
-    if (readLayoutFile(ui::toPath(*chosen), lines, rows.size(), &linesLeft).failed())
+    if (readLayoutFile(ui::toPath(*chosen), lines, gridRows, &linesLeft).failed())
         return;  // unreadable: nothing changes
-    const std::size_t loaded = std::min(rows.size(), lines.size());
-    const bool left = applyLayout(rows, lines) > 0 || linesLeft;
+    const std::size_t loaded = std::min(gridRows, lines.size());
+    const bool left = lines.size() > loaded || linesLeft;
     for (std::size_t k = 0; k < loaded; ++k) {
         const int r = int(k) + 1;
-        grid_->setCellBytes(r, SpecGridWidget::Lineup, rows[k].lineup);
-        grid_->setCellBytes(r, SpecGridWidget::Text, rows[k].text);
-        grid_->setCellBytes(r, SpecGridWidget::Format, rows[k].format);
+        grid_->setCellBytes(r, SpecGridWidget::Lineup, lines[k].lineup);
+        grid_->setCellBytes(r, SpecGridWidget::Text, lines[k].text);
+        grid_->setCellBytes(r, SpecGridWidget::Format, lines[k].format);
     }
     grid_->fitColumnsToContent();
     if (loaded > 0) grid_->setCurrent(int(loaded), SpecGridWidget::Format);
@@ -125,11 +122,15 @@ bool LayoutDocument::saveAs() {
 }
 
 bool LayoutDocument::write(const QString& path) {
-    const std::vector<LayoutRow> layout = rows();
+    // The file's bytes are made a stretch of rows at a time: the grid may hold a great many.
+    constexpr std::size_t kStretch = 4096;
+    std::string bytes;
+    const std::size_t rows = std::size_t(grid_->dataRows());
+    for (std::size_t first = 1; first <= rows; first += kStretch)
+        bytes += layoutBytes(grid_->layoutRows(first, std::min(kStretch, rows - first + 1)));
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
     // Through a temporary file beside the target: a failed save keeps the old file whole.
-    if (const core::Error error = core::safeSave(ui::toPath(path), layoutBytes(layout));
-        error.failed()) {
+    if (const core::Error error = core::safeSave(ui::toPath(path), bytes); error.failed()) {
         ui::showError(error);
         return false;
     }

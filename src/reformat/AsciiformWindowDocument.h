@@ -2,7 +2,6 @@
 // The reformatter window's layout document: the grid's Lineup, Text and Format columns as a
 // layout file, with New, Open, Save and Save As, the changed flag and the save questions.
 #include <QString>
-#include <vector>
 
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
@@ -11,7 +10,6 @@ class QAction;
 
 namespace quillex::reformat {
 
-struct LayoutRow;
 class SpecGridWidget;
 
 class LayoutDocument {
@@ -22,8 +20,6 @@ class LayoutDocument {
     // The changed flag (program-wide: it survives the window).
     bool changed() const;
     void setChanged(bool changed);
-    std::vector<LayoutRow> rows() const;  // the Lineup, Text and Format of every row
-
     // Asks the save question when there are unsaved changes; false when the command must stop
     // (Cancel, or a Yes whose save did not happen).
     bool settleUnsaved(ui::Buttons buttons, const QString& title);

@@ -9,7 +9,7 @@ namespace quillex::reformat {
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
-    std::vector<LayoutRow> snapshot = grid_->layoutRows(grid_->rowsInUse());
+    std::vector<LayoutRow> snapshot = grid_->layoutRows(1, grid_->rowsInUse());
     recipe.makeRun = [snapshot = std::move(snapshot)](core::LineReader& source,
                                                       core::AppendWriter& destination) {
         return makeReformatPreviewRun(snapshot, source, destination);

@@ -218,10 +218,10 @@ LayoutRow SpecGridWidget::layoutRow(int row) const {
     return model_->layoutRow(row);
 }
 
-std::vector<LayoutRow> SpecGridWidget::layoutRows(std::size_t count) const {
+std::vector<LayoutRow> SpecGridWidget::layoutRows(std::size_t first, std::size_t count) const {
     std::vector<LayoutRow> rows;
     rows.reserve(count);
-    for (std::size_t r = 1; r <= count; ++r) rows.push_back(model_->layoutRow(int(r)));
+    for (std::size_t r = first; r < first + count; ++r) rows.push_back(model_->layoutRow(int(r)));
     return rows;
 }
 

@@ -40,7 +40,8 @@ class SpecGridWidget final : public QTableView {
     std::string cellBytes(int row, int column) const;
     void setCellBytes(int row, int column, std::string_view bytes);
     LayoutRow layoutRow(int row) const;  // the row's Lineup, Text and Format as bytes
-    std::vector<LayoutRow> layoutRows(std::size_t count) const;  // rows 1 to count
+    // count rows from first (from 1).
+    std::vector<LayoutRow> layoutRows(std::size_t first, std::size_t count) const;
     // Empties the row's Lineup, Text and Format.
     void clearLayoutRow(int row);
     // Insert Item, Remove Item and Clear Screen on the layout columns: true when a cell changed.
