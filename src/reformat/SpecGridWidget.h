@@ -34,6 +34,7 @@ class SpecGridWidget final : public QTableView {
     std::shared_ptr<const SampledTexts> sample() const;
 
     QString cell(int row, int column) const;
+    // Lineup, Text and Format only: the number and source cells come from the sample.
     void setCell(int row, int column, const QString& text);
     // The cell as bytes: the bytes it was loaded with while its text is unchanged, else the text
     // as UTF-8, so a layout that is opened and saved again keeps its bytes.
