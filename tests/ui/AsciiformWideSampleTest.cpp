@@ -73,6 +73,20 @@ class AsciiformWideSampleTest : public QObject {
         QCOMPARE(entries.mid(0, 4),
                  QStringList({"(none)", "1  value 1", "2  x\ty\tz", "3  value 3"}));
         QCOMPARE(entries.last(), QString::number(kFields) + "  caf\u00e9 au lait");
+
+        // Populate over the grid as sampled changes nothing; over an edited grid it does.
+        f().trigger("mnuPopulate");
+        QCOMPARE(AsciiformFixture::changed(), 0);
+        f().clickCell(kFields + 19, 4);
+        f().trigger("mnuRemove");
+        QCOMPARE(AsciiformFixture::changed(), 0);  // the last row was empty already
+        f().clickCell(2, 2);
+        f().trigger("mnuRemove");
+        QCOMPARE(AsciiformFixture::changed(), 1);
+        reformat::specState().specChanged = 0;
+        f().trigger("mnuPopulate");
+        QCOMPARE(AsciiformFixture::changed(), 1);
+        QCOMPARE(f().spec(2), QString("y|z|2  x"));
     }
 
     // Choices, a row insert and a save over the wide grid, against the engine's own rows.
