@@ -61,29 +61,6 @@ LayoutRow sampledRow(std::size_t field, std::string_view value) {
 
 }  // namespace
 
-SampledTexts::SampledTexts(std::vector<std::string>&& values) {
-    std::size_t total = 0;
-    for (const std::string& value : values) total += value.size();
-    bytes_.reserve(total);
-    ends_.reserve(values.size());
-    for (std::string& value : values) {
-        bytes_.append(value);
-        ends_.push_back(bytes_.size());
-        std::string().swap(value);
-    }
-    values = {};
-}
-
-std::string_view SampledTexts::value(std::size_t field) const {
-    const std::size_t begin = field > 1 ? ends_[field - 2] : 0;
-    return std::string_view(bytes_).substr(begin, ends_[field - 1] - begin);
-}
-
-std::string_view SampledTexts::sourceCell(std::size_t field) const {
-    const std::string_view text = value(field);
-    return text.substr(0, text.find('\t'));
-}
-
 SpecGridModel::SpecGridModel(QObject* parent) : QAbstractTableModel(parent) {
     pool_.emplace_back();  // entry 0 is the empty row
 }

@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "reformat/AscLayoutFile.h"
+#include "reformat/SampledTexts.h"
 
 namespace quillex::reformat {
-
-// The values of a sampled first record, in one buffer.
-class SampledTexts {
-  public:
-    // Takes the values over, releasing each as it is copied.
-    explicit SampledTexts(std::vector<std::string>&& values);
-    std::size_t size() const { return ends_.size(); }
-    std::string_view value(std::size_t field) const;  // field from 1
-    // The value up to its first TAB: what the grid's Source cell shows of it.
-    std::string_view sourceCell(std::size_t field) const;
-
-  private:
-    std::string bytes_;
-    std::vector<std::size_t> ends_;
-};
 
 class SpecGridModel final : public QAbstractTableModel {
     Q_OBJECT

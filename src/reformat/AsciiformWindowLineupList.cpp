@@ -1,6 +1,6 @@
 #include "reformat/AsciiformWindowLineupList.h"
 
-#include "reformat/AsciiformWindowGridModel.h"
+#include "reformat/SampledTexts.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
