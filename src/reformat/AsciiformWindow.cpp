@@ -97,7 +97,7 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     grid_->setMinimumHeight(ui::twips(4800));
     body->addWidget(grid_, 1);
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
-    grid_->setAccessibleName(QStringLiteral("Specification"));
+    grid_->setAccessibleName(QStringLiteral("Layout grid"));
     grid_->installEventFilter(this);  // Enter takes the keys to the list on show
 
     // The two lists share one place beside the grid, level with its top and as tall.

@@ -413,7 +413,7 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().cell(1, 3), QString(" x [1] "));
     }
 
-    void insertRemoveAndClearShiftOnlyTheSpecification() {
+    void insertRemoveAndClearShiftOnlyTheLayoutCells() {
         f().open();
         f().openSource(f().dir.write("in.csv", "a,b,c,d,e,f,g,h,i,j\r\n"));
         QCOMPARE(f().dataRows(), 29);
