@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -233,6 +234,9 @@ void AsciiformWindow::buildToolbar() {
     const int top = (toolbar_->height() - 22) / 2;
     int left = toolbar_->button(8)->geometry().right() + 1 + ui::twips(300);
     executeButton_ = ui::makeButton("OKbutton_0", QStringLiteral("&Execute"));
+    // "&Edit" has Alt+E too: shared, Qt would give it to neither. The menu bar goes first, as on
+    // the desktop; Execute is a Tab and a Space away.
+    executeButton_->setShortcut(QKeySequence());
     stopButton_ = ui::makeButton("Stopbutton", QStringLiteral("&STOP"));
     for (QPushButton* button : {executeButton_, stopButton_}) {
         button->setParent(toolbar_);

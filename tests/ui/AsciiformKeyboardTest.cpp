@@ -3,6 +3,8 @@
 // moved, and a choice lands only in the column it belongs to. Keys go to the focus widget, as
 // the user's do, so that a lost focus shows.
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
@@ -132,6 +134,19 @@ class AsciiformKeyboardTest : public QObject {
 
     // With the current cell moved from Format to Destination Lineup by the keys, the format
     // list is gone, and a choice from it could not reach the lineup cell anyway.
+    // "&Edit" and "&Execute" share Alt+E: the menu bar goes first, as on the desktop, and a
+    // second Alt+E (the menu open) does not reach the button either.
+    void altEOpensTheEditMenu() {
+        auto* execute = f().w()->findChild<QPushButton*>("OKbutton_0");
+        QVERIFY(execute && execute->isVisible());
+        press(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(qobject_cast<QMenu*>(QApplication::activePopupWidget())->title(),
+                 QString("&Edit"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QCOMPARE(fake().count(ServiceCall::MessageBox), 0);  // no run started
+    }
+
     void aChoiceNeverLandsInAnotherColumn() {
         f().clickCell(1, 4);
         press(Qt::Key_Left);
