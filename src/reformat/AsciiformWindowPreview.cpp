@@ -1,5 +1,6 @@
-// The reformatter window's preview: a snapshot of the grid, taken as Execute takes it, run over
-// the first records of the source chosen with "Open ASCII file".
+// The reformatter window's preview: the grid's rows, read as Execute reads them while the run is
+// built (the preview is made at once, so the grid cannot change meanwhile), run over the first
+// records of the source chosen with "Open ASCII file".
 #include "reformat/AsciiformWindow.h"
 #include "reformat/ReformatPreview.h"
 #include "reformat/SpecGridWidget.h"
@@ -9,10 +10,10 @@ namespace quillex::reformat {
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
-    std::vector<LayoutRow> snapshot = grid_->layoutRows(1, grid_->rowsInUse());
-    recipe.makeRun = [snapshot = std::move(snapshot)](core::LineReader& source,
-                                                      core::AppendWriter& destination) {
-        return makeReformatPreviewRun(snapshot, source, destination);
+    recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
+        return makeReformatPreviewRun(
+            grid_->rowsInUse(), [this](std::size_t i) { return grid_->layoutRow(int(i) + 1); },
+            source, destination);
     };
     recipe.faultOf = reformatPreviewFault;
     recipe.noteOf = reformatPreviewNote;

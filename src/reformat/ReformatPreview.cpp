@@ -18,9 +18,9 @@ class SilentCallbacks final : public RunCallbacks {
 
 class PreviewReformat final : public core::RecordRun {
   public:
-    PreviewReformat(std::vector<LayoutRow> snapshot, core::LineReader& source,
-                    core::AppendWriter& destination)
-        : run_(std::move(snapshot), source, destination, callbacks_) {}
+    PreviewReformat(std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt,
+                    core::LineReader& source, core::AppendWriter& destination)
+        : run_(rowCount, rowAt, source, destination, callbacks_) {}
 
     bool step() override {
         ++callbacks_.record;
@@ -55,10 +55,11 @@ class PreviewReformat final : public core::RecordRun {
 
 }  // namespace
 
-std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::vector<LayoutRow> snapshot,
+std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::size_t rowCount,
+                                                        const ReformatRun::SnapshotRows& rowAt,
                                                         core::LineReader& source,
                                                         core::AppendWriter& destination) {
-    return std::make_unique<PreviewReformat>(std::move(snapshot), source, destination);
+    return std::make_unique<PreviewReformat>(rowCount, rowAt, source, destination);
 }
 
 std::string reformatPreviewFault(const core::RecordRun& run) {

@@ -4,14 +4,15 @@
 // message that ended it readable from the run.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/RecordRun.h"
 #include "reformat/ReformatRun.h"
 
 namespace quillex::reformat {
 
-std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::vector<LayoutRow> snapshot,
+// The layout is given row by row, as ReformatRun takes it from a grid too large to copy.
+std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::size_t rowCount,
+                                                        const ReformatRun::SnapshotRows& rowAt,
                                                         core::LineReader& source,
                                                         core::AppendWriter& destination);
 // What ended a run made by makeReformatPreviewRun early (its standard text, or the message
