@@ -47,16 +47,18 @@ void CommaRecord::keepFields() {
     continued_ = true;
     // Into a fresh string: earlier kept values may be among those copied.
     std::size_t total = 0;
-    for (std::size_t k = 0; k < count_; ++k) total += fields_[k].size;
+    for (std::size_t k = 0; k < count_;) {
+        std::size_t end = count_;
+        for (const Field* f = fieldsFrom(k, end); k < end; ++k, ++f) total += f->size;
+    }
     std::string kept;
     kept.reserve(total);
-    for (std::size_t k = 0; k < count_; ++k) kept.append(fields_[k].data, fields_[k].size);
-    kept_.swap(kept);
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < count_; ++k) {
-        fields_[k].data = kept_.data() + at;
-        at += fields_[k].size;
+    for (std::size_t k = 0; k < count_;) {
+        std::size_t end = count_;
+        for (const Field* f = fieldsFrom(k, end); k < end; ++k, ++f) kept.append(f->data, f->size);
     }
+    kept_.swap(kept);
+    table_.rebase(count_, kept_.data());
 }
 
 core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,

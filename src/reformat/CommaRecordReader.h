@@ -14,6 +14,7 @@
 #include "core/CommaSplitter.h"
 #include "core/Error.h"
 #include "core/LineReader.h"
+#include "reformat/FieldTable.h"
 
 namespace quillex::reformat {
 
@@ -24,10 +25,12 @@ class CommaRecord {
     static constexpr std::size_t kNoLimit = ~std::size_t{0};
 
     // capacity: how many fields a record may have; a record with more fails to be read. One
-    // CommaRecord reads one source.
+    // CommaRecord reads one source. A table that grows past wideFrom entries holds its fields
+    // compactly (FieldTable).
     explicit CommaRecord(std::size_t capacity = kNoLimit,
-                         core::CommaDialect dialect = core::CommaDialect::Classic)
-        : capacity_(capacity), splitter_(dialect) {}
+                         core::CommaDialect dialect = core::CommaDialect::Classic,
+                         std::size_t wideFrom = FieldTable::kWideFrom)
+        : capacity_(capacity), table_(wideFrom), splitter_(dialect) {}
     CommaRecord(const CommaRecord&) = delete;
     CommaRecord& operator=(const CommaRecord&) = delete;
 
@@ -36,10 +39,12 @@ class CommaRecord {
     // Views valid until the next read, or until the source the record was read from is read
     // again.
     std::string_view value(std::size_t k) const {
-        return k < count_ ? std::string_view(fields_[k].data, fields_[k].size) : std::string_view{};
+        if (k >= count_) return {};
+        const Field& f = field(k);
+        return std::string_view(f.data, f.size);
     }
     // True for the mark "N": the field did not begin with a double quote.
-    bool unquoted(std::size_t k) const { return k < count_ && fields_[k].unquoted; }
+    bool unquoted(std::size_t k) const { return k < count_ && field(k).unquoted; }
 
     // True when the record took further lines: its values no longer lie in its first line.
     bool continued() const { return continued_; }
@@ -47,18 +52,20 @@ class CommaRecord {
     // after the closing quote): it no longer stands between its quotes as written.
     bool rebuilt() const { return rebuilt_; }
 
-    // The fields as stored, for loops that read many of them (size() entries).
-    // Size before data: copying a field in is then two loads of its parts, not one wide load
-    // of the splitter's just-stored result, which stalls.
-    // 16 bytes: a record of millions of short fields holds one each. A field of 4 GiB or more
-    // fails its record with "Out of memory".
-    struct Field {
-        std::uint32_t size = 0;
-        bool unquoted = false;
-        const char* data = nullptr;
-    };
+    // The fields as stored, for loops that read many of them. A field of 4 GiB or more fails
+    // its record with "Out of memory".
+    using Field = FieldTable::Field;
     static constexpr std::size_t kMaxFieldSize = ~std::uint32_t{0};
-    const Field* fields() const { return fields_.data(); }
+    // Field k (k < size()); valid until the next call that reads a field.
+    const Field& field(std::size_t k) const { return table_.at(k, count_); }
+    // Fields [k, end) (k < end <= size()) as one array from field k; end is lowered to where
+    // the array stops. Valid until the next call that reads a field.
+    const Field* fieldsFrom(std::size_t k, std::size_t& end) const {
+        return table_.from(k, end, count_);
+    }
+
+    // A narrow table's fields as one array (size() entries); nullptr for a compact one.
+    const Field* narrowFields() const { return table_.narrow(); }
 
     // Records are split where their first line lies, without a copy: every line given must be
     // followed by core::CommaSplitter::kReadablePast readable bytes, as LineReader's lines are,
@@ -71,6 +78,7 @@ class CommaRecord {
         rebuilt_ = false;
         overflow_ = false;
         tooLong_ = false;
+        table_.restart();
     }
 
   private:
@@ -79,12 +87,36 @@ class CommaRecord {
     template <class Source>
     friend struct ContinuationLines;
 
-    // Room for the field is there: the caller checked count_ against limit_.
+    // Takes one field: false when it was stored in the compact form though Wide says narrow
+    // (the table turned compact on growing), so that the caller goes on the compact way.
+    template <bool Wide>
+    bool take(const core::CommaField& field) {
+        if (count_ >= limit_) [[unlikely]] {
+            if (overflow_ || count_ >= capacity_) {
+                overflow_ = true;
+                return true;
+            }
+            grow();
+            if (!Wide && table_.wide()) {
+                store<true>(field);
+                return false;
+            }
+        }
+        store<Wide>(field);
+        return true;
+    }
+    // Room for the field is there.
+    template <bool Wide>
     void store(const core::CommaField& field) {
-        Field& stored = fields_[count_++];
-        stored.size = std::uint32_t(field.value.size());
-        stored.data = field.value.data();
-        stored.unquoted = !field.quoted;
+        if (field.value.size() > kMaxFieldSize) [[unlikely]] {
+            tooLong_ = true;
+            return;
+        }
+        const auto size = std::uint32_t(field.value.size());
+        if constexpr (Wide)
+            table_.setWide(count_++, field.value.data(), size, !field.quoted);
+        else
+            table_.setNarrow(count_++, field.value.data(), size, !field.quoted);
         rebuilt_ |= field.rebuilt;
     }
     // The fields taken so far point into the current line; reading a continuation line may
@@ -93,21 +125,22 @@ class CommaRecord {
     void grow() {
         // A run's table (a field per layout row, which a wide first record makes many) takes
         // its capacity at once, with no copy on the way; an unlimited one doubles.
-        const std::size_t doubled = fields_.empty() ? std::size_t(16) : fields_.size() * 2;
-        fields_.resize(capacity_ != kNoLimit ? capacity_ : doubled);
-        limit_ = std::min(capacity_, fields_.size());
+        const std::size_t room = table_.room();
+        const std::size_t doubled = room == 0 ? std::size_t(16) : room * 2;
+        table_.resize(capacity_ != kNoLimit ? capacity_ : doubled, count_);
+        limit_ = std::min(capacity_, table_.room());
     }
 
     std::size_t capacity_;
     std::size_t count_ = 0;
     bool continued_ = false;
     bool rebuilt_ = false;
-    bool overflow_ = false;      // the record has a field past the capacity
-    bool tooLong_ = false;       // the record has a field too long to hold
-    bool inPlace_ = false;       // see splitInPlace()
-    std::vector<Field> fields_;  // grows to the widest record, then is reused
-    std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
-    std::string kept_;           // the copied values, once a continuation line was read
+    bool overflow_ = false;  // the record has a field past the capacity
+    bool tooLong_ = false;   // the record has a field too long to hold
+    bool inPlace_ = false;   // see splitInPlace()
+    FieldTable table_;       // grows to the widest record, then is reused
+    std::size_t limit_ = 0;  // fields that can be stored now: the capacity or the room
+    std::string kept_;       // the copied values, once a continuation line was read
     core::CommaSplitter splitter_;
 };
 
@@ -142,22 +175,18 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
     else
         record.splitter_.begin(line);
     ContinuationLines<Source> lines{source, record};
-    // All fields in one call: the splitter keeps its place in registers between them.
-    const core::CommaSplitter::Result result =
-        record.splitter_.forEachField(lines, [&record](const core::CommaField& field) {
-            if (record.count_ >= record.limit_) [[unlikely]] {
-                if (record.overflow_ || record.count_ >= record.capacity_) {
-                    record.overflow_ = true;
-                    return;
-                }
-                record.grow();
-            }
-            if (field.value.size() > CommaRecord::kMaxFieldSize) [[unlikely]] {
-                record.tooLong_ = true;
-                return;
-            }
-            record.store(field);
-        });
+    // All fields in one call: the splitter keeps its place in registers between them. A table
+    // that turns compact on the way goes on in that form.
+    core::CommaSplitter::Result result;
+    const auto wide = [&record](const core::CommaField& field) { record.take<true>(field); };
+    if (record.table_.wide()) {
+        result = record.splitter_.forEachField(lines, wide);
+    } else {
+        result = record.splitter_.forEachFieldWhile(
+            lines, [&record](const core::CommaField& field) { return record.take<false>(field); });
+        if (result == core::CommaSplitter::Result::Field)
+            result = record.splitter_.forEachField(lines, wide);
+    }
     // A field past the capacity fails the record, unless that field is the one the end of
     // the source cut short (which the source's end decides first).
     if (lines.refused) return core::Error::of(core::ErrorKind::SubscriptOutOfRange);

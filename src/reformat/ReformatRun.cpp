@@ -48,20 +48,20 @@ bool isBlank(std::string_view line) {
     return true;
 }
 
+// Every write of a field starts with this: a record that has outgrown the writer's buffer goes
+// out in pieces, before a field, so that the buffer keeps the last field's comma.
+inline core::OutBuffer& fieldRoom(core::AppendWriter& destination) {
+    destination.writeLongRecordPart();
+    return destination.buffer();
+}
+
 // The value bare and its comma.
-inline void writeBare(core::OutBuffer& out, std::string_view value) {
+inline void writeBare(core::AppendWriter& destination, std::string_view value) {
+    core::OutBuffer& out = fieldRoom(destination);
     char* d = out.claim(value.size() + 1);
     if (!value.empty()) std::memcpy(d, value.data(), value.size());
     d[value.size()] = ',';
     out.commit(d + value.size() + 1);
-}
-
-// The value in double quotes, as the dialect writes them, and its comma.
-inline void writeQuoted(core::OutBuffer& out, std::string_view value, core::CommaDialect dialect) {
-    char* d = out.claim(core::quotedRoom(value.size()) + 1);
-    d = core::writeQuotedValue(d, value, dialect);
-    *d++ = ',';
-    out.commit(d);
 }
 
 // Bytes copied per piece of a value longer than the writer's buffer.
@@ -79,16 +79,72 @@ void appendInPieces(core::AppendWriter& destination, std::string_view bytes) {
     out.append(bytes);
 }
 
-// writeQuoted for the record the destination builds: a long value (classic quoting, which
-// copies it as it is) goes out in pieces.
+// The value in double quotes, as the dialect writes them, and its comma; a long value (classic
+// quoting, which copies it as it is) goes out in pieces.
 inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
                         core::CommaDialect dialect) {
-    if (value.size() <= kPiece || dialect != core::CommaDialect::Classic)
-        return writeQuoted(destination.buffer(), value, dialect);
-    destination.buffer().push_back('"');
+    core::OutBuffer& out = fieldRoom(destination);
+    if (value.size() <= kPiece || dialect != core::CommaDialect::Classic) {
+        char* d = out.claim(core::quotedRoom(value.size()) + 1);
+        d = core::writeQuotedValue(d, value, dialect);
+        *d++ = ',';
+        return out.commit(d);
+    }
+    out.push_back('"');
     appendInPieces(destination, value);
     destination.buffer().append("\",");
 }
+
+// A value written straight into the record between its quotes, and its comma: write(d) puts at
+// most size bytes at d (with extra bytes of room past them) and returns their end; the standard
+// dialect then doubles the quotes among them.
+template <class Write>
+inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std::size_t extra,
+                          core::CommaDialect dialect, Write&& write) {
+    core::OutBuffer& out = fieldRoom(destination);
+    char* d = out.claim(core::quotedRoom(size) + 1 + extra);
+    *d++ = '"';
+    char* const begin = d;
+    d = write(d);
+    if (dialect == core::CommaDialect::Standard) d = core::doubleQuotesInPlace(begin, d);
+    *d++ = '"';
+    *d++ = ',';
+    out.commit(d);
+}
+
+// The fields of the record for the run's loops, in two forms so that a narrow record (every
+// normal file) reads its table directly, as one array.
+class NarrowFields {
+  public:
+    explicit NarrowFields(const CommaRecord& record)
+        : all_(record.narrowFields()), count_(record.size()) {}
+    std::size_t size() const { return count_; }
+    const CommaRecord::Field& field(std::size_t k) const { return all_[k]; }
+    const CommaRecord::Field* from(std::size_t k, std::size_t&) const { return all_ + k; }
+    std::string_view value(std::size_t k) const {
+        return k < count_ ? std::string_view(all_[k].data, all_[k].size) : std::string_view{};
+    }
+    bool unquoted(std::size_t k) const { return k < count_ && all_[k].unquoted; }
+
+  private:
+    const CommaRecord::Field* all_;
+    std::size_t count_;
+};
+
+class WideFields {
+  public:
+    explicit WideFields(const CommaRecord& record) : record_(record) {}
+    std::size_t size() const { return record_.size(); }
+    const CommaRecord::Field& field(std::size_t k) const { return record_.field(k); }
+    const CommaRecord::Field* from(std::size_t k, std::size_t& end) const {
+        return record_.fieldsFrom(k, end);
+    }
+    std::string_view value(std::size_t k) const { return record_.value(k); }
+    bool unquoted(std::size_t k) const { return record_.unquoted(k); }
+
+  private:
+    const CommaRecord& record_;
+};
 
 }  // namespace
 
@@ -266,7 +322,14 @@ bool ReformatRun::convertRecord(std::string_view line) {
             error = source_.error();
         return fail(std::move(error));
     }
-    const auto field = [this](std::size_t k) { return record_.value(k); };
+    if (record_.narrowFields()) return convertFields(NarrowFields(record_));
+    return convertFields(WideFields(record_));
+}
+
+template <class Fields>
+bool ReformatRun::convertFields(const Fields& fields) {
+    core::OutBuffer& out = destination_.buffer();
+    const auto field = [&fields](std::size_t k) { return fields.value(k); };
     const std::size_t tableSize = record_.capacity();
     // Fields that go out exactly as they stand in the line (a quoted field quoted, a number
     // bare), one after the other, are copied from the line as one run, commas included. A
@@ -278,14 +341,15 @@ bool ReformatRun::convertRecord(std::string_view line) {
     const auto flushRun = [&] {
         if (!runBegin) return;
         const std::size_t n = std::size_t(runEnd - runBegin);
+        core::OutBuffer& room = fieldRoom(destination_);
         if (n > kPiece) [[unlikely]] {
             appendInPieces(destination_, std::string_view(runBegin, n));
             out.push_back(',');
         } else {
-            char* d = out.claim(n + 1);
+            char* d = room.claim(n + 1);
             std::memcpy(d, runBegin, n);
             d[n] = ',';
-            out.commit(d + n + 1);
+            room.commit(d + n + 1);
         }
         runBegin = nullptr;
     };
@@ -299,51 +363,53 @@ bool ReformatRun::convertRecord(std::string_view line) {
             runEnd = end;
         }
     };
-    const CommaRecord::Field* fields = record_.fields();
-    const std::size_t count = record_.size();
-    const Step* step = steps_.data();
+    const std::size_t count = fields.size();
     if (inLine) {
         // The leading rows that send each field to its own position as it is, with no format: a
         // quoted field goes out as it stands, an unquoted one by the output form, and a field
         // the record lacks as an empty quoted one. The values lie in the line itself, with the
         // reader's (or the replay's) padding after it.
         const std::size_t direct = std::min(passThrough_, count);
-        std::size_t k = 0;
-        for (; k < direct; ++k) {
-            destination_.writeLongRecordPart();
-            const CommaRecord::Field& f = fields[k];
-            const char* begin = f.data;
-            const char* end = f.data + f.size;
-            if (!f.unquoted) {
-                --begin;
-                ++end;
-            } else if (outputForm<isBareNumberPadded>(std::string_view(f.data, f.size),
-                                                      FormatKind::None,
-                                                      true) == OutputForm::Quoted) {
-                flushRun();
-                writeQuoted(destination_, std::string_view(f.data, f.size), dialect_);
-                continue;
+        for (std::size_t k = 0; k < direct;) {
+            std::size_t end = direct;
+            for (const CommaRecord::Field* f = fields.from(k, end); k < end; ++k, ++f) {
+                const char* begin = f->data;
+                const char* valueEnd = f->data + f->size;
+                if (!f->unquoted) {
+                    --begin;
+                    ++valueEnd;
+                } else if (outputForm<isBareNumberPadded>(std::string_view(f->data, f->size),
+                                                          FormatKind::None,
+                                                          true) == OutputForm::Quoted) {
+                    flushRun();
+                    writeQuoted(destination_, std::string_view(f->data, f->size), dialect_);
+                    continue;
+                }
+                copyFromLine(begin, valueEnd);
             }
-            copyFromLine(begin, end);
         }
-        for (; k < passThrough_; ++k) {
-            destination_.writeLongRecordPart();
+        if (direct < passThrough_) {
             flushRun();
-            writeQuoted(out, std::string_view{}, dialect_);
+            for (std::size_t k = direct; k < passThrough_; ++k)
+                writeQuoted(destination_, std::string_view{}, dialect_);
         }
     }
     // The rows that copy a field as it is: the hot path of most layouts. False when the output
     // form refuses the value (non-numeric), which is then in refused.
     std::string_view refused;
-    const auto writePlain = [&](const Step* plain) {
-        const std::size_t i = plain->position;
-        const bool present = plain->field < count;
-        const std::string_view value =
-            present ? std::string_view(fields[plain->field].data, fields[plain->field].size)
-                    : std::string_view{};
-        const bool sourceUnquoted = present && fields[plain->field].unquoted;
-        const bool ownUnquoted = i < count && fields[i].unquoted;
-        const OutputForm form = outputForm(value, plain->kind, ownUnquoted);
+    const auto writePlain = [&](std::size_t i, std::size_t from, FormatKind kind) {
+        const bool present = from < count;
+        std::string_view value;
+        bool sourceUnquoted = false;
+        if (present) {
+            const CommaRecord::Field& f = fields.field(from);
+            value = std::string_view(f.data, f.size);
+            sourceUnquoted = f.unquoted;
+        }
+        const bool ownUnquoted = i < count && fields.field(i).unquoted;
+        const OutputForm form = inLine && present
+                                    ? outputForm<isBareNumberPadded>(value, kind, ownUnquoted)
+                                    : outputForm(value, kind, ownUnquoted);
         if (form == OutputForm::Refused) {
             refused = value;
             return false;
@@ -356,65 +422,48 @@ bool ReformatRun::convertRecord(std::string_view line) {
         }
         flushRun();
         if (bare)
-            writeBare(out, value);
+            writeBare(destination_, value);
         else
             writeQuoted(destination_, value, dialect_);
         return true;
     };
     if (!inLine) {
         // A record over several lines: its leading rows go the general plain way.
-        for (std::size_t k = 0; k < passThrough_; ++k) {
-            destination_.writeLongRecordPart();
-            const Step own{k, k, 0, FormatKind::None, true};
-            if (!writePlain(&own)) return nonNumeric(refused);
-        }
+        for (std::size_t k = 0; k < passThrough_; ++k)
+            if (!writePlain(k, k, FormatKind::None)) return nonNumeric(refused);
     }
-    for (const Step* const stepsEnd = steps_.data() + steps_.size(); step != stepsEnd; ++step) {
-        // A record that has outgrown the writer's buffer goes out in pieces, always before a
-        // field, so that the buffer keeps the last field's comma.
-        destination_.writeLongRecordPart();
-        const std::size_t i = step->position;
-        if (step->plain) {
-            if (!writePlain(step)) return nonNumeric(refused);
+    for (const Step& step : steps_) {
+        const std::size_t i = step.position;
+        if (step.plain) {
+            if (!writePlain(i, step.field, step.kind)) return nonNumeric(refused);
             continue;
         }
         flushRun();
-        const Row& row = rows_[step->row];
+        const Row& row = rows_[step.row];
         if (row.lineupError.failed()) return fail(row.lineupError);
         if (row.quoted != Row::Quoted::Copy &&
-            quotedWhateverTheValue(step->kind, record_.unquoted(i))) {
-            // Written in place, in its quotes (the standard dialect then doubles the quotes it
-            // holds, room claimed for that).
-            const bool standard = dialect_ == core::CommaDialect::Standard;
+            quotedWhateverTheValue(step.kind, fields.unquoted(i))) {
+            // Written in place, in its quotes.
             if (row.quoted == Row::Quoted::Merge) {
                 // Values in the line lie in it, with its padding after them.
                 static_assert(core::CommaSplitter::kReadablePast >= MergeText::kPadding);
-                const std::size_t size = row.text.mergedSize(field);
-                char* d = out.claim((standard ? 2 * size : size) + 3 + MergeText::kPadding);
-                *d++ = '"';
-                char* const begin = d;
-                d = row.text.writeMerged(d, field, inLine);
-                if (standard) d = core::doubleQuotesInPlace(begin, d);
-                *d++ = '"';
-                *d++ = ',';
-                out.commit(d);
+                writeInQuotes(destination_, row.text.mergedSize(field), MergeText::kPadding,
+                              dialect_,
+                              [&](char* d) { return row.text.writeMerged(d, field, inLine); });
             } else {
-                const std::string_view value = record_.value(row.field);
-                char* d = out.claim((standard ? 2 * value.size() : value.size()) + 3);
-                *d++ = '"';
-                char* const begin = d;
-                if (row.quoted == Row::Quoted::Upper)
-                    for (const char c : value) *d++ = core::toUpperAscii(c);
-                else
-                    for (const char c : value) *d++ = core::toLowerAscii(c);
-                if (standard) d = core::doubleQuotesInPlace(begin, d);
-                *d++ = '"';
-                *d++ = ',';
-                out.commit(d);
+                const std::string_view value = fields.value(row.field);
+                const bool upper = row.quoted == Row::Quoted::Upper;
+                writeInQuotes(destination_, value.size(), 0, dialect_, [&](char* d) {
+                    if (upper)
+                        for (const char c : value) *d++ = core::toUpperAscii(c);
+                    else
+                        for (const char c : value) *d++ = core::toLowerAscii(c);
+                    return d;
+                });
             }
             continue;
         }
-        std::string_view value = record_.value(row.field);
+        std::string_view value = fields.value(row.field);
         if (row.text.used()) {
             if (core::Error error = row.text.value(value, field, tableSize, merged_, value);
                 error.failed())
@@ -430,9 +479,9 @@ bool ReformatRun::convertRecord(std::string_view line) {
                 return stopWithoutRecord();
             formatted = outcome.value;
         }
-        switch (outputForm(formatted, step->kind, record_.unquoted(i))) {
+        switch (outputForm(formatted, step.kind, fields.unquoted(i))) {
             case OutputForm::Bare:
-                writeBare(out, formatted);
+                writeBare(destination_, formatted);
                 break;
             case OutputForm::Quoted:
                 writeQuoted(destination_, formatted, dialect_);

@@ -104,6 +104,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     bool nextLine(std::string_view& line);
     std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
+    // The record read, as Fields (a narrow or a compact table) gives its fields.
+    template <class Fields>
+    bool convertFields(const Fields& fields);
     bool fail(core::Error error);
     bool stopWithoutRecord();
     bool nonNumeric(std::string_view value);
