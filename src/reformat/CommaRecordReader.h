@@ -25,12 +25,10 @@ class CommaRecord {
     static constexpr std::size_t kNoLimit = ~std::size_t{0};
 
     // capacity: how many fields a record may have; a record with more fails to be read. One
-    // CommaRecord reads one source. A table that grows past wideFrom entries holds its fields
-    // compactly (FieldTable).
+    // CommaRecord reads one source.
     explicit CommaRecord(std::size_t capacity = kNoLimit,
-                         core::CommaDialect dialect = core::CommaDialect::Classic,
-                         std::size_t wideFrom = FieldTable::kWideFrom)
-        : capacity_(capacity), table_(wideFrom), splitter_(dialect) {}
+                         core::CommaDialect dialect = core::CommaDialect::Classic)
+        : capacity_(capacity), splitter_(dialect) {}
     CommaRecord(const CommaRecord&) = delete;
     CommaRecord& operator=(const CommaRecord&) = delete;
 
@@ -64,6 +62,9 @@ class CommaRecord {
         return table_.from(k, end, count_);
     }
 
+    // A table that grows past n entries holds them compactly (FieldTable), by default past
+    // FieldTable::kWideFrom; set before the first read.
+    void compactFrom(std::size_t n) { table_.compactFrom(n); }
     // A narrow table's fields as one array (size() entries); nullptr for a compact one.
     const Field* narrowFields() const { return table_.narrow(); }
 

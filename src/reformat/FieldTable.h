@@ -1,7 +1,7 @@
 #pragma once
 // Where each field of a comma record lies: its value (a view) and its unquoted mark.
 // A narrow table holds a full 16-byte entry per field. A record of many fields (a table past
-// wideFrom entries) is held compactly instead, about 2.25 bytes a field: each field is a 2-byte
+// compactFrom entries) is held compactly instead, about 2.25 bytes a field: each field is a 2-byte
 // code (the gap from the previous value's end, the unquoted mark, the size), a header every
 // kBlock fields says where the block's first value lies, and the values a code cannot describe
 // (long, far away, before the previous one) keep full entries in an overflow list.
@@ -25,12 +25,13 @@ class FieldTable {
     static constexpr std::size_t kBlock = 64;
     static constexpr std::size_t kWideFrom = std::size_t{1} << 16;
 
-    explicit FieldTable(std::size_t wideFrom = kWideFrom) : wideFrom_(wideFrom) {}
+    // A table that grows past n entries turns compact (before it first grows; 0: always).
+    void compactFrom(std::size_t n) { wideFrom_ = n; }
 
     std::size_t room() const { return wide_ ? codes_.size() : narrow_.size(); }
     bool wide() const { return wide_; }
     // Room for n entries (more than room()); the first count entries are kept. Turns compact
-    // once n passes wideFrom.
+    // once n passes compactFrom's count.
     void resize(std::size_t n, std::size_t count);
 
     // Entry k (k < room()): the narrow store, then the compact one, entries in order from 0.
@@ -76,7 +77,7 @@ class FieldTable {
     static constexpr std::uintptr_t kMaxGap = 0x7f;
     static constexpr std::uint16_t kUnquotedBit = 0x8000;
     struct Header {
-        const char* base = nullptr;    // the block's first value
+        const char* base = nullptr;     // the block's first value
         std::size_t firstOverflow = 0;  // the overflow entry of its first field that has one
     };
 
@@ -103,7 +104,7 @@ class FieldTable {
     }
     void decode(std::size_t b, std::size_t count) const;
 
-    std::size_t wideFrom_;
+    std::size_t wideFrom_ = kWideFrom;  // see compactFrom()
     bool wide_ = false;
     std::vector<Field> narrow_;
     std::vector<std::uint16_t> codes_;

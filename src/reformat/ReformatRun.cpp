@@ -79,20 +79,23 @@ void appendInPieces(core::AppendWriter& destination, std::string_view bytes) {
     out.append(bytes);
 }
 
-// The value in double quotes, as the dialect writes them, and its comma; a long value (classic
-// quoting, which copies it as it is) goes out in pieces.
-inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
-                        core::CommaDialect dialect) {
-    core::OutBuffer& out = fieldRoom(destination);
-    if (value.size() <= kPiece || dialect != core::CommaDialect::Classic) {
-        char* d = out.claim(core::quotedRoom(value.size()) + 1);
-        d = core::writeQuotedValue(d, value, dialect);
-        *d++ = ',';
-        return out.commit(d);
-    }
-    out.push_back('"');
+// A classic quoted value longer than the writer's buffer, copied as it is: in pieces.
+void writeLongQuoted(core::AppendWriter& destination, std::string_view value) {
+    fieldRoom(destination).push_back('"');
     appendInPieces(destination, value);
     destination.buffer().append("\",");
+}
+
+// The value in double quotes, as the dialect writes them, and its comma.
+inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
+                        core::CommaDialect dialect) {
+    if (value.size() > kPiece && dialect == core::CommaDialect::Classic) [[unlikely]]
+        return writeLongQuoted(destination, value);
+    core::OutBuffer& out = fieldRoom(destination);
+    char* d = out.claim(core::quotedRoom(value.size()) + 1);
+    d = core::writeQuotedValue(d, value, dialect);
+    *d++ = ',';
+    out.commit(d);
 }
 
 // A value written straight into the record between its quotes, and its comma: write(d) puts at

@@ -81,6 +81,10 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     // be read twice), with their line ends: they are read before the source's own next line.
     void replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds);
 
+    // A record of more than n fields is held compactly (CommaRecord::compactFrom); before the
+    // first step.
+    void compactFieldsFrom(std::size_t n) { record_.compactFrom(n); }
+
     // Each step (step() or steps()) is one source line: a record converted and written, or a
     // blank line skipped. A stop requested since the last step is confirmed first, unless the
     // source has ended. False once the run has ended (see outcome()); a failure of the

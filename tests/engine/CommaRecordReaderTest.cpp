@@ -105,6 +105,79 @@ TEST(ReadCommaRecord, ErrorsPastTheEndAndBeyondTheTable) {
     EXPECT_FALSE(record.unquoted(3));
 }
 
+// The fields of the record as "value(N)" / "value(Q)", read in an order that crosses blocks
+// back and forth (by value(k) and unquoted(k)), and again in order by fieldsFrom.
+std::vector<std::string> fieldsOf(const CommaRecord& record) {
+    std::vector<std::string> fields(record.size() + 1);
+    const auto show = [&record](std::size_t k) {
+        return std::string(record.value(k)) + (record.unquoted(k) ? "(N)" : "(Q)");
+    };
+    for (std::size_t k = record.size() + 1; k-- > 0;) fields[k] = show(k);  // one past the end
+    for (std::size_t k = 0; k < record.size(); k += 2) fields[k] = show(k);
+    for (std::size_t k = 0; k < record.size();) {
+        std::size_t end = record.size();
+        for (const CommaRecord::Field* f = record.fieldsFrom(k, end); k < end; ++k, ++f)
+            if (std::string(f->data, f->size) + (f->unquoted ? "(N)" : "(Q)") != fields[k])
+                fields[k] += " differs by fieldsFrom";
+    }
+    return fields;
+}
+
+// The same records read into a narrow table, one compact from the start, and one that turns
+// compact while a record is read give the same values and marks: short and long values (a
+// code holds a size below 255), quoted and empty ones, standard values rebuilt away from the
+// line, values over line ends (kept elsewhere), the edges of the 64-field blocks, and a record
+// shorter than the one before.
+TEST(ReadCommaRecord, ACompactTableReadsAsTheNarrowOne) {
+    const std::string Q = "\"";
+    std::string wide;  // 200 fields of every kind, the long ones about the block edges
+    for (int k = 0; k < 200; ++k) {
+        if (k == 63 || k == 64 || k == 128 || k == 190)
+            wide += std::string(254 + k % 3, 'L');
+        else if (k % 7 == 3)
+            wide += Q + "q" + std::to_string(k) + Q;
+        else if (k % 11 == 5)
+            wide += "";
+        else if (k == 65 || k == 150)
+            wide += std::string(300, ' ');  // far from the next
+        else
+            wide += std::to_string(k * 37);
+        wide += ',';
+    }
+    const struct {
+        std::string first;
+        std::deque<std::string> more;
+        core::CommaDialect dialect;
+    } records[] = {
+        {wide + "last", {}, core::CommaDialect::Classic},
+        {wide + Q + "open",
+         {"x" + Q + Q + "y", std::string(300, 'z') + Q + "," + wide},
+         core::CommaDialect::Classic},
+        {wide + Q + "a" + Q + Q + "b" + Q + "," + wide + Q + "c" + Q + "d,e",
+         {},
+         core::CommaDialect::Standard},
+        {wide + Q + "open", {"x" + Q + Q + "y" + Q + "," + wide}, core::CommaDialect::Standard},
+        {"a,,\"b\"", {}, core::CommaDialect::Classic},
+        {"", {}, core::CommaDialect::Classic},
+    };
+    for (const auto& [first, more, dialect] : records) {
+        std::vector<std::vector<std::string>> got;
+        for (const std::size_t compactFrom :
+             {CommaRecord::kNoLimit, std::size_t{0}, std::size_t{70}}) {
+            // Each table reads a wide record first, then this one: it is a table that was used.
+            CommaRecord record(CommaRecord::kNoLimit, dialect);
+            record.compactFrom(compactFrom);
+            Lines before{{}, {}};
+            ASSERT_TRUE(ReadCommaRecord(wide, before, record).ok());
+            Lines source{more, {}};
+            ASSERT_TRUE(ReadCommaRecord(first, source, record).ok()) << first;
+            got.push_back(fieldsOf(record));
+        }
+        EXPECT_EQ(got[1], got[0]) << first.substr(0, 40);
+        EXPECT_EQ(got[2], got[0]) << first.substr(0, 40);
+    }
+}
+
 // A record whose continuation line crosses the reader's block end: the reader refills its
 // buffer while the first line is still being split.
 TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {

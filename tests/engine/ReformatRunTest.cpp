@@ -58,7 +58,8 @@ LayoutRow formatted(std::string lineupText, std::string format) {
 // of `sampled` fields (the grid then has sampled + 20 rows).
 Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std::size_t sampled,
              ScriptedCallbacks* scripted = nullptr,
-             core::CommaDialect dialect = core::CommaDialect::Classic) {
+             core::CommaDialect dialect = core::CommaDialect::Classic,
+             std::size_t compactFrom = FieldTable::kWideFrom) {
     testing::TempDir dir;
     core::LineReader reader;
     core::AppendWriter writer;
@@ -67,6 +68,7 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
     ScriptedCallbacks own;
     ScriptedCallbacks& callbacks = scripted ? *scripted : own;
     ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks, dialect);
+    run.compactFieldsFrom(compactFrom);
     while (core::runSlice(run, std::chrono::milliseconds(10)).finished == false) {
     }
     writer.close();
@@ -109,6 +111,45 @@ void expectOutputForm(const Result& r, std::string before, const std::string& va
     before.back() = '\r';
     before += '\n';
     EXPECT_EQ(r.written, before) << where;
+}
+
+// A record held in a compact field table goes out with the bytes of a narrow one, on every
+// path that reads the table: the fields passed through (over the edges of the 64-field blocks),
+// a lineup, merges, case changes and a format; records over line ends, rebuilt standard values,
+// long values and a record shorter than the table.
+TEST(ReformatRun, ACompactFieldTableWritesTheSameBytes) {
+    const std::size_t sampled = 150;
+    std::vector<LayoutRow> grid;
+    for (std::size_t k = 1; k <= sampled; ++k) grid.push_back(lineup(std::to_string(k)));
+    grid[70] = lineup("130");
+    grid[71] = fixed("[63]/[64]/[65]/[128]");
+    grid[72] = formatted("64", "Upper Case");
+    grid[73] = formatted("2", "Lower Case");
+    grid[74] = formatted("66", "#,##0.00");
+    grid[75] = formatted("67", "");
+    std::string wide;
+    for (std::size_t k = 1; k <= sampled; ++k) {
+        if (k == 63 || k == 64 || k == 129)
+            wide.append("\"").append(300, 'v').append("\"");
+        else if (k % 5 == 0)
+            wide.append("\"Q").append(std::to_string(k)).append("\"");
+        else if (k % 7 == 0)
+            wide.append("t").append(std::to_string(k));
+        else
+            wide.append(std::to_string(k * 3)).append(".5");
+        wide += k < sampled ? "," : "\r\n";
+    }
+    const std::string source =
+        wide + "a,\"b\r\nc\"," + wide + "1,\"x\"\"y\",\"z\"w," + wide + "short,2\r\n" + wide;
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        // Room for the few fields more that some records have.
+        const Result narrow =
+            runOn(source, grid, sampled + 10, nullptr, dialect, CommaRecord::kNoLimit);
+        const Result compact = runOn(source, grid, sampled + 10, nullptr, dialect, 0);
+        EXPECT_EQ(narrow.outcome, Outcome::Finished) << narrow.error;
+        EXPECT_EQ(compact.written, narrow.written);
+        EXPECT_EQ(compact.outcome, narrow.outcome);
+    }
 }
 
 TEST(ReformatRun, RowsInUse) {
