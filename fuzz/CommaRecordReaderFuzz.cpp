@@ -127,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::size_t capacity = data[0] % 32 >= 31 ? CommaRecord::kNoLimit : data[0] % 32;
     const CommaDialect dialect = data[0] & 0x20 ? CommaDialect::Standard : CommaDialect::Classic;
+    // The field table compact from its first entry, or from a few (turning compact mid-record).
+    const std::size_t compactFrom =
+        data[0] & 0x40 ? (data[0] & 0x80 ? 0 : 3) : CommaRecord::kNoLimit;
     const std::string_view bytes = quillex::fuzz::bytesOf(data + 1, size - 1);
     const std::vector<PlainLine> lines = quillex::fuzz::plainLines(bytes);
 
@@ -143,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         FreeingLines source{lines, 0, {}};
         CommaRecord record(capacity, dialect);
+        record.compactFrom(compactFrom);
         std::string_view line;
         for (const Record& want : expected) {
             QUILLEX_FUZZ_CHECK(source.next(line));
@@ -158,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         CommaRecord record(capacity, dialect);
+        record.compactFrom(compactFrom);
         std::string_view line;
         for (const Record& want : expected) {
             QUILLEX_FUZZ_CHECK(reader.next(line));
@@ -185,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QUILLEX_FUZZ_CHECK(sample.values[k] == want.fields[k].value);
         QUILLEX_FUZZ_CHECK(sample.lines.size() == want.nextLine);
         for (std::size_t k = 0; k < want.nextLine; ++k) {
-            QUILLEX_FUZZ_CHECK(sample.lines[k] == lines[k].text);
-            QUILLEX_FUZZ_CHECK(sample.lineEnds[k] == endOf(lines[k]));
+            QUILLEX_FUZZ_CHECK(sample.lines.line(k) == lines[k].text);
+            QUILLEX_FUZZ_CHECK(sample.lines.lineEnd(k) == endOf(lines[k]));
         }
     }
     return 0;

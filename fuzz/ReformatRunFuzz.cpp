@@ -131,7 +131,7 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
 // Runs the snapshot over the source; stopPlan (when not 0) requests stops before some steps
 // and answers them, and the run is then driven a step at a time.
 Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& source,
-                 const std::vector<std::string>& sampledLines, std::size_t lineCount,
+                 const reformat::KeptLines& sampledLines, std::size_t lineCount,
                  std::uint64_t stopPlan, Callbacks& callbacks) {
     const std::string before = "kept\r\n";
     const fuzz::MemoryFile destinationFile(before);
@@ -141,7 +141,9 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     QUILLEX_FUZZ_CHECK(destination.open(destinationFile.path()).ok());
     callbacks.plan = stopPlan;
     reformat::ReformatRun run(snapshot, source, destination, callbacks);
-    run.replayFirst(sampledLines, {});
+    run.replayFirst(sampledLines);
+    // The run with stops reads its records through a compact field table.
+    if (stopPlan != 0) run.compactFieldsFrom(0);
     // Every step takes at least one line: more steps than lines is a run that does not end.
     std::uint64_t steps = 0;
     if (stopPlan == 0) {

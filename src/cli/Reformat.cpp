@@ -164,7 +164,7 @@ int runReformat(const Arguments& args) {
     StderrCallbacks callbacks;
     reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks, dialect);
     callbacks.run = &run;
-    run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
+    run.replayFirst(std::move(sample.lines));
     // A read or write failure is reported by driveRun; the run's own ending comes next, even
     // when Ctrl+C was pressed in the same slice.
     const int code = driveRun(run, source, destination);

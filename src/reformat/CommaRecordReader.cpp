@@ -9,34 +9,42 @@ namespace {
 // read again by a run on a source that cannot be reopened (standard input).
 struct KeepingSource {
     core::LineReader& source;
-    std::vector<std::string>& lines;
-    std::vector<std::string>& lineEnds;
+    KeptLines& lines;
     bool next(std::string_view& line) {
         if (!source.next(line)) return false;
-        lines.emplace_back(line);
-        lineEnds.emplace_back(source.lineEnd());
+        lines.append(line, source.lineEnd());
         return true;
     }
-    std::string_view lineEnd() const { return lineEnds.back(); }
+    std::string_view lineEnd() const { return source.lineEnd(); }
 };
+
+// Takes the record's first line: false when there is none, with the error to give.
+bool firstLine(KeepingSource& keeping, std::string_view& line, core::Error& error) {
+    if (keeping.next(line)) return true;
+    error = keeping.source.error().failed() ? keeping.source.error()
+                                            : core::Error::of(core::ErrorKind::InputPastEnd);
+    return false;
+}
+
+// A source that ended inside the record: its own read failure, if that is what ended it.
+core::Error endedInside(const core::LineReader& source, core::Error error) {
+    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
+        return source.error();
+    return error;
+}
 
 core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
                          core::CommaDialect dialect) {
     sample.values.clear();
     sample.lines.clear();
-    sample.lineEnds.clear();
-    KeepingSource keeping{source, sample.lines, sample.lineEnds};
+    KeepingSource keeping{source, sample.lines};
     std::string_view line;
-    if (!keeping.next(line)) {
-        if (source.error().failed()) return source.error();
-        return core::Error::of(core::ErrorKind::InputPastEnd);
-    }
+    if (core::Error error; !firstLine(keeping, line, error)) return error;
     CommaRecord record(CommaRecord::kNoLimit, dialect);
-    const std::string first = sample.lines.front();  // the reader may reuse line's memory
-    core::Error error = ReadCommaRecord(first, keeping, record);
-    if (error.kind == core::ErrorKind::InputPastEnd && source.error().failed())
-        error = source.error();
-    if (error.failed()) return error;
+    // The splitter copies the line it begins with: the reader may reuse line's memory.
+    if (core::Error error = endedInside(source, ReadCommaRecord(line, keeping, record));
+        error.failed())
+        return error;
     for (std::size_t k = 0; k < record.size(); ++k) sample.values.emplace_back(record.value(k));
     return core::Error::none();
 }
@@ -65,12 +73,9 @@ core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape
                                    core::CommaDialect dialect) {
     shape = {};
     try {
-        KeepingSource keeping{source, shape.lines, shape.lineEnds};
+        KeepingSource keeping{source, shape.lines};
         std::string_view line;
-        if (!keeping.next(line)) {
-            if (source.error().failed()) return source.error();
-            return core::Error::of(core::ErrorKind::InputPastEnd);
-        }
+        if (core::Error error; !firstLine(keeping, line, error)) return error;
         // Split where the reader holds the line (its padding follows it), with no copy: the
         // splitter copies it itself before it asks for a continuation line.
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
@@ -83,8 +88,7 @@ core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape
             ++shape.fieldCount;
         });
         if (result == core::CommaSplitter::Result::UnclosedAtEnd)
-            return source.error().failed() ? source.error()
-                                           : core::Error::of(core::ErrorKind::InputPastEnd);
+            return endedInside(source, core::Error::of(core::ErrorKind::InputPastEnd));
         return core::Error::none();
     } catch (const std::bad_alloc&) {
         shape = {};

@@ -15,6 +15,7 @@
 #include "core/Error.h"
 #include "core/LineReader.h"
 #include "reformat/FieldTable.h"
+#include "reformat/KeptLines.h"
 
 namespace quillex::reformat {
 
@@ -199,13 +200,12 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
 }
 
 // The first record of a source, as opening a source file samples it: the field values (no limit
-// on their number) and the source lines the record took, each with its line end beside it. A
-// source without any line gives "Input past end of file", as does a quoted field never closed;
-// a record that does not fit in memory "Out of memory".
+// on their number) and the source lines the record took, with their line ends. A source without
+// any line gives "Input past end of file", as does a quoted field never closed; a record that
+// does not fit in memory "Out of memory".
 struct SampledRecord {
     std::vector<std::string> values;
-    std::vector<std::string> lines;
-    std::vector<std::string> lineEnds;
+    KeptLines lines;
 };
 core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
                               core::CommaDialect dialect = core::CommaDialect::Classic);
@@ -216,8 +216,7 @@ core::Error sampleFirstRecord(core::LineReader& source, SampledRecord& sample,
 struct SampledShape {
     std::size_t fieldCount = 0;
     std::vector<std::pair<std::size_t, std::string>> tabbedValues;  // (field from 0, value)
-    std::vector<std::string> lines;
-    std::vector<std::string> lineEnds;
+    KeptLines lines;
 };
 core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,
                                    core::CommaDialect dialect = core::CommaDialect::Classic);

@@ -249,19 +249,15 @@ std::size_t ReformatRun::rowCount() const {
     return rowCount_;
 }
 
-void ReformatRun::replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds) {
+void ReformatRun::replayFirst(KeptLines lines) {
+    // Padded as the reader's lines are (KeptLines::line): records are split where they lie.
     replay_ = std::move(lines);
-    // Padded as the reader's lines are: records are split where their lines lie.
-    for (std::string& line : replay_) line.append(core::LineReader::kPadding, '\0');
-    replayEnds_ = std::move(lineEnds);
-    replayEnds_.resize(replay_.size(), "\r\n");
     replayed_ = 0;
 }
 
 bool ReformatRun::nextLine(std::string_view& line) {
     if (replayed_ < replay_.size()) {
-        const std::string& padded = replay_[replayed_++];
-        line = std::string_view(padded.data(), padded.size() - core::LineReader::kPadding);
+        line = replay_.line(replayed_++);
         lastReplayed_ = true;
     } else {
         lastReplayed_ = false;
@@ -272,7 +268,7 @@ bool ReformatRun::nextLine(std::string_view& line) {
 }
 
 std::string_view ReformatRun::lineEnd() const {
-    return lastReplayed_ ? std::string_view(replayEnds_[replayed_ - 1]) : source_.lineEnd();
+    return lastReplayed_ ? replay_.lineEnd(replayed_ - 1) : source_.lineEnd();
 }
 
 bool ReformatRun::fail(core::Error error) {

@@ -17,6 +17,7 @@
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FieldFormat.h"
+#include "reformat/KeptLines.h"
 
 namespace quillex::reformat {
 
@@ -79,7 +80,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
 
     // Lines already taken from the source (the sampled first record, for a source that cannot
     // be read twice), with their line ends: they are read before the source's own next line.
-    void replayFirst(std::vector<std::string> lines, std::vector<std::string> lineEnds);
+    void replayFirst(KeptLines lines);
 
     // A record of more than n fields is held compactly (CommaRecord::compactFrom); before the
     // first step.
@@ -139,8 +140,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
     CommaRecord record_;
-    std::vector<std::string> replay_;
-    std::vector<std::string> replayEnds_;
+    KeptLines replay_;
     std::size_t replayed_ = 0;
     bool lastReplayed_ = false;  // the line last given came from replay_
     const core::CommaDialect dialect_;

@@ -205,6 +205,14 @@ TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {
     EXPECT_EQ(record.value(3), "last");
 }
 
+// Each kept line and its end, as "line|end".
+std::vector<std::string> linesOf(const KeptLines& kept) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        lines.push_back(std::string(kept.line(k)) + "|" + std::string(kept.lineEnd(k)));
+    return lines;
+}
+
 TEST(SampleFirstRecord, ValuesAndTheLinesTaken) {
     testing::TempDir dir;
     core::LineReader source;
@@ -212,7 +220,14 @@ TEST(SampleFirstRecord, ValuesAndTheLinesTaken) {
     SampledRecord sample;
     ASSERT_TRUE(sampleFirstRecord(source, sample).ok());
     EXPECT_EQ(sample.values, (std::vector<std::string>{"a", "b\r\nc", "d"}));
-    EXPECT_EQ(sample.lines, (std::vector<std::string>{"a,\"b", "c\",d"}));
+    EXPECT_EQ(linesOf(sample.lines), (std::vector<std::string>{"a,\"b|\r\n", "c\",d|\r\n"}));
+    // Every kind of line end, empty lines among them, and a last line without one.
+    ASSERT_TRUE(source.open(dir.write("m.csv", "\"a\r\rb\n\r\n\nc\"")).ok());
+    SampledShape shape;
+    ASSERT_TRUE(sampleFirstRecordShape(source, shape).ok());
+    EXPECT_EQ(shape.fieldCount, 1u);
+    EXPECT_EQ(linesOf(shape.lines),
+              (std::vector<std::string>{"\"a|\r", "|\r", "b|\n", "|\r\n", "|\n", "c\"|"}));
 
     ASSERT_TRUE(source.open(dir.write("e.csv", "")).ok());
     EXPECT_EQ(sampleFirstRecord(source, sample).text, "Input past end of file");

@@ -111,7 +111,7 @@ std::string reformatOver(const std::string& sourcePath, const TempDir& dir,
     NoQuestions callbacks;
     reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
                               callbacks);
-    run.replayFirst(std::move(sample.lines), std::move(sample.lineEnds));
+    run.replayFirst(std::move(sample.lines));
     while (run.steps(1 << 20) > 0) {
     }
     destination.close();

@@ -551,7 +551,7 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     ScriptedCallbacks callbacks;
     ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
                     reader, writer, callbacks);
-    run.replayFirst(sample.lines, sample.lineEnds);
+    run.replayFirst(sample.lines);
     while (run.step()) {
     }
     EXPECT_EQ(run.outcome(), Outcome::Finished);
