@@ -8,6 +8,7 @@
 
 #include "core/Text.h"
 #include "reformat/FieldFormat.h"
+#include "reformat/FieldWrites.h"
 #include "reformat/MergeFields.h"
 #include "reformat/NumberText.h"
 #include "reformat/OutputForm.h"
@@ -46,73 +47,6 @@ bool isBlank(std::string_view line) {
     for (const char c : line)
         if (c != ' ') return false;
     return true;
-}
-
-// Every write of a field starts with this: a record that has outgrown the writer's buffer goes
-// out in pieces, before a field, so that the buffer keeps the last field's comma.
-inline core::OutBuffer& fieldRoom(core::AppendWriter& destination) {
-    destination.writeLongRecordPart();
-    return destination.buffer();
-}
-
-// The value bare and its comma.
-inline void writeBare(core::AppendWriter& destination, std::string_view value) {
-    core::OutBuffer& out = fieldRoom(destination);
-    char* d = out.claim(value.size() + 1);
-    if (!value.empty()) std::memcpy(d, value.data(), value.size());
-    d[value.size()] = ',';
-    out.commit(d + value.size() + 1);
-}
-
-// Bytes copied per piece of a value longer than the writer's buffer.
-constexpr std::size_t kPiece = core::AppendWriter::kFlushThreshold;
-
-// Copies bytes to the record, a value longer than the writer's buffer in pieces written out on
-// the way, so that it is never held whole.
-void appendInPieces(core::AppendWriter& destination, std::string_view bytes) {
-    core::OutBuffer& out = destination.buffer();
-    while (bytes.size() > kPiece) {
-        out.append(bytes.substr(0, kPiece));
-        bytes.remove_prefix(kPiece);
-        destination.writeLongRecordPart();
-    }
-    out.append(bytes);
-}
-
-// A classic quoted value longer than the writer's buffer, copied as it is: in pieces.
-void writeLongQuoted(core::AppendWriter& destination, std::string_view value) {
-    fieldRoom(destination).push_back('"');
-    appendInPieces(destination, value);
-    destination.buffer().append("\",");
-}
-
-// The value in double quotes, as the dialect writes them, and its comma.
-inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
-                        core::CommaDialect dialect) {
-    if (value.size() > kPiece && dialect == core::CommaDialect::Classic) [[unlikely]]
-        return writeLongQuoted(destination, value);
-    core::OutBuffer& out = fieldRoom(destination);
-    char* d = out.claim(core::quotedRoom(value.size()) + 1);
-    d = core::writeQuotedValue(d, value, dialect);
-    *d++ = ',';
-    out.commit(d);
-}
-
-// A value written straight into the record between its quotes, and its comma: write(d) puts at
-// most size bytes at d (with extra bytes of room past them) and returns their end; the standard
-// dialect then doubles the quotes among them.
-template <class Write>
-inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std::size_t extra,
-                          core::CommaDialect dialect, Write&& write) {
-    core::OutBuffer& out = fieldRoom(destination);
-    char* d = out.claim(core::quotedRoom(size) + 1 + extra);
-    *d++ = '"';
-    char* const begin = d;
-    d = write(d);
-    if (dialect == core::CommaDialect::Standard) d = core::doubleQuotesInPlace(begin, d);
-    *d++ = '"';
-    *d++ = ',';
-    out.commit(d);
 }
 
 // The fields of the record for the run's loops, in two forms so that a narrow record (every

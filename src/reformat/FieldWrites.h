@@ -1,0 +1,69 @@
+#pragma once
+// How the reformat run writes a field into the record the destination builds, with its comma.
+// Every write first lets a record that has outgrown the writer's buffer go out in pieces, so
+// that memory is bounded by the record read, not by the record written.
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "core/AppendWriter.h"
+#include "core/CommaDialect.h"
+#include "core/OutBuffer.h"
+
+namespace quillex::reformat {
+
+// Every write of a field starts with this: a record that has outgrown the writer's buffer goes
+// out in pieces, before a field, so that the buffer keeps the last field's comma.
+inline core::OutBuffer& fieldRoom(core::AppendWriter& destination) {
+    destination.writeLongRecordPart();
+    return destination.buffer();
+}
+
+// Bytes copied per piece of a value longer than the writer's buffer.
+constexpr std::size_t kPiece = core::AppendWriter::kFlushThreshold;
+
+// Copies bytes to the record, a run longer than the writer's buffer in pieces written out on
+// the way, so that it is never held whole.
+void appendInPieces(core::AppendWriter& destination, std::string_view bytes);
+// A classic quoted value longer than the writer's buffer, copied as it is: in pieces.
+void writeLongQuoted(core::AppendWriter& destination, std::string_view value);
+
+// The value bare and its comma.
+inline void writeBare(core::AppendWriter& destination, std::string_view value) {
+    core::OutBuffer& out = fieldRoom(destination);
+    char* d = out.claim(value.size() + 1);
+    if (!value.empty()) std::memcpy(d, value.data(), value.size());
+    d[value.size()] = ',';
+    out.commit(d + value.size() + 1);
+}
+
+// The value in double quotes, as the dialect writes them, and its comma.
+inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
+                        core::CommaDialect dialect) {
+    if (value.size() > kPiece && dialect == core::CommaDialect::Classic) [[unlikely]]
+        return writeLongQuoted(destination, value);
+    core::OutBuffer& out = fieldRoom(destination);
+    char* d = out.claim(core::quotedRoom(value.size()) + 1);
+    d = core::writeQuotedValue(d, value, dialect);
+    *d++ = ',';
+    out.commit(d);
+}
+
+// A value written straight into the record between its quotes, and its comma: write(d) puts at
+// most size bytes at d (with extra bytes of room past them) and returns their end; the standard
+// dialect then doubles the quotes among them.
+template <class Write>
+inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std::size_t extra,
+                          core::CommaDialect dialect, Write&& write) {
+    core::OutBuffer& out = fieldRoom(destination);
+    char* d = out.claim(core::quotedRoom(size) + 1 + extra);
+    *d++ = '"';
+    char* const begin = d;
+    d = write(d);
+    if (dialect == core::CommaDialect::Standard) d = core::doubleQuotesInPlace(begin, d);
+    *d++ = '"';
+    *d++ = ',';
+    out.commit(d);
+}
+
+}  // namespace quillex::reformat
