@@ -53,6 +53,23 @@ TEST(ReformatCli, MergeTextAndTheRowsTheLayoutLeaves) {
               "\"Dear Roe, Rick!\",\"roe\",7\r\n");
 }
 
+// Standard input cannot be read twice: the first record's lines are replayed as sampling kept
+// them, each line end as the source had it (standard quoting keeps them inside a value).
+TEST(ReformatCli, TheFirstRecordFromStandardInputKeepsItsLineEnds) {
+    TempDir dir;
+    const std::string input = "\"a\nb\r\rc\r\nd\",1\r\n\"e\nf\",2\n\"g\"\"h\",3";
+    const std::string spec = dir.write("id.asc", "1\t\t\r\n2\t\t\r\n");
+    for (const char* quoting : {"--quoting=classic", "--quoting=standard"}) {
+        const CliResult fromFile =
+            runCli({"reformat", quoting, "--spec", spec, dir.write("in.csv", input), "-"});
+        const CliResult fromStdin = runCli({"reformat", quoting, "--spec", spec, "-", "-"}, input);
+        EXPECT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
+        EXPECT_EQ(fromStdin.out, fromFile.out) << quoting;
+    }
+    EXPECT_EQ(runCli({"reformat", "--quoting=standard", "--spec", spec, "-", "-"}, input).out,
+              "\"a\nb\r\rc\r\nd\",1\r\n\"e\nf\",2\r\n\"g\"\"h\",3\r\n");
+}
+
 TEST(ReformatCli, LayoutLinesBeyondTheGridAreIgnored) {
     TempDir dir;
     // A source of 1 field gives a grid of 20 data rows: line 21 is not loaded.
