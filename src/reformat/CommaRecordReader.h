@@ -93,27 +93,35 @@ class CommaRecord {
     // (the table turned compact on growing), so that the caller goes on the compact way.
     template <bool Wide>
     bool take(const core::CommaField& field) {
-        if (count_ >= limit_) [[unlikely]] {
+        // One test for the two rare cases: no room left, a field too long to hold.
+        if ((count_ >= limit_) | (field.value.size() > kMaxFieldSize)) [[unlikely]]
+            return takeRarely<Wide>(field);
+        store<Wide>(field);
+        return true;
+    }
+    template <bool Wide>
+    bool takeRarely(const core::CommaField& field) {
+        if (count_ >= limit_) {
             if (overflow_ || count_ >= capacity_) {
                 overflow_ = true;
                 return true;
             }
             grow();
-            if (!Wide && table_.wide()) {
-                store<true>(field);
-                return false;
-            }
+        }
+        if (field.value.size() > kMaxFieldSize) {
+            tooLong_ = true;
+            return true;
+        }
+        if (!Wide && table_.wide()) {
+            store<true>(field);
+            return false;
         }
         store<Wide>(field);
         return true;
     }
-    // Room for the field is there.
+    // Room for the field is there, and it is not too long to hold.
     template <bool Wide>
     void store(const core::CommaField& field) {
-        if (field.value.size() > kMaxFieldSize) [[unlikely]] {
-            tooLong_ = true;
-            return;
-        }
         const auto size = std::uint32_t(field.value.size());
         if constexpr (Wide)
             table_.setWide(count_++, field.value.data(), size, !field.quoted);
