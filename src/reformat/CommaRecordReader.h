@@ -185,12 +185,17 @@ core::Error ReadCommaRecord(std::string_view line, Source& source, CommaRecord& 
     else
         record.splitter_.begin(line);
     ContinuationLines<Source> lines{source, record};
-    // All fields in one call: the splitter keeps its place in registers between them. A table
-    // that turns compact on the way goes on in that form.
-    core::CommaSplitter::Result result;
+    // All fields in one call: the splitter keeps its place in registers between them. A table of
+    // a fixed capacity takes it before its first field, so it knows its form from the start;
+    // only an unlimited one may turn compact on the way, and then goes on in that form.
+    if (record.limit_ == 0 && record.capacity_ != CommaRecord::kNoLimit) record.grow();
     const auto wide = [&record](const core::CommaField& field) { record.take<true>(field); };
+    core::CommaSplitter::Result result;
     if (record.table_.wide()) {
         result = record.splitter_.forEachField(lines, wide);
+    } else if (record.capacity_ != CommaRecord::kNoLimit) {
+        result = record.splitter_.forEachField(
+            lines, [&record](const core::CommaField& field) { (void)record.take<false>(field); });
     } else {
         result = record.splitter_.forEachFieldWhile(
             lines, [&record](const core::CommaField& field) { return record.take<false>(field); });
