@@ -66,15 +66,17 @@ methods=(
     "csv2fixed|csv2fixed --spec $L/csv2fixed.txt"
     "restructure|restructure --spec $L/restructure.txt"
     "reformat|reformat --spec $L/reformat-identity.asc"
+    # rows that change fields, then the grid's own rows: one run step for all of those
+    "reformat-formats|reformat --spec $L/reformat-formats.asc"
 )
-joins_lines() { case $1 in csv2html | csv2list | csv2fixed | reformat) return 0 ;; esac; return 1; }
+joins_lines() { case $1 in csv2html | csv2list | csv2fixed | reformat*) return 0 ;; esac; return 1; }
 
 # The exit status a sound run gives.
 expected_status() {
     case "$1/$2" in
         csv2fixed/unclosed) echo 1 ;;  # "Input past end of file" after the records before it
         csv2fixed/fields | csv2fixed/commas) echo 1 ;;  # "Incompatible field count" for the layout
-        reformat/unclosed) echo 2 ;;   # the first record never ends: nothing written
+        reformat*/unclosed) echo 2 ;;  # the first record never ends: nothing written
         *) echo 0 ;;
     esac
 }

@@ -167,11 +167,23 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         // The leading rows that take their own field unchanged, with no format: the fast
         // prefix, only counted (a sampled grid has one per source field).
-        if (leading && row.plain && kind == FormatKind::None && row.field == i) {
+        const bool passesOwn = row.plain && kind == FormatKind::None && row.field == i;
+        if (leading && passesOwn) {
             ++passThrough_;
             continue;
         }
         leading = false;
+        // Later rows that pass their own field on join the step before when it does the same
+        // for the row before: a layout that changes an early row of a very wide source would
+        // otherwise cost a step for each of its fields.
+        if (passesOwn && !steps_.empty()) {
+            Step& last = steps_.back();
+            if (last.plain && last.kind == FormatKind::None && last.field == last.position &&
+                last.position + last.rows == i) {
+                ++last.rows;
+                continue;
+            }
+        }
         steps_.push_back({i, row.field, rows_.size(), kind, row.plain});
         if (!row.plain) rows_.push_back(std::move(row));
     }
@@ -368,7 +380,8 @@ bool ReformatRun::convertFields(const Fields& fields) {
     for (const Step& step : steps_) {
         const std::size_t i = step.position;
         if (step.plain) {
-            if (!writePlain(i, step.field, step.kind)) return nonNumeric(refused);
+            for (std::size_t k = 0; k < step.rows; ++k)
+                if (!writePlain(i + k, step.field + k, step.kind)) return nonNumeric(refused);
             continue;
         }
         flushRun();

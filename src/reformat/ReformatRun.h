@@ -131,6 +131,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
         std::size_t row = 0;       // its entry in rows_, when it is not plain
         FormatKind kind = FormatKind::None;
         bool plain = false;  // the value goes out as it is (no text, no changing format)
+        // Consecutive rows the step stands for (positions and fields from its own on): more
+        // than one only for rows that pass their own field on unchanged.
+        std::size_t rows = 1;
     };
     std::vector<Row> rows_;  // the rows of the steps that are not plain
     std::vector<Step> steps_;
