@@ -38,18 +38,31 @@ void forEachLinePiece(std::string_view line, std::string_view delimiter, Part pa
     part(line);
 }
 
-// writeStandardFields for the record the destination builds: a long line goes out in pieces.
-inline void writeStandardFields(std::string_view line, std::string_view delimiter,
-                                AppendWriter& destination) {
+// A long line's record between double quotes, written out piece by piece as it grows:
+// writeFields(piece, d) writes a piece's fields joined by "," at d (room: 3 bytes per byte of
+// the piece, and extraRoom) and returns their end.
+template <class WriteFields>
+void writeQuotedInPieces(std::string_view line, std::string_view delimiter,
+                         AppendWriter& destination, std::size_t extraRoom,
+                         WriteFields writeFields) {
     OutBuffer& out = destination.buffer();
-    if (line.size() <= kLinePiece) return writeStandardFields(line, delimiter, out);
     out.push_back('"');
     forEachLinePiece(line, delimiter, [&](std::string_view piece) {
-        char* d = out.claim(3 * piece.size());
-        out.commit(writeStandardFieldsInner(d, piece, delimiter));
+        out.commit(writeFields(piece, out.claim(3 * piece.size() + extraRoom)));
         destination.writeLongRecordPart();
     });
     out.push_back('"');
+}
+
+// writeStandardFields for the record the destination builds: a long line goes out in pieces.
+inline void writeStandardFields(std::string_view line, std::string_view delimiter,
+                                AppendWriter& destination) {
+    if (line.size() <= kLinePiece)
+        return writeStandardFields(line, delimiter, destination.buffer());
+    writeQuotedInPieces(line, delimiter, destination, 0,
+                        [delimiter](std::string_view piece, char* d) {
+                            return writeStandardFieldsInner(d, piece, delimiter);
+                        });
 }
 
 }  // namespace quillex::core

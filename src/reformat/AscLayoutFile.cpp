@@ -76,10 +76,13 @@ std::string layoutBytes(const std::vector<LayoutRow>& rows) {
     return out;
 }
 
+std::string sampledLineup(std::size_t number, std::string_view value) {
+    return std::to_string(number).append("  ").append(value);
+}
+
 std::vector<std::string> sampledRowCells(std::size_t number, std::string_view value) {
-    const std::string k = std::to_string(number);
-    std::string rowText = k;
-    rowText.append("\t").append(value).append("\t").append(k).append("  ").append(value);
+    std::string rowText = std::to_string(number);
+    rowText.append("\t").append(value).append("\t").append(sampledLineup(number, value));
     rowText.append("\t\t");
     std::vector<std::string> cells;
     std::string_view rest = rowText;

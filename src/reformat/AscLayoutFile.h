@@ -43,6 +43,12 @@ std::string layoutBytes(const std::vector<LayoutRow>& rows);
 // `number` (from 1) with value `value`. The grid takes a row as TAB-separated text, so a TAB
 // in the value carries the rest of the row into the following cells.
 std::vector<std::string> sampledRowCells(std::size_t number, std::string_view value);
+// Two of those cells without building the row: the Source cell (the value up to its first TAB)
+// and, for a value without TAB, the lineup ("k  value").
+inline std::string_view sampledSourceCell(std::string_view value) {
+    return value.substr(0, value.find('\t'));
+}
+std::string sampledLineup(std::size_t number, std::string_view value);
 // The layout rows after sampling values: one per field (lineup "k  value") and 19 empty
 // spare rows; the grid's row count (with its heading row) is then values.size() + 20.
 std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values);

@@ -47,11 +47,6 @@ bool isEmpty(const LayoutRow& row) {
     return row.lineup.empty() && row.text.empty() && row.format.empty();
 }
 
-// The lineup a sampled field starts with, as sampledRowCells makes it for a value without TAB.
-std::string sampledLineup(std::size_t field, std::string_view value) {
-    return std::to_string(field).append("  ").append(value);
-}
-
 // The layout cells of sampled field k's row.
 LayoutRow sampledRow(std::size_t field, std::string_view value) {
     if (value.find('\t') == std::string_view::npos) return {sampledLineup(field, value), {}, {}};

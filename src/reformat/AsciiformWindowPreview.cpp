@@ -11,9 +11,8 @@ ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
-        return makeReformatPreviewRun(
-            grid_->rowsInUse(), [this](std::size_t i) { return grid_->layoutRow(int(i) + 1); },
-            source, destination);
+        return makeReformatPreviewRun(grid_->rowsInUse(), grid_->snapshotRows(), source,
+                                      destination);
     };
     recipe.faultOf = reformatPreviewFault;
     recipe.noteOf = reformatPreviewNote;

@@ -72,9 +72,8 @@ void AsciiformWindow::execute() {
     // The rows are read from the grid as the run is built, not copied first.
     const std::size_t rows = grid_->rowsInUse();
     if (rows > 0) grid_->setCurrent(int(rows), SpecGridWidget::Format);
-    auto run = std::make_unique<WindowRun>(
-        rows, [this](std::size_t i) { return grid_->layoutRow(int(i) + 1); },
-        ui::Settings::commaDialect());
+    auto run =
+        std::make_unique<WindowRun>(rows, grid_->snapshotRows(), ui::Settings::commaDialect());
     const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =

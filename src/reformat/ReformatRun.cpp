@@ -167,8 +167,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             (kind == FormatKind::None || kind == FormatKind::Numeric || kind == FormatKind::Alpha);
         // The leading rows that take their own field unchanged, with no format: the fast
         // prefix, only counted (a sampled grid has one per source field).
-        const bool passesOwn = row.plain && kind == FormatKind::None && row.field == i;
-        if (leading && passesOwn) {
+        const Step step{i, row.field, rows_.size(), kind, row.plain};
+        if (leading && step.passesOwn()) {
             ++passThrough_;
             continue;
         }
@@ -176,15 +176,12 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
         // Later rows that pass their own field on join the step before when it does the same
         // for the row before: a layout that changes an early row of a very wide source would
         // otherwise cost a step for each of its fields.
-        if (passesOwn && !steps_.empty()) {
-            Step& last = steps_.back();
-            if (last.plain && last.kind == FormatKind::None && last.field == last.position &&
-                last.position + last.rows == i) {
-                ++last.rows;
-                continue;
-            }
+        if (step.passesOwn() && !steps_.empty() && steps_.back().passesOwn() &&
+            steps_.back().position + steps_.back().rows == i) {
+            ++steps_.back().rows;
+            continue;
         }
-        steps_.push_back({i, row.field, rows_.size(), kind, row.plain});
+        steps_.push_back(step);
         if (!row.plain) rows_.push_back(std::move(row));
     }
 }
@@ -289,7 +286,7 @@ bool ReformatRun::convertFields(const Fields& fields) {
         core::OutBuffer& room = fieldRoom(destination_);
         if (n > kPiece) [[unlikely]] {
             appendInPieces(destination_, std::string_view(runBegin, n));
-            out.push_back(',');
+            room.push_back(',');
         } else {
             char* d = room.claim(n + 1);
             std::memcpy(d, runBegin, n);

@@ -134,6 +134,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
         // Consecutive rows the step stands for (positions and fields from its own on): more
         // than one only for rows that pass their own field on unchanged.
         std::size_t rows = 1;
+        // It sends each of its rows' own fields on unchanged.
+        bool passesOwn() const { return plain && kind == FormatKind::None && field == position; }
     };
     std::vector<Row> rows_;  // the rows of the steps that are not plain
     std::vector<Step> steps_;

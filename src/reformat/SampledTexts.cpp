@@ -1,5 +1,7 @@
 #include "reformat/SampledTexts.h"
 
+#include "reformat/AscLayoutFile.h"
+
 namespace quillex::reformat {
 
 SampledTexts::SampledTexts(std::vector<std::string>&& values) {
@@ -21,8 +23,7 @@ std::string_view SampledTexts::value(std::size_t field) const {
 }
 
 std::string_view SampledTexts::sourceCell(std::size_t field) const {
-    const std::string_view text = value(field);
-    return text.substr(0, text.find('\t'));
+    return sampledSourceCell(value(field));
 }
 
 }  // namespace quillex::reformat

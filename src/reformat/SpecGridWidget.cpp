@@ -225,10 +225,6 @@ std::vector<LayoutRow> SpecGridWidget::layoutRows(std::size_t first, std::size_t
     return rows;
 }
 
-void SpecGridWidget::clearLayoutRow(int row) {
-    for (int c = Lineup; c <= Format; ++c) model_->setCellBytes(row, c, {});
-}
-
 bool SpecGridWidget::insertLayoutRow(int row) {
     return model_->insertLayoutRow(row);
 }
@@ -243,6 +239,10 @@ bool SpecGridWidget::clearLayout() {
 
 std::size_t SpecGridWidget::rowsInUse() const {
     return model_->rowsInUse();
+}
+
+ReformatRun::SnapshotRows SpecGridWidget::snapshotRows() const {
+    return [this](std::size_t i) { return model_->layoutRow(int(i) + 1); };
 }
 
 void SpecGridWidget::setCurrent(int row, int column) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reformat/AscLayoutFile.h"
+#include "reformat/ReformatRun.h"
 
 namespace quillex::reformat {
 
@@ -43,14 +44,14 @@ class SpecGridWidget final : public QTableView {
     LayoutRow layoutRow(int row) const;  // the row's Lineup, Text and Format as bytes
     // count rows from first (from 1).
     std::vector<LayoutRow> layoutRows(std::size_t first, std::size_t count) const;
-    // Empties the row's Lineup, Text and Format.
-    void clearLayoutRow(int row);
     // Insert Item, Remove Item and Clear Screen on the layout columns: true when a cell changed.
     bool insertLayoutRow(int row);
     bool removeLayoutRow(int row);
     bool clearLayout();
-    // The rows a run works from (rowsInUse of ReformatRun.h).
+    // The rows a run works from (rowsInUse of ReformatRun.h), and the reader of those rows a
+    // run is built with (ReformatRun's SnapshotRows): nothing of the grid is copied first.
     std::size_t rowsInUse() const;
+    ReformatRun::SnapshotRows snapshotRows() const;
 
     // The current cell, data rows from 1; 0 when there is none.
     int currentDataRow() const { return currentIndex().row() + 1; }

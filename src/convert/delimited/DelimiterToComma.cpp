@@ -216,7 +216,8 @@ std::string delimiterFromText(std::string_view text) {
     return replaceText(text, delimiter_, d);
 }
 
-void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+[[gnu::always_inline]] inline void DelimiterToComma::writeRecord(std::string_view line,
+                                                                 core::OutBuffer& out) const {
     // Worst case: every byte a one-byte delimiter; plus the quotes and room for block stores.
     char* d = out.claim(3 * line.size() + 2 + kBlockRoom);
     *d++ = '"';
@@ -225,26 +226,21 @@ void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) c
     out.commit(d);
 }
 
+void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+    writeRecord(line, out);
+}
+
 void DelimiterToComma::operator()(std::string_view line, core::AppendWriter& destination) const {
     if (line.size() > core::kLinePiece) [[unlikely]]
         return writeInPieces(line, destination);
-    core::OutBuffer& out = destination.buffer();
-    char* d = out.claim(3 * line.size() + 2 + kBlockRoom);
-    *d++ = '"';
-    d = writeFields(line, d);
-    *d++ = '"';
-    out.commit(d);
+    writeRecord(line, destination.buffer());
 }
 
 void DelimiterToComma::writeInPieces(std::string_view line, core::AppendWriter& destination) const {
     // A long line's record goes out in pieces: memory is bounded by the line, not its record.
-    core::OutBuffer& out = destination.buffer();
-    out.push_back('"');
-    core::forEachLinePiece(line, delimiter_, [&](std::string_view piece) {
-        out.commit(writeFields(piece, out.claim(3 * piece.size() + kBlockRoom)));
-        destination.writeLongRecordPart();
-    });
-    out.push_back('"');
+    core::writeQuotedInPieces(
+        line, delimiter_, destination, kBlockRoom,
+        [this](std::string_view piece, char* d) { return writeFields(piece, d); });
 }
 
 }  // namespace quillex::convert

@@ -33,6 +33,8 @@ class DelimiterToComma {
     // The fields of text (a line, or a piece of one no delimiter straddles) at d, joined by
     // "," without the outer quotes; room: 3 bytes per byte of text, and kBlockRoom.
     char* writeFields(std::string_view text, char* d) const;
+    // The record of a line (as one piece) into out.
+    void writeRecord(std::string_view line, core::OutBuffer& out) const;
     void writeInPieces(std::string_view line, core::AppendWriter& destination) const;
     static constexpr std::size_t kBlockRoom = 48;  // whole-block stores past the end
 
