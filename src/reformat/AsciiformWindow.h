@@ -67,6 +67,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:

@@ -1,8 +1,10 @@
 // The reformatter window's editing: the pick lists beside the grid, the Text entry, and the
 // row commands (Insert Item, Remove Item, Clear Screen).
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "reformat/AsciiformWindow.h"
 #include "reformat/AsciiformWindowDocument.h"
@@ -70,6 +72,26 @@ bool AsciiformWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+// Execute sits in the toolbar, made before the grid: left to the focus chain, Tab from a list
+// would go round the window (whose focus is the grid's) back to the grid, and Execute could
+// not be reached from the keyboard. Tab goes list -> Execute, Shift+Tab Execute -> list.
+bool AsciiformWindow::focusNextPrevChild(bool next) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inList = focus == formatList_ || focus == lineupList_;
+    if (next && inList && executeButton_->isVisible() && executeButton_->isEnabled()) {
+        executeButton_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && focus == executeButton_) {
+        QWidget* list = formatList_->isVisible()   ? formatList_
+                        : lineupList_->isVisible() ? static_cast<QWidget*>(lineupList_)
+                                                   : grid_;
+        list->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void AsciiformWindow::onCellClicked(int row, int column) {

@@ -3,6 +3,7 @@
 // moved, and a choice lands only in the column it belongs to. Keys go to the focus widget, as
 // the user's do, so that a lost focus shows.
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 
@@ -145,6 +146,21 @@ class AsciiformKeyboardTest : public QObject {
                  QString("&Edit"));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QCOMPARE(fake().count(ServiceCall::MessageBox), 0);  // no run started
+    }
+
+    // Tab leaves the grid at its last cell for the list on show, then goes on to Execute, which
+    // Space starts.
+    void tabReachesExecute() {
+        f().grid()->setCurrent(f().grid()->dataRows(), reformat::SpecGridWidget::Format);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Selectionlist_2"));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("OKbutton_0"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Selectionlist_2"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QTRY_VERIFY(QFileInfo::exists(QString::fromStdString(f().work())));
     }
 
     void aChoiceNeverLandsInAnotherColumn() {
