@@ -40,6 +40,8 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     ~AsciiformWindow() override;
 
     bool isRunning() const { return run_ != nullptr; }
+    // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
+    void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
@@ -89,7 +91,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     void measureLists(QAbstractItemView* list, int first, int last);
 
     // The run (AsciiformWindowRun.cpp).
-    bool runSlice();  // true: another slice is due
+    bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
     void finishRun();
     void showProgress(std::uint64_t size, std::uint64_t position);
     void hideProgress();
@@ -121,7 +123,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     ui::FileDialogState dialogcontrol2_{{}, ui::kSourceFiles};  // source files
 
     std::unique_ptr<WindowRun> run_;
-    ui::SlicePump pump_{[this] { return runSlice(); }};
+    ui::SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};
 };
 
 }  // namespace quillex::reformat

@@ -100,9 +100,9 @@ void AsciiformWindow::requestStop() {
     if (run_) run_->run.requestStop();
 }
 
-bool AsciiformWindow::runSlice() {
+bool AsciiformWindow::runSlice(std::chrono::nanoseconds budget) {
     if (!run_) return false;
-    const core::SliceOutcome outcome = core::runSlice(run_->run, ui::SlicePump::kBudget);
+    const core::SliceOutcome outcome = core::runSlice(run_->run, budget);
     if (outcome.error.failed()) run_->failure = outcome.error;
     run_->destination.flush();  // a viewed work file shows what was written so far
     if (run_) ui::runMeterOf(this)->advance(run_->source.position(), run_->run.recordsWritten());

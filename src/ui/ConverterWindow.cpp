@@ -292,9 +292,9 @@ bool ConverterWindow::openFiles() {
     return opened;
 }
 
-bool ConverterWindow::runSlice() {
+bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
     if (!run_) return false;
-    const core::SliceOutcome outcome = core::runSlice(*run_, SlicePump::kBudget);
+    const core::SliceOutcome outcome = core::runSlice(*run_, budget);
     records_ += outcome.steps;
     if (outcome.error.failed()) runFailure_ = outcome.error;
     destination_.flush();  // a file viewed during the run shows what was written so far

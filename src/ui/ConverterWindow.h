@@ -31,6 +31,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     ~ConverterWindow() override;
 
     bool isRunning() const { return run_ != nullptr; }
+    // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
+    void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
@@ -111,7 +113,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     int stopFlag_ = 0;
 
   private:
-    bool runSlice();  // true: another slice is due
+    bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
     void finishRun(bool completed);
     // Stops the slices and closes the files; the run, which the caller now holds.
     std::unique_ptr<core::RecordRun> endRun();
@@ -123,7 +125,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     std::uint64_t records_ = 0;
     core::Error runFailure_;  // the run itself could not go on (out of memory)
     RunMeter* meter_ = nullptr;
-    SlicePump pump_{[this] { return runSlice(); }};
+    SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;
 };

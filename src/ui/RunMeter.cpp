@@ -32,14 +32,15 @@ void RunMeter::advance(std::uint64_t bytesRead, std::uint64_t units) {
 void RunMeter::finish(const QString& message) {
     if (!running_) return;
     running_ = false;
-    endedAfterMs_ = clock_.elapsed();
+    endedAfterNs_ = clock_.nsecsElapsed();
     endMessage_ = message;
     emit changed();
 }
 
 double RunMeter::seconds() const {
     if (!hasRun_) return 0;
-    return double(running_ ? clock_.elapsed() : endedAfterMs_) / 1000.0;
+    // In nanoseconds, so that a run of one quick slice has a rate to show.
+    return double(running_ ? clock_.nsecsElapsed() : endedAfterNs_) / 1e9;
 }
 
 RunMeter* runMeterOf(const QWidget* window) {

@@ -45,7 +45,7 @@ class RunMeter final : public QObject {
     std::uint64_t bytesRead_ = 0;
     std::uint64_t units_ = 0;
     QElapsedTimer clock_;
-    qint64 endedAfterMs_ = 0;
+    qint64 endedAfterNs_ = 0;
     QString endMessage_;
 };
 

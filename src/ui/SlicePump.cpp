@@ -4,11 +4,12 @@
 
 namespace quillex::ui {
 
-SlicePump::SlicePump(std::function<bool()> slice) : slice_(std::move(slice)) {
+SlicePump::SlicePump(std::function<bool(std::chrono::nanoseconds)> slice)
+    : slice_(std::move(slice)) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-        if (slice_()) timer_.start();
+        if (slice_(budget_)) timer_.start();
     });
 }
 

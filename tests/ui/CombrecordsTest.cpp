@@ -119,18 +119,18 @@ class CombrecordsTest : public WindowFixture<> {
     }
 
     void stopBeepsAndLeavesTheRestUnread() {
-        // Large enough that one slice (about 10 ms) cannot finish it.
         std::string big;
-        for (int i = 0; i < 2000000; ++i) big += "field,value\r\n";
+        for (int i = 0; i < 2000; ++i) big += "field,value\r\n";  // more than one batch of groups
         const std::string dest = dir().file("out.txt");
         setFiles(dir().write("in.txt", big), dest);
         specbox()->setCurrentIndex(1);
+        w()->setSliceBudget(ui::SlicePump::kOneBatch);
         click(w(), "OKButton_0");
         click(w(), "Stopbutton");
         QTRY_VERIFY(!w()->isRunning());
         QCOMPARE(fake().count(ServiceCall::Beep), 1);
         const int count = textOf(w(), "Statusbox").toInt();
-        QVERIFY(count >= 1 && count < 1000000);
+        QVERIFY(count >= 1 && count < 1000);
         QCOMPARE(readFile(dest).size(), std::size_t(count) * 25);  // whole groups, flushed
     }
 

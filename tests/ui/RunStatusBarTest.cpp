@@ -27,6 +27,8 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
     ui::ConverterWindow* open(const QString& name, const std::string& source,
                               const std::string& destination) {
         auto* window = qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow(name));
+        // A run of small slices is still going after its first, however fast the machine.
+        window->setSliceBudget(ui::SlicePump::kOneBatch);
         setText(window, "Sourcebox", q(source));
         setText(window, "Destbox", q(destination));
         return window;
@@ -50,7 +52,7 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
 
     void aSlicedConverterShowsItsProgressThenItsSummary() {
         std::string lines;
-        for (int i = 0; i < 800000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        for (int i = 0; i < 2000; ++i) lines += "field one\tfield two\tfield three\r\n";
         ui::ConverterWindow* tab =
             open("Tabform", home_->write("in.txt", lines), home_->file("out.txt"));
         QVERIFY(figures().isEmpty());
@@ -64,17 +66,17 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
         QVERIFY(bar()->isVisible());
         QVERIFY(bar()->value() > 0 && bar()->value() < bar()->maximum());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->isRunning(), 60000);
-        QVERIFY2(QRegularExpression(R"(^800,000 records in [\d.]+ s$)").match(figures()).hasMatch(),
+        QTRY_VERIFY(!tab->isRunning());
+        QVERIFY2(QRegularExpression(R"(^2,000 records in [\d.]+ s$)").match(figures()).hasMatch(),
                  qPrintable(figures()));
         QVERIFY(bar()->isHidden());
         // The window's own counter is as it was.
-        QCOMPARE(textOf(tab, "Statusbox"), QString("800000"));
+        QCOMPARE(textOf(tab, "Statusbox"), QString("2000"));
     }
 
     void stopAndErrorsAreWhatTheSummarySays() {
         std::string lines;
-        for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        for (int i = 0; i < 1000; ++i) lines += "field one\tfield two\tfield three\r\n";
         const std::string source = home_->write("in.txt", lines);
         ui::ConverterWindow* tab = open("Tabform", source, home_->file("out.txt"));
         tab->execute();
@@ -84,14 +86,14 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
 
         setText(tab, "Destbox", "/dev/full");
         tab->execute();
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->isRunning(), 60000);
+        QTRY_VERIFY(!tab->isRunning());
         QVERIFY2(figures().startsWith("No space left on device ("), qPrintable(figures()));
     }
 
     // A window closed during its run stops it; the bar says so rather than go on showing a run.
     void aWindowClosedDuringItsRunLeavesNoStaleFigures() {
         std::string lines;
-        for (int i = 0; i < 400000; ++i) lines += "field one\tfield two\tfield three\r\n";
+        for (int i = 0; i < 1000; ++i) lines += "field one\tfield two\tfield three\r\n";
         ui::ConverterWindow* tab =
             open("Tabform", home_->write("in.txt", lines), home_->file("out.txt"));
         tab->execute();
@@ -106,18 +108,16 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
     // keeps the summary when the window closes itself after the run.
     void verticalformIsCoveredToo() {
         std::string lines;
-        // Long enough to span several slices however fast the machine is.
-        for (int i = 0; i < 1000000; ++i) lines += "alpha,beta,gamma,delta\r\n";
+        for (int i = 0; i < 2000; ++i) lines += "alpha,beta,gamma,delta\r\n";
         ui::ConverterWindow* vertical =
             open("Verticalform", home_->write("in.txt", lines), home_->file("out.txt"));
         const QPointer<QWidget> window = vertical;
         const QString during = figuresDuringTheRun(vertical);
         QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
                  qPrintable(during));
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
-        QVERIFY2(
-            QRegularExpression(R"(^4,000,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
-            qPrintable(figures()));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY2(QRegularExpression(R"(^8,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
+                 qPrintable(figures()));
     }
 
     void theReformatterIsCoveredToo() {

@@ -119,11 +119,11 @@ class TabformTest : public WindowFixture<> {
 
     void stopAfterTheFirstSliceBeepsAndKeepsWhatWasWritten() {
         std::string big;
-        // Far more than one 10 ms slice converts, however fast the machine.
-        const int total = 2000000;
+        const int total = 1000;  // more than one batch: slices of a batch each
         for (int i = 0; i < total; ++i) big += "field\tvalue\tmore\r\n";
         const std::string dest = dir().file("out.txt");
         setFiles(dir().write("in.txt", big), dest);
+        w()->setSliceBudget(ui::SlicePump::kOneBatch);
         click(w(), "OKButton_0");
         QVERIFY(w()->isRunning());
         QVERIFY(!control<QPushButton>(w(), "OKButton_0")->isEnabled());

@@ -176,14 +176,15 @@ class VerticalformTest : public WindowFixture<> {
 
     void stopDropsTheRecordBeingBuilt() {
         std::string longRecord;
-        // Long enough that the first slice cannot finish it on any machine.
-        for (int i = 0; i < 10000000; ++i) longRecord += "x,";
+        // A field a step: more fields than the one batch of the first slice.
+        for (int i = 0; i < 1000; ++i) longRecord += "x,";
         const std::string dest = dir().file("out.txt");
         setFiles(dir().write("in.txt", "a,b\r\n" + longRecord + "\r\nc\r\n"), dest);
+        w()->setSliceBudget(ui::SlicePump::kOneBatch);
         click(w(), "OKButton_0");
         QVERIFY(w()->isRunning());
         click(w(), "Stopbutton");  // seen after the first slice, inside the long record
-        QTRY_VERIFY_WITH_TIMEOUT(!w()->isRunning(), 60000);
+        QTRY_VERIFY(!w()->isRunning());
         QCOMPARE(readFile(dest), std::string("a\r\nb\r\n\r\n"));
         QVERIFY(fake().messages().isEmpty());
         QCOMPARE(fake().count(ServiceCall::Beep), 0);
