@@ -19,6 +19,7 @@
 
 #include "support/Bytes.h"
 #include "support/CliRunner.h"
+#include "support/ProcessState.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
@@ -216,17 +217,16 @@ int runOnItsOwnStreams(std::vector<std::string> args, const std::string& path,
     int result = -1;
     if (const pid_t pid = spawnCli(std::move(args), actions); pid > 0) {
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
+        bool ended = false;
+        const auto endedOrGrown = [&] {
             std::error_code ignored;
-            if (std::chrono::steady_clock::now() > deadline ||
-                std::filesystem::file_size(path, ignored) > maxSize) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            return ended || std::filesystem::file_size(path, ignored) > maxSize;
+        };
+        if (!waitUntil(endedOrGrown, std::chrono::seconds(20)) || !ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            status = -1;
         }
         if (status != -1 && WIFEXITED(status)) result = WEXITSTATUS(status);
     }

@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/CliRunner.h"
 #include "support/FileSizeLimit.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
@@ -59,16 +59,14 @@ struct RunningCli {
     }
     // The exit status (128 + the signal for a kill), or -2 when still running after limit.
     int waitFor(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() >= until) return -2;
-            std::this_thread::sleep_for(5ms);
-        }
+        int status = 0;
+        if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) return -2;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Every byte sent so far has been read, and the program waits in read for more.
+    void waitUntilItWaitsForInput() const {
+        ASSERT_TRUE(waitUntil([this] { return blockedReading(pid, input); }));
     }
 };
 
@@ -100,7 +98,7 @@ TEST(InterruptCli, CtrlCWhileWaitingForInputFlushesWholeLinesAndExits130) {
     const std::string dest = dir.file("out.txt");
     RunningCli cli({"tab2csv", "-", dest});
     cli.send("a\tb\r\nc\r\nunfinished");  // the last line never ends
-    std::this_thread::sleep_for(300ms);   // blocked reading more input
+    cli.waitUntilItWaitsForInput();
     kill(cli.pid, SIGINT);
     EXPECT_EQ(cli.waitFor(5s), 130);
     EXPECT_EQ(readFile(dest), "\"a\",\"b\"\r\n\"c\"\r\n");
@@ -124,7 +122,7 @@ TEST(InterruptCli, SigtermAndSighupStopAfterFlushingWithTheirOwnStatus) {
         RunningCli cli({"tab2csv", "--append", "-", dest}, -1, errFd);
         close(errFd);
         cli.send(records.tabs + "1000\t");  // more than a buffer, then a record left unfinished
-        std::this_thread::sleep_for(300ms);
+        cli.waitUntilItWaitsForInput();
         kill(cli.pid, c.signal);
         EXPECT_EQ(cli.waitFor(5s), c.status);
         EXPECT_EQ(readFile(dest), old + records.converted);
@@ -140,7 +138,7 @@ TEST(InterruptCli, AKillWhileWaitingForInputLeavesOnlyWholeRecords) {
     const Records records(30000);
     RunningCli cli({"tab2csv", "--append", "-", dest});
     cli.send(records.tabs);
-    std::this_thread::sleep_for(300ms);
+    cli.waitUntilItWaitsForInput();
     const std::string before = readFile(dest);
     ASSERT_GT(before.size(), old.size() + 256 * 1024 - kRecordSize);  // a write was made
     kill(cli.pid, SIGKILL);
@@ -176,7 +174,8 @@ TEST(InterruptCli, CtrlCStopsARunBlockedOnAStalledOutputPipe) {
     ASSERT_EQ(pipe(output), 0);
     RunningCli cli({"tab2csv", source, "-"}, output[1]);
     close(output[1]);
-    std::this_thread::sleep_for(300ms);  // the pipe is full and nobody reads it
+    // The pipe is full and nobody reads it: the program waits in its write.
+    ASSERT_TRUE(waitUntil([&] { return inSystemCall(cli.pid, SYS_write, 1); }));
     kill(cli.pid, SIGINT);
     EXPECT_EQ(cli.waitFor(3s), 130);
     close(output[0]);
@@ -188,7 +187,7 @@ TEST(InterruptCli, CtrlCStopsARunWhoseInputKeepsComing) {
     const std::string dest = dir.file("out.txt");
     RunningCli cli({"tab2csv", "-", dest});
     cli.send("a\r\n");
-    std::this_thread::sleep_for(200ms);
+    cli.waitUntilItWaitsForInput();
     cli.send("b\r\n");
     kill(cli.pid, SIGINT);
     int status = cli.waitFor(2s);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "cli/Progress.h"
 #include "support/CliRunner.h"
@@ -23,10 +23,16 @@ struct TerminalRun {
     std::string terminal;  // what the program wrote to the terminal
 };
 
-// Runs tab2csv from a pipe fed for about `feeding`, standard error (and standard output when
+// How long the test keeps the program's input open and fed.
+enum class Feeding {
+    None,               // closed at once: a quick run
+    UntilTheLineShows,  // until the progress line is on the terminal
+    PastTheFirstLine,   // well past the time the first progress line would show
+};
+
+// Runs tab2csv from a pipe fed as `feeding` says, standard error (and standard output when
 // outputToTerminal) on a terminal.
-TerminalRun runOnTerminal(std::chrono::milliseconds feeding, bool outputToTerminal,
-                          const std::string& dest) {
+TerminalRun runOnTerminal(Feeding feeding, bool outputToTerminal, const std::string& dest) {
     int master = -1, slave = -1;
     TerminalRun result;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
@@ -57,13 +63,29 @@ TerminalRun runOnTerminal(std::chrono::milliseconds feeding, bool outputToTermin
         }
     };
     const std::string lines = "a\tb\nc\td\n";
-    const auto stop = std::chrono::steady_clock::now() + feeding;
-    do {
+    // The first line is due half a second into the run; the program has run at least as long
+    // as its output has been coming.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> firstOutput;
+    const auto limit = Clock::now() + std::chrono::seconds(60);  // keeps a broken build finite
+    const auto fedEnough = [&] {
+        if (Clock::now() >= limit) return true;
+        if (!result.terminal.empty() && !firstOutput) firstOutput = Clock::now();
+        switch (feeding) {
+            case Feeding::None:
+                return true;
+            case Feeding::UntilTheLineShows:
+                return result.terminal.find("\rquillex-cli: ") != std::string::npos;
+            case Feeding::PastTheFirstLine:
+                return firstOutput && Clock::now() - *firstOutput > std::chrono::seconds(1);
+        }
+        return true;
+    };
+    while (!fedEnough()) {
         for (int i = 0; i < 200; ++i)
             if (write(in[1], lines.data(), lines.size()) < 0) break;
-        drain(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < stop);
+        drain(20);
+    }
     close(in[1]);
     // The terminal is read while the program ends: a full terminal would hold its writes.
     int status = 0;
@@ -90,7 +112,7 @@ TEST(ProgressCli, TheLineGivesPercentAndTimeLeftWhenTheSizeIsKnown) {
 
 TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineClearedAtTheEnd) {
     TempDir dir;
-    const TerminalRun run = runOnTerminal(std::chrono::milliseconds(1500), false, dir.file("o"));
+    const TerminalRun run = runOnTerminal(Feeding::UntilTheLineShows, false, dir.file("o"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.terminal.find("\rquillex-cli: "), std::string::npos) << run.terminal;
     EXPECT_NE(run.terminal.find(" records, "), std::string::npos) << run.terminal;
@@ -104,8 +126,8 @@ TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineClearedAtTheEnd) {
 
 TEST(ProgressCli, NothingForAQuickRunOrWhenTheOutputSharesTheTerminal) {
     TempDir dir;
-    EXPECT_EQ(runOnTerminal(std::chrono::milliseconds(0), false, dir.file("quick")).terminal, "");
-    const TerminalRun shared = runOnTerminal(std::chrono::milliseconds(1500), true, "");
+    EXPECT_EQ(runOnTerminal(Feeding::None, false, dir.file("quick")).terminal, "");
+    const TerminalRun shared = runOnTerminal(Feeding::PastTheFirstLine, true, "");
     EXPECT_EQ(shared.exitCode, 0);
     EXPECT_EQ(shared.terminal.find("records"), std::string::npos);
 }

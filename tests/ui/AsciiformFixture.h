@@ -27,7 +27,7 @@ class AsciiformFixture {
     void open() {
         window = openWindow<reformat::AsciiformWindow>("Asciiform");
         window->resize(760, 520);
-        QTest::qWait(1);
+        QCoreApplication::processEvents();  // the layout settles at its size
     }
     ui::FakeServices& fake() { return services.fake; }
     QWidget* w() const { return window.get(); }

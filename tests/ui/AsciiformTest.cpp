@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "reformat/SpecGridWidget.h"
 #include "reformat/ToolbarWidget.h"
+#include "support/ProcessState.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;
@@ -810,31 +812,31 @@ class AsciiformTest : public QObject {
         moveOver(button8);
         QVERIFY(timer1->isActive() && timer2->isActive());
         QVERIFY(tip->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
         QCOMPARE(tip->text(), QString("Help"));
         QCOMPARE(tip->x(), button8->mapTo(f().w(), QPoint()).x());
         QVERIFY(tip->y() >= f().widget("Picture1")->mapTo(f().w(), QPoint()).y() +
                                 f().widget("Picture1")->height());
         QCOMPARE(tip->palette().color(QPalette::Window), QColor(255, 255, 128));
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 2000);  // Timer2 after the last move
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 5000);  // Timer2 after the last move
         QVERIFY(!timer1->isActive());
 
         // Moving on over the buttons does not put the tooltip off: it comes 0.6 s after the
-        // mouse arrived, while the mouse still moves.
+        // mouse arrived, while the mouse still moves (a move leaves Timer1 running as it was).
         moveOver(f().widget("Thebutton_0"));
-        for (int i = 0; i < 9 && tip->isHidden(); ++i) {
-            QTest::qWait(100);
-            moveOver(f().widget(i % 2 ? "Thebutton_8" : "Thebutton_0"));
-        }
-        QVERIFY(tip->isVisible());
+        QVERIFY(waitUntil([&] { return timer1->remainingTime() < 500; }));
+        moveOver(f().widget("Thebutton_8"));
+        moveOver(f().widget("Thebutton_0"));
+        QVERIFY(timer1->isActive() && timer1->remainingTime() < 500);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
         moveOver(f().widget("Picture1"));
 
         // A gap shows no tooltip; the toolbar's background hides one at once.
         moveOver(f().widget("Thebutton_1"));
-        QTest::qWait(800);
+        QVERIFY(QSignalSpy(timer1, &QTimer::timeout).wait(5000));
         QVERIFY(tip->isHidden());
         moveOver(button8);
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
         moveOver(f().widget("Picture1"));
         QVERIFY(tip->isHidden());
         QVERIFY(!timer1->isActive());
@@ -842,7 +844,7 @@ class AsciiformTest : public QObject {
         // Execute has its own text.
         f().openSource(f().dir.write("in.csv", "a\r\n"));
         moveOver(f().widget("OKbutton_0"));
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
         QCOMPARE(tip->text(), QString("Convert ASCII file"));
     }
 
@@ -946,7 +948,7 @@ class AsciiformTest : public QObject {
                                      "\t\t\r\n\tUS\tAlpha\r\n"));
         f().clickCell(6, 4);
         f().formatList()->setCurrentRow(18);
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         QVERIFY(f().w()->grab().save(QString::fromLocal8Bit(target)));
     }
 };

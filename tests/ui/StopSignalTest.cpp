@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
-#include <chrono>
+#include <atomic>
 #include <csignal>
 #include <thread>
 
 #include "app/StopSignalWatcher.h"
+#include "support/ProcessState.h"
 #include "support/WindowFixture.h"
 
 using namespace quillex;
@@ -31,10 +31,11 @@ class StopSignalTest : public WindowFixture<> {
         QFETCH(int, signal);
         openFixture("Tabform");
         std::string big;
-        const int total = 2000000;
+        const int total = 2000;  // slices of one batch: many slices, however fast the machine
         for (int i = 0; i < total; ++i) big += "field\tvalue\tmore\r\n";
         const std::string dest = dir().file("out.txt");
         setFiles(dir().write("in.txt", big), dest);
+        w()->setSliceBudget(ui::SlicePump::kOneBatch);
         bool ended = false;
         // Ending the program destroys its windows, as leaving the event loop does in main().
         const app::StopSignalWatcher watcher([&] {
@@ -43,7 +44,8 @@ class StopSignalTest : public WindowFixture<> {
         });
         click(w(), "OKButton_0");
         QVERIFY(w()->isRunning());
-        QTRY_VERIFY(!readFile(dest).empty());  // mid-run: some slices have written
+        // Mid-run: a slice at a time until one has written.
+        while (readFile(dest).empty()) QCoreApplication::processEvents();
         ::raise(signal);
         QTRY_VERIFY(ended);
         QVERIFY(fake().messages().isEmpty());  // nothing was asked
@@ -53,37 +55,42 @@ class StopSignalTest : public WindowFixture<> {
     }
 
     // A run blocked reading a FIFO that stays open: the signal ends the read, so the program
-    // ends at once instead of when the writer closes (here after 3 s, so the test cannot hang).
+    // ends while the writer still holds the FIFO open (it lets go only when the program has
+    // ended, or after a long limit that keeps a broken build from hanging).
     void aSignalEndsARunBlockedOnAnOpenPipe() {
         openFixture("Tabform");
         const std::string fifo = dir().file("in.fifo");
         QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
         const std::string dest = dir().file("out.txt");
-        std::thread writer([fifo] {
+        std::atomic<bool> ended = false;
+        std::atomic<bool> writerGaveUp = false;
+        std::atomic<int> writerEnd = -1;
+        std::thread writer([&] {
             const int fd = ::open(fifo.c_str(), O_WRONLY);
             [[maybe_unused]] const ssize_t put = ::write(fd, "a\tb\r\nc\r\n", 8);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            writerEnd = fd;
+            writerGaveUp = !waitUntil([&] { return ended.load(); });
             ::close(fd);
         });
         setFiles(fifo, dest);
-        bool ended = false;
         const app::StopSignalWatcher watcher([&] {
             ended = true;
             closeWindow();
         });
-        // To the thread that runs the slices, blocked in its read.
-        std::thread signaller([main = ::pthread_self()] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // To the thread that runs the slices, once it has read what was written and waits in
+        // its read for more.
+        std::thread signaller([&, main = ::pthread_self(), tid = ::getpid()] {
+            waitUntil([&] {
+                return writerEnd >= 0 && unreadBytes(writerEnd) == 0 &&
+                       inSystemCall(::getpid(), SYS_read, -1, tid);
+            });
             ::pthread_kill(main, SIGTERM);
         });
-        QElapsedTimer clock;
-        clock.start();
         click(w(), "OKButton_0");
-        QTRY_VERIFY(ended);
-        const qint64 elapsed = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 120000);
         signaller.join();
         writer.join();
-        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY(!writerGaveUp);
         QCOMPARE(readFile(dest), std::string("\"a\",\"b\"\r\n\"c\"\r\n"));
     }
 };
