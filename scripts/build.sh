@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $QUILLEX_BUILD_DIR) with Ninja.
+# Configures and builds into build/ (or $QUILLEX_BUILD_DIR) with Ninja: everything, or only the
+# targets named in $QUILLEX_TARGETS. Extra arguments go to CMake; without them the build folder
+# keeps the options it was configured with, so one folder serves every script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${QUILLEX_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${QUILLEX_BUILD_TYPE:-Release} "$@" >/dev/null
-cmake --build "$dir"
+read -ra targets <<<"${QUILLEX_TARGETS:-}"
+cmake --build "$dir" ${targets[@]+--target "${targets[@]}"}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop program.
+# Installs what is missing, builds the two programs (not the tests), and starts the desktop
+# program. Arguments go to quillex.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" build
-"$root/scripts/build.sh"
+QUILLEX_TARGETS="quillex quillex-cli" "$root/scripts/build.sh"
 exec "${QUILLEX_BUILD_DIR:-$root/build}/quillex" "$@"
