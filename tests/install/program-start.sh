@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# How the desktop program starts from a shell: without a display it says so in one line (no
+# abort, no core), an option it does not know is refused as quillex-cli refuses one, and Qt's
+# own options pass.
+set -uo pipefail
+quillex=$1/quillex
+failures=0
+expect() {  # expect NAME STATUS STDERR -- COMMAND...
+    local name=$1 status=$2 message=$3 err got
+    shift 4
+    err=$("$@" 2>&1 >/dev/null)
+    got=$?
+    if [ "$got" != "$status" ] || [ "$err" != "$message" ]; then
+        echo "FAIL $name: status $got (want $status), stderr: $err"
+        failures=$((failures + 1))
+    fi
+}
+nodisplay="quillex: cannot open a display; set DISPLAY or use quillex-cli"
+expect "no display at all" 2 "$nodisplay" -- \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quillex"
+expect "a display that is not there" 2 "$nodisplay" -- \
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9999 "$quillex"
+expect "an unknown option" 2 "quillex: unknown option '--bogus' (see: quillex --help)" -- \
+    "$quillex" --bogus
+expect "an unknown single-dash option" 2 "quillex: unknown option '-x' (see: quillex --help)" -- \
+    "$quillex" -x
+expect "Qt's options pass" 0 "" -- "$quillex" -platform offscreen -style fusion --version
+exit $((failures > 0))
