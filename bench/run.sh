@@ -2,22 +2,29 @@
 # Benchmarks every method against `cat SOURCE > DEST` and a peer tool (awk, Miller) doing the
 # same job, in one run, and prints the ratios beside the goal each is held to:
 #   bench/run.sh [--cpu] [RECORDS | --large]   (default 1000000; --large: 10000000, best of 3)
+# The arguments may come in any order.
 # Times are wall times; with --cpu the processor time each run used (user and system, children
 # included), which other work on a busy machine disturbs far less.
 # Each method's entries live in bench/methods/*.sh and call bench_cli / bench_window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 clock=wall
-if [ "${1:-}" = --cpu ]; then
-    clock=cpu
-    shift
-fi
-records=${1:-1000000}
+records=1000000
 repeats=5
-if [ "$records" = --large ]; then
-    records=10000000
-    repeats=3  # a run takes seconds: three are steady enough
-fi
+for arg in "$@"; do
+    case $arg in
+        --cpu) clock=cpu ;;
+        --large)
+            records=10000000
+            repeats=3  # a run takes seconds: three are steady enough
+            ;;
+        *[!0-9]* | '')
+            echo "bench/run.sh: unknown argument '$arg' (usage: bench/run.sh [--cpu] [RECORDS | --large])" >&2
+            exit 2
+            ;;
+        *) records=$arg ;;
+    esac
+done
 build=${QUILLEX_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh" build test bench
 QUILLEX_BUILD_TYPE=Release "$root/scripts/build.sh" >/dev/null
