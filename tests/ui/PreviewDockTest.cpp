@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +168,33 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         // The window goes on answering: a field typed into is remade at once again.
         setText(window, "Sourcebox", q(home_->write("short.txt", "a\tb\r\n")));
         QTRY_COMPARE(outcome(), QString("1 record shown"));
+    }
+
+    // The pane leaves the area shorter than the taller windows: scroll bars reach every edge of
+    // each of them, and none is made smaller than it needs.
+    void everyWindowCanBeReachedInFullWithThePaneShown() {
+        showPreview();
+        main_->resize(900, 600);
+        for (const char* name : {"Fixedtxt", "Asciiform", "FW_restr", "Combine", "Tabform"})
+            open(name);
+        main_->showSupport();
+        QMdiArea* area = main_->mdiArea();
+        QApplication::processEvents();
+        const QSize view = area->viewport()->size();
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        QVERIFY(down->maximum() > down->minimum());
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            const QString name = sub->widget()->objectName();
+            QVERIFY2(sub->height() >= sub->minimumSizeHint().height(), qPrintable(name));
+            across->setValue(across->minimum());
+            down->setValue(down->minimum());
+            QVERIFY2(sub->x() >= 0 && sub->y() >= 0, qPrintable(name));
+            across->setValue(across->maximum());
+            down->setValue(down->maximum());
+            QVERIFY2(sub->geometry().right() < view.width(), qPrintable(name));
+            QVERIFY2(sub->geometry().bottom() < view.height(), qPrintable(name));
+        }
     }
 
     void aFifoIsNotReadSoTheRunGetsEveryByte() {
