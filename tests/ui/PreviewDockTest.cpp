@@ -178,23 +178,13 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         for (const char* name : {"Fixedtxt", "Asciiform", "FW_restr", "Combine", "Tabform"})
             open(name);
         main_->showSupport();
-        QMdiArea* area = main_->mdiArea();
         QApplication::processEvents();
-        const QSize view = area->viewport()->size();
-        QScrollBar* across = area->horizontalScrollBar();
-        QScrollBar* down = area->verticalScrollBar();
+        QScrollBar* down = main_->mdiArea()->verticalScrollBar();
         QVERIFY(down->maximum() > down->minimum());
-        for (QMdiSubWindow* sub : area->subWindowList()) {
-            const QString name = sub->widget()->objectName();
-            QVERIFY2(sub->height() >= sub->minimumSizeHint().height(), qPrintable(name));
-            across->setValue(across->minimum());
-            down->setValue(down->minimum());
-            QVERIFY2(sub->x() >= 0 && sub->y() >= 0, qPrintable(name));
-            across->setValue(across->maximum());
-            down->setValue(down->maximum());
-            QVERIFY2(sub->geometry().right() < view.width(), qPrintable(name));
-            QVERIFY2(sub->geometry().bottom() < view.height(), qPrintable(name));
-        }
+        QCOMPARE(firstUnreachableWindow(), QString());
+        for (const QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            QVERIFY2(sub->height() >= sub->minimumSizeHint().height(),
+                     qPrintable(sub->objectName()));
     }
 
     void aFifoIsNotReadSoTheRunGetsEveryByte() {
