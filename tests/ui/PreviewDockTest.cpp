@@ -131,6 +131,27 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         QVERIFY(!table->isVisible());
     }
 
+    // A byte outside ASCII keeps the fixed-width side under its ruler; the comma-delimited side
+    // shows text.
+    void fixedWidthLinesKeepOneColumnPerByte() {
+        showPreview();
+        QWidget* fixed = open("Fixedwform");
+        setText(fixed, "Sourcebox",
+                q(home_->write("in.txt",
+                               "\xe9"
+                               "BC  00042\r\n")));
+        setText(fixed, "Specbox", q(home_->write("layout.txt", "1,3\r\n4,7,N\r\n")));
+        QTRY_COMPARE(pane("Previewsource"),
+                     QString("     ....+....1\n     [-][-----]\n   1 éBC  00042↵\n"));
+        QCOMPARE(pane("Previewoutput"), QString("   1 \"\\xe9BC\",00042↵\n"));
+
+        QWidget* toFixed = open("Conv2fix");
+        setText(toFixed, "Sourcebox", q(home_->write("in.csv", "\xc3\xa9,7\r\n")));
+        setText(toFixed, "Specbox", q(home_->write("widths.txt", "3,L\r\n2,Z\r\n")));
+        QTRY_COMPARE(pane("Previewoutput"), QString("     ....+\n     [-][]\n   1 Ã© 07↵\n"));
+        QCOMPARE(pane("Previewsource"), QString("   1 é,7↵\n"));
+    }
+
     void aGridCellChangesTheReformatterPreview() {
         showPreview();
         auto* window = static_cast<reformat::AsciiformWindow*>(open("Asciiform"));
