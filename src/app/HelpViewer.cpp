@@ -6,20 +6,66 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/Services.h"
 
 namespace quillex::app {
+namespace {
+
+// The help text with a view's height of room below its end, so that a section near the end
+// can still be brought to the top of the view.
+class HelpText final : public QTextBrowser {
+  public:
+    HelpText() {
+        // Loading a file resets the document's frame, and with it the room.
+        connect(this, &QTextEdit::textChanged, this, &HelpText::keepRoomBelowTheEnd);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTextBrowser::resizeEvent(event);
+        keepRoomBelowTheEnd();
+    }
+
+  private:
+    void keepRoomBelowTheEnd() {
+        QTextFrame* root = document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        const qreal room = std::max(0, viewport()->height() - fontMetrics().lineSpacing());
+        if (format.bottomMargin() == room) return;
+        format.setBottomMargin(room);
+        root->setFrameFormat(format);
+    }
+};
+
+// Some lines above and below a match, so that it never sits at the view's edge.
+void showWithRoom(QTextBrowser* browser) {
+    QTextCursor start = browser->textCursor();
+    QTextCursor end = start;
+    start.setPosition(start.selectionStart());
+    end.setPosition(end.selectionEnd());
+    const QRect match = browser->cursorRect(start).united(browser->cursorRect(end));
+    const int room = 3 * browser->fontMetrics().lineSpacing();
+    const int height = browser->viewport()->height();
+    if (match.top() >= room && match.bottom() <= height - room) return;
+    QScrollBar* bar = browser->verticalScrollBar();
+    bar->setValue(bar->value() + match.center().y() - height / 2);
+}
+
+}  // namespace
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("HelpViewer");
     setWindowTitle(QStringLiteral("Quillex Help"));
-    browser_ = new QTextBrowser;
+    browser_ = new HelpText;
     browser_->setObjectName("HelpText");
     browser_->setOpenExternalLinks(false);
 
@@ -96,9 +142,11 @@ bool HelpViewer::showFile(const QString& path, const QString& section) {
 void HelpViewer::findNext() {
     const QString text = find_->text();
     if (text.isEmpty()) return;
-    if (browser_->find(text)) return;
-    browser_->moveCursor(QTextCursor::Start);
-    browser_->find(text);
+    if (!browser_->find(text)) {
+        browser_->moveCursor(QTextCursor::Start);
+        if (!browser_->find(text)) return;
+    }
+    showWithRoom(browser_);
 }
 
 }  // namespace quillex::app

@@ -61,6 +61,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     QApplication::setWindowIcon(applicationIcon());
     mdi_ = new QMdiArea;
     mdi_->setObjectName("MDIClient");
+    // Windows taller or wider than the area (the preview pane takes part of it, the frame may be
+    // small) are reached by scrolling, never cut off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     buildMenus();
     installPreviewDock(this, mdi_);

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -44,19 +45,30 @@ void cascadeKeepingSizes(QMdiArea* area) {
 }
 
 void tileKeepingSizes(QMdiArea* area) {
-    const QSize room = area->viewport()->size();
-    int x = 0, y = 0, rowHeight = 0;
-    for (QMdiSubWindow* sub : shownWindows(area)) {
-        showNormally(sub);
-        if (x > 0 && x + sub->width() > room.width()) {
-            x = 0;
-            y += rowHeight;
-            rowHeight = 0;
+    const QList<QMdiSubWindow*> shown = shownWindows(area);
+    for (QMdiSubWindow* sub : shown) showNormally(sub);
+    // Rows as wide as the area; where they run below it, its vertical bar takes some of the width.
+    const auto rows = [&](int width, QList<QPoint>& places) {
+        places.clear();
+        int x = 0, y = 0, rowHeight = 0;
+        for (const QMdiSubWindow* sub : shown) {
+            if (x > 0 && x + sub->width() > width) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            places << QPoint(x, y);
+            x += sub->width();
+            rowHeight = std::max(rowHeight, sub->height());
         }
-        sub->move(ui::fitInside(QPoint(x, y), sub->size(), room));
-        x += sub->width();
-        rowHeight = std::max(rowHeight, sub->height());
-    }
+        return y + rowHeight;
+    };
+    const QScrollBar* down = area->verticalScrollBar();
+    const int bar = down->isVisible() ? 0 : down->sizeHint().width();
+    QList<QPoint> places;
+    if (rows(area->viewport()->width(), places) > area->viewport()->height() && bar > 0)
+        rows(area->viewport()->width() - bar, places);
+    for (qsizetype i = 0; i < shown.size(); ++i) shown[i]->move(places[i]);
 }
 
 void moveClearOfOthers(QMdiSubWindow* sub, QMdiArea* area) {

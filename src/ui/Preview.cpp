@@ -54,6 +54,10 @@ PreviewReport tailPreview(const PreviewRecipe& recipe) {
     return report;
 }
 
+Drawn drawnOf(bool inColumns) {
+    return inColumns ? Drawn::InColumns : Drawn::AsText;
+}
+
 QString outcomeText(const PreviewResult& result) {
     switch (result.end) {
         case PreviewResult::End::Limit:
@@ -96,8 +100,8 @@ PreviewReport makePreview(const PreviewRecipe& recipe) {
         report.outcome = sampleFailure(recipe, sample);
     } else if (!recipe.stopMessage.isEmpty()) {
         report.outcome = recipe.stopMessage;
-        report.sourceText =
-            visibleLines(sample.bytes().substr(0, kShownPastEnd), 1, core::kPreviewRecords);
+        report.sourceText = visibleLines(sample.bytes().substr(0, kShownPastEnd), 1,
+                                         core::kPreviewRecords, drawnOf(recipe.sourceInColumns));
     } else {
         const PreviewResult result =
             core::runPreview(sample, recipe.makeRun, recipe.faultOf, recipe.noteOf);
@@ -107,8 +111,10 @@ PreviewReport makePreview(const PreviewRecipe& recipe) {
         std::size_t shown = std::size_t(result.consumed);
         if (result.end == PreviewResult::End::Cut || result.end == PreviewResult::End::Stopped)
             shown = std::min(sample.bytes().size(), shown + kShownPastEnd);
-        report.sourceText = visibleLines(sample.bytes().substr(0, shown));
-        report.outputText = visibleLines(result.output);
+        report.sourceText = visibleLines(sample.bytes().substr(0, shown), 1, kShownLines,
+                                         drawnOf(recipe.sourceInColumns));
+        report.outputText =
+            visibleLines(result.output, 1, kShownLines, drawnOf(recipe.outputInColumns));
     }
     if (!recipe.rulerOverOutput && !ruler.isEmpty()) report.sourceText.prepend(ruler);
     if (recipe.rulerOverOutput && !ruler.isEmpty()) report.outputText.prepend(ruler);

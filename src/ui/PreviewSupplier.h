@@ -29,6 +29,9 @@ struct PreviewRecipe {
     QList<QStringList> layoutRows;
     std::vector<std::pair<std::size_t, std::size_t>> rulerFields;
     bool rulerOverOutput = false;
+    // The sides whose lines are fixed-width records, drawn one column per byte.
+    bool sourceInColumns = false;
+    bool outputInColumns = false;
     QString layoutMessage;  // the layout file's own message when it is not valid
 
     // A window that appends whole files shows where it appends instead of a run: the last

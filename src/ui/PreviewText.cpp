@@ -10,6 +10,7 @@ const QChar kTab(0x2192);   // →
 const QChar kCrLf(0x21B5);  // ↵
 const QChar kCr(0x2190);    // ← a lone CR
 const QChar kLf(0x2193);    // ↓ a lone LF
+const QChar kNoGlyph(0xFFFD);
 
 QString escape(unsigned char byte) {
     return QStringLiteral("\\x%1").arg(byte, 2, 16, QChar('0'));
@@ -32,9 +33,15 @@ std::size_t utf8Length(std::string_view s) {
     return n;
 }
 
+// A byte of a fixed-width record as the one character of its column.
+QChar columnOf(unsigned char byte) {
+    const bool invisible = byte < 0x20 || (byte >= 0x7F && byte < 0xA0) || byte == 0xAD;
+    return invisible ? kNoGlyph : QChar(byte);
+}
+
 }  // namespace
 
-QString visibleBytes(std::string_view bytes) {
+QString visibleBytes(std::string_view bytes, Drawn drawn) {
     QString out;
     out.reserve(qsizetype(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
@@ -48,6 +55,8 @@ QString visibleBytes(std::string_view bytes) {
             out += kCr;
         } else if (c == '\n') {
             out += kLf;
+        } else if (drawn == Drawn::InColumns) {
+            out += columnOf(c);
         } else if (c < 0x20 || c == 0x7F) {
             out += escape(c);
         } else if (c < 0x80) {
@@ -64,7 +73,8 @@ QString visibleBytes(std::string_view bytes) {
     return out;
 }
 
-QString visibleLines(std::string_view bytes, std::size_t firstNumber, std::size_t maxLines) {
+QString visibleLines(std::string_view bytes, std::size_t firstNumber, std::size_t maxLines,
+                     Drawn drawn) {
     QString out;
     std::size_t number = firstNumber;
     for (std::size_t shown = 0; !bytes.empty() && shown < maxLines; ++shown, ++number) {
@@ -77,9 +87,9 @@ QString visibleLines(std::string_view bytes, std::size_t firstNumber, std::size_
                    (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
         out += QStringLiteral("%1 ").arg(number, kNumberWidth - 1);
         if (next > kShownPerLine)
-            out += visibleBytes(bytes.substr(0, kShownPerLine)) + QChar(0x2026);
+            out += visibleBytes(bytes.substr(0, kShownPerLine), drawn) + QChar(0x2026);
         else
-            out += visibleBytes(bytes.substr(0, next));
+            out += visibleBytes(bytes.substr(0, next), drawn);
         out += QChar('\n');
         bytes.remove_prefix(next);
     }

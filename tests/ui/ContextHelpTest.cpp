@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <cstdlib>
 
 #include "app/AppValues.h"
@@ -39,7 +40,15 @@ class ContextHelpTest : public QObject, MainWindowFixture {
             help += std::string("<h2><a name=\"") + section + "\">" + section + " section</a></h2>";
             for (int i = 0; i < 80; ++i) help += "<p>line of " + std::string(section) + "</p>";
         }
+        help += "<h2><a name=\"combine\">combine section</a></h2><p>short</p>";  // the last
         home_->write("ContextHelpTest.hlp", help + "</body></html>");
+    }
+
+    // Empty when the text is at the top of the view, else where it is.
+    QString topOfTheView(const QString& text) const {
+        const int top = browser()->cursorRect(browser()->document()->find(text)).top();
+        return top >= 0 && top < browser()->fontMetrics().height() ? QString()
+                                                                   : QString::number(top);
     }
 
   private slots:
@@ -93,6 +102,44 @@ class ContextHelpTest : public QObject, MainWindowFixture {
         const int first = browser()->textCursor().position();
         QTest::keyClick(find, Qt::Key_Return);
         QVERIFY(browser()->textCursor().position() > first);
+    }
+
+    // A section near the end, shorter than the view, still comes to the top.
+    void f1BringsTheLastSectionToTheTop() {
+        QWidget* combine = main_->showMethodWindow("Combine");
+        pressF1In(combine);
+        QCOMPARE(browser()->source().fragment(), QString("combine"));
+        QCOMPARE(topOfTheView("combine section"), QString());
+        // Another file loaded into the open viewer gets the same room.
+        const std::string copy =
+            home_->write("Copy.hlp", readFile(home_->file("ContextHelpTest.hlp")));
+        QVERIFY(viewer()->showFile(q(copy), "combine"));
+        QCOMPARE(topOfTheView("combine section"), QString());
+    }
+
+    // A match is shown whole with lines to spare around it, not at the view's very edge.
+    void findShowsTheMatchClearOfTheEdges() {
+        main_->showHelp();
+        QApplication::setActiveWindow(viewer());
+        auto* find = viewer()->findChild<QLineEdit*>("HelpFind");
+        const int line = browser()->fontMetrics().lineSpacing();
+        for (const char* text : {"line of builder", "line of html", "combine section"}) {
+            find->setText(text);
+            QTest::keyClick(find, Qt::Key_Return);
+            QTextCursor start = browser()->textCursor();
+            QCOMPARE(start.selectedText(), QString(text));
+            QTextCursor end = start;
+            start.setPosition(start.selectionStart());
+            end.setPosition(end.selectionEnd());
+            const QRect match = browser()->cursorRect(start).united(browser()->cursorRect(end));
+            const QString where = QString("%1: %2..%3 of %4")
+                                      .arg(text)
+                                      .arg(match.top())
+                                      .arg(match.bottom())
+                                      .arg(browser()->viewport()->height());
+            QVERIFY2(match.top() >= line, qPrintable(where));
+            QVERIFY2(match.bottom() <= browser()->viewport()->height() - line, qPrintable(where));
+        }
     }
 
     // Every method window has its section in the help file the build assembles.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <cstdlib>
 #include <fstream>
@@ -130,6 +131,27 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         QVERIFY(!table->isVisible());
     }
 
+    // A byte outside ASCII keeps the fixed-width side under its ruler; the comma-delimited side
+    // shows text.
+    void fixedWidthLinesKeepOneColumnPerByte() {
+        showPreview();
+        QWidget* fixed = open("Fixedwform");
+        setText(fixed, "Sourcebox",
+                q(home_->write("in.txt",
+                               "\xe9"
+                               "BC  00042\r\n")));
+        setText(fixed, "Specbox", q(home_->write("layout.txt", "1,3\r\n4,7,N\r\n")));
+        QTRY_COMPARE(pane("Previewsource"),
+                     QString("     ....+....1\n     [-][-----]\n   1 éBC  00042↵\n"));
+        QCOMPARE(pane("Previewoutput"), QString("   1 \"\\xe9BC\",00042↵\n"));
+
+        QWidget* toFixed = open("Conv2fix");
+        setText(toFixed, "Sourcebox", q(home_->write("in.csv", "\xc3\xa9,7\r\n")));
+        setText(toFixed, "Specbox", q(home_->write("widths.txt", "3,L\r\n2,Z\r\n")));
+        QTRY_COMPARE(pane("Previewoutput"), QString("     ....+\n     [-][]\n   1 Ã© 07↵\n"));
+        QCOMPARE(pane("Previewsource"), QString("   1 é,7↵\n"));
+    }
+
     void aGridCellChangesTheReformatterPreview() {
         showPreview();
         auto* window = static_cast<reformat::AsciiformWindow*>(open("Asciiform"));
@@ -167,6 +189,23 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         // The window goes on answering: a field typed into is remade at once again.
         setText(window, "Sourcebox", q(home_->write("short.txt", "a\tb\r\n")));
         QTRY_COMPARE(outcome(), QString("1 record shown"));
+    }
+
+    // The pane leaves the area shorter than the taller windows: scroll bars reach every edge of
+    // each of them, and none is made smaller than it needs.
+    void everyWindowCanBeReachedInFullWithThePaneShown() {
+        showPreview();
+        main_->resize(900, 600);
+        for (const char* name : {"Fixedtxt", "Asciiform", "FW_restr", "Combine", "Tabform"})
+            open(name);
+        main_->showSupport();
+        QApplication::processEvents();
+        QScrollBar* down = main_->mdiArea()->verticalScrollBar();
+        QVERIFY(down->maximum() > down->minimum());
+        QCOMPARE(firstUnreachableWindow(), QString());
+        for (const QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            QVERIFY2(sub->height() >= sub->minimumSizeHint().height(),
+                     qPrintable(sub->objectName()));
     }
 
     void aFifoIsNotReadSoTheRunGetsEveryByte() {

@@ -1,5 +1,6 @@
 // How the preview shows bytes: lines numbered by the program's line rule, tabs and each kind of
-// line end made visible, text as UTF-8, and any other byte as an escape.
+// line end made visible, text as UTF-8, and any other byte as an escape; fixed-width records
+// one column per byte.
 #include <QTest>
 
 #include "ui/PreviewText.h"
@@ -27,6 +28,25 @@ class PreviewTextTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         QCOMPARE(ui::visibleLines(std::string_view(bytes.constData(), bytes.size())), shown);
+    }
+
+    // Fixed-width records: every byte one column, whatever it is, so the lines stay under the
+    // ruler.
+    void inColumnsEachByteIsOneCharacter_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Latin-1") << QByteArray("M\xfcller\r\n") << "   1 Müller↵\n";
+        QTest::newRow("UTF-8, two bytes") << QByteArray("caf\xc3\xa9|") << "   1 cafÃ©|\n";
+        QTest::newRow("no glyph") << QByteArray("a\0\x01\x7f\x80\x9f\xad\tb", 9)
+                                  << "   1 a������→b\n";
+        QTest::newRow("line ends") << QByteArray("a\rb\nc") << "   1 a←\n   2 b↓\n   3 c\n";
+    }
+    void inColumnsEachByteIsOneCharacter() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::visibleLines(std::string_view(bytes.constData(), bytes.size()), 1,
+                                  ui::kShownLines, ui::Drawn::InColumns),
+                 shown);
     }
 
     void aLongLineIsShownInPart() {

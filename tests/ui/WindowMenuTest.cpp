@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <cstdlib>
 
 #include "app/MainWindow.h"
@@ -31,6 +32,11 @@ class WindowMenuTest : public QObject, MainWindowFixture {
     static QList<QSize> sizes(const QList<QMdiSubWindow*>& frames) {
         QList<QSize> list;
         for (const QMdiSubWindow* frame : frames) list << frame->size();
+        return list;
+    }
+    static QList<QRect> geometries(const QList<QMdiSubWindow*>& frames) {
+        QList<QRect> list;
+        for (const QMdiSubWindow* frame : frames) list << frame->geometry();
         return list;
     }
     bool inside(const QMdiSubWindow* frame) const {
@@ -74,13 +80,63 @@ class WindowMenuTest : public QObject, MainWindowFixture {
         }
     }
 
-    void tileInASmallFrameKeepsTheWindowsInsideIt() {
-        const QList<QMdiSubWindow*> frames = open({"Tabform", "HTMLform", "Misccon"});
+    static QStringList nineWindows() {
+        return {"Fixedwform", "Conv2fix",    "FW_restr", "Verticalform", "Tabform",
+                "Misccon",    "Combrecords", "HTMLform", "Combine"};
+    }
+    static QString firstOverlap(const QList<QMdiSubWindow*>& frames) {
+        for (int i = 0; i < frames.size(); ++i)
+            for (int j = i + 1; j < frames.size(); ++j)
+                if (frames[i]->geometry().intersects(frames[j]->geometry()))
+                    return frames[i]->objectName() + " " + frames[j]->objectName();
+        return {};
+    }
+
+    // Too small for them all: each still gets its own place, and the area scrolls to it.
+    void tileInASmallFrameGivesEachWindowItsOwnPlace() {
+        const QList<QMdiSubWindow*> frames = open(nineWindows());
         const QList<QSize> before = sizes(frames);
-        main_->resize(700, 500);
+        main_->resize(640, 420);
+        QApplication::processEvents();
         trigger("mnuTile");
+        QApplication::processEvents();
         QCOMPARE(sizes(frames), before);
-        for (const QMdiSubWindow* frame : frames) QVERIFY(frame->x() >= 0 && frame->y() >= 0);
+        QCOMPARE(firstOverlap(frames), QString());
+        const QList<QRect> places = geometries(frames);
+        QCOMPARE(places.first().topLeft(), QPoint(0, 0));
+        QCOMPARE(firstUnreachableWindow(), QString());  // leaves the area scrolled to its end
+        // Tiled again from there: the same places, from the top left of the whole area.
+        trigger("mnuTile");
+        QApplication::processEvents();
+        QCOMPARE(geometries(frames), places);
+        QCOMPARE(firstUnreachableWindow(), QString());
+    }
+
+    // Two windows fit across the area until the rows below bring its vertical bar: then the
+    // second goes to the next row rather than under the bar.
+    void tileLeavesRoomForTheBarItsRowsBring() {
+        const QList<QMdiSubWindow*> frames = open({"Fixedwform", "Conv2fix", "FW_restr"});
+        QMdiArea* area = main_->mdiArea();
+        const QSize wanted(frames[0]->width() + frames[1]->width() + 4, 300);
+        main_->resize(main_->size() + wanted - area->viewport()->size());
+        QApplication::processEvents();
+        QCOMPARE(area->viewport()->size(), wanted);
+        trigger("mnuCascade");
+        QApplication::processEvents();
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        trigger("mnuTile");
+        QApplication::processEvents();
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(firstOverlap(frames), QString());
+    }
+
+    void windowsLeftOutsideByAShrinkCanStillBeReached() {
+        open(nineWindows());
+        trigger("mnuTile");
+        main_->resize(640, 420);
+        QApplication::processEvents();
+        QCOMPARE(firstUnreachableWindow(), QString());
     }
 
     void cascadeStepsEachWindowDownAndRight() {

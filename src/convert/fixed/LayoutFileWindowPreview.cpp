@@ -25,13 +25,17 @@ void describeLayout(const Layout& layout, LayoutSyntax syntax, ui::PreviewRecipe
     switch (syntax) {
         case LayoutSyntax::Extraction:
             recipe.layoutHeadings = {"Field", "Start", "Length", "Kind"};
+            recipe.sourceInColumns = true;
             break;
         case LayoutSyntax::Layout:
             recipe.layoutHeadings = {"Field", "Width", "Alignment"};
             recipe.rulerOverOutput = true;
+            recipe.outputInColumns = true;
             break;
         case LayoutSyntax::Restructuring:
             recipe.layoutHeadings = {"Field", "Width", "Alignment", "Start", "Length"};
+            recipe.sourceInColumns = true;
+            recipe.outputInColumns = true;
             break;
     }
     std::size_t outputColumn = 1;
