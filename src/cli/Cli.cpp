@@ -97,6 +97,15 @@ bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::strin
     return false;
 }
 
+std::function<void()> waitingForLockMessage(const std::string& path) {
+    return [path] { message(path + ": waiting for another run appending to it"); };
+}
+
+int stoppedWhileOpening() {
+    message(std::string(stopReason()) + ": 0 records written");
+    return stopExitCode();
+}
+
 int openSource(const std::string& path, core::LineReader& source) {
     nameSource(path);
     if (path == "-") {
@@ -104,6 +113,7 @@ int openSource(const std::string& path, core::LineReader& source) {
         return kSuccess;
     }
     if (const core::Error error = source.open(path); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(path + ": Invalid Source File. (" + error.text + ")");
         return kUsage;
     }
@@ -122,7 +132,9 @@ int openDestination(const std::string& path, core::AppendWriter& destination) {
         destination.attach(STDOUT_FILENO);
         return kSuccess;
     }
-    if (const core::Error error = destination.open(path); error.failed()) {
+    const core::AppendOpening how{.waitingForLock = waitingForLockMessage(path)};
+    if (const core::Error error = destination.open(path, how); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(path + ": Invalid Destination File. (" + error.text + ")");
         return kUsage;
     }

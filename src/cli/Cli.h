@@ -67,6 +67,13 @@ void dataMessage(std::uint64_t line, std::string_view text);
 // the usage error's text in error.
 bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error);
 
+// The file that is opened for appending waits for another run appending to it: the user is
+// told once (the callback of core::AppendOpening's lock).
+std::function<void()> waitingForLockMessage(const std::string& path);
+// A signal ended the wait of an opening (a FIFO without its other end, another run's lock):
+// says so and gives the signal's exit code.
+int stoppedWhileOpening();
+
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);
 // The checks made before anything is opened: the names (checkSourceAndDestination), then a

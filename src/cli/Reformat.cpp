@@ -58,6 +58,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
     if (path == "-") return openSource(path, source);
     nameSource(path);
     if (const core::Error error = source.open(path); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
@@ -66,8 +67,10 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 
 int openWorkFile(const std::string& path, core::AppendWriter& destination) {
     nameDestination(path);
-    if (const core::Error error = destination.open(path, core::LinkPolicy::Refuse);
+    if (const core::Error error =
+            core::openWorkFile(destination, path, waitingForLockMessage(path));
         error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
