@@ -44,11 +44,13 @@ int runCombineFiles(const Arguments& args) {
     // (a device, a pipe), but neither is written through a symbolic link.
     core::AppendOpening how = ownWorkFile ? core::workFileOpening() : core::AppendOpening{};
     how.links = core::LinkPolicy::Refuse;
-    how.waitingForLock = waitingForLockMessage(workFile);
+    bool waited = false;
+    how.waitingForLock = waitingForLockMessage(workFile, waited);
     // Every name is checked, and the work file's content once, before the first file goes in.
     for (const std::string& file : args.positional)
         if (int code = checkSourceAndDestination(file, workFile)) return code;
-    if (int code = checkAppend(workFile, args.flags.count("--append") > 0)) return code;
+    const bool append = args.flags.count("--append") > 0;
+    if (int code = checkAppend(workFile, append)) return code;
     // The work file stays open, and locked, until the last file is in: another run's files
     // come before or after this run's, never between or over them.
     int fd = -1;
@@ -58,6 +60,8 @@ int runCombineFiles(const Arguments& args) {
         return kUsage;
     }
     core::UniqueFd out(fd, workFile != "-");
+    if (waited)
+        if (int code = checkAppend(workFile, append)) return code;
     std::uint64_t written = 0;
     for (const std::string& file : args.positional) {
         const convert::AppendOutcome outcome =

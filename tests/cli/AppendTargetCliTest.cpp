@@ -111,6 +111,20 @@ TEST(AppendTargetCli, ASecondRunWaitsForTheFirstAndBothKeepTheirBytes) {
         expected += "first\r\n" + appender.appended;
         EXPECT_EQ(readFile(work), expected);
     }
+    // A file that was empty when the second run looked, and that the first run wrote while it
+    // waited, needs --append as any other.
+    const std::string fresh = dir.write("fresh.txt", "");
+    const int first = ::open(fresh.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_EQ(::flock(first, LOCK_EX), 0);
+    BackgroundCli second({"tab2csv", source, fresh});
+    second.readUntil("waiting for another run appending to it");
+    ASSERT_EQ(::write(first, "first\r\n", 7), 7);
+    ::close(first);
+    EXPECT_EQ(second.wait(), 2);
+    EXPECT_EQ(second.readUntil("\n"),
+              "quillex-cli: " + fresh +
+                  ": Destination file is not empty; give --append (-a) to append to it.\n");
+    EXPECT_EQ(readFile(fresh), "first\r\n");
 }
 
 TEST(AppendTargetCli, LinksWhereTheRunWouldWriteThroughThemAreRefused) {
@@ -125,11 +139,17 @@ TEST(AppendTargetCli, LinksWhereTheRunWouldWriteThroughThemAreRefused) {
     };
     const std::string link = dir.file("link.txt");
     const std::vector<Case> cases = {
-        {"a dangling link at DEST", missing, {"tab2csv", source, link},
+        {"a dangling link at DEST",
+         missing,
+         {"tab2csv", source, link},
          link + ": Invalid Destination File. (not writing through dangling symlink)"},
-        {"a dangling link at DEST, appending", missing, {"tab2csv", "--append", source, link},
+        {"a dangling link at DEST, appending",
+         missing,
+         {"tab2csv", "--append", source, link},
          link + ": Invalid Destination File. (not writing through dangling symlink)"},
-        {"-w naming a link", target, {"combine-files", "--append", "-w", link, source},
+        {"-w naming a link",
+         target,
+         {"combine-files", "--append", "-w", link, source},
          link + ": Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {

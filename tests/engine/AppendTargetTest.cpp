@@ -1,7 +1,5 @@
 // Opening what a run appends to: the lock taken on a regular file, the offset put at the end only
 // once it is held, and the refusals that never wait (a pipe at a work file, a dangling link).
-#include "core/AppendTarget.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -10,6 +8,7 @@
 
 #include <filesystem>
 
+#include "core/AppendTarget.h"
 #include "core/FileDescriptor.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // The small core pieces: the writer, text helpers, the leading-number value, the program folder
 // and the slice driver.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
