@@ -97,6 +97,18 @@ bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::strin
     return false;
 }
 
+std::function<void()> waitingForLockMessage(const std::string& path, bool& waited) {
+    return [path, &waited] {
+        message(path + ": waiting for another run appending to it");
+        waited = true;
+    };
+}
+
+int stoppedWhileOpening() {
+    message(std::string(stopReason()) + ": 0 records written");
+    return stopExitCode();
+}
+
 int openSource(const std::string& path, core::LineReader& source) {
     nameSource(path);
     if (path == "-") {
@@ -104,6 +116,7 @@ int openSource(const std::string& path, core::LineReader& source) {
         return kSuccess;
     }
     if (const core::Error error = source.open(path); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(path + ": Invalid Source File. (" + error.text + ")");
         return kUsage;
     }
@@ -116,27 +129,30 @@ int checkFiles(const std::string& source, const std::string& destination, bool a
     return checkAppend(destination, append);
 }
 
-int openDestination(const std::string& path, core::AppendWriter& destination) {
+int openDestination(const std::string& path, core::AppendWriter& destination, bool append) {
     nameDestination(path);
     if (path == "-") {
         destination.attach(STDOUT_FILENO);
         return kSuccess;
     }
-    if (const core::Error error = destination.open(path); error.failed()) {
+    bool waited = false;
+    const core::AppendOpening how{.waitingForLock = waitingForLockMessage(path, waited)};
+    if (const core::Error error = destination.open(path, how); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(path + ": Invalid Destination File. (" + error.text + ")");
         return kUsage;
     }
-    return kSuccess;
+    return waited ? checkAppend(path, append) : kSuccess;
 }
 
 int openFiles(const std::string& sourcePath, const std::string& destinationPath, OpenOrder order,
-              core::LineReader& source, core::AppendWriter& destination) {
+              core::LineReader& source, core::AppendWriter& destination, bool append) {
     if (order == OpenOrder::DestinationFirst) {
-        if (int code = openDestination(destinationPath, destination)) return code;
+        if (int code = openDestination(destinationPath, destination, append)) return code;
         return openSource(sourcePath, source);
     }
     if (int code = openSource(sourcePath, source)) return code;
-    return openDestination(destinationPath, destination);
+    return openDestination(destinationPath, destination, append);
 }
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {

@@ -67,20 +67,29 @@ void dataMessage(std::uint64_t line, std::string_view text);
 // the usage error's text in error.
 bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error);
 
+// The file that is opened for appending waits for another run appending to it: the user is
+// told once and waited set (the callback of core::AppendOpening's lock). A file found empty
+// before the wait is checked again after it (checkAppend): the other run may have written it.
+std::function<void()> waitingForLockMessage(const std::string& path, bool& waited);
+// A signal ended the wait of an opening (a FIFO without its other end, another run's lock):
+// says so and gives the signal's exit code.
+int stoppedWhileOpening();
+
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);
 // The checks made before anything is opened: the names (checkSourceAndDestination), then a
 // non-empty destination that needs --append (checkAppend).
 int checkFiles(const std::string& source, const std::string& destination, bool append,
                const BlankNameTexts& texts = kFrameTexts);
-// Opens DEST ("-": standard output) for appending; checkFiles comes first.
-int openDestination(const std::string& path, core::AppendWriter& destination);
+// Opens DEST ("-": standard output) for appending; checkFiles comes first (and again after
+// waiting for another run, with append as given).
+int openDestination(const std::string& path, core::AppendWriter& destination, bool append);
 
 // The order the method opens its files in (its engine states it for window and subcommand).
 using core::OpenOrder;
 // Opens SOURCE and DEST (as openSource/openDestination) in that order.
 int openFiles(const std::string& sourcePath, const std::string& destinationPath, OpenOrder order,
-              core::LineReader& source, core::AppendWriter& destination);
+              core::LineReader& source, core::AppendWriter& destination, bool append);
 
 // Runs to the end: a progress line on a terminal; Ctrl+C, SIGTERM or SIGHUP stops after
 // flushing (their exit codes); a read or write failure is reported with its standard text
@@ -96,14 +105,15 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRu
                            const BlankNameTexts& blankTexts = kFrameTexts,
                            const std::function<int()>& beforeOpening = {}) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
-    if (int code = checkFiles(args.positional[0], args.positional[1],
-                              args.flags.count("--append") > 0, blankTexts))
+    const bool append = args.flags.count("--append") > 0;
+    if (int code = checkFiles(args.positional[0], args.positional[1], append, blankTexts))
         return code;
     if (beforeOpening)
         if (int code = beforeOpening()) return code;
     core::LineReader source;
     core::AppendWriter destination;
-    if (int code = openFiles(args.positional[0], args.positional[1], order, source, destination))
+    if (int code =
+            openFiles(args.positional[0], args.positional[1], order, source, destination, append))
         return code;
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);

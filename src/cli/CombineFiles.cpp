@@ -2,8 +2,11 @@
 //
 // Appends each FILE in turn, whole, followed by CR LF, to the work file (by default
 // WORKFILE.TXT in the program folder), as one Proceed of the Combine Files window each.
+#include <cerrno>
+
 #include "cli/Cli.h"
 #include "convert/delimited/FileAppend.h"
+#include "core/FileDescriptor.h"
 #include "core/ProgramDir.h"
 #include "core/WorkFile.h"
 
@@ -37,16 +40,32 @@ int runCombineFiles(const Arguments& args) {
     const std::string workFile =
         ownWorkFile ? core::workFilePath(core::programDir(), convert::kWorkFileName)
                     : given->second;
-    const core::LinkPolicy links =
-        ownWorkFile ? core::LinkPolicy::Refuse : core::LinkPolicy::Follow;
+    // The program's own work file must be a regular file; one the user names may be any file
+    // (a device, a pipe), but neither is written through a symbolic link.
+    core::AppendOpening how = ownWorkFile ? core::workFileOpening() : core::AppendOpening{};
+    how.links = core::LinkPolicy::Refuse;
+    bool waited = false;
+    how.waitingForLock = waitingForLockMessage(workFile, waited);
     // Every name is checked, and the work file's content once, before the first file goes in.
     for (const std::string& file : args.positional)
         if (int code = checkSourceAndDestination(file, workFile)) return code;
-    if (int code = checkAppend(workFile, args.flags.count("--append") > 0)) return code;
+    const bool append = args.flags.count("--append") > 0;
+    if (int code = checkAppend(workFile, append)) return code;
+    // The work file stays open, and locked, until the last file is in: another run's files
+    // come before or after this run's, never between or over them.
+    int fd = -1;
+    if (const core::Error error = convert::openForFiles(workFile, how, fd); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
+        message(std::string(workFile).append(": ").append(error.text));
+        return kUsage;
+    }
+    core::UniqueFd out(fd, workFile != "-");
+    if (waited)
+        if (int code = checkAppend(workFile, append)) return code;
     std::uint64_t written = 0;
     for (const std::string& file : args.positional) {
-        const convert::AppendOutcome outcome = convert::appendFileTo(
-            workFile, file, [] { return interrupted(); }, links);
+        const convert::AppendOutcome outcome =
+            convert::appendFileTo(out.get(), file, [] { return interrupted(); });
         written += outcome.bytes;
         if (outcome.stopped) return stopExitCode();
         if (outcome.error.failed()) {
@@ -54,6 +73,10 @@ int runCombineFiles(const Arguments& args) {
             message(std::string(failed).append(": ").append(outcome.error.text));
             return written > 0 || outcome.started ? kDataStopped : kUsage;
         }
+    }
+    if (!out.close()) {
+        message(std::string(workFile).append(": ").append(core::Error::fromErrno(errno).text));
+        return kDataStopped;
     }
     return kSuccess;
 }

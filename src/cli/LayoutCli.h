@@ -38,7 +38,8 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    return openFiles(args.positional[0], destination, order, files.source, files.destination);
+    return openFiles(args.positional[0], destination, order, files.source, files.destination,
+                     append);
 }
 
 }  // namespace quillex::cli

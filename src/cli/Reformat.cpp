@@ -58,20 +58,24 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
     if (path == "-") return openSource(path, source);
     nameSource(path);
     if (const core::Error error = source.open(path); error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
     return kSuccess;
 }
 
-int openWorkFile(const std::string& path, core::AppendWriter& destination) {
+int openWorkFile(const std::string& path, core::AppendWriter& destination, bool append) {
     nameDestination(path);
-    if (const core::Error error = destination.open(path, core::LinkPolicy::Refuse);
+    bool waited = false;
+    if (const core::Error error =
+            core::openWorkFile(destination, path, waitingForLockMessage(path, waited));
         error.failed()) {
+        if (interrupted()) return stoppedWhileOpening();
         message(std::string(path).append(": ").append(error.text));
         return kUsage;
     }
-    return kSuccess;
+    return waited ? checkAppend(path, append) : kSuccess;
 }
 
 int runReformat(const Arguments& args) {
@@ -157,8 +161,8 @@ int runReformat(const Arguments& args) {
     };
 
     core::AppendWriter destination;
-    if (int code = toWorkFile ? openWorkFile(destinationPath, destination)
-                              : openDestination(destinationPath, destination))
+    if (int code = toWorkFile ? openWorkFile(destinationPath, destination, append)
+                              : openDestination(destinationPath, destination, append))
         return code;
 
     StderrCallbacks callbacks;

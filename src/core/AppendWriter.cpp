@@ -16,15 +16,15 @@ AppendWriter::~AppendWriter() {
     close();
 }
 
-Error AppendWriter::open(const std::string& path, LinkPolicy links) {
+Error AppendWriter::open(const std::string& path, const AppendOpening& how) {
     close();
-    const int flags =
-        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    AppendOpening appending = how;
+    appending.appendFlag = true;  // the end is where each write goes, whoever else writes
+    int fd = -1;
+    const Error error = openAppendTarget(path, appending, fd);
     attach(fd);
     ownsFd_ = fd >= 0;
-    if (fd < 0) return error_ = Error::fromErrno(errno);
-    return Error::none();
+    return error_ = error;
 }
 
 void AppendWriter::attach(int fd) {

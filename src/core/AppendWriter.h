@@ -9,13 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/AppendTarget.h"
 #include "core/Error.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::core {
-
-// Whether opening follows a symbolic link in the last part of the path (the work files do not).
-enum class LinkPolicy { Follow, Refuse };
 
 class AppendWriter {
   public:
@@ -28,7 +26,8 @@ class AppendWriter {
     AppendWriter(const AppendWriter&) = delete;
     AppendWriter& operator=(const AppendWriter&) = delete;
 
-    Error open(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
+    // Opens as openAppendTarget does: the lock it takes on a regular file is held until close.
+    Error open(const std::string& path, const AppendOpening& how = {});
     // Writes to a descriptor the writer does not own (standard output).
     void attach(int fd);
     // Writes out the whole records and closes; a record left unfinished is dropped. The error,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Text.h"
+#include "core/WorkFile.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
 #include "reformat/MergeFields.h"
@@ -453,7 +454,7 @@ bool ReformatRun::nonNumeric(std::string_view value) {
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination) {
     if (core::Error error = source.open(sourcePath); error.failed()) return error;
-    if (core::Error error = destination.open(destinationPath); error.failed()) {
+    if (core::Error error = core::openWorkFile(destination, destinationPath); error.failed()) {
         source.close();
         return error;
     }

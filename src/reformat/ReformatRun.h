@@ -160,9 +160,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     core::Error error_;
 };
 
-// Opens the run's source for reading and its destination (the work file) for appending: a
-// missing destination is created, a symbolic link in its place is refused; the system's text
-// when either fails.
+// Opens the run's source for reading and its destination (the work file) for appending as every
+// work file is opened (core::openWorkFile); the system's text when either fails.
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,
                          core::LineReader& source, core::AppendWriter& destination);
 

@@ -1,5 +1,6 @@
 // The small core pieces: the writer, text helpers, the leading-number value, the program folder
 // and the slice driver.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -156,10 +157,11 @@ TEST(AppendWriter, NoCutBackWhenTheFileHasGrownUnderTheWriter) {
     writer.write(std::string(AppendWriter::kFlushThreshold, 'L'));
     writer.writeLongRecordPart();
     {
-        AppendWriter other;
-        ASSERT_TRUE(other.open(path).ok());
-        other.write("other");
-        other.endRecord();
+        // Another program, which takes no lock, appends.
+        const int other = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::write(other, "other\r\n", 7), 7);
+        ::close(other);
     }
     writer.close();  // the long record is unfinished, but the file is no longer as it left it
     EXPECT_EQ(testing::readFile(path).size(), 7 + AppendWriter::kFlushThreshold + 7);
@@ -171,7 +173,9 @@ TEST(AppendWriter, WorkFilesRefuseASymbolicLink) {
     const std::string link = dir.file("TEMP.TXT");
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     AppendWriter writer;
-    EXPECT_EQ(writer.open(link, LinkPolicy::Refuse).text, "Too many levels of symbolic links");
+    AppendOpening refusing;
+    refusing.links = LinkPolicy::Refuse;
+    EXPECT_EQ(writer.open(link, refusing).text, "Too many levels of symbolic links");
     writer.close();
     EXPECT_TRUE(writer.open(link).ok());  // a destination the user chose follows it
     writer.write("x");

@@ -1,5 +1,10 @@
 // The combine-files window, off the converter frame: its placement and instructions, Proceed
 // with its question, Done message and errors, Delete Workfile.txt, and Close closing only it.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -114,6 +119,43 @@ class CombineTest : public WindowFixture<QWidget> {
                                                  "No such file or directory"}));
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QCOMPARE(readFile(work), std::string("old\r\n"));
+    }
+
+    // WORKFILE.TXT only ever takes files as a plain file of its own: a link, a pipe planted in
+    // its place or a file another run is appending to is refused with its text, and untouched.
+    void aWorkFileThatIsNotPlainlyItsOwnIsRefused_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a link") << "link"
+                                << "Too many levels of symbolic links";
+        QTest::newRow("a pipe with a reader") << "pipe"
+                                              << "Not a regular file";
+        QTest::newRow("another run's") << "locked"
+                                       << "Another run is appending to this file";
+    }
+    void aWorkFileThatIsNotPlainlyItsOwnIsRefused() {
+        QFETCH(QString, planted);
+        QFETCH(QString, message);
+        const std::string work = workFile();
+        const std::string target = dir().write("target.txt", "");
+        int held = -1;  // the pipe's reader, or the other run's lock
+        if (planted == "link") {
+            QCOMPARE(::symlink(target.c_str(), work.c_str()), 0);
+        } else if (planted == "pipe") {
+            QCOMPARE(::mkfifo(work.c_str(), 0600), 0);
+            held = ::open(work.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } else {
+            held = ::open(work.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        }
+        proceedWith(q(dir().write("in.txt", "x")));
+        QCOMPARE(fake().messages(), QStringList{message});
+        QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
+        QCOMPARE(readFile(target), std::string());
+        char byte;
+        if (held >= 0) QVERIFY(::read(held, &byte, 1) <= 0);
+        if (planted == "locked") QCOMPARE(readFile(work), std::string());
+        if (held >= 0) ::close(held);
     }
 
     void deleteWorkfileIsSilentUnlessTheDeleteFails() {

@@ -2,6 +2,11 @@
 // (during the run and while sampling), a folder as source or layout file, and a work file
 // TEMP.TXT that cannot be created or written. Each case checks the window's exact message, that
 // the run does not look completed, and what TEMP.TXT holds.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "AsciiformFixture.h"
@@ -111,6 +116,16 @@ class FaultInjectionAsciiformTest : public QObject {
                                         << "No such file or directory";
         QTest::newRow("TEMP.TXT a folder") << "folder"
                                            << "Is a directory";
+        // Never written through: neither the link's target nor a missing one is touched.
+        QTest::newRow("TEMP.TXT a link to a file") << "link"
+                                                   << "Too many levels of symbolic links";
+        QTest::newRow("TEMP.TXT a dangling link") << "dangling"
+                                                  << "Too many levels of symbolic links";
+        // With a reader there, a run that took the pipe would write into it.
+        QTest::newRow("TEMP.TXT a pipe") << "pipe"
+                                         << "Not a regular file";
+        QTest::newRow("TEMP.TXT held by another run") << "locked"
+                                                      << "Another run is appending to this file";
     }
     void aWorkFileThatCannotBeOpenedIsReportedAndNothingRuns() {
         QFETCH(QString, where);
@@ -121,14 +136,33 @@ class FaultInjectionAsciiformTest : public QObject {
             useProgramDir(plain + "/sub");
         else if (where == "missing")
             useProgramDir(f().dir.file("missing"));
-        else
+        const std::string work = f().dir.file("TEMP.TXT");
+        int held = -1;  // the other end of the pipe, or the other run's lock
+        if (where == "folder")
             f().dir.folder("TEMP.TXT");
+        else if (where == "link")
+            QCOMPARE(::symlink(plain.c_str(), work.c_str()), 0);
+        else if (where == "dangling")
+            QCOMPARE(::symlink(f().dir.file("missing").c_str(), work.c_str()), 0);
+        if (where == "pipe") {
+            QCOMPARE(::mkfifo(work.c_str(), 0600), 0);
+            held = ::open(work.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } else if (where == "locked") {
+            held = ::open(f().dir.write("TEMP.TXT", "").c_str(), O_WRONLY | O_CLOEXEC);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        }
         f().clickButton("OKbutton_0");
         QCOMPARE(fake().messages(), QStringList{message});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         checkIdle();
         QCOMPARE(readFile(plain), std::string("x"));
         QVERIFY(!std::filesystem::exists(f().dir.file("missing")));
+        if (held >= 0) {
+            char byte;
+            QVERIFY(::read(held, &byte, 1) <= 0);  // nothing came through the pipe
+            if (where == "locked") QCOMPARE(readFile(work), std::string());
+            ::close(held);
+        }
     }
 
     void aWorkFileOnAFullDiskIsReportedAtTheEnd() {

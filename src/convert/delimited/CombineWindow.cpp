@@ -82,7 +82,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
             return;
         ui::services().setBusy(true);
         const AppendOutcome outcome =
-            appendFileTo(workFile, ui::toPath(chosen), {}, core::LinkPolicy::Refuse);
+            appendFileTo(workFile, ui::toPath(chosen), {}, core::workFileOpening());
         ui::services().setBusy(false);
         if (outcome.error.failed()) {
             ui::services().messageBox(QString::fromStdString(outcome.error.text),

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "core/FileDescriptor.h"
 
@@ -74,20 +75,40 @@ bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>
 
 }  // namespace
 
+core::Error openForFiles(const std::string& workFile, const core::AppendOpening& how, int& fd) {
+    if (workFile == "-") {
+        fd = STDOUT_FILENO;
+        return core::Error::none();
+    }
+    // Not O_APPEND: the in-kernel copy refuses such a file. The offset is put at the end once
+    // the lock is held; with it held no other run of this program writes there.
+    core::AppendOpening copying = how;
+    copying.appendFlag = false;
+    return core::openAppendTarget(workFile, copying, fd);
+}
+
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
-                           const std::function<bool()>& stopRequested, core::LinkPolicy links) {
-    AppendOutcome outcome;
-    // Not O_APPEND: the in-kernel copy refuses such a file. The offset is put at the end once;
-    // this program is the work file's only writer during the append.
-    const bool toStdout = workFile == "-";
-    const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | (links == core::LinkPolicy::Refuse ? O_NOFOLLOW : 0);
-    UniqueFd out(toStdout ? STDOUT_FILENO : ::open(workFile.c_str(), flags, 0666), !toStdout);
-    if (out.get() < 0 || (!toStdout && ::lseek(out.get(), 0, SEEK_END) < 0)) {
-        outcome.error = core::Error::fromErrno(errno);
+                           const std::function<bool()>& stopRequested,
+                           const core::AppendOpening& how) {
+    int fd = -1;
+    if (core::Error error = openForFiles(workFile, how, fd); error.failed()) {
+        AppendOutcome outcome;
+        outcome.error = std::move(error);
         outcome.inWorkFile = true;
         return outcome;
     }
+    UniqueFd out(fd, workFile != "-");
+    AppendOutcome outcome = appendFileTo(out.get(), chosen, stopRequested);
+    if (!out.close() && outcome.error.ok()) {
+        outcome.error = core::Error::fromErrno(errno);
+        outcome.inWorkFile = true;
+    }
+    return outcome;
+}
+
+AppendOutcome appendFileTo(int workFd, const std::string& chosen,
+                           const std::function<bool()>& stopRequested) {
+    AppendOutcome outcome;
     const bool fromStdin = chosen == "-";
     UniqueFd in(fromStdin ? STDIN_FILENO : ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC),
                 !fromStdin);
@@ -110,12 +131,8 @@ AppendOutcome appendFileTo(const std::string& workFile, const std::string& chose
     const std::uint64_t limit =
         S_ISREG(info.st_mode) && info.st_size > 0 ? std::uint64_t(info.st_size) : kNoLimit;
     outcome.started = true;
-    if (!copyBytes(in.get(), out.get(), limit, stopRequested, outcome)) return outcome;
-    if (!writeAll(out.get(), "\r\n", 2, outcome)) return outcome;
-    if (!out.close()) {
-        outcome.error = core::Error::fromErrno(errno);
-        outcome.inWorkFile = true;
-    }
+    if (!copyBytes(in.get(), workFd, limit, stopRequested, outcome)) return outcome;
+    writeAll(workFd, "\r\n", 2, outcome);
     return outcome;
 }
 

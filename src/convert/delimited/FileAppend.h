@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AppendWriter.h"
+#include "core/AppendTarget.h"
 #include "core/Error.h"
 
 namespace quillex::convert {
@@ -23,11 +23,20 @@ struct AppendOutcome {
     bool started = false;     // both files were opened: a failure came while appending
 };
 
-// Opens (creating) the work file for appending, then the chosen file, and appends. chosen "-"
-// reads standard input to its end, workFile "-" writes standard output. stopRequested, when
-// given, is asked between blocks. The program's own work file refuses a symbolic link.
+// Opens (creating) the work file for files to be appended to it, as how says (its lock is held
+// until fd is closed, the offset at the end once it is held); workFile "-" is standard output.
+// fd is the descriptor, the caller's to close unless it is standard output; -1 on a failure.
+core::Error openForFiles(const std::string& workFile, const core::AppendOpening& how, int& fd);
+
+// Opens the chosen file and appends it to the work file open as workFd. chosen "-" reads
+// standard input to its end. stopRequested, when given, is asked between blocks.
+AppendOutcome appendFileTo(int workFd, const std::string& chosen,
+                           const std::function<bool()>& stopRequested = {});
+
+// One file appended as one Proceed does: opens the work file (openForFiles), appends chosen to
+// it, closes it.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {},
-                           core::LinkPolicy links = core::LinkPolicy::Follow);
+                           const core::AppendOpening& how = {});
 
 }  // namespace quillex::convert
