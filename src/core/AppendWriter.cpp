@@ -21,10 +21,14 @@ Error AppendWriter::open(const std::string& path, LinkPolicy links) {
     const int flags =
         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(path.c_str(), flags, 0666);
+    adopt(fd, fd < 0 ? Error::fromErrno(errno) : Error::none());
+    return error_;
+}
+
+void AppendWriter::adopt(int fd, const Error& openError) {
     attach(fd);
     ownsFd_ = fd >= 0;
-    if (fd < 0) return error_ = Error::fromErrno(errno);
-    return Error::none();
+    if (fd < 0) error_ = openError;
 }
 
 void AppendWriter::attach(int fd) {
@@ -32,6 +36,7 @@ void AppendWriter::attach(int fd) {
     error_ = Error::none();
     stopped_ = partWritten_ = giveUpSet_ = false;
     written_ = wholeWritten_ = 0;
+    recordsEnded_ = recordsWritten_ = 0;
     recordEnd_ = 0;
     buffer_.clear();
     buffer_.claim(kFlushThreshold + 64 * 1024);
@@ -59,7 +64,10 @@ void AppendWriter::flush() {
         recordEnd_ = 0;
         return;
     }
-    if (writeOut(recordEnd_)) wholeWritten_ = written_;
+    if (writeOut(recordEnd_)) {
+        wholeWritten_ = written_;
+        recordsWritten_ = recordsEnded_;
+    }
     buffer_.dropFront(recordEnd_);  // what failed to be written is dropped, not retried
     recordEnd_ = 0;
 }

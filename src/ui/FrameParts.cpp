@@ -24,6 +24,8 @@ QLabel* makeLabel(const QString& name, const QString& text) {
 QPushButton* makeButton(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
+    // Return presses the focused button, as Space does (outside dialogs Qt leaves it to Space).
+    button->setAutoDefault(true);
     return button;
 }
 

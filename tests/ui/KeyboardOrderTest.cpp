@@ -108,6 +108,47 @@ class KeyboardOrderTest : public WindowFixture<> {
         QCOMPARE(fake().count(ServiceCall::FileDialog), opens ? 1 : 0);
         QCOMPARE(textOf(w(), "Sourcebox"), opens ? QString("/tmp/chosen.txt") : QString(" "));
     }
+
+    // Execute is off during a run: the focus goes to Stop, so that the next key stops the run
+    // instead of reaching Close (which ends the program), and back to Execute after the run.
+    void duringARunTheFocusIsOnStop_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Space", "Return", "click"}) {
+            QTest::newRow(qPrintable(QString("Tabform ") + how)) << "Tabform" << how;
+            QTest::newRow(qPrintable(QString("Combrecords ") + how)) << "Combrecords" << how;
+        }
+    }
+    void duringARunTheFocusIsOnStop() {
+        QFETCH(QString, how);
+        setText(w(), "Sourcebox", q(dir().write("in.txt", "a\tb\r\nc\td\r\n")));
+        setText(w(), "Destbox", q(dir().file("out.txt")));
+        QVERIFY(focusOn("OKButton_0"));
+        const Qt::Key key = how == "Return" ? Qt::Key_Return : Qt::Key_Space;
+        if (how == "click")
+            QTest::mouseClick(control<QPushButton>(w(), "OKButton_0"), Qt::LeftButton);
+        else
+            press(key);
+        QVERIFY(w()->isRunning());  // begun, its first slice still to come
+        QCOMPARE(focusName(), QString("Stopbutton"));
+        press(key);
+        QTRY_VERIFY(!w()->isRunning());
+        QVERIFY(!fake().ended());
+        QCOMPARE(focusName(), QString("OKButton_0"));
+    }
+
+    void returnPressesTheFocusedButton() {
+        QVERIFY(focusOn("OKButton_0"));
+        press(Qt::Key_Return);  // Execute: its field checks answer
+        QCOMPARE(fake().messages(), QStringList{"Please specify the source file."});
+        QVERIFY(focusOn("OKButton_1"));
+        press(Qt::Key_Enter);
+        QVERIFY(fake().ended());
+    }
+    void returnPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Tabform") << "Tabform";
+    }
 };
 
 QTEST_MAIN(KeyboardOrderTest)

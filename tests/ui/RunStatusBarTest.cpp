@@ -103,7 +103,7 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
     }
 
     // Verticalform shows nothing of its own while it runs; the status bar counts its fields, and
-    // keeps the summary when the window closes itself after the run.
+    // keeps the summary, naming the window, when the window closes itself after the run.
     void verticalformIsCoveredToo() {
         std::string lines;
         // Long enough to span several slices however fast the machine is.
@@ -115,9 +115,10 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
         QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
                  qPrintable(during));
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
-        QVERIFY2(
-            QRegularExpression(R"(^4,000,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
-            qPrintable(figures()));
+        QVERIFY2(QRegularExpression(R"(^Vertical List: 4,000,000 fields in [\d.]+ s$)")
+                     .match(figures())
+                     .hasMatch(),
+                 qPrintable(figures()));
     }
 
     void theReformatterIsCoveredToo() {
@@ -136,11 +137,11 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
             open("Tabform", home_->write("in.txt", "a\tb\r\n"), home_->file("out.txt"));
         tab->execute();
         QTRY_VERIFY(!tab->isRunning());
-        QVERIFY(figures().startsWith("1 records in"));
+        QVERIFY(figures().startsWith("1 record in"));
         main_->showMethodWindow("HTMLform");
         QVERIFY(figures().isEmpty());
         main_->showMethodWindow("Tabform");
-        QVERIFY(figures().startsWith("1 records in"));
+        QVERIFY(figures().startsWith("1 record in"));
         main_->showMethodWindow("Fixedtxt");  // a window without runs
         QVERIFY(figures().isEmpty());
     }
