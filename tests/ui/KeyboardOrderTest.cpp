@@ -1,6 +1,9 @@
 // The converter windows from the keyboard: Tab goes down the fields, then along the buttons,
-// and a file field opens its picker on Enter (a label field on Space too). Keys go to the
-// window's focus widget, as the user's do.
+// and a file field opens its picker on Enter (a label field on Space too); during a run the
+// keys go to Stop, Return presses a button, and assistive tools hear of the focus where it is.
+// Keys go to the window's focus widget, as the user's do.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 
 #include "support/WindowFixture.h"
@@ -148,6 +151,42 @@ class KeyboardOrderTest : public WindowFixture<> {
     void returnPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("window");
         QTest::newRow("Tabform") << "Tabform";
+    }
+
+    // Assistive tools take a list popup's current item for the focus, also once it has closed.
+    void aListsChosenItemIsNotReportedFocusedAfterwards_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("chosen");  // two Downs, then one more
+        QTest::newRow("Combrecords") << "Combrecords"
+                                     << "Specbox" << QStringList{"3", "4"};
+        QTest::newRow("Misccon") << "Misccon"
+                                 << "Delimiterlist" << QStringList{"|", "|"};
+    }
+    void aListsChosenItemIsNotReportedFocusedAfterwards() {
+        QFETCH(QString, list);
+        QFETCH(QStringList, chosen);
+        auto* box = control<QComboBox>(w(), list);
+        QVERIFY(focusOn(list));
+        const auto choose = [&](int downs) {
+            box->showPopup();
+            for (int i = 0; i < downs; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+        };
+        choose(2);
+        QCOMPARE(box->currentText(), chosen[0]);
+        QVERIFY(focusOn("Sourcebox"));
+        QAccessibleInterface* popupList = QAccessible::queryAccessibleInterface(box)->child(0);
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < popupList->childCount(); ++i)
+            if (popupList->child(i)->text(QAccessible::Name) == chosen[0])
+                item = popupList->child(i);
+        QVERIFY(item);
+        QTRY_VERIFY(!item->state().focused);
+        // The popup still starts at the item chosen.
+        QVERIFY(focusOn(list));
+        choose(1);
+        QCOMPARE(box->currentText(), chosen[1]);
     }
 };
 
