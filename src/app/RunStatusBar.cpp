@@ -60,22 +60,41 @@ void RunStatusBar::showCommaDialect(core::CommaDialect dialect) {
 }
 
 void RunStatusBar::follow(QMdiSubWindow* sub) {
+    followed_ = sub;
     ui::RunMeter* meter = ui::runMeterOf(sub->widget());
     if (meter == meter_) return;
     if (meter_) disconnect(meter_, nullptr, this, nullptr);
     meter_ = meter;
+    if (meter_) {
+        connect(meter_, &ui::RunMeter::changed, this, [this] {
+            keepingClosedSummary_ = false;
+            refresh();
+        });
+        connect(meter_, &ui::RunMeter::closesAfterRun, this,
+                &RunStatusBar::keepSummaryOfClosingWindow);
+    }
+    if (keepingClosedSummary_ && closing_) return;  // the window after the one that closed
+    keepingClosedSummary_ = false;
     if (!meter_) {  // a window that has no runs, as the builder
         figures_->clear();
         progress_->hide();
         return;
     }
-    connect(meter_, &ui::RunMeter::changed, this, &RunStatusBar::refresh);
     refresh();
+}
+
+void RunStatusBar::keepSummaryOfClosingWindow() {
+    if (!meter_ || !followed_ || meter_->running()) return;
+    const QString caption = followed_->widget() ? followed_->widget()->windowTitle() : QString();
+    figures_->setText(caption + QStringLiteral(": ") + figures(*meter_));
+    progress_->hide();
+    keepingClosedSummary_ = true;
+    closing_ = followed_;
 }
 
 void RunStatusBar::refresh() {
     // A window that closed itself after its run leaves its summary standing.
-    if (!meter_) return;
+    if (!meter_ || keepingClosedSummary_) return;
     figures_->setText(figures(*meter_));
     const bool bar = meter_->running() && meter_->sourceSize() > 0;
     if (bar) {
@@ -88,7 +107,10 @@ void RunStatusBar::refresh() {
 QString RunStatusBar::figures(const ui::RunMeter& meter) {
     if (!meter.hasRun()) return {};
     const double seconds = meter.seconds();
-    const QString count = QStringLiteral("%1 %2").arg(grouped(qint64(meter.units())), meter.unit());
+    // The units are named in the plural ("records", "fields"): one of them drops the s.
+    QString unit = meter.unit();
+    if (meter.units() == 1 && unit.endsWith('s')) unit.chop(1);
+    const QString count = QStringLiteral("%1 %2").arg(grouped(qint64(meter.units())), unit);
     if (!meter.running()) {
         const QString summary =
             QStringLiteral("%1 in %2 s").arg(count).arg(seconds, 0, 'f', seconds < 10 ? 2 : 1);

@@ -31,11 +31,18 @@ class RunStatusBar final : public QStatusBar {
   private:
     void follow(QMdiSubWindow* sub);
     void refresh();
+    // The followed window closes itself after its run: its summary stays, with its caption.
+    void keepSummaryOfClosingWindow();
 
     QLabel* figures_;
     QProgressBar* progress_;
     QLabel* dialect_;
     QPointer<ui::RunMeter> meter_;
+    QPointer<QMdiSubWindow> followed_;
+    // While a closed window's summary is shown: that window until it is gone (the activation
+    // its closing brings does not replace the summary; a later one does).
+    bool keepingClosedSummary_ = false;
+    QPointer<QMdiSubWindow> closing_;
 };
 
 }  // namespace quillex::app

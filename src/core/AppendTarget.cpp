@@ -30,7 +30,7 @@ bool retryAfter(int errnum) {
 
 // Opens without creating first, then creates exclusively: an exclusive creation never goes
 // through a link, so a dangling one is seen and refused instead of creating its target.
-int openOrCreate(const std::string& path, int flags, Error& error) {
+int openOrCreate(const std::string& path, int flags, bool regularOnly, Error& error) {
     for (int attempt = 0;; ++attempt) {
         int fd = ::open(path.c_str(), flags);
         if (fd >= 0) return fd;
@@ -49,8 +49,8 @@ int openOrCreate(const std::string& path, int flags, Error& error) {
         }
         if (errnum != EEXIST || attempt >= 100) {
             // A write-only open of a pipe without a reader, without waiting: ENXIO.
-            error = (flags & O_NONBLOCK) && errnum == ENXIO ? textError(kNotRegularText)
-                                                            : Error::fromErrno(errnum);
+            error = regularOnly && errnum == ENXIO ? textError(kNotRegularText)
+                                                   : Error::fromErrno(errnum);
             return -1;
         }
     }
@@ -73,7 +73,7 @@ Error lock(int fd, const AppendOpening& how) {
     return Error::none();
 }
 
-// A regular file's writes never wait anyway; the flag is dropped so that nothing reads it.
+// Opened without waiting, the file is written as any other: writes may wait again.
 Error clearNonBlocking(int fd) {
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
@@ -87,9 +87,9 @@ Error openAppendTarget(const std::string& path, const AppendOpening& how, int& f
     int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
     if (how.appendFlag) flags |= O_APPEND;
     if (how.links == LinkPolicy::Refuse) flags |= O_NOFOLLOW;
-    if (how.regularOnly) flags |= O_NONBLOCK;
+    if (how.regularOnly || how.withoutWaiting) flags |= O_NONBLOCK;
     Error error;
-    fd = openOrCreate(path, flags, error);
+    fd = openOrCreate(path, flags, how.regularOnly, error);
     if (fd < 0) return error;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -100,8 +100,8 @@ Error openAppendTarget(const std::string& path, const AppendOpening& how, int& f
         error = lock(fd, how);
         if (error.ok() && !how.appendFlag && ::lseek(fd, 0, SEEK_END) < 0)
             error = Error::fromErrno(errno);
-        if (error.ok() && how.regularOnly) error = clearNonBlocking(fd);
     }
+    if (error.ok() && (flags & O_NONBLOCK)) error = clearNonBlocking(fd);
     if (error.failed()) {
         ::close(fd);
         fd = -1;

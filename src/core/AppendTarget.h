@@ -20,6 +20,9 @@ struct AppendOpening {
     // Only a regular file will do (the program's own work files): a pipe or device planted under
     // the name is refused without waiting for a reader.
     bool regularOnly = false;
+    // A named pipe without a reader is refused with ENXIO's text instead of waited for, so that
+    // a window can try again from its event loop.
+    bool withoutWaiting = false;
     // O_APPEND, unless the caller copies in the kernel (copy_file_range refuses such a file);
     // without it the offset is put at the end once the lock is held.
     bool appendFlag = true;

@@ -22,9 +22,14 @@ Error AppendWriter::open(const std::string& path, const AppendOpening& how) {
     appending.appendFlag = true;  // the end is where each write goes, whoever else writes
     int fd = -1;
     const Error error = openAppendTarget(path, appending, fd);
+    adopt(fd, error);
+    return error_ = error;
+}
+
+void AppendWriter::adopt(int fd, const Error& openError) {
     attach(fd);
     ownsFd_ = fd >= 0;
-    return error_ = error;
+    if (fd < 0) error_ = openError;
 }
 
 void AppendWriter::attach(int fd) {
@@ -32,6 +37,7 @@ void AppendWriter::attach(int fd) {
     error_ = Error::none();
     stopped_ = partWritten_ = giveUpSet_ = false;
     written_ = wholeWritten_ = 0;
+    recordsEnded_ = recordsWritten_ = 0;
     recordEnd_ = 0;
     buffer_.clear();
     buffer_.claim(kFlushThreshold + 64 * 1024);
@@ -59,7 +65,10 @@ void AppendWriter::flush() {
         recordEnd_ = 0;
         return;
     }
-    if (writeOut(recordEnd_)) wholeWritten_ = written_;
+    if (writeOut(recordEnd_)) {
+        wholeWritten_ = written_;
+        recordsWritten_ = recordsEnded_;
+    }
     buffer_.dropFront(recordEnd_);  // what failed to be written is dropped, not retried
     recordEnd_ = 0;
 }

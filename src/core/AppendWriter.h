@@ -28,6 +28,9 @@ class AppendWriter {
 
     // Opens as openAppendTarget does: the lock it takes on a regular file is held until close.
     Error open(const std::string& path, const AppendOpening& how = {});
+    // Writes to a descriptor opened for appending (by openAppendTarget), and closes it. Given
+    // none (-1), the writer is as after a failed open(), with that open's error.
+    void adopt(int fd, const Error& openError = Error::none());
     // Writes to a descriptor the writer does not own (standard output).
     void attach(int fd);
     // Writes out the whole records and closes; a record left unfinished is dropped. The error,
@@ -42,6 +45,7 @@ class AppendWriter {
     void endRecord() {
         buffer_.append("\r\n");
         recordEnd_ = buffer_.size();
+        ++recordsEnded_;
         partWritten_ = false;
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
@@ -57,6 +61,10 @@ class AppendWriter {
     void flush();
 
     std::uint64_t bytesWritten() const { return written_; }
+    // Records whose every byte is in the destination, as of the last write that went through
+    // whole: after a failed write, what is left of the records after them is cut off (a regular
+    // file) or was not written whole.
+    std::uint64_t recordsWritten() const { return recordsWritten_; }
     const Error& error() const { return error_; }
 
   private:
@@ -80,6 +88,8 @@ class AppendWriter {
     std::uint64_t written_ = 0;
     std::uint64_t wholeWritten_ = 0;  // of written_, what ends at a record boundary
     std::uint64_t startOffset_ = 0;   // where this run's bytes begin in a regular file
+    std::uint64_t recordsEnded_ = 0;
+    std::uint64_t recordsWritten_ = 0;
     bool giveUpSet_ = false;
     std::chrono::steady_clock::time_point giveUpAt_{};
     Error error_;

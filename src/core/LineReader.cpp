@@ -33,6 +33,12 @@ Error LineReader::open(const std::string& path) {
     reset();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return error_ = Error::fromErrno(errno);
+    return adopt(fd);
+}
+
+Error LineReader::adopt(int fd) {
+    close();
+    reset();
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error_ = Error::fromErrno(errno);

@@ -34,6 +34,8 @@ class LineReader {
 
     // Opens a file by name; the error is also kept in error().
     Error open(const std::string& path);
+    // Reads from a descriptor opened for it, and closes it (a folder is refused, as by open).
+    Error adopt(int fd);
     // Reads from a descriptor the reader does not own (standard input); a regular file behind
     // it is read only up to the size it has now.
     void attach(int fd);

@@ -1,6 +1,7 @@
 #include "ui/ConverterWindow.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Text.h"
@@ -178,8 +180,12 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConverterWindow::pickFile(QWidget* field) {
-    const auto chosen = services().fileDialog(*pickers_.value(field), FileDialogMode::Open,
-                                              QStringLiteral("Text(*.txt)|*.txt"));
+    FileDialogState& dialog = *pickers_.value(field);
+    // A path typed (or dropped) since is what the dialog proposes, and so opens in its folder.
+    if (const QString path = fieldText(field); !trimSpaces(path).isEmpty())
+        dialog.fileName = QFileInfo(path).absoluteFilePath();
+    const auto chosen =
+        services().fileDialog(dialog, FileDialogMode::Open, QStringLiteral("Text(*.txt)|*.txt"));
     if (!chosen) return;
     showPath(field, *chosen);
     notifyPreviewInputsChanged();
@@ -216,19 +222,24 @@ QString ConverterWindow::destinationText() const {
 }
 
 void ConverterWindow::execute() {
-    if (run_) return;  // one run at a time per window
+    if (isRunning()) return;  // one run at a time per window
     stopFlag_ = 0;
     if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
-    if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun() ||
-        !openFiles())
-        return;
+    if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun()) return;
+    enterRunState();
+    opening_ = true;
+    filesOpened_ = 0;
+    openNextFile();  // the run starts once both files are open
+}
 
+// Called once both files are open.
+void ConverterWindow::startRun() {
     run_ = createRun(source_, destination_);
     records_ = 0;
     runFailure_ = core::Error::none();
     meter_->start(source_.sizeAtOpen());
-    executeButton_->setEnabled(false);
-    services().setBusy(true);
+    services().setBusy(true);  // from the first record on, as the files are open
+    busy_ = true;
     pump_.start();
 }
 
@@ -272,33 +283,19 @@ bool ConverterWindow::confirmAppend() {
                Icon::Question, Buttons::OkCancel) == Answer::Ok;
 }
 
-bool ConverterWindow::openFiles() {
-    const std::string source = toPath(sourceText());
-    const std::string destination = toPath(destinationText());
-    const auto openDestination = [&] {
-        if (destination_.open(destination).ok() || !options_.reportInvalidDestination) return true;
-        services().messageBox(options_.invalidDestinationText, Icon::Exclamation);
-        return false;
-    };
-    const auto openSource = [&] {
-        if (source_.open(source).ok()) return true;
-        services().messageBox(options_.invalidSourceText, Icon::Exclamation);
-        return false;
-    };
-    const bool opened = options_.openOrder == core::OpenOrder::DestinationFirst
-                            ? openDestination() && openSource()
-                            : openSource() && openDestination();
-    if (!opened) closeFiles();
-    return opened;
-}
-
 bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
     if (!run_) return false;
+    const std::uint64_t writtenBefore = destination_.recordsWritten();
     const core::SliceOutcome outcome = core::runSlice(*run_, budget);
-    records_ += outcome.steps;
     if (outcome.error.failed()) runFailure_ = outcome.error;
     destination_.flush();  // a file viewed during the run shows what was written so far
-    if (statusbox_ && outcome.steps > 0) statusbox_->setText(QString::number(records_));
+    // The counter counts records written: after a failed write, only those that went out.
+    const std::uint64_t written =
+        destination_.error().ok()
+            ? outcome.steps
+            : std::min(outcome.steps, destination_.recordsWritten() - writtenBefore);
+    records_ += written;
+    if (statusbox_ && written > 0) statusbox_->setText(QString::number(records_));
     meter_->advance(source_.position(), records_);
     if (outcome.finished) {
         finishRun(true);
@@ -315,14 +312,22 @@ bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
 void ConverterWindow::finishRun(bool completed) {
     const std::unique_ptr<core::RecordRun> run = endRun();
     const core::Error error = runError();
-    meter_->finish(error.failed() ? fromBytes(error.text)
-                   : !completed   ? QStringLiteral("Stopped")
-                                  : QString());
+    const QString fault = run ? runFault(*run) : QString();
+    meter_->finish(!fault.isEmpty() ? fault
+                   : error.failed() ? fromBytes(error.text)
+                   : !completed     ? QStringLiteral("Stopped")
+                                    : QString());
     if (run) runEnded(*run, completed);
 }
 
 void ConverterWindow::abandonRun() {
+    if (opening_) endOpening();
     endRun();
+}
+
+void ConverterWindow::closeAfterRun() {
+    meter_->windowClosesAfterRun();
+    closeWindow(this);
 }
 
 std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
@@ -330,8 +335,7 @@ std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
     pump_.stop();
     std::unique_ptr<core::RecordRun> run = std::move(run_);
     closeFiles();
-    services().setBusy(false);
-    executeButton_->setEnabled(true);
+    leaveRunState();
     return run;
 }
 
@@ -357,6 +361,10 @@ void ConverterWindow::runEnded(core::RecordRun&, bool) {
 
 void ConverterWindow::requestStop() {
     stopFlag_ = 1;
+    if (opening_) {  // waiting for a named pipe: nothing was written, nothing to say
+        if (options_.beepOnStop) services().beep();
+        endOpening();
+    }
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {

@@ -5,12 +5,14 @@
 // A window supplies its conversion (createRun) and its departures (Options and the hooks).
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
+#include "core/PendingOpen.h"
 #include "core/RecordRun.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
@@ -30,7 +32,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
   public:
     ~ConverterWindow() override;
 
-    bool isRunning() const { return run_ != nullptr; }
+    // From Execute to the run's end, including a wait for a named pipe's other end.
+    bool isRunning() const { return run_ != nullptr || opening_; }
     // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
     void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
@@ -80,7 +83,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     bool refuseFolderDestination();             // a folder is refused before anything is asked
     virtual bool confirmAppend();               // default: the question for a non-empty destination
     virtual bool prepareRun() { return true; }  // window checks, layout reading
-    virtual bool openFiles();                   // default: by Options, with their messages
+    // The files open in Options' order, with their messages; a named pipe is waited for from
+    // the event loop. Called once the destination is open: false closes the files and ends.
+    virtual bool destinationOpened() { return true; }
     // The window's conversion from source to destination: source_ and destination_ for
     // Execute, memory for the preview (which may run beside Execute's run).
     virtual std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
@@ -88,6 +93,10 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // After the files are closed, with the run that ended (destroyed after this call):
     // completed is false after Stop. Default: reports the error.
     virtual void runEnded(core::RecordRun& run, bool completed);
+    // The message of a fault the run ended on that is its own (not a read or write error).
+    virtual QString runFault(const core::RecordRun&) const { return {}; }
+    // Closes the window after its run, its summary kept in the main window's status bar.
+    void closeAfterRun();
     // The standard text of the error a run remembered (running out of memory first, then the
     // destination's, else the source's).
     core::Error runError() const;
@@ -113,6 +122,14 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     int stopFlag_ = 0;
 
   private:
+    // Execute to the end of the run: Stop has the focus and Execute is off.
+    void enterRunState();
+    void leaveRunState();
+    void openNextFile();  // again from the timer while a named pipe waits
+    bool takeOpenedFile(bool destination);
+    void endOpening();
+    bool destinationOpensNext() const;
+    void startRun();
     bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
     void finishRun(bool completed);
     // Stops the slices and closes the files; the run, which the caller now holds.
@@ -120,6 +137,12 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void closeFiles();
     void pickFile(QWidget* field);
     void takeDroppedFile(QWidget* field, const QString& path);
+
+    bool opening_ = false;
+    bool busy_ = false;
+    int filesOpened_ = 0;
+    core::PendingOpen pendingOpen_;
+    QTimer openRetry_;
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;

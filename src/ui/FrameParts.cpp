@@ -1,5 +1,9 @@
 #include "ui/FrameParts.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -24,7 +28,45 @@ QLabel* makeLabel(const QString& name, const QString& text) {
 QPushButton* makeButton(const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
+    // Return presses the focused button, as Space does (outside dialogs Qt leaves it to Space).
+    button->setAutoDefault(true);
     return button;
+}
+
+namespace {
+
+// Watches the popup of a drop-down list; showing it again makes the list's item current anew.
+class PopupItemRelease final : public QObject {
+  public:
+    explicit PopupItemRelease(QAbstractItemView* view) : QObject(view), view_(view) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the events of the closing: the list takes the item chosen from the popup's
+        // current one once the popup is hidden.
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!view_->isVisible() && view_->selectionModel())
+                        view_->selectionModel()->clearCurrentIndex();
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QAbstractItemView* view_;
+};
+
+}  // namespace
+
+QComboBox* makeDropDownList(const QString& name) {
+    auto* list = new QComboBox;
+    list->setObjectName(name);
+    QAbstractItemView* view = list->view();  // made with the popup that holds it
+    view->window()->installEventFilter(new PopupItemRelease(view));
+    return list;
 }
 
 void showError(const core::Error& error) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -19,6 +20,9 @@ namespace quillex::ui {
 
 QLabel* makeLabel(const QString& name, const QString& text);
 QPushButton* makeButton(const QString& name, const QString& caption);
+// A drop-down list. Its popup keeps its last item current once it has closed, and assistive
+// tools take that item for the focus wherever the focus is: the item is let go on closing.
+QComboBox* makeDropDownList(const QString& name);
 // A menu item named and captioned as given, added to menu.
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption);
 // The "&Help" menu (mnuHelp) with "Online &Help" (mnuOnlineHelp), which opens help as F1 does.

@@ -24,6 +24,8 @@ class RunMeter final : public QObject {
     void advance(std::uint64_t bytesRead, std::uint64_t units);
     // message: what the run stopped with; empty for a run that went to its end.
     void finish(const QString& message = {});
+    // Said by a window that closes itself once its run is over, so that the summary outlasts it.
+    void windowClosesAfterRun() { emit closesAfterRun(); }
 
     bool running() const { return running_; }
     bool hasRun() const { return hasRun_; }
@@ -36,6 +38,7 @@ class RunMeter final : public QObject {
 
   signals:
     void changed();
+    void closesAfterRun();
 
   private:
     QString unit_;

@@ -1,12 +1,14 @@
 // The converter-frame windows against the file-system faults, a data row per window: a source
 // that fails to read part-way (EIO, from the read-fault wrappers linked into this program), a
 // source, destination or layout file that is a folder, and a destination on a full disk where
-// the window's own tests lack it. Each case checks the window's exact messages, that nothing
-// looks like a completed run, and what the destination holds.
+// the window's own tests lack it, and a disk that fills part-way. Each case checks the window's
+// exact messages, that nothing looks like a completed run, and what the destination holds.
 #include <filesystem>
 
+#include "support/FileSizeLimit.h"
 #include "support/ReadFault.h"
 #include "support/WindowFixture.h"
+#include "ui/RunMeter.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -193,7 +195,39 @@ class FaultInjectionTest : public WindowFixture<> {
         executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        checkCounter("3");  // the loop runs on to the end of the source
+        checkCounter("");  // no record was written
+    }
+
+    // The counter (and the status bar's count) says how many records the destination holds
+    // when the disk fills part-way: exactly those a run over that many source lines writes.
+    void aDiskThatFillsPartWayIsCountedAsWritten_data() {
+        QTest::addColumn<QString>("window");
+        for (const FrameWindow& window : kWindows)
+            if (window.name != "Verticalform")  // no counter; its status bar counts fields
+                QTest::newRow(qPrintable(window.name)) << window.name;
+    }
+    void aDiskThatFillsPartWayIsCountedAsWritten() {
+        constexpr std::uint64_t kLimit = 1 << 20;
+        std::string lines;
+        while (lines.size() < 3 * kLimit) lines += window().source;
+        const std::string dest = dir().file("out.txt");
+        setUp(dir().write("in.txt", lines), dest);
+        {
+            const ScopedFileSizeLimit disk(kLimit);
+            executeAndWait(w());
+        }
+        QCOMPARE(fake().messages(), QStringList{"File too large"});
+        const std::uint64_t counted = textOf(w(), "Statusbox").toULongLong();
+        QVERIFY(counted > 0);
+        QCOMPARE(ui::runMeterOf(w())->units(), counted);
+
+        std::size_t end = 0;
+        for (std::uint64_t i = 0; i < counted; ++i) end = lines.find("\r\n", end) + 2;
+        const std::string expected = dir().file("expected.txt");
+        setUp(dir().write("first.txt", lines.substr(0, end)), expected);
+        executeAndWait(w());
+        QCOMPARE(readFile(dest).size(), readFile(expected).size());
+        QVERIFY(readFile(dest) == readFile(expected));
     }
 };
 

@@ -118,7 +118,7 @@ class HTMLformTest : public WindowFixture<> {
         setFiles(dir().write("in.txt", "a\nb\n"), "/dev/full");
         executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
-        QCOMPARE(textOf(w(), "Statusbox"), QString("2"));
+        QVERIFY(textOf(w(), "Statusbox").isEmpty());  // it counts records written: none
     }
 };
 

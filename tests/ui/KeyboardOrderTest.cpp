@@ -1,6 +1,9 @@
 // The converter windows from the keyboard: Tab goes down the fields, then along the buttons,
-// and a file field opens its picker on Enter (a label field on Space too). Keys go to the
-// window's focus widget, as the user's do.
+// and a file field opens its picker on Enter (a label field on Space too); during a run the
+// keys go to Stop, Return presses a button, and assistive tools hear of the focus where it is.
+// Keys go to the window's focus widget, as the user's do.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 
 #include "support/WindowFixture.h"
@@ -107,6 +110,83 @@ class KeyboardOrderTest : public WindowFixture<> {
         press(Qt::Key_Space);
         QCOMPARE(fake().count(ServiceCall::FileDialog), opens ? 1 : 0);
         QCOMPARE(textOf(w(), "Sourcebox"), opens ? QString("/tmp/chosen.txt") : QString(" "));
+    }
+
+    // Execute is off during a run: the focus goes to Stop, so that the next key stops the run
+    // instead of reaching Close (which ends the program), and back to Execute after the run.
+    void duringARunTheFocusIsOnStop_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Space", "Return", "click"}) {
+            QTest::newRow(qPrintable(QString("Tabform ") + how)) << "Tabform" << how;
+            QTest::newRow(qPrintable(QString("Combrecords ") + how)) << "Combrecords" << how;
+        }
+    }
+    void duringARunTheFocusIsOnStop() {
+        QFETCH(QString, how);
+        setText(w(), "Sourcebox", q(dir().write("in.txt", "a\tb\r\nc\td\r\n")));
+        setText(w(), "Destbox", q(dir().file("out.txt")));
+        QVERIFY(focusOn("OKButton_0"));
+        const Qt::Key key = how == "Return" ? Qt::Key_Return : Qt::Key_Space;
+        if (how == "click")
+            QTest::mouseClick(control<QPushButton>(w(), "OKButton_0"), Qt::LeftButton);
+        else
+            press(key);
+        QVERIFY(w()->isRunning());  // begun, its first slice still to come
+        QCOMPARE(focusName(), QString("Stopbutton"));
+        press(key);
+        QTRY_VERIFY(!w()->isRunning());
+        QVERIFY(!fake().ended());
+        QCOMPARE(focusName(), QString("OKButton_0"));
+    }
+
+    void returnPressesTheFocusedButton() {
+        QVERIFY(focusOn("OKButton_0"));
+        press(Qt::Key_Return);  // Execute: its field checks answer
+        QCOMPARE(fake().messages(), QStringList{"Please specify the source file."});
+        QVERIFY(focusOn("OKButton_1"));
+        press(Qt::Key_Enter);
+        QVERIFY(fake().ended());
+    }
+    void returnPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Tabform") << "Tabform";
+    }
+
+    // Assistive tools take a list popup's current item for the focus, also once it has closed.
+    void aListsChosenItemIsNotReportedFocusedAfterwards_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("chosen");  // two Downs, then one more
+        QTest::newRow("Combrecords") << "Combrecords"
+                                     << "Specbox" << QStringList{"3", "4"};
+        QTest::newRow("Misccon") << "Misccon"
+                                 << "Delimiterlist" << QStringList{"|", "|"};
+    }
+    void aListsChosenItemIsNotReportedFocusedAfterwards() {
+        QFETCH(QString, list);
+        QFETCH(QStringList, chosen);
+        auto* box = control<QComboBox>(w(), list);
+        QVERIFY(focusOn(list));
+        const auto choose = [&](int downs) {
+            box->showPopup();
+            for (int i = 0; i < downs; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+        };
+        choose(2);
+        QCOMPARE(box->currentText(), chosen[0]);
+        QVERIFY(focusOn("Sourcebox"));
+        QAccessibleInterface* popupList = QAccessible::queryAccessibleInterface(box)->child(0);
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < popupList->childCount(); ++i)
+            if (popupList->child(i)->text(QAccessible::Name) == chosen[0])
+                item = popupList->child(i);
+        QVERIFY(item);
+        QTRY_VERIFY(!item->state().focused);
+        // The popup still starts at the item chosen.
+        QVERIFY(focusOn(list));
+        choose(1);
+        QCOMPARE(box->currentText(), chosen[1]);
     }
 };
 

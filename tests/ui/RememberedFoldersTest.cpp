@@ -69,6 +69,25 @@ class RememberedFoldersTest : public QObject {
         QCOMPARE(ui::startFolder({"/tmp/named.txt", ui::kLayoutFiles}), QString());
     }
 
+    // A field that holds a path, typed or chosen before, opens its dialog at that path.
+    void aFieldsPathIsWhereItsDialogOpens() {
+        auto started = start();
+        TempDir dir;
+        auto tab = openWindow<ui::ConverterWindow>("Tabform");
+        auto* source = control<QLineEdit>(tab.get(), "Sourcebox");
+        started->services.fake.files.push_back(q(dir.folder("picked")) + "/in.txt");
+        QTest::mouseClick(source, Qt::LeftButton);
+        const QString typed = q(dir.folder("typed")) + "/other.txt";
+        source->setText(typed);
+        QTest::mouseClick(source, Qt::LeftButton);
+        QCOMPARE(started->services.fake.calls.last().proposedName, typed);
+        // A name without a folder is taken from the current folder, as opening it would.
+        source->setText("relative.txt");
+        QTest::mouseClick(source, Qt::LeftButton);
+        QCOMPARE(started->services.fake.calls.last().proposedName,
+                 QDir::current().absoluteFilePath("relative.txt"));
+    }
+
     void everyDialogOffersAllFiles() {
         QCOMPARE(ui::withAllFiles(ui::qtNameFilters("Text(*.txt)|*.txt")),
                  (QStringList{"Text(*.txt)", "All files (*)"}));

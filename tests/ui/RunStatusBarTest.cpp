@@ -105,7 +105,7 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
     }
 
     // Verticalform shows nothing of its own while it runs; the status bar counts its fields, and
-    // keeps the summary when the window closes itself after the run.
+    // keeps the summary, naming the window, when the window closes itself after the run.
     void verticalformIsCoveredToo() {
         std::string lines;
         for (int i = 0; i < 2000; ++i) lines += "alpha,beta,gamma,delta\r\n";
@@ -116,7 +116,9 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
         QVERIFY2(during.contains(QRegularExpression(R"(^[\d,]+ fields  ·  .* left$)")),
                  qPrintable(during));
         QTRY_VERIFY(window.isNull());
-        QVERIFY2(QRegularExpression(R"(^8,000 fields in [\d.]+ s$)").match(figures()).hasMatch(),
+        QVERIFY2(QRegularExpression(R"(^Vertical List: 8,000 fields in [\d.]+ s$)")
+                     .match(figures())
+                     .hasMatch(),
                  qPrintable(figures()));
     }
 
@@ -136,11 +138,11 @@ class RunStatusBarTest : public QObject, MainWindowFixture {
             open("Tabform", home_->write("in.txt", "a\tb\r\n"), home_->file("out.txt"));
         tab->execute();
         QTRY_VERIFY(!tab->isRunning());
-        QVERIFY(figures().startsWith("1 records in"));
+        QVERIFY(figures().startsWith("1 record in"));
         main_->showMethodWindow("HTMLform");
         QVERIFY(figures().isEmpty());
         main_->showMethodWindow("Tabform");
-        QVERIFY(figures().startsWith("1 records in"));
+        QVERIFY(figures().startsWith("1 record in"));
         main_->showMethodWindow("Fixedtxt");  // a window without runs
         QVERIFY(figures().isEmpty());
     }

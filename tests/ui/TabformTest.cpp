@@ -148,7 +148,7 @@ class TabformTest : public WindowFixture<> {
         executeAndWait(w());
         QCOMPARE(fake().messages(), QStringList{"No space left on device"});
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        QCOMPARE(textOf(w(), "Statusbox"), QString("3"));  // the loop ran on
+        QVERIFY(textOf(w(), "Statusbox").isEmpty());  // it counts records written: none
     }
 
     void filePickersFillTheFieldsAndCancelKeepsThem() {

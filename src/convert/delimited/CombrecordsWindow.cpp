@@ -6,6 +6,7 @@
 
 #include "convert/delimited/CombineRecords.h"
 #include "ui/ConverterWindow.h"
+#include "ui/FrameParts.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -22,8 +23,7 @@ class CombrecordsWindow final : public ui::ConverterWindow {
                                           .invalidSourceText = "Invalid Source File",
                                           .reportInvalidDestination = false}) {
         // A fixed list: no group size outside 1 to 25 can be chosen.
-        specbox_ = new QComboBox;
-        specbox_->setObjectName("Specbox");
+        specbox_ = ui::makeDropDownList("Specbox");
         specbox_->setEditable(false);
         for (int n = 1; n <= 25; ++n) specbox_->addItem(QString::number(n));
         specbox_->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include "convert/delimited/DelimiterToComma.h"
 #include "core/Text.h"
 #include "ui/ConverterWindow.h"
+#include "ui/FrameParts.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -17,8 +18,7 @@ const QString kAskDelimiter = QStringLiteral("Please specify the delimiter chara
 class MiscconWindow final : public ui::ConverterWindow {
   public:
     MiscconWindow() : ConverterWindow("Misccon", {.caption = "Misc to Comma-Delimited"}) {
-        delimiterlist_ = new QComboBox;
-        delimiterlist_->setObjectName("Delimiterlist");
+        delimiterlist_ = ui::makeDropDownList("Delimiterlist");
         delimiterlist_->setEditable(true);
         // Typed text is the delimiter as it stands: never complete it to an item or add it.
         delimiterlist_->setInsertPolicy(QComboBox::NoInsert);

@@ -43,31 +43,15 @@ class VerticalformWindow final : public ui::ConverterWindow {
         return false;
     }
 
-    // Asked in openFiles, once the destination is open.
+    // Asked once the destination is open.
     bool confirmAppend() override { return true; }
 
-    bool openFiles() override {
+    bool destinationOpened() override {
         const QString destination = destinationText();
-        const std::string destinationPath = ui::toPath(destination);
-        if (destination_.open(destinationPath).failed()) {
-            ui::services().messageBox(QStringLiteral("Invalid Destination File."),
-                                      ui::Icon::Exclamation);
-            return false;
-        }
-        if (core::fileSize(destinationPath) > 0 &&
-            ui::services().messageBox(
-                destination + QStringLiteral(" is not empty.  OK to append? "),
-                ui::Icon::Exclamation, ui::Buttons::YesNoCancel, destination) != ui::Answer::Yes) {
-            destination_.close();
-            return false;
-        }
-        if (source_.open(ui::toPath(sourceText())).failed()) {
-            ui::services().messageBox(QStringLiteral("Invalid Source File."),
-                                      ui::Icon::Exclamation);
-            destination_.close();
-            return false;
-        }
-        return true;
+        return core::fileSize(ui::toPath(destination)) <= 0 ||
+               ui::services().messageBox(
+                   destination + QStringLiteral(" is not empty.  OK to append? "),
+                   ui::Icon::Exclamation, ui::Buttons::YesNoCancel, destination) == ui::Answer::Yes;
     }
 
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
@@ -90,7 +74,7 @@ class VerticalformWindow final : public ui::ConverterWindow {
     // then the failure is shown and the window stays, as it does after Stop.
     void runEnded(core::RecordRun&, bool completed) override {
         if (runError().failed()) return reportRunError();
-        if (completed) ui::closeWindow(this);
+        if (completed) closeAfterRun();
     }
 
   private:

@@ -36,10 +36,14 @@ class Conv2fixWindow final : public LayoutFileWindow {
     }
 
     // The run is the one createRun made.
+    QString runFault(const core::RecordRun& run) const override {
+        return QString::fromStdString(static_cast<const CommaToFixedRun&>(run).faultText());
+    }
+
     void runEnded(core::RecordRun& run, bool) override {
-        const std::string fault = static_cast<CommaToFixedRun&>(run).faultText();
-        if (fault.empty()) return reportRunError();
-        ui::services().messageBox(QString::fromStdString(fault), ui::Icon::Exclamation);
+        const QString fault = runFault(run);
+        if (fault.isEmpty()) return reportRunError();
+        ui::services().messageBox(fault, ui::Icon::Exclamation);
     }
 };
 

@@ -21,7 +21,7 @@ int FakeServices::count(ServiceCall::Kind kind) const {
 
 Answer FakeServices::messageBox(const QString& text, Icon icon, Buttons buttons,
                                 const QString& title) {
-    calls.append({ServiceCall::MessageBox, text, icon, buttons, title, {}, {}, false, {}});
+    calls.append({ServiceCall::MessageBox, text, icon, buttons, title, {}, {}, false, {}, {}});
     if (!answers.empty()) {
         const Answer answer = answers.front();
         answers.pop_front();
@@ -40,7 +40,7 @@ Answer FakeServices::messageBox(const QString& text, Icon icon, Buttons buttons,
 
 QString FakeServices::inputBox(const QString& prompt, const QString& title, const QString&) {
     calls.append(
-        {ServiceCall::InputBox, prompt, Icon::None, Buttons::Ok, title, {}, {}, false, {}});
+        {ServiceCall::InputBox, prompt, Icon::None, Buttons::Ok, title, {}, {}, false, {}, {}});
     if (inputs.empty()) return {};
     const QString text = inputs.front();
     inputs.pop_front();
@@ -50,8 +50,9 @@ QString FakeServices::inputBox(const QString& prompt, const QString& title, cons
 std::optional<QString> FakeServices::fileDialog(FileDialogState& state, FileDialogMode mode,
                                                 const QString& filter, int) {
     calls.append(
-        {ServiceCall::FileDialog, filter, Icon::None, Buttons::Ok, {}, {}, mode, false, {}});
+        {ServiceCall::FileDialog, filter, Icon::None, Buttons::Ok, {}, {}, mode, false, {}, {}});
     calls.last().startFolder = startFolder(state);
+    calls.last().proposedName = state.fileName;
     if (files.empty()) return std::nullopt;
     const std::optional<QString> chosen = files.front();
     files.pop_front();
@@ -63,19 +64,19 @@ std::optional<QString> FakeServices::fileDialog(FileDialogState& state, FileDial
 }
 
 void FakeServices::setBusy(bool busy) {
-    calls.append({ServiceCall::Busy, {}, Icon::None, Buttons::Ok, {}, {}, {}, busy, {}});
+    calls.append({ServiceCall::Busy, {}, Icon::None, Buttons::Ok, {}, {}, {}, busy, {}, {}});
 }
 
 void FakeServices::beep() {
-    calls.append({ServiceCall::Beep, {}, {}, {}, {}, {}, {}, false, {}});
+    calls.append({ServiceCall::Beep, {}, {}, {}, {}, {}, {}, false, {}, {}});
 }
 
 void FakeServices::showHelp() {
-    calls.append({ServiceCall::Help, {}, {}, {}, {}, {}, {}, false, {}});
+    calls.append({ServiceCall::Help, {}, {}, {}, {}, {}, {}, false, {}, {}});
 }
 
 bool FakeServices::launchProgram(const QString& program, const QStringList& arguments) {
-    calls.append({ServiceCall::Launch, program, {}, {}, {}, arguments, {}, false, {}});
+    calls.append({ServiceCall::Launch, program, {}, {}, {}, arguments, {}, false, {}, {}});
     return launchSucceeds;
 }
 
@@ -84,7 +85,7 @@ void FakeServices::processPendingEvents() {
 }
 
 void FakeServices::endProgram() {
-    calls.append({ServiceCall::EndProgram, {}, {}, {}, {}, {}, {}, false, {}});
+    calls.append({ServiceCall::EndProgram, {}, {}, {}, {}, {}, {}, false, {}, {}});
 }
 
 }  // namespace quillex::ui

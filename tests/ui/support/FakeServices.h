@@ -18,7 +18,8 @@ struct ServiceCall {
     QStringList arguments;
     FileDialogMode mode = FileDialogMode::Open;
     bool busy = false;
-    QString startFolder;  // a file dialog's, when it had no name to propose
+    QString startFolder;   // a file dialog's, when it had no name to propose
+    QString proposedName;  // the name a file dialog proposed
 };
 
 class FakeServices final : public Services {
