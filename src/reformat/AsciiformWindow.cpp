@@ -25,6 +25,7 @@
 #include "core/LineReader.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
+#include "reformat/AsciiformWindowBodyLayout.h"
 #include "reformat/AsciiformWindowDocument.h"
 #include "reformat/AsciiformWindowLineupList.h"
 #include "reformat/AsciiformWindowRun.h"
@@ -54,8 +55,8 @@ namespace {
 
 const QString kInitialCaption = QStringLiteral("Ascii Conversion Specification");
 const QString kSourceCaption = QStringLiteral("ASCII Conversion Specification   ");
-// The grid and the lists share a wider window equally until the lists reach this width (or
-// the width of their longest entry); the grid takes the rest.
+const QKeySequence kExecuteKey(ToolbarTooltipWidget::kExecuteKey);
+// The lists widen with the window up to this width (or the width of their longest entry).
 const int kListsRoom = ui::twips(5400);
 // A list's entries measured for its width: so many from its start and so many from its end.
 constexpr int kMeasuredEntries = 500;
@@ -78,6 +79,9 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // Never smaller than its controls need, also inside the main window (where the preview dock
+    // may take room): cut off, the grid's bottom and the lists' scroll bars would be lost.
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
     auto* bar = new QMenuBar(this);
     buildMenus(bar);
     outer->setMenuBar(bar);
@@ -91,12 +95,8 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     outer->addWidget(line1);
     buildToolbar();
 
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(6, 6, 6, 6);
-    body->setSpacing(6);
     grid_ = new SpecGridWidget;
     grid_->setMinimumHeight(ui::twips(4800));
-    body->addWidget(grid_, 1);
     setFocusProxy(grid_);  // the keys go to the grid from the moment the window opens
     grid_->setAccessibleName(QStringLiteral("Layout grid"));
     grid_->installEventFilter(this);  // Enter takes the keys to the list on show
@@ -133,7 +133,9 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
     }
     connect(lineupModel_, &QAbstractItemModel::modelReset, listPlace_,
             [this] { measureLists(lineupList_, 0, lineupModel_->rowCount() - 1); });
-    body->addWidget(listPlace_, 1);
+    auto* body = new GridAndListsLayout(grid_, listPlace_);
+    body->setContentsMargins(6, 6, 6, 6);
+    body->setSpacing(6);
     outer->addLayout(body, 1);
 
     tooltip_ = new ToolbarTooltipWidget(toolbar_, this);
@@ -147,9 +149,9 @@ AsciiformWindow::AsciiformWindow(QWidget* parent) : QWidget(parent) {
         this, [this] { return isRunning(); },
         [this](const QString& path) { takeDroppedFile(path); });
 
-    // A column the user widened widens the window too, so that no column is cut off.
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this] { ui::growToFit(this); });
+    // Wider columns (a column the user widened, a sample or layout that needs more) widen the
+    // window too, so that no column is cut off or covered by the list.
+    connect(grid_, &SpecGridWidget::neededWidthGrew, this, [this] { ui::growToFit(this); });
     connect(grid_, &SpecGridWidget::cellClicked, this, &AsciiformWindow::onCellClicked);
     // However the current cell moved (a click, the arrow keys, Tab, Home, End), the list on
     // show is the one of its column.
@@ -246,6 +248,17 @@ void AsciiformWindow::buildToolbar() {
     }
     connect(executeButton_, &QPushButton::clicked, this, &AsciiformWindow::execute);
     connect(executeButton_, &QPushButton::clicked, this, &AsciiformWindow::returnFocusToGrid);
+    // Execute's own key, from anywhere in the window (no menu has it): as a click, so only while
+    // the button is there to click.
+    auto* executeKey = new QAction(this);
+    executeKey->setObjectName("ExecuteKey");
+    executeKey->setShortcut(kExecuteKey);
+    executeKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(executeKey);
+    connect(executeKey, &QAction::triggered, executeButton_, [this] {
+        if (executeButton_->isVisible() && executeButton_->isEnabled()) executeButton_->click();
+    });
+    executeButton_->setAccessibleDescription(ToolbarTooltipWidget::executeTip());
     connect(stopButton_, &QPushButton::clicked, this, &AsciiformWindow::requestStop);
 
     shape1_ = new QFrame(toolbar_);
@@ -356,8 +369,6 @@ void AsciiformWindow::openSource(const QString& dropped) {
                             : services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
                                                     QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing
-    // Execute reads the chosen file from now on, sampled or not; the path as it is on disk.
-    setWindowTitle(kSourceCaption + *chosen);
 
     grid_->setDataRows(1);
     document_->setChanged(false);
@@ -369,6 +380,9 @@ void AsciiformWindow::openSource(const QString& dropped) {
     if (error.failed()) return showError(error);
     fillFromSample(std::move(sample.values), true);  // the values are kept in the grid alone
     executeButton_->show();
+    // Only a file that was read is named (the path as it is on disk); Execute reads the chosen
+    // one all the same.
+    setWindowTitle(kSourceCaption + *chosen);
     showLists(false, false);
     grid_->setCurrent(1, SpecGridWidget::Source);
 }

@@ -80,6 +80,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     void fillFormatList();
     void showLists(bool formatList, bool lineupList);
     void showListOf(int column);
+    QModelIndex entryOfCurrentCell(QAbstractItemView* list) const;
     void onCellClicked(int row, int column);
     void onListChosen(QAbstractItemView* list, const QModelIndex& entry);
     void chooseFromList(QAbstractItemView* list, const QModelIndex& entry);

@@ -5,9 +5,12 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstdlib>
+#include <string_view>
 
 #include "reformat/AsciiformWindow.h"
 #include "reformat/AsciiformWindowDocument.h"
+#include "reformat/AsciiformWindowLineupList.h"
 #include "reformat/FormatCatalogue.h"
 #include "reformat/SpecGridWidget.h"
 #include "ui/Program.h"
@@ -18,16 +21,11 @@ namespace quillex::reformat {
 using ui::Icon;
 using ui::services;
 
-namespace {
-// A pick-list item's bytes as read from the format list, kept beside its shown text.
-constexpr int kRawBytes = Qt::UserRole + 1;
-}  // namespace
-
 void AsciiformWindow::fillFormatList() {
     formatList_->clear();
     for (const std::string& text : formatList(ui::program().workFolderPath())) {
         auto* item = new QListWidgetItem(ui::fromBytes(text), formatList_);
-        item->setData(kRawBytes, QByteArray(text.data(), qsizetype(text.size())));
+        item->setData(kEntryBytesRole, QByteArray(text.data(), qsizetype(text.size())));
     }
 }
 
@@ -37,19 +35,55 @@ void AsciiformWindow::showLists(bool format, bool lineup) {
 }
 
 void AsciiformWindow::showListOf(int column) {
-    // A list comes up with nothing marked: the last choice may belong to another cell.
-    formatList_->clearSelection();
-    lineupList_->clearSelection();
     showLists(column == SpecGridWidget::Format, column == SpecGridWidget::Lineup);
+    // The list marks the current cell's entry, or none: never what another cell holds.
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(formatList_),
+                                    static_cast<QAbstractItemView*>(lineupList_)}) {
+        const QModelIndex entry = list->isVisible() ? entryOfCurrentCell(list) : QModelIndex();
+        if (entry.isValid()) {
+            list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+            list->scrollTo(entry);
+        } else {
+            list->selectionModel()->clear();
+        }
+    }
 }
 
-// The pick lists from the keyboard: Enter on a Lineup or Format cell goes to the list on show,
-// where the arrows move, Enter chooses (as a click does) and Escape goes back choosing nothing.
+QModelIndex AsciiformWindow::entryOfCurrentCell(QAbstractItemView* list) const {
+    const std::string bytes = grid_->cellBytes(grid_->currentDataRow(), grid_->currentColumn());
+    if (bytes.empty()) return {};
+    QAbstractItemModel* entries = list->model();
+    if (list == lineupList_) {
+        // The field the lineup names, when its entry is what the cell holds or the start of it.
+        const int k = std::atoi(bytes.c_str());
+        const QModelIndex entry = entries->index(k, 0);
+        if (k < 1 || !entry.isValid()) return {};
+        const QByteArray listed = entry.data(kEntryBytesRole).toByteArray();
+        return std::string_view(bytes).starts_with(std::string_view(listed)) ? entry
+                                                                             : QModelIndex();
+    }
+    for (int i = 1; i < entries->rowCount(); ++i) {
+        const QModelIndex entry = entries->index(i, 0);
+        if (entry.data(kEntryBytesRole).toByteArray().toStdString() == bytes) return entry;
+    }
+    return {};
+}
+
+// The cells from the keyboard: Enter, Space or F2 on a Text cell opens its entry as a click
+// does; on a Lineup or Format cell it goes to the list on show, where the arrows move, Enter
+// chooses (as a click does) and Escape goes back choosing nothing.
 bool AsciiformWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const int key = press->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == grid_ && enter) {
+    if (watched == grid_) {
+        const bool plain = (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!plain || !(enter || key == Qt::Key_Space || key == Qt::Key_F2)) return false;
+        if (grid_->currentColumn() == SpecGridWidget::Text) {
+            onCellClicked(grid_->currentDataRow(), SpecGridWidget::Text);
+            return true;
+        }
         QAbstractItemView* list = formatList_->isVisible()   ? formatList_
                                   : lineupList_->isVisible() ? lineupList_
                                                              : nullptr;
@@ -123,6 +157,7 @@ void AsciiformWindow::enterFixedText(int row) {
 
 void AsciiformWindow::onListChosen(QAbstractItemView* list, const QModelIndex& entry) {
     chooseFromList(list, entry);
+    showListOf(grid_->currentColumn());  // marking what the cell now holds
     returnFocusToGrid();
 }
 
@@ -139,9 +174,9 @@ void AsciiformWindow::chooseFromList(QAbstractItemView* list, const QModelIndex&
     const int position = entry.row();
     const QString chosen = entry.data().toString();
     if (position == 0) {
-        grid_->setCell(row, column, {});
+        grid_->setCellBytes(row, column, {});
     } else {
-        const QVariant raw = entry.data(kRawBytes);
+        const QVariant raw = entry.data(kEntryBytesRole);
         if (raw.isValid()) {
             const QByteArray bytes = raw.toByteArray();
             grid_->setCellBytes(row, column, std::string_view(bytes.constData(), bytes.size()));
@@ -153,7 +188,7 @@ void AsciiformWindow::chooseFromList(QAbstractItemView* list, const QModelIndex&
     if (chosen == QLatin1String("Customize")) {
         const QString entry = services().inputBox(QStringLiteral("Enter the format specification"),
                                                   QStringLiteral("Format"), old);
-        if (const auto format = customizedFormat(ui::toBytes(entry)))
+        if (const auto format = customizedFormat(ui::toBytesLike(entry, oldBytes)))
             grid_->setCellBytes(row, column, *format);
         else
             putBack();
@@ -161,7 +196,7 @@ void AsciiformWindow::chooseFromList(QAbstractItemView* list, const QModelIndex&
         const QString entry =
             services().inputBox(QStringLiteral("Enter maximum number of character for the field"),
                                 QStringLiteral("Truncate"));
-        if (const auto format = truncateFormat(ui::toBytes(entry)))
+        if (const auto format = truncateFormat(ui::toBytesLike(entry, oldBytes)))
             grid_->setCellBytes(row, column, *format);
         else
             putBack();

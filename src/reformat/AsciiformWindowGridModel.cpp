@@ -72,7 +72,9 @@ int SpecGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SpecGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return ui::fromBytes(cellBytes(index.row() + 1, index.column()));
+    const QString text = ui::fromBytes(cellBytes(index.row() + 1, index.column()));
+    // A quoted line break of the sample is drawn on the cell's one line; the bytes stay.
+    return role == Qt::DisplayRole ? ui::oneLine(text) : text;
 }
 
 QVariant SpecGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,12 +1,16 @@
 #pragma once
 // The lineup pick list's entries: "(none)", then "k  value" for each sampled field (the first
-// 12 characters of the value), made when shown from the sample the grid holds.
+// 12 characters of the value, as the sampled bytes), made when shown from the sample the grid
+// holds.
 #include <QAbstractListModel>
 #include <memory>
 
 namespace quillex::reformat {
 
 class SampledTexts;
+
+// A pick-list entry's bytes, beside the text it shows: what a choice puts into the cell.
+inline constexpr int kEntryBytesRole = Qt::UserRole + 1;
 
 class LineupListModel final : public QAbstractListModel {
     Q_OBJECT

@@ -96,6 +96,9 @@ SpecGridWidget::SpecGridWidget(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // cells change through lists and dialogs
+    // Tab goes on to the list beside the grid and Shift+Tab comes back, the current cell staying
+    // where it was; the arrows, Home and End move between the cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
@@ -134,6 +137,7 @@ int SpecGridWidget::widthCap() const {
 }
 
 void SpecGridWidget::layOutColumns() {
+    const bool grew = preferredWidth() > minimumWidth();
     setMinimumWidth(preferredWidth());
     // The room beyond the columns' own widths goes to the columns the user has not sized, in
     // proportion to their widths: a wider window shows more of each.
@@ -151,6 +155,7 @@ void SpecGridWidget::layOutColumns() {
         }
         setWidth(c, own + share);
     }
+    if (grew) emit neededWidthGrew();
 }
 
 void SpecGridWidget::resizeEvent(QResizeEvent* event) {
@@ -197,11 +202,11 @@ std::shared_ptr<const SampledTexts> SpecGridWidget::sample() const {
 }
 
 QString SpecGridWidget::cell(int row, int column) const {
-    return model_->index(row - 1, column).data().toString();
+    return model_->index(row - 1, column).data(Qt::EditRole).toString();
 }
 
 void SpecGridWidget::setCell(int row, int column, const QString& text) {
-    model_->setCellBytes(row, column, ui::toBytes(text));
+    model_->setCellBytes(row, column, ui::toBytesLike(text, model_->cellBytes(row, column)));
 }
 
 // Only bytes are kept: a cell's text is always its bytes as shown, so the bytes it was loaded

@@ -34,11 +34,12 @@ class SpecGridWidget final : public QTableView {
     bool setSample(std::vector<std::string>&& values);
     std::shared_ptr<const SampledTexts> sample() const;
 
-    QString cell(int row, int column) const;
-    // Lineup, Text and Format only: the number and source cells come from the sample.
+    QString cell(int row, int column) const;  // as read, line breaks and all
+    // Lineup, Text and Format only: the number and source cells come from the sample. The text
+    // goes back to bytes the way the cell's bytes were read (ui::toBytesLike).
     void setCell(int row, int column, const QString& text);
-    // The cell as bytes: the bytes it was loaded with while its text is unchanged, else the text
-    // as UTF-8, so a layout that is opened and saved again keeps its bytes.
+    // The cell as bytes: the bytes it was loaded with while its text is unchanged, so a layout
+    // that is opened and saved again keeps its bytes.
     std::string cellBytes(int row, int column) const;
     void setCellBytes(int row, int column, std::string_view bytes);
     LayoutRow layoutRow(int row) const;  // the row's Lineup, Text and Format as bytes
@@ -73,6 +74,9 @@ class SpecGridWidget final : public QTableView {
     void cellClicked(int row, int column);
     // The current cell moved, however it moved; data rows from 1.
     void currentCellChanged(int row, int column);
+    // The columns need more width than before (content, a layout, the user): the window that
+    // holds the grid should grow, or its neighbours would cover the grid's right edge.
+    void neededWidthGrew();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "reformat/ToolbarTooltipWidget.h"
 
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -8,14 +9,6 @@
 #include "ui/FrameParts.h"
 
 namespace quillex::reformat {
-namespace {
-
-const char* const kTooltips[ToolbarWidget::kButtons] = {
-    "Open Ascii file", "", "New file", "Open file", "Save file", "Insert Item",
-    "Remove Item",     "", "Help"};
-
-}  // namespace
-
 ToolbarTooltipWidget::ToolbarTooltipWidget(ToolbarWidget* toolbar, QWidget* window)
     : QLabel(window), toolbar_(toolbar), window_(window) {
     setObjectName("Yellowbox");
@@ -37,6 +30,11 @@ ToolbarTooltipWidget::ToolbarTooltipWidget(ToolbarWidget* toolbar, QWidget* wind
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1200);
     connect(timer2_, &QTimer::timeout, this, &ToolbarTooltipWidget::dismiss);
+}
+
+QString ToolbarTooltipWidget::executeTip() {
+    return QStringLiteral("Convert ASCII file") + QStringLiteral(" (") +
+           QKeySequence(kExecuteKey).toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
 
 void ToolbarTooltipWidget::watchExecute(QPushButton* execute) {
@@ -63,7 +61,7 @@ void ToolbarTooltipWidget::buttonHovered(int index) {
     if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
-    tipText_ = QString::fromLatin1(kTooltips[index]);
+    tipText_ = ToolbarWidget::tooltipText(index);
     tipLeft_ = toolbar_->button(index)->mapTo(window_, QPoint(0, 0)).x();
     if (x() != tipLeft_) {
         if (tipText_.isEmpty())
@@ -77,7 +75,7 @@ void ToolbarTooltipWidget::executeHovered() {
     if (!timer1_->isActive()) timer1_->start();
     timer2_->stop();
     timer2_->start();
-    tipText_ = QStringLiteral("Convert ASCII file");
+    tipText_ = executeTip();
     tipLeft_ = execute_->mapTo(window_, QPoint(0, 0)).x();
     if (isVisible() && text() != tipText_) place(tipLeft_, tipText_);
 }

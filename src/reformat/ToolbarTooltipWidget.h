@@ -18,6 +18,9 @@ class ToolbarTooltipWidget final : public QLabel {
 
     // Execute is no picture button: its mouse moves are watched here.
     void watchExecute(QPushButton* execute);
+    // Execute's key, and its tip naming the key after the button's own text.
+    static constexpr int kExecuteKey = Qt::Key_F5;
+    static QString executeTip();
 
   public slots:
     void buttonHovered(int index);

@@ -10,6 +10,9 @@ namespace quillex::reformat {
 namespace {
 
 constexpr QSize kPictureSize(24, 22);
+const char* const kTooltips[ToolbarWidget::kButtons] = {
+    "Open Ascii file", "", "New file", "Open file", "Save file", "Insert Item",
+    "Remove Item",     "", "Help"};
 const QColor kToolbarGrey(0xc0, 0xc0, 0xc0);
 
 void drawFolder(QPainter& p, const QColor& body, const QColor& flap) {
@@ -142,11 +145,17 @@ ToolbarWidget::ToolbarWidget(QWidget* parent) : QWidget(parent) {
     int left = ui::twips(60);
     for (int i = 0; i < kButtons; ++i) {
         auto* b = new ToolbarButtonWidget(i, pictures[i], this);
+        // A gap is no command: it is named for what it is.
+        b->setAccessibleName(pictures[i] == P::None ? QStringLiteral("Separator") : tooltipText(i));
         const int width = ui::twips((i == 1 || i == 7) ? 255 : 360);
         b->setGeometry(left, (height() - kPictureSize.height()) / 2, width, kPictureSize.height());
         left += width;  // the buttons touch
         buttons_[i] = b;
     }
+}
+
+QString ToolbarWidget::tooltipText(int i) {
+    return QString::fromLatin1(kTooltips[i]);
 }
 
 QSize ToolbarWidget::sizeHint() const {

@@ -47,6 +47,8 @@ class ToolbarWidget final : public QWidget {
     explicit ToolbarWidget(QWidget* parent = nullptr);
 
     ToolbarButtonWidget* button(int i) const { return buttons_[i]; }
+    // Button i's tooltip, also its accessible name; empty for the gaps.
+    static QString tooltipText(int i);
     void setHintVisible(bool visible);
     bool hintVisible() const { return hint_; }
     QSize sizeHint() const override;

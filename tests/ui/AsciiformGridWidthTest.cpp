@@ -47,6 +47,8 @@ class AsciiformGridWidthTest : public QObject {
         for (int k = 1; k <= 120; ++k) fields << QString("v%1").arg(k);
         f().openSource(f().dir.write("many.csv", fields.join(',').toStdString() + "\r\n"));
         QCOMPARE(f().dataRows(), 139);
+        f().w()->resize(f().w()->minimumSizeHint());  // no room to share out
+        QTRY_COMPARE(grid->width(), grid->minimumWidth());
         QCOMPARE(grid->columnWidth(3), ui::twips(1320) + 90);
         QCOMPARE(grid->columnWidth(1), ui::twips(1200));
     }

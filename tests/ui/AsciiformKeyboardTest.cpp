@@ -87,9 +87,9 @@ class AsciiformKeyboardTest : public QObject {
         QCOMPARE(shown(), QString("format"));
         QVERIFY(QApplication::focusWidget() == f().grid());
         const std::pair<Qt::Key, QString> moves[] = {
-            {Qt::Key_Left, ""},        {Qt::Key_Left, "lineup"}, {Qt::Key_Down, "lineup"},
-            {Qt::Key_Tab, ""},         {Qt::Key_Tab, "format"},  {Qt::Key_Home, "lineup"},
-            {Qt::Key_End, "format"},   {Qt::Key_Backtab, ""},    {Qt::Key_Up, ""},
+            {Qt::Key_Left, ""},        {Qt::Key_Left, "lineup"},  {Qt::Key_Down, "lineup"},
+            {Qt::Key_Right, ""},       {Qt::Key_Right, "format"}, {Qt::Key_Home, "lineup"},
+            {Qt::Key_End, "format"},   {Qt::Key_Left, ""},        {Qt::Key_Up, ""},
             {Qt::Key_Right, "format"},
         };
         for (const auto& [key, list] : moves) {
@@ -100,13 +100,14 @@ class AsciiformKeyboardTest : public QObject {
         QCOMPARE(f().grid()->currentColumn(), 4);
     }
 
-    // Enter on a Lineup or Format cell goes into its list; there Enter chooses the current entry
-    // and Escape goes back choosing nothing. The grid has the keys again either way.
+    // Enter on a Lineup or Format cell goes into its list, at the cell's entry; there Enter
+    // chooses the current entry and Escape goes back choosing nothing. The grid has the keys
+    // again either way.
     void thePickListsChooseFromTheKeyboard() {
         f().clickCell(1, 2);
         press(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().lineupList()));
-        press(Qt::Key_Down);
+        QCOMPARE(f().lineupList()->currentIndex().row(), 1);  // "1  a", what the cell holds
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QCOMPARE(f().spec(1), QString("2  b||"));
@@ -148,10 +149,9 @@ class AsciiformKeyboardTest : public QObject {
         QCOMPARE(fake().count(ServiceCall::MessageBox), 0);  // no run started
     }
 
-    // Tab leaves the grid at its last cell for the list on show, then goes on to Execute, which
-    // Space starts.
+    // Tab leaves the grid for the list on show, then goes on to Execute, which Space starts.
     void tabReachesExecute() {
-        f().grid()->setCurrent(f().grid()->dataRows(), reformat::SpecGridWidget::Format);
+        f().grid()->setCurrent(2, reformat::SpecGridWidget::Format);
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Selectionlist_2"));
         press(Qt::Key_Tab);
@@ -161,6 +161,106 @@ class AsciiformKeyboardTest : public QObject {
         press(Qt::Key_Tab);
         press(Qt::Key_Space);
         QTRY_VERIFY(QFileInfo::exists(QString::fromStdString(f().work())));
+    }
+
+    // Enter, Space and F2 open a Text cell's entry as a click does; on a Lineup or Format cell
+    // they go into its list.
+    void theCellsOpenFromTheKeyboard() {
+        const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F2};
+        int row = 1;
+        for (const Qt::Key key : keys) {
+            f().clickCell(row, 4);
+            press(Qt::Key_Left);
+            fake().calls.clear();
+            fake().inputs = {QString("fixed %1").arg(row)};
+            press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(fake().count(ServiceCall::InputBox), 1);
+            QCOMPARE(fake().calls.first().title, QString("Text"));
+            QCOMPARE(f().cell(row, 3), QString("fixed %1").arg(row));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
+
+            press(Qt::Key_Left);
+            press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().lineupList()));
+            press(Qt::Key_Escape);
+            ++row;
+        }
+        // With a modifier the keys are not the cell's.
+        fake().calls.clear();
+        press(Qt::Key_Right);
+        press(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(fake().count(ServiceCall::InputBox), 0);
+    }
+
+    // Tab leaves the grid for the list beside it or Execute, Shift+Tab comes back, and the grid
+    // still has its current cell; the list marks that cell's entry, not another cell's.
+    void tabLeavesTheGridAndComesBackToItsCell() {
+        const auto focusName = [] { return QApplication::focusWidget()->objectName(); };
+        const auto current = [this] {
+            return QString("%1,%2")
+                .arg(f().grid()->currentDataRow())
+                .arg(f().grid()->currentColumn());
+        };
+        f().clickCell(2, 2);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("Selectionlist_3"));
+        QCOMPARE(current(), QString("2,2"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusName(), QString("Thegrid"));
+        QCOMPARE(current(), QString("2,2"));
+
+        f().clickCell(2, 4);
+        f().chooseFrom(f().formatList(), 3);  // "Lower Case"
+        press(Qt::Key_Up);
+        QVERIFY(f().formatList()->selectionModel()->selectedIndexes().isEmpty());
+        press(Qt::Key_Down);
+        QCOMPARE(f().formatList()->selectionModel()->selectedIndexes().value(0).row(), 3);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("OKbutton_0"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("Thegrid"));
+        QCOMPARE(current(), QString("2,4"));
+
+        press(Qt::Key_Left);  // Text: no list, Execute is next
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("OKbutton_0"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusName(), QString("Thegrid"));
+        QCOMPARE(current(), QString("2,3"));
+
+        // The lineup list marks the field the cell names while the cell holds its entry.
+        press(Qt::Key_Left);
+        QCOMPARE(f().lineupList()->selectionModel()->selectedIndexes().value(0).row(), 2);
+        press(Qt::Key_Up);
+        QCOMPARE(f().lineupList()->selectionModel()->selectedIndexes().value(0).row(), 1);
+        f().chooseFrom(f().lineupList(), 0);  // (none): the cell is empty, nothing is marked
+        QVERIFY(f().lineupList()->selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    // F5 runs Execute from anywhere in the window, only while Execute can be clicked; no menu
+    // item of the window or the main window has the key, and the tooltip names it.
+    void f5RunsExecute() {
+        f().clickCell(1, 3);
+        fake().answers = {ui::Answer::Ok};
+        press(Qt::Key_F5);
+        QTRY_VERIFY(QFileInfo::exists(QString::fromStdString(f().work())));
+        QTRY_VERIFY(!f().window->isRunning());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f().grid()));
+
+        auto* execute = f().w()->findChild<QPushButton*>("OKbutton_0");
+        QVERIFY(execute->accessibleDescription().contains("(F5)"));
+        execute->hide();
+        fake().calls.clear();
+        press(Qt::Key_F5);
+        QCOMPARE(fake().count(ServiceCall::MessageBox), 0);  // no run: no question
+
+        app::MainWindow main;
+        int holders = 0;
+        for (const QObject* owner : {static_cast<QObject*>(&main), static_cast<QObject*>(f().w())})
+            for (const QAction* action : owner->findChildren<QAction*>())
+                holders += action->shortcuts().contains(QKeySequence(Qt::Key_F5)) ? 1 : 0;
+        QCOMPARE(holders, 1);
     }
 
     void aChoiceNeverLandsInAnotherColumn() {

@@ -60,6 +60,8 @@ class AsciiformTest : public QObject {
         QCOMPARE(f().grid()->model()->columnCount(), 5);
         const QStringList headings = {"", "Source", "Destination Lineup", "Text", "Format"};
         const int widths[] = {300, 1200, 1880, 1320, 1440};
+        f().w()->resize(f().w()->minimumSizeHint());  // a wider window widens the columns
+        QTRY_COMPARE(f().grid()->width(), f().grid()->minimumWidth());
         for (int c = 0; c < 5; ++c) {
             QCOMPARE(f().grid()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
             QCOMPARE(f().grid()->columnWidth(c), ui::twips(widths[c]));
@@ -283,13 +285,15 @@ class AsciiformTest : public QObject {
         QCOMPARE(tooltipOf(25, 0), QString());
     }
 
-    // After a sampling that failed, the caption names the file Execute reads: the chosen one.
-    void theCaptionNamesTheSourceExecuteReads() {
+    // After a sampling that failed, the caption still names the file last read, while Execute
+    // reads the chosen one.
+    void aFailedSamplingLeavesTheCaptionButExecuteReadsTheChosenFile() {
         f().open();
-        f().openSource(f().dir.write("good.csv", "a,b\r\n"));
+        const std::string good = f().dir.write("good.csv", "a,b\r\n");
+        f().openSource(good);
         const std::string open = f().dir.write("open.csv", "\"never closed\r\nmore\r\n");
         f().openSource(open);
-        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(open));
+        QCOMPARE(f().w()->windowTitle(), "ASCII Conversion Specification   " + q(good));
         fake().calls.clear();
         f().executeAndWait();
         QCOMPARE(fake().messages(), QStringList{"Input past end of file"});  // it read open.csv
@@ -841,11 +845,11 @@ class AsciiformTest : public QObject {
         QVERIFY(tip->isHidden());
         QVERIFY(!timer1->isActive());
 
-        // Execute has its own text.
+        // Execute has its own text, and names its key.
         f().openSource(f().dir.write("in.csv", "a\r\n"));
         moveOver(f().widget("OKbutton_0"));
         QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 5000);
-        QCOMPARE(tip->text(), QString("Convert ASCII file"));
+        QCOMPARE(tip->text(), QString("Convert ASCII file (F5)"));
     }
 
     void hintShowsUntilASourceIsAskedFor() {

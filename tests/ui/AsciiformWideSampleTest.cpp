@@ -102,7 +102,7 @@ class AsciiformWideSampleTest : public QObject {
         QCOMPARE(AsciiformFixture::changed(), 1);
         layout[kFields - 1].lineup = "3  value 3";
         layout[kFields].lineup =
-            std::to_string(kFields) + "  caf\xc3\xa9 au lait";  // chosen text, as UTF-8
+            std::to_string(kFields) + "  caf\xe9 au lait";  // the sampled bytes, Latin-1
 
         f().clickCell(2, 3);
         f().trigger("mnuInsert");
