@@ -27,8 +27,8 @@
 # Last, under a memory limit (ulimit -v 4000000, KiB), every method that holds a record (all
 # but combine-files, which streams) reads /dev/zero, one line without end; and the layout
 # methods read /dev/zero, and reformat an endless `yes 1`, as --spec. Each must end with
-# "Out of memory" (the reader stops a line at 2 GiB) or, for the endless layout, read only the
-# lines the grid holds, and exit 1 or 2 (0 for the endless layout): never a signal.
+# "Out of memory" (the reader stops a line at 2 GiB) and exit 2, nothing having been written, or,
+# for the endless layout, read only the lines the grid holds and exit 0: never a signal.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=${1:-120}
@@ -144,7 +144,7 @@ run_case tab2csv qtabs tab2csv --quoting standard
 run_case misc2csv qtabs misc2csv --delimiter Tab --quoting standard
 rm -f "$tmp/dst"
 
-# /dev/zero under a memory limit: "Out of memory" and exit 1 or 2, never a signal.
+# /dev/zero under a memory limit: "Out of memory" and exit 2, never a signal.
 printf '\n%-16s %-13s %8s %9s %6s  %s\n' method input seconds peak_MiB status verdict
 zero_runs=()
 for entry in "${methods[@]}"; do
@@ -178,8 +178,8 @@ for run in "${zero_runs[@]}"; do
     status=$?
     verdict=ok
     if [ $status -lt 128 ]; then
-        if [ $status -ne 1 ] && [ $status -ne 2 ]; then
-            verdict="STATUS (expected 1 or 2)"
+        if [ $status -ne 2 ]; then
+            verdict="STATUS (expected 2)"
         elif ! grep -q 'Out of memory' "$tmp/err"; then
             verdict="MESSAGE: $(head -c 120 "$tmp/err" | tr '\n' ' ')"
         fi
