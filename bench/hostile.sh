@@ -9,6 +9,8 @@
 #   commas   one line of 256 MiB of commas only (an empty field per byte)
 #   tabs     one line of 256 MiB of tabs only
 #   qtabs    the same after a double quote (tab2csv and misc2csv in the standard dialect only)
+#   breaks   one record of 500,000 quoted fields, each holding a line break (4.5 MB of lines)
+#   sparse   4 records of 200,000 fields of 100 bytes, every 33rd quoted over a line break
 # and runs each subcommand that applies over each, under /usr/bin/time and a timeout (the
 # outputs of fields, commas and tabs, several GB for some methods, go to /dev/null). Prints
 # method, input, seconds, peak MiB, exit status, the memory bound and a verdict. A run is
@@ -27,8 +29,8 @@
 # Last, under a memory limit (ulimit -v 4000000, KiB), every method that holds a record (all
 # but combine-files, which streams) reads /dev/zero, one line without end; and the layout
 # methods read /dev/zero, and reformat an endless `yes 1`, as --spec. Each must end with
-# "Out of memory" (the reader stops a line at 2 GiB) or, for the endless layout, read only the
-# lines the grid holds, and exit 1 or 2 (0 for the endless layout): never a signal.
+# "Out of memory" (the reader stops a line at 2 GiB) and exit 2, nothing having been written, or,
+# for the endless layout, read only the lines the grid holds and exit 0: never a signal.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=${1:-120}
@@ -52,6 +54,15 @@ wide_bytes=$((256 * mib))
 { head -c $wide_bytes /dev/zero | tr '\0' ','; printf '\r\n'; } > "$tmp/commas"
 { head -c $wide_bytes /dev/zero | tr '\0' '\t'; printf '\r\n'; } > "$tmp/tabs"
 { printf '"'; head -c $wide_bytes /dev/zero | tr '\0' '\t'; printf '\r\n'; } > "$tmp/qtabs"
+# A record's lines are each read once: many of them cost what one long line does.
+breaks_fields=500000
+{ printf '"ab\r\n'; yes $'cd","ab\r' | head -n $((breaks_fields - 1)); printf 'cd"\r\n'; } \
+    > "$tmp/breaks"
+awk 'BEGIN { v = sprintf("%0100d", 7); ORS = ""; for (r = 0; r < 4; ++r) {
+        for (k = 1; k <= 200000; ++k) { if (k > 1) print ","; print (k % 33 ? v : "\"" v "\r\n" v "\"") }
+        print "\r\n" } }' > "$tmp/sparse"
+breaks_bytes=$(stat -c %s "$tmp/breaks")
+sparse_bytes=$(($(stat -c %s "$tmp/sparse") / 4))
 
 L=$root/bench/layouts
 # name|arguments before SOURCE DEST (combine-files: its own shape)
@@ -75,7 +86,8 @@ joins_lines() { case $1 in csv2html | csv2list | csv2fixed | reformat*) return 0
 expected_status() {
     case "$1/$2" in
         csv2fixed/unclosed) echo 1 ;;  # "Input past end of file" after the records before it
-        csv2fixed/fields | csv2fixed/commas) echo 1 ;;  # "Incompatible field count" for the layout
+        csv2fixed/fields | csv2fixed/commas | csv2fixed/breaks | csv2fixed/sparse)
+            echo 1 ;;  # "Incompatible field count" for the layout
         reformat*/unclosed) echo 2 ;;  # the first record never ends: nothing written
         *) echo 0 ;;
     esac
@@ -91,6 +103,8 @@ longest() {
         commas | tabs | qtabs) echo $wide_bytes ;;
         empty) echo 0 ;;
         unclosed) if joins_lines "$method"; then echo $unclosed_bytes; else echo 16; fi ;;
+        breaks) if joins_lines "$method"; then echo $breaks_bytes; else echo 16; fi ;;
+        sparse) if joins_lines "$method"; then echo $sparse_bytes; else echo 16; fi ;;
     esac
 }
 
@@ -100,7 +114,7 @@ run_case() {
     shift 2
     local args=("$@")
     src=$tmp/$input dst=$tmp/dst
-    case $input in fields | commas | tabs | qtabs) dst=/dev/null ;; esac
+    case $input in fields | commas | tabs | qtabs | sparse) dst=/dev/null ;; esac
     [ "$dst" = /dev/null ] || rm -f "$dst"
     if [ "$name" = combine-files ]; then
         cmd=("$CLI" combine-files --workfile "$dst" "$src")
@@ -135,7 +149,7 @@ flagged=0
 for entry in "${methods[@]}"; do
     name=${entry%%|*}
     read -r -a args <<< "${entry#*|}"
-    for input in long empty unclosed fields commas tabs; do
+    for input in long empty unclosed fields commas tabs breaks sparse; do
         run_case "$name" "$input" "${args[@]}"
     done
 done
@@ -144,7 +158,7 @@ run_case tab2csv qtabs tab2csv --quoting standard
 run_case misc2csv qtabs misc2csv --delimiter Tab --quoting standard
 rm -f "$tmp/dst"
 
-# /dev/zero under a memory limit: "Out of memory" and exit 1 or 2, never a signal.
+# /dev/zero under a memory limit: "Out of memory" and exit 2, never a signal.
 printf '\n%-16s %-13s %8s %9s %6s  %s\n' method input seconds peak_MiB status verdict
 zero_runs=()
 for entry in "${methods[@]}"; do
@@ -178,8 +192,8 @@ for run in "${zero_runs[@]}"; do
     status=$?
     verdict=ok
     if [ $status -lt 128 ]; then
-        if [ $status -ne 1 ] && [ $status -ne 2 ]; then
-            verdict="STATUS (expected 1 or 2)"
+        if [ $status -ne 2 ]; then
+            verdict="STATUS (expected 2)"
         elif ! grep -q 'Out of memory' "$tmp/err"; then
             verdict="MESSAGE: $(head -c 120 "$tmp/err" | tr '\n' ' ')"
         fi

@@ -42,8 +42,8 @@ void checkPaddingReadable(std::string_view line) {
 }
 
 enum Flags : std::uint8_t {
-    kLong = 0x80,       // a long source, of the shape in the low bits (most inputs are short:
-    kShape = 0x03,      // the long ones take milliseconds each)
+    kLong = 0xe0,       // all three bits: a long source, of the shape in the low bits (one input
+    kShape = 0x03,      // in eight: the long ones take a millisecond each, the short microseconds)
     kAttach = 0x04,     // read through a descriptor, as standard input is read
     kGrowLater = 0x08,  // bytes appended after opening a non-empty file must not be read
     kProbeEnd = 0x10,   // ask atEnd() between lines
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Kept from input to input: under ASan a fresh allocation of a long source comes from fresh
     // pages, and faulting them in costs more than reading them.
     static std::string bytes;
-    if (!makeSource(flags & kLong ? flags & kShape : kAsGiven,
+    if (!makeSource((flags & kLong) == kLong ? flags & kShape : kAsGiven,
                     quillex::fuzz::bytesOf(data + 1, size - 1), bytes))
         return 0;
     const std::vector<PlainLine> expected = quillex::fuzz::plainLines(bytes);

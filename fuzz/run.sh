@@ -4,28 +4,45 @@
 #   fuzz/run.sh SECONDS [TARGET...]   fuzz each target for SECONDS (default: every target)
 #   fuzz/run.sh --smoke [TARGET...]   the seeds and a fixed series of mutations: the same every
 #                                     time, for CI
+#   fuzz/run.sh --long [TARGET...]    10 million executions per target
+#   fuzz/run.sh --merge [TARGET...]   minimise the corpus of the last run into fuzz/corpus/
 # Each target's corpus starts from its seeds: the files in fuzz/seeds/TARGET/ and the lines of
 # fuzz/seeds/TARGET.list, each either a glob of files (one seed each) or "A + B", a seed made of
-# two files joined by the part marker of FuzzSupport.h. Logs, corpora and any input that broke a
-# target are kept under build-fuzz/; the exit status is 1 when any target failed.
+# two files joined by the part marker of FuzzSupport.h, and the kept corpus fuzz/corpus/TARGET/.
+# Logs, corpora and any input that broke a target are kept under build-fuzz/; the exit status is
+# 1 when any target failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${QUILLEX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 if [ $# -lt 1 ]; then
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 mode=$1
 shift
 if [ "$mode" = --smoke ]; then
     budget=(-seed=1 -runs=20000)
+elif [ "$mode" = --long ]; then
+    budget=(-runs=10000000)
+elif [ "$mode" = --merge ]; then
+    budget=()
 elif [[ "$mode" =~ ^[0-9]+$ ]]; then
     budget=(-max_total_time="$mode")
 else
-    echo "fuzz/run.sh: SECONDS or --smoke expected, not '$mode'" >&2
+    echo "fuzz/run.sh: SECONDS, --smoke, --long or --merge expected, not '$mode'" >&2
     exit 2
 fi
+
+# The longest input each target is given: what its rule needs and no more, since most targets
+# cost in proportion to their input (the long sources of the block-edge targets are made from a
+# short input). A layout file takes up to 201 rows.
+max_len() {
+    case $1 in
+        FixedLayout | AscLayout) echo 2048 ;;
+        *) echo 512 ;;
+    esac
+}
 
 "$root/scripts/install-deps.sh" build ci
 CXX=clang++ QUILLEX_BUILD_DIR="$dir" QUILLEX_BUILD_TYPE=RelWithDebInfo \
@@ -46,6 +63,9 @@ seed_corpus() {
     if [ -d "$root/fuzz/seeds/$target" ]; then
         cp "$root/fuzz/seeds/$target"/* "$corpus"/ 2>/dev/null || true
     fi
+    if [ -d "$root/fuzz/corpus/$target" ]; then
+        cp "$root/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+    fi
     [ -f "$root/fuzz/seeds/$target.list" ] || return 0
     while IFS= read -r entry; do
         [ -z "$entry" ] && continue
@@ -65,6 +85,24 @@ seed_corpus() {
     done <"$root/fuzz/seeds/$target.list"
 }
 
+if [ "$mode" = --merge ]; then
+    # The last run's corpus (or the seeds), minimised: the inputs that keep its coverage.
+    for target in "${targets[@]}"; do
+        corpus="$dir/corpus/$target"
+        [ -d "$corpus" ] || seed_corpus "$target" "$corpus"
+        kept="$root/fuzz/corpus/$target"
+        rm -rf "$kept.new"
+        mkdir -p "$kept.new"
+        "$dir/fuzz_$target" -merge=1 -max_len="$(max_len "$target")" "$kept.new" "$corpus" \
+            >"$dir/logs/$target.merge.log" 2>&1
+        rm -rf "$kept"
+        mv "$kept.new" "$kept"
+        printf '%-22s %5s files %8s bytes\n' "$target" "$(ls "$kept" | wc -l)" \
+            "$(cat "$kept"/* 2>/dev/null | wc -c)"
+    done
+    exit 0
+fi
+
 mkdir -p "$dir/logs" "$dir/artifacts"
 jobs_max=${QUILLEX_FUZZ_JOBS:-$(nproc)}
 declare -A pid_of
@@ -76,21 +114,22 @@ for target in "${targets[@]}"; do
     mkdir -p "$dir/artifacts/$target"
     while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
     ASAN_OPTIONS=detect_leaks=1 "$program" "$corpus" "${budget[@]}" -timeout=10 \
+        -max_len="$(max_len "$target")" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/artifacts/$target/" \
         >"$dir/logs/$target.log" 2>&1 &
     pid_of[$target]=$!
 done
 
 failed=0
-printf '%-22s %12s %10s  %s\n' target executions seconds result
+printf '%-22s %12s %10s %10s  %s\n' target executions seconds exec/s result
 for target in "${targets[@]}"; do
     if wait "${pid_of[$target]}"; then result=ok; else result="FAILED (see $dir/logs/$target.log)"; failed=1; fi
     log="$dir/logs/$target.log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-    secs=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     if ! [[ "$runs" =~ ^[0-9]+$ ]]; then secs='?'
-    elif [ "${secs:-0}" -gt 0 ]; then secs=$((runs / secs))
+    elif [ "${rate:-0}" -gt 0 ]; then secs=$((runs / rate))
     else secs='<1'; fi
-    printf '%-22s %12s %10s  %s\n' "$target" "$runs" "$secs" "$result"
+    printf '%-22s %12s %10s %10s  %s\n' "$target" "$runs" "$secs" "${rate:-?}" "$result"
 done
 exit $failed

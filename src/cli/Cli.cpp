@@ -176,9 +176,10 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(std::string(stopReason()) + ": " + std::to_string(records) + " records written");
         return stopExitCode();
     }
-    if (failure.failed()) {
-        // A record of the source too big for memory.
-        message(openedSource() + ": " + failure.text);
+    // A record of the source too big for memory: the run's own allocation failed, or the reader
+    // gave up on a line it could not hold.
+    if (failure.failed() || source.error().kind == core::ErrorKind::OutOfMemory) {
+        message(openedSource() + ": " + (failure.failed() ? failure : source.error()).text);
         return destination.bytesWritten() > 0 ? kDataStopped : kUsage;
     }
     if (const core::Error& error = destination.error(); error.failed()) {

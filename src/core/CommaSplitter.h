@@ -10,7 +10,8 @@
 // Standard (RFC 4180) differs in the quoted fields and the last comma:
 // - a quoted field runs to the quote that is not doubled; "" inside it is one quote; text after
 //   the closing quote up to the next comma is part of the value (as common readers keep it);
-// - it goes on over line ends, joined by the source's own line end (Source::lineEnd());
+// - it goes on over line ends, joined by the source's own line end (Source::lineEnd(), which
+//   may also give back text the caller took off the end of the line);
 // - a comma that ends the text is followed by one more, empty, field;
 // - a UTF-8 byte order mark before the first record of the source is not data.
 // What a source that ends inside a quoted field means is the caller's decision.
@@ -438,11 +439,10 @@ CommaSplitter::Result CommaSplitter::standardQuoted(CommaField& field, Source& s
         moveDown(read, quote);
         if (quote == at.len) {
             // No closing quote in the text: the field goes on in the next line, after the
-            // line end the source had (taken before the next line replaces it).
+            // line end the source had (stored before the next line replaces it).
+            at.len = write;  // the bytes after the rebuilt value have been moved into it
             const std::string_view lineEnd = source.lineEnd();
-            char end[2] = {};
-            const std::size_t endSize = lineEnd.size() < 2 ? lineEnd.size() : 2;
-            if (endSize) std::memcpy(end, lineEnd.data(), endSize);
+            append(lineEnd.data(), lineEnd.size());
             std::string_view line;
             if (!source.next(line)) {
                 field = {std::string_view(text_.get() + start, write - start), true, rebuilt};
@@ -450,8 +450,6 @@ CommaSplitter::Result CommaSplitter::standardQuoted(CommaField& field, Source& s
                 at.open = false;
                 return Result::UnclosedAtEnd;
             }
-            at.len = write;  // the bytes after the rebuilt value have been moved into it
-            append(end, endSize);
             append(line.data(), line.size());
             read = write;
             continue;

@@ -24,8 +24,14 @@ void LineReader::reset() {
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
     error_ = Error::none();
-    if (buffer_.size() != kBlockSize * 2 + kPadding)
-        buffer_.assign(kBlockSize * 2 + kPadding, '\0');
+}
+
+void LineReader::sizeBuffer() {
+    // A source of known size below two blocks is read whole into a buffer of its own size: a
+    // fresh reader opening a small file (a layout, a preview's sample) does not fill 512 KiB.
+    const std::size_t standard = kBlockSize * 2 + kPadding;
+    const std::size_t size = limit_ < kBlockSize * 2 ? std::size_t(limit_) + kPadding : standard;
+    if (buffer_.size() < size || buffer_.size() > standard) buffer_.assign(size, '\0');
 }
 
 Error LineReader::open(const std::string& path) {
@@ -54,6 +60,7 @@ Error LineReader::adopt(int fd) {
     // A size of 0 sets no limit: files in /proc have content and no size, and an empty file
     // gives no line, so nothing of it can be written back to be read.
     if (S_ISREG(info.st_mode) && info.st_size > 0) limit_ = std::uint64_t(info.st_size);
+    sizeBuffer();
     return Error::none();
 }
 
@@ -70,6 +77,7 @@ void LineReader::attach(int fd) {
         const off_t offset = ::lseek(fd, 0, SEEK_CUR);
         if (offset >= 0) limit_ = offset < info.st_size ? std::uint64_t(info.st_size - offset) : 0;
     }
+    sizeBuffer();
 }
 
 void LineReader::close() {
@@ -135,7 +143,9 @@ void LineReader::releaseSpareMemory() {
 }
 
 bool LineReader::makeRoom() {
-    if (buffer_.size() - kPadding - end_ >= kBlockSize) return true;
+    // Room for a block, or for all that is left of a source of known size.
+    const std::size_t room = buffer_.size() - kPadding - end_;
+    if (room >= kBlockSize || (limit_ != kNoLimit && room >= limit_ - readSoFar_)) return true;
     if (end_ < lineLimit_) {
         try {
             buffer_.resize(buffer_.size() * 2);

@@ -102,6 +102,7 @@ class LineReader {
     static std::size_t roomFor(std::size_t pending);
     bool grownForLongLine(std::size_t pending) const;
     void reset();
+    void sizeBuffer();  // the buffer for a source just opened, once its size is known
 
     int fd_ = -1;
     bool ownsFd_ = false;

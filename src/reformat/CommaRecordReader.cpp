@@ -1,5 +1,6 @@
 #include "reformat/CommaRecordReader.h"
 
+#include <cstring>
 #include <new>
 
 namespace quillex::reformat {
@@ -53,20 +54,23 @@ core::Error sampleRecord(core::LineReader& source, SampledRecord& sample,
 
 void CommaRecord::keepFields() {
     continued_ = true;
-    // Into a fresh string: earlier kept values may be among those copied.
+    const std::size_t first = keptCount_;
     std::size_t total = 0;
-    for (std::size_t k = 0; k < count_;) {
+    for (std::size_t k = first; k < count_;) {
         std::size_t end = count_;
         for (const Field* f = fieldsFrom(k, end); k < end; ++k, ++f) total += f->size;
     }
-    std::string kept;
-    kept.reserve(total);
-    for (std::size_t k = 0; k < count_;) {
+    char* const kept = kept_.claim(total);
+    char* d = kept;
+    for (std::size_t k = first; k < count_;) {
         std::size_t end = count_;
-        for (const Field* f = fieldsFrom(k, end); k < end; ++k, ++f) kept.append(f->data, f->size);
+        for (const Field* f = fieldsFrom(k, end); k < end; ++k, ++f) {
+            if (f->size) std::memcpy(d, f->data, f->size);
+            d += f->size;
+        }
     }
-    kept_.swap(kept);
-    table_.rebase(count_, kept_.data());
+    table_.rebase(first, count_, kept);
+    keptCount_ = count_;
 }
 
 core::Error sampleFirstRecordShape(core::LineReader& source, SampledShape& shape,

@@ -16,6 +16,7 @@
 #include "core/LineReader.h"
 #include "reformat/FieldTable.h"
 #include "reformat/KeptLines.h"
+#include "reformat/KeptValues.h"
 
 namespace quillex::reformat {
 
@@ -80,6 +81,8 @@ class CommaRecord {
         rebuilt_ = false;
         overflow_ = false;
         tooLong_ = false;
+        keptCount_ = 0;
+        kept_.clear();
         table_.restart();
     }
 
@@ -129,8 +132,9 @@ class CommaRecord {
             table_.setNarrow(count_++, field.value.data(), size, !field.quoted);
         rebuilt_ |= field.rebuilt;
     }
-    // The fields taken so far point into the current line; reading a continuation line may
-    // reuse its memory, so they are copied first (rare: only for fields over line ends).
+    // The fields taken since the last continuation line point into the record's text; reading
+    // another line may move it, so they are copied first (rare: only for fields over line
+    // ends). Each field is copied once, so a record of many lines costs no more than one line.
     void keepFields();
     void grow() {
         // A run's table (a field per layout row, which a wide first record makes many) takes
@@ -145,12 +149,13 @@ class CommaRecord {
     std::size_t count_ = 0;
     bool continued_ = false;
     bool rebuilt_ = false;
-    bool overflow_ = false;  // the record has a field past the capacity
-    bool tooLong_ = false;   // the record has a field too long to hold
-    bool inPlace_ = false;   // see splitInPlace()
-    FieldTable table_;       // grows to the widest record, then is reused
-    std::size_t limit_ = 0;  // fields that can be stored now: the capacity or the room
-    std::string kept_;       // the copied values, once a continuation line was read
+    bool overflow_ = false;      // the record has a field past the capacity
+    bool tooLong_ = false;       // the record has a field too long to hold
+    bool inPlace_ = false;       // see splitInPlace()
+    FieldTable table_;           // grows to the widest record, then is reused
+    std::size_t limit_ = 0;      // fields that can be stored now: the capacity or the room
+    KeptValues kept_;            // the copied values, once a continuation line was read
+    std::size_t keptCount_ = 0;  // the fields among them: those before it
     core::CommaSplitter splitter_;
 };
 

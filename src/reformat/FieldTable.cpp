@@ -45,25 +45,32 @@ void FieldTable::decode(std::size_t b, std::size_t count) const {
     decoded_ = b;
 }
 
-void FieldTable::rebase(std::size_t count, const char* kept) {
+void FieldTable::rebase(std::size_t first, std::size_t count, const char* kept) {
+    if (first >= count) return;
     if (!wide_) {
-        for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t k = first; k < count; ++k) {
             narrow_[k].data = kept;
             kept += narrow_[k].size;
         }
         return;
     }
-    // Each block is decoded (from the old overflow list) before its codes are written again.
-    std::vector<Field> overflow;
-    for (std::size_t first = 0; first < count; first += kBlock) {
-        const Field* old = block(first / kBlock, count);
-        const std::size_t n = std::min(kBlock, count - first);
-        for (std::size_t j = 0; j < n; ++j) {
-            encode(first + j, kept, old[j].size, old[j].unquoted, overflow);
-            kept += old[j].size;
-        }
+    // A code places its value after the one before it, so coding starts again at the start of
+    // first's block; the entries from there are decoded (from the old overflow list) first.
+    const std::size_t from = first - first % kBlock;
+    rebased_.clear();
+    for (std::size_t b = from; b < count; b += kBlock) {
+        const Field* old = block(b / kBlock, count);
+        rebased_.insert(rebased_.end(), old, old + std::min(kBlock, count - b));
     }
-    overflow_.swap(overflow);
+    overflow_.resize(headers_[from / kBlock].firstOverflow);
+    for (std::size_t k = from; k < count; ++k) {
+        Field& entry = rebased_[k - from];
+        if (k >= first) {
+            entry.data = kept;
+            kept += entry.size;
+        }
+        encode(k, entry.data, entry.size, entry.unquoted, overflow_);
+    }
     decoded_ = kNone;
 }
 

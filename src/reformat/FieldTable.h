@@ -61,8 +61,8 @@ class FieldTable {
         return block(k / kBlock, count)[k % kBlock];
     }
 
-    // The first count values now lie one after the other from kept, in order.
-    void rebase(std::size_t count, const char* kept);
+    // Values [first, count) now lie one after the other from kept, in order.
+    void rebase(std::size_t first, std::size_t count, const char* kept);
     // A new record is being stored from entry 0.
     void restart() {
         overflow_.clear();
@@ -113,6 +113,7 @@ class FieldTable {
     const char* end_ = nullptr;    // the end of the value last encoded
     mutable std::size_t decoded_ = kNone;
     mutable std::array<Field, kBlock> decodedBlock_;
+    std::vector<Field> rebased_;  // rebase's copy of the entries it codes again
 };
 
 }  // namespace quillex::reformat

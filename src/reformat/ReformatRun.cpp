@@ -439,6 +439,10 @@ bool ReformatRun::convertFields(const Fields& fields) {
     if (out.size() == recordStart_ && !destination_.longRecordPartWritten())
         return fail(core::Error::of(core::ErrorKind::InvalidCall));
     out.truncate(out.size() - 1);
+    // Standard readers take a blank line for no record at all: one empty value is quoted.
+    if (dialect_ == core::CommaDialect::Standard && out.size() == recordStart_ &&
+        !destination_.longRecordPartWritten())
+        out.append("\"\"");
     destination_.endRecord();
     return true;
 }

@@ -130,6 +130,31 @@ TEST(HostileInputCli, ANonEmptyDestinationNeedsAppend) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// /dev/zero is one line that never ends: under a small address space the reader runs out of
+// memory before any record is written, which is input that stopped the run before anything was
+// written (2), as a layout that does not fit is.
+TEST(HostileInputCli, ALineLongerThanMemoryAllowsWithNothingWrittenExitsTwo) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space";
+    for (const Method& m : methods()) {
+        if (std::string_view(m.name) == "combine-files") continue;  // streams, holds no line
+        TempDir dir;
+        const std::string dest = dir.file("out.txt");
+        const CliResult r =
+            runCliWithMemoryLimit(m.args(dir, "/dev/zero", dest), rlim_t(256) << 20);
+        EXPECT_EQ(r.exitCode, 2) << m.name << ": " << r.err;
+        EXPECT_NE(r.err.find("Out of memory"), std::string::npos) << m.name << ": " << r.err;
+        EXPECT_EQ(readFile(dest), "") << m.name;
+    }
+}
+
 TEST(HostileInputCli, BlankNamesAreRefusedBeforeAnythingIsOpened) {
     for (const Method& m : methods()) {
         const bool list = std::string_view(m.name) == "csv2list";

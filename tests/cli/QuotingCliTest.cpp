@@ -80,6 +80,42 @@ TEST(QuotingCli, TheWritersDoubleQuotes) {
         "\"1,2\",\"a\"\"b\"\r\n");
 }
 
+// A blank line reads back as no record at all, so in the standard dialect a record whose only
+// value is empty is written as two quotes, by every method that writes values bare; the classic
+// dialect writes the blank line. An empty line is a tab2csv record of no values: it stays blank,
+// as a standard writer writes a row of none.
+TEST(QuotingCli, ARecordOfOneEmptyValueIsTwoQuotes) {
+    TempDir dir;
+    const std::string numeric = dir.write("numeric.txt", "1,3,N\r\n");
+    const std::string text = dir.write("text.txt", "1,3\r\n");
+    const std::string asc = dir.write("one.asc", "1\t\t\r\n");
+    const std::string upper = dir.write("upper.asc", "1\t\tUpper Case\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string source, standard, classic;
+    } cases[] = {
+        {{"fixed2csv", "--spec", numeric},
+         "12\r\n   \r\n7\r\n",
+         "12\r\n\"\"\r\n7\r\n",
+         "12\r\n\r\n7\r\n"},
+        {{"fixed2csv", "--spec", text}, "12\r\n\r\n", "\"12\"\r\n\"\"\r\n", "\"12\"\r\n\"\"\r\n"},
+        {{"reformat", "--spec", asc}, "12\r\n,\r\n7\r\n", "12\r\n\"\"\r\n7\r\n", "12\r\n\r\n7\r\n"},
+        {{"reformat", "--spec", upper}, "a\r\n,b\r\n", "\"A\"\r\n\"\"\r\n", "\"A\"\r\n\r\n"},
+        {{"misc2csv", "--delimiter=Tab"}, "12\r\n\r\n", "\"12\"\r\n\"\"\r\n", "\"12\"\r\n\"\"\r\n"},
+        {{"tab2csv"}, "12\r\n\r\n", "\"12\"\r\n\r\n", "\"12\"\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool standard : {true, false}) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {standard ? "--quoting=standard" : "--quoting=classic",
+                                     dir.write("in.txt", c.source), "-"});
+            const CliResult r = runCli(args);
+            EXPECT_EQ(r.exitCode, 0) << c.args[0] << ": " << r.err;
+            EXPECT_EQ(r.out, standard ? c.standard : c.classic) << c.args.back() << standard;
+        }
+    }
+}
+
 // Runs python3 with args; false when there is no python3 to run.
 bool runPython(const std::vector<std::string>& args, const std::string& outPath, int& exitCode) {
     std::vector<std::string> all = {"python3"};

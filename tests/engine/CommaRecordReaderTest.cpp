@@ -178,6 +178,44 @@ TEST(ReadCommaRecord, ACompactTableReadsAsTheNarrowOne) {
     }
 }
 
+// A record of many lines, a quoted line break every few fields (mid-block, at block edges, after
+// a long value): every table holds every field, those kept before each further line and those
+// taken after it, and turning compact after some lines changes nothing.
+TEST(ReadCommaRecord, ARecordOfManyLinesKeepsEveryField) {
+    const std::string Q = "\"";
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        std::string first;
+        std::deque<std::string> more;
+        std::string* line = &first;
+        std::vector<std::string> expected;
+        for (int k = 0; k < 400; ++k) {
+            if (k > 0) *line += ',';
+            if (k % 5 == 2 || k == 63 || k == 128) {
+                *line += Q + "open" + std::to_string(k);
+                more.push_back("close" + Q);
+                line = &more.back();
+                expected.push_back("open" + std::to_string(k) + "\r\nclose(Q)");
+            } else if (k % 9 == 4) {
+                *line += std::string(300, 'L');
+                expected.push_back(std::string(300, 'L') + "(N)");
+            } else {
+                *line += std::to_string(k);
+                expected.push_back(std::to_string(k) + "(N)");
+            }
+        }
+        expected.push_back("(Q)");  // one past the end
+        for (const std::size_t compactFrom :
+             {CommaRecord::kNoLimit, std::size_t{0}, std::size_t{70}, std::size_t{200}}) {
+            CommaRecord record(CommaRecord::kNoLimit, dialect);
+            record.compactFrom(compactFrom);
+            Lines source{more, {}};
+            ASSERT_TRUE(ReadCommaRecord(first, source, record).ok());
+            EXPECT_EQ(fieldsOf(record), expected) << compactFrom;
+            EXPECT_TRUE(source.lines.empty());
+        }
+    }
+}
+
 // A record whose continuation line crosses the reader's block end: the reader refills its
 // buffer while the first line is still being split.
 TEST(ReadCommaRecord, KeepsEarlierFieldsWhenTheReaderRefills) {

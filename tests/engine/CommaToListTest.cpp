@@ -104,5 +104,31 @@ TEST(CommaToList, StandardQuotingInEitherStep) {
     }
 }
 
+// A record's first line loses its outer spaces, but in the standard dialect the spaces that end
+// a line inside an open quoted field are part of its value, before the line end; the classic
+// dialect trims them all the same.
+TEST(CommaToList, StandardQuotedFieldKeepsTheSpacesBeforeItsLineBreak) {
+    const struct {
+        std::string input, standard, classic;
+    } cases[] = {
+        {"a,\"b \r\nc\"\r\n", "a\r\nb \r\nc\r\n\r\n", "a\r\nb\r\nc\r\n\r\n"},
+        // Later fields on a later line; its spaces are kept as a continuation line's are.
+        {"1,2,\"x  \ny\",z  \r\n", "1\r\n2\r\nx  \ny\r\nz  \r\n\r\n",
+         "1\r\n2\r\nx\r\ny\r\nz  \r\n\r\n"},
+        {"\"   \r\nq\"", "   \r\nq\r\n\r\n", "\r\nq\r\n\r\n"},
+        {"\"p\"\" q  \r\nr\"", "p\" q  \r\nr\r\n\r\n", "p\"\" q\r\nr\r\n\r\n"},
+        // Spaces after a closed quoted field, or after an unquoted one, are trimmed.
+        {"  \"b\"  \r\nc  ", "b\r\n\r\nc\r\n\r\n", "b\r\n\r\nc\r\n\r\n"},
+        {"a,b  \r\n", "a\r\nb\r\n\r\n", "a\r\nb\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const ListStep step : {ListStep::Field, ListStep::Record}) {
+            EXPECT_EQ(runOnFile(c.input, true, step, core::CommaDialect::Standard), c.standard)
+                << c.input;
+            EXPECT_EQ(runOnFile(c.input, true, step), c.classic) << c.input;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillex::convert

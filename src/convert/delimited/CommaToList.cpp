@@ -1,25 +1,68 @@
 #include "convert/delimited/CommaToList.h"
 
+#include <string>
+
 namespace quillex::convert {
 namespace {
+
+// The source as a listing's splitter sees it. A record's first line is split without its outer
+// spaces; in the standard dialect the trailing ones belong to a quoted field that runs on past
+// the line, so they come back before the line end that joins the next line to it.
+class ListingLines {
+  public:
+    ListingLines(core::LineReader& source, core::CommaDialect dialect)
+        : source_(source), standard_(dialect == core::CommaDialect::Standard) {}
+
+    // The first line of the next record, trimmed; false at the end of the source.
+    bool first(std::string_view& line) {
+        tail_ = {};
+        if (!source_.next(line)) return false;
+        const std::string_view trimmed = core::trimSpaces(line);
+        if (standard_ && !trimmed.empty()) {
+            const std::size_t end = std::size_t(trimmed.data() - line.data()) + trimmed.size();
+            tail_ = line.substr(end);
+        }
+        line = trimmed;
+        return true;
+    }
+    bool next(std::string_view& line) {
+        tail_ = {};
+        return source_.next(line);
+    }
+    std::string_view lineEnd() {
+        if (tail_.empty()) return source_.lineEnd();
+        joint_.assign(tail_).append(source_.lineEnd());
+        return joint_;
+    }
+
+  private:
+    core::LineReader& source_;
+    const bool standard_;
+    std::string_view tail_;  // the spaces trimmed off the end of the record's first line
+    std::string joint_;      // those spaces and the line end
+};
 
 class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
   public:
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
                   core::CommaDialect dialect)
-        : source_(source), destination_(destination), compress_(compress), splitter_(dialect) {}
+        : source_(source),
+          lines_(source, dialect),
+          destination_(destination),
+          compress_(compress),
+          splitter_(dialect) {}
 
   private:
     friend class core::InlineStepRun<RecordAtATime>;
     bool stepOnce() {
         std::string_view line;
-        if (!source_.next(line)) return false;
+        if (!lines_.first(line)) return false;
         // Built straight in the writer's buffer: a step never ends inside a record.
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
-        splitter_.beginInPlace(core::trimSpaces(line));
-        if (commaFieldsToList(source_, splitter_, compress_, out) ==
+        splitter_.beginInPlace(line);
+        if (commaFieldsToList(lines_, splitter_, compress_, out) ==
                 core::CommaSplitter::Result::UnclosedAtEnd &&
             source_.error().failed()) {
             out.truncate(start);  // a record cut short by a read failure is not written
@@ -30,6 +73,7 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
     }
 
     core::LineReader& source_;
+    ListingLines lines_;
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;
@@ -44,7 +88,11 @@ class FieldAtATime final : public core::RecordRun {
   public:
     FieldAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
                  core::CommaDialect dialect)
-        : source_(source), destination_(destination), compress_(compress), splitter_(dialect) {}
+        : source_(source),
+          lines_(source, dialect),
+          destination_(destination),
+          compress_(compress),
+          splitter_(dialect) {}
 
     bool step() override { return steps(1) == 1; }
 
@@ -61,13 +109,13 @@ class FieldAtATime final : public core::RecordRun {
             std::size_t listed = 0;  // fields taken from this record in this pass
             if (!inRecord_) {
                 std::string_view line;
-                if (!source_.next(line)) return done;
+                if (!lines_.first(line)) return done;
                 recordStart_ = out.size();
-                splitter_.beginInPlace(core::trimSpaces(line));
+                splitter_.beginInPlace(line);
                 inRecord_ = true;
             }
             const core::CommaSplitter::Result result =
-                splitter_.forEachFieldWhile(source_, [&](const core::CommaField& field) {
+                splitter_.forEachFieldWhile(lines_, [&](const core::CommaField& field) {
                     listField(field, compress_, out);
                     ++listed;
                     return ++done < max;
@@ -92,6 +140,7 @@ class FieldAtATime final : public core::RecordRun {
 
   private:
     core::LineReader& source_;
+    ListingLines lines_;  // the record being split takes its lines here
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;

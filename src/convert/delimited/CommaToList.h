@@ -1,8 +1,9 @@
 #pragma once
 // Comma-delimited records to a vertical listing: each listed field on a line of its own, an
 // empty line after each record. Every source line loses its leading and trailing spaces before
-// it is split (continuation lines joined to a quoted field keep theirs). With compress, empty
-// fields are left out; a record that lists no field writes nothing at all.
+// it is split (continuation lines joined to a quoted field keep theirs, and in the standard
+// dialect so does a line that ends inside a quoted field). With compress, empty fields are left
+// out; a record that lists no field writes nothing at all.
 #include <cstring>
 #include <memory>
 #include <string_view>

@@ -77,11 +77,16 @@ void FixedToComma::write(std::string_view line, core::OutBuffer& out) const {
 void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
     // A line without a quote or a comma gives the same bytes in both dialects (it holds no CR
     // or LF either): the per-field tests are for the others.
-    if (dialect_ == core::CommaDialect::Standard && !line.empty() &&
+    if (dialect_ == core::CommaDialect::Classic)
+        return write<core::CommaDialect::Classic>(line, out);
+    const std::size_t start = out.size();
+    if (!line.empty() &&
         (std::memchr(line.data(), '"', line.size()) || std::memchr(line.data(), ',', line.size())))
         write<core::CommaDialect::Standard>(line, out);
     else
         write<core::CommaDialect::Classic>(line, out);
+    // Standard readers take a blank line for no record at all: one empty value is quoted.
+    if (out.size() == start && !layout_.rows.empty()) out.append("\"\"");
 }
 
 }  // namespace quillex::convert

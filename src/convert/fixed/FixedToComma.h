@@ -1,8 +1,9 @@
 #pragma once
 // Fixed-width line to comma-delimited record: each extraction row takes its characters of the
 // line, trimmed of spaces; character fields are quoted, numeric fields bare, joined by commas.
-// Classic: nothing inside a value is escaped. Standard: quotes inside quotes are doubled, and a
-// numeric value holding a comma, a quote, CR or LF is quoted.
+// Classic: nothing inside a value is escaped. Standard: quotes inside quotes are doubled, a
+// numeric value holding a comma, a quote, CR or LF is quoted, and so is a record's only value
+// when it is empty.
 #include <string_view>
 
 #include "convert/fixed/FixedLayoutFile.h"
