@@ -19,7 +19,7 @@
 
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
-#include "reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindow.h"
 #include "support/FakeServices.h"
 #include "ui/ConverterWindow.h"
 #include "ui/Settings.h"

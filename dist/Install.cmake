@@ -1,7 +1,10 @@
 # What installing puts where (GNU layout under the prefix), and the Debian package made from it.
 set(QUILLEX_APP_ID org.quillex.Quillex)
 
-install(TARGETS quillex quillex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quillex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(QUILLEX_GUI)
+    install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # The installed data folder: the program finds its help in ../share/quillex.
 install(FILES ${CMAKE_BINARY_DIR}/quillex.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/quillex)
 install(FILES dist/${QUILLEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -10,7 +10,7 @@
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/ReformatRun.h"
-#include "reformat/WorkFile.h"
+#include "reformat/TempWorkFile.h"
 
 namespace quillex::cli {
 namespace {

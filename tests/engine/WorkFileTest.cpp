@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/WorkFile.h"
-#include "reformat/WorkFile.h"
+#include "reformat/TempWorkFile.h"
 #include "support/TempDir.h"
 
 namespace quillex::reformat {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "app/AppValues.h"
-#include "reformat/AsciiformWindow.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
 #include "support/WindowTest.h"
 

@@ -8,7 +8,7 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "ui/FrameParts.h"
 
 using namespace quillex;

@@ -6,7 +6,7 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
-#include "reformat/ToolbarWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
 
 using namespace quillex;
 using namespace quillex::testing;

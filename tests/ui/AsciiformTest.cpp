@@ -13,8 +13,8 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
-#include "reformat/SpecGridWidget.h"
-#include "reformat/ToolbarWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
 #include "support/ProcessState.h"
 #include "ui/FrameParts.h"
 

@@ -3,7 +3,7 @@
 // rows), the lineup list made from the same values, and edits and a save over it.
 #include "AsciiformFixture.h"
 #include "reformat/AscLayoutFile.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 using namespace quillex;
 using namespace quillex::testing;

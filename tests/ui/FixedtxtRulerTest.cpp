@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "convert/fixed/FixedtxtWindowRuler.h"
+#include "windows/fixed/FixedtxtWindowRuler.h"
 #include "support/WindowTest.h"
 
 using namespace quillex;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "reformat/AsciiformWindow.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindow.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 #include "ui/RunMeter.h"

@@ -1,7 +1,7 @@
 // Fixedwform: fixed-width to comma-delimited by an extraction layout, on the frame without its
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedToComma.h"
-#include "convert/fixed/LayoutFileWindow.h"
+#include "windows/fixed/LayoutFileWindow.h"
 #include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 

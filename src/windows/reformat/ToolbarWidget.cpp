@@ -1,4 +1,4 @@
-#include "reformat/ToolbarWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

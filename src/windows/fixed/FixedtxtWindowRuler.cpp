@@ -1,4 +1,4 @@
-#include "convert/fixed/FixedtxtWindowRuler.h"
+#include "windows/fixed/FixedtxtWindowRuler.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

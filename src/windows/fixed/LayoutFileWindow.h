@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "convert/fixed/FixedLayoutFile.h"
-#include "convert/fixed/LayoutFileWindowPreview.h"
+#include "windows/fixed/LayoutFileWindowPreview.h"
 #include "ui/ConverterWindow.h"
 #include "ui/TextBridge.h"
 

@@ -1,4 +1,4 @@
-#include "convert/fixed/LayoutFileWindowPreview.h"
+#include "windows/fixed/LayoutFileWindowPreview.h"
 
 #include "core/SourceSample.h"
 #include "ui/Preview.h"

@@ -1,4 +1,4 @@
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "reformat/AsciiformWindowGridModel.h"
+#include "windows/reformat/AsciiformWindowGridModel.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
 

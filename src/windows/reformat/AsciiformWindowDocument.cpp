@@ -1,11 +1,11 @@
-#include "reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
 
 #include <QAction>
 #include <filesystem>
 
 #include "core/SafeSave.h"
 #include "reformat/AscLayoutFile.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "convert/fixed/FixedtxtWindowRuler.h"
+#include "windows/fixed/FixedtxtWindowRuler.h"
 #include "convert/fixed/TextDocument.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"

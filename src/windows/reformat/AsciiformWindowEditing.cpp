@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "reformat/AsciiformWindow.h"
-#include "reformat/AsciiformWindowDocument.h"
-#include "reformat/AsciiformWindowLineupList.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/AsciiformWindowLineupList.h"
 #include "reformat/FormatCatalogue.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "ui/Program.h"
 #include "ui/TextBridge.h"
 

@@ -1,11 +1,11 @@
-#include "reformat/ToolbarTooltipWidget.h"
+#include "windows/reformat/ToolbarTooltipWidget.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
-#include "reformat/ToolbarWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
 #include "ui/FrameParts.h"
 
 namespace quillex::reformat {

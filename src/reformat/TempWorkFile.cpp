@@ -1,4 +1,4 @@
-#include "reformat/WorkFile.h"
+#include "reformat/TempWorkFile.h"
 
 namespace quillex::reformat {
 

@@ -2,7 +2,7 @@
 // checks, the destination is opened (and so created) before the source, both open messages
 // lack their full stop, and the first fault ends the run.
 #include "convert/fixed/CommaToFixed.h"
-#include "convert/fixed/LayoutFileWindow.h"
+#include "windows/fixed/LayoutFileWindow.h"
 #include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 

@@ -1,7 +1,7 @@
 // Asciiform: the reformatter's window. It builds the controls and menus and wires the parts:
 // the layout document, the editing, the run and the tooltip. Every conversion rule lives in
 // the engine, shared with the command line.
-#include "reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,16 +25,16 @@
 #include "core/LineReader.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
-#include "reformat/AsciiformWindowBodyLayout.h"
-#include "reformat/AsciiformWindowDocument.h"
-#include "reformat/AsciiformWindowLineupList.h"
-#include "reformat/AsciiformWindowRun.h"
+#include "windows/reformat/AsciiformWindowBodyLayout.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/AsciiformWindowLineupList.h"
+#include "windows/reformat/AsciiformWindowRun.h"
 #include "reformat/CommaRecordReader.h"
-#include "reformat/SpecGridWidget.h"
+#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
-#include "reformat/ToolbarTooltipWidget.h"
-#include "reformat/ToolbarWidget.h"
-#include "reformat/WorkFile.h"
+#include "windows/reformat/ToolbarTooltipWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
+#include "reformat/TempWorkFile.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"

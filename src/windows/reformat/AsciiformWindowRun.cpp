@@ -1,15 +1,15 @@
 // The reformatter window's run: Execute starts it into the work file, slices of it are driven
 // from the event loop with the progress bar in step, Stop asks it to end.
-#include "reformat/AsciiformWindowRun.h"
+#include "windows/reformat/AsciiformWindowRun.h"
 
 #include <QFrame>
 #include <QPushButton>
 
 #include "core/WorkFile.h"
-#include "reformat/AsciiformWindow.h"
-#include "reformat/AsciiformWindowDocument.h"
-#include "reformat/SpecGridWidget.h"
-#include "reformat/WorkFile.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/SpecGridWidget.h"
+#include "reformat/TempWorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"

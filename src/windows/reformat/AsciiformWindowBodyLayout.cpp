@@ -1,4 +1,4 @@
-#include "reformat/AsciiformWindowBodyLayout.h"
+#include "windows/reformat/AsciiformWindowBodyLayout.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "reformat/AsciiformWindowLineupList.h"
+#include "windows/reformat/AsciiformWindowLineupList.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "reformat/AsciiformWindowGridModel.h"
+#include "windows/reformat/AsciiformWindowGridModel.h"
 
 #include <algorithm>
 
