@@ -65,6 +65,7 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     quillex::core::ensureStandardDescriptors();
+    quillex::core::ignoreFileSizeSignal();
     if (const std::optional<int> answered = answerCommandLine(argc, argv)) return *answered;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillex"));

@@ -104,6 +104,7 @@ int runToolOptions(const std::vector<std::string>& args) {
 
 int main(int argc, char* argv[]) {
     quillex::core::ensureStandardDescriptors();
+    quillex::core::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr, "%sTry 'quillex-cli --help' for more information.\n", kToolUsage);

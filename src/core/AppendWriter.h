@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/OutBuffer.h"
@@ -44,6 +45,8 @@ class AppendWriter {
         buffer_.append("\r\n");
         recordEnd_ = buffer_.size();
         partWritten_ = false;
+        ++recordsEnded_;
+        if (!regular_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
@@ -58,12 +61,21 @@ class AppendWriter {
     void flush();
 
     std::uint64_t bytesWritten() const { return written_; }
+    // Of the records ended, those whose bytes all reached the destination, and whether the
+    // destination holds part of a record (a pipe given up on after Ctrl+C, or one that failed).
+    std::uint64_t recordsEnded() const { return recordsEnded_; }
+    std::uint64_t recordsDelivered() const { return recordsDelivered_; }
+    bool recordCut() const { return recordCut_; }
     const Error& error() const { return error_; }
 
   private:
     void writePart();
-    // Writes the first n pending bytes; false once a write has failed (or was given up).
-    bool writeOut(std::size_t n);
+    // Writes the first n pending bytes; how many went out (fewer once a write has failed or was
+    // given up).
+    std::size_t writeOut(std::size_t n);
+    // After a flush that wrote only done of the pending bytes of whole records: counts the
+    // records that went out whole, and whether one went out in part.
+    void countPartialFlush(std::size_t done);
     // Waits for a stalled pipe after Ctrl+C; false when the time to give up has come.
     bool waitAfterInterrupt();
     void fail(int errnum);
@@ -81,6 +93,13 @@ class AppendWriter {
     std::uint64_t written_ = 0;
     std::uint64_t wholeWritten_ = 0;  // of written_, what ends at a record boundary
     std::uint64_t startOffset_ = 0;   // where this run's bytes begin in a regular file
+    std::uint64_t recordsEnded_ = 0;
+    std::uint64_t recordsDelivered_ = 0;
+    bool recordCut_ = false;
+    bool piecesSent_ = false;  // pieces of a long record, not yet all out, went into a pipe
+    // Where each pending record ends in the buffer; kept for a pipe or terminal only, which
+    // cannot be cut back, so that what it was given can be counted.
+    std::vector<std::size_t> pendingEnds_;
     bool giveUpSet_ = false;
     std::chrono::steady_clock::time_point giveUpAt_{};
     Error error_;
