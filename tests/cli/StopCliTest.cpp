@@ -226,7 +226,8 @@ TEST(StopCli, CtrlCIntoAStalledPipeCountsTheRecordsItTookWhole) {
     ASSERT_EQ(got.size(), std::size_t(capacity));
     EXPECT_TRUE(got == converted.substr(0, got.size()));
     const std::size_t whole = got.size() / kRecordSize;
-    std::string expected = "quillex-cli: interrupted: " + std::to_string(whole) + " records written";
+    std::string expected =
+        "quillex-cli: interrupted: " + std::to_string(whole) + " records written";
     if (got.size() % kRecordSize != 0)
         expected += "; record " + std::to_string(whole + 1) + " was cut short";
     EXPECT_EQ(cli.messages(), expected + "\n");

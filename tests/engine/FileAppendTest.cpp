@@ -99,8 +99,8 @@ TEST(FileAppend, AStopInsideAFileCutsTheWorkFileBackToItsSizeBefore) {
     ASSERT_EQ(::pipe(ends), 0);
     ASSERT_EQ(::write(ends[1], "part of a li", 12), 12);
     int asked = 0;
-    const AppendOutcome outcome = appendFileTo(work, "/dev/fd/" + std::to_string(ends[0]),
-                                               [&asked] { return ++asked > 1; });
+    const AppendOutcome outcome =
+        appendFileTo(work, "/dev/fd/" + std::to_string(ends[0]), [&asked] { return ++asked > 1; });
     ::close(ends[0]);
     ::close(ends[1]);
     EXPECT_TRUE(outcome.stopped);

@@ -72,10 +72,10 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         // The bytes copied before the fault are taken out again: the work file holds whole
         // files only, and the message says so.
         QCOMPARE(fake().messages(),
-                 (QStringList{kAppendQuestion,
-                              "Input/output error\n\n" + QString::fromStdString(workFile()) +
-                                  " was cut back to the 5 bytes it had before " +
-                                  QString::fromStdString(chosen) + "."}));
+                 (QStringList{kAppendQuestion, "Input/output error\n\n" +
+                                                   QString::fromStdString(workFile()) +
+                                                   " was cut back to the 5 bytes it had before " +
+                                                   QString::fromStdString(chosen) + "."}));
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
         QCOMPARE(readFile(workFile()), std::string("old\r\n"));
     }

@@ -106,7 +106,8 @@ std::int64_t appendStart(int fd) {
 void takeBack(int fd, std::int64_t start, AppendOutcome& outcome) {
     if (start < 0 || outcome.bytes == 0) return;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || std::uint64_t(info.st_size) != std::uint64_t(start) + outcome.bytes)
+    if (::fstat(fd, &info) != 0 ||
+        std::uint64_t(info.st_size) != std::uint64_t(start) + outcome.bytes)
         return;
     if (::ftruncate(fd, off_t(start)) != 0) return;
     outcome.cutBack = true;

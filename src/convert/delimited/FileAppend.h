@@ -18,18 +18,19 @@ inline constexpr std::string_view kWorkFileName = "WORKFILE.TXT";
 // A stopped or failed append leaves a regular work file as it was before it (cut back to that
 // size); a pipe keeps what it was given.
 struct AppendOutcome {
-    core::Error error;        // the first failure
-    bool inWorkFile = false;  // the failure was the work file's (opening or writing it)
-    bool stopped = false;     // stopRequested said so (no CR LF written then)
-    std::uint64_t bytes = 0;  // bytes added to the work file (and kept)
-    bool started = false;     // both files were opened: a failure came while appending
-    bool cutBack = false;     // the part appended was taken back out of the work file
+    core::Error error;            // the first failure
+    bool inWorkFile = false;      // the failure was the work file's (opening or writing it)
+    bool stopped = false;         // stopRequested said so (no CR LF written then)
+    std::uint64_t bytes = 0;      // bytes added to the work file (and kept)
+    bool started = false;         // both files were opened: a failure came while appending
+    bool cutBack = false;         // the part appended was taken back out of the work file
     std::uint64_t keptBytes = 0;  // the work file's size after that: its size before the append
 };
 
 // Opens (creating) the work file for appending, then the chosen file, and appends. chosen "-"
 // reads standard input to its end, workFile "-" writes standard output. stopRequested, when
-// given, is asked between blocks and after a write a signal cut short. The program's own work file refuses a symbolic link.
+// given, is asked between blocks and after a write a signal cut short. The program's own work file
+// refuses a symbolic link.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {},
                            core::LinkPolicy links = core::LinkPolicy::Follow);
