@@ -41,7 +41,9 @@ void AppendWriter::attach(int fd) {
     fd_ = fd;
     ownsFd_ = false;
     struct stat info {};
-    regular_ = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
+    regular_ = known && S_ISREG(info.st_mode);
+    mayStall_ = known && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd));
     startOffset_ = 0;
     if (regular_) {
         // Appending writes at the end; otherwise (standard output opened with ">") at the offset.
@@ -76,8 +78,9 @@ void AppendWriter::flush() {
 }
 
 void AppendWriter::countPartialFlush(std::size_t done) {
-    // A regular file is cut back to its last whole record: nothing of this flush stays.
-    if (regular_) return;
+    // A regular file is cut back to its last whole record: nothing of this flush stays. Other
+    // destinations that do not stall take a flush whole or fail it.
+    if (!mayStall_) return;
     const auto whole = std::upper_bound(pendingEnds_.begin(), pendingEnds_.end(), done);
     recordsDelivered_ += std::uint64_t(whole - pendingEnds_.begin());
     const std::size_t boundary = whole == pendingEnds_.begin() ? 0 : *(whole - 1);
@@ -88,7 +91,7 @@ void AppendWriter::countPartialFlush(std::size_t done) {
 void AppendWriter::writePart() {
     flush();
     if (fd_ < 0) return buffer_.clear();
-    if (writeOut(buffer_.size()) > 0 && !regular_) piecesSent_ = true;
+    if (writeOut(buffer_.size()) > 0 && mayStall_) piecesSent_ = true;
     buffer_.clear();
     partWritten_ = true;
 }

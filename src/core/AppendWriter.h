@@ -46,7 +46,7 @@ class AppendWriter {
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         ++recordsEnded_;
-        if (!regular_) pendingEnds_.push_back(recordEnd_);
+        if (mayStall_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
@@ -85,8 +85,9 @@ class AppendWriter {
 
     int fd_ = -1;
     bool ownsFd_ = false;
-    bool regular_ = false;  // the destination is a regular file (cut back on a failure)
-    bool stopped_ = false;  // a write failed or was given up: nothing more is written
+    bool regular_ = false;   // the destination is a regular file (cut back on a failure)
+    bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
+    bool stopped_ = false;   // a write failed or was given up: nothing more is written
     OutBuffer buffer_;
     std::size_t recordEnd_ = 0;  // the pending bytes of whole records
     bool partWritten_ = false;   // the record being built has pieces in the file already
@@ -96,9 +97,9 @@ class AppendWriter {
     std::uint64_t recordsEnded_ = 0;
     std::uint64_t recordsDelivered_ = 0;
     bool recordCut_ = false;
-    bool piecesSent_ = false;  // pieces of a long record, not yet all out, went into a pipe
-    // Where each pending record ends in the buffer; kept for a pipe or terminal only, which
-    // cannot be cut back, so that what it was given can be counted.
+    bool piecesSent_ = false;  // pieces of a long record, not yet all out, went to a mayStall_ one
+    // Where each pending record ends in the buffer; kept where mayStall_ only, so that what a
+    // stalled reader took can be counted.
     std::vector<std::size_t> pendingEnds_;
     bool giveUpSet_ = false;
     std::chrono::steady_clock::time_point giveUpAt_{};

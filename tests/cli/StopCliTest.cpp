@@ -200,37 +200,47 @@ TEST(StopCli, AFileSizeLimitCutsTheWorkFileBackToWholeFiles) {
 }
 
 // Ctrl+C while a reader leaves standard output full: what it was given is counted, and the
-// record it took in part is named.
+// record it took in part is named; also one longer than the writer's buffer, which goes out in
+// pieces.
 TEST(StopCli, CtrlCIntoAStalledPipeCountsTheRecordsItTookWhole) {
-    TempDir dir;
     std::string tabs, converted;
     for (int i = 0; i < 20000; ++i) {
         const std::string k = std::to_string(1000000 + i);
         tabs += k + "\t" + k + "\r\n";
         converted += "\"" + k + "\",\"" + k + "\"\r\n";
     }
-    constexpr std::size_t kRecordSize = 21;
-    const std::string source = dir.write("in.txt", tabs);
-    int output[2];
-    ASSERT_EQ(::pipe(output), 0);
-    const int capacity = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
-    ASSERT_GT(capacity, 0);
-    Child cli({"tab2csv", source, "-"}, dir, output[1]);
-    ::close(output[1]);
-    ASSERT_TRUE(waitUntil([&] { return pending(output[0]) == capacity; }));  // full, unread
-    ::kill(cli.pid, SIGINT);
-    EXPECT_EQ(cli.exitStatus(), 130);
-    std::string got(std::size_t(capacity) + 1, '\0');
-    got.resize(std::size_t(std::max<ssize_t>(0, ::read(output[0], got.data(), got.size()))));
-    ::close(output[0]);
-    ASSERT_EQ(got.size(), std::size_t(capacity));
-    EXPECT_TRUE(got == converted.substr(0, got.size()));
-    const std::size_t whole = got.size() / kRecordSize;
-    std::string expected =
-        "quillex-cli: interrupted: " + std::to_string(whole) + " records written";
-    if (got.size() % kRecordSize != 0)
-        expected += "; record " + std::to_string(whole + 1) + " was cut short";
-    EXPECT_EQ(cli.messages(), expected + "\n");
+    const std::string longField(1 << 20, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {tabs, converted},
+        {longField + "\r\n", "\"" + longField + "\"\r\n"},
+    };
+    for (const auto& [source, conversion] : cases) {
+        SCOPED_TRACE(source.size());
+        TempDir dir;
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        const int capacity = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
+        ASSERT_GT(capacity, 0);
+        Child cli({"tab2csv", dir.write("in.txt", source), "-"}, dir, output[1]);
+        ::close(output[1]);
+        ASSERT_TRUE(waitUntil([&] { return pending(output[0]) == capacity; }));  // full, unread
+        ::kill(cli.pid, SIGINT);
+        EXPECT_EQ(cli.exitStatus(), 130);
+        std::string got(std::size_t(capacity) + 1, '\0');
+        got.resize(std::size_t(std::max<ssize_t>(0, ::read(output[0], got.data(), got.size()))));
+        ::close(output[0]);
+        ASSERT_EQ(got.size(), std::size_t(capacity));
+        EXPECT_TRUE(got == conversion.substr(0, got.size()));
+        std::size_t whole = 0;
+        for (std::size_t at = got.find("\r\n"); at != std::string::npos;
+             at = got.find("\r\n", at + 2))
+            ++whole;
+        std::string expected =
+            "quillex-cli: interrupted: " + std::to_string(whole) + " records written";
+        if (!got.ends_with("\r\n"))
+            expected += "; record " + std::to_string(whole + 1) + " was cut short";
+        EXPECT_EQ(cli.messages(), expected + "\n");
+    }
 }
 
 }  // namespace
