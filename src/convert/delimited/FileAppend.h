@@ -29,8 +29,8 @@ struct AppendOutcome {
 
 // Opens (creating) the work file for appending, then the chosen file, and appends. chosen "-"
 // reads standard input to its end, workFile "-" writes standard output. stopRequested, when
-// given, is asked between blocks and after a write a signal cut short. The program's own work file
-// refuses a symbolic link.
+// given, is asked between blocks and after a write a signal cut short. The program's own work
+// file refuses a symbolic link.
 AppendOutcome appendFileTo(const std::string& workFile, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {},
                            core::LinkPolicy links = core::LinkPolicy::Follow);
