@@ -13,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
     quillex::core::ensureStandardDescriptors();
+    quillex::core::ignoreFileSizeSignal();
     if (const std::optional<int> answered = quillex::app::answerCommandLine(argc, argv))
         return *answered;
     std::optional<quillex::app::DisplayOpening> opening(std::in_place);

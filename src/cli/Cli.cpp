@@ -22,6 +22,17 @@ std::string& openedDestination() {
     return name;
 }
 
+// The records a stopped run delivered: those converted, less those whose bytes a stalled pipe
+// did not take in full (given up a second after the stop); a record it took in part is named.
+std::string stopCount(std::uint64_t records, const core::AppendWriter& destination) {
+    const std::uint64_t undelivered = destination.recordsEnded() - destination.recordsDelivered();
+    const std::uint64_t delivered = records > undelivered ? records - undelivered : 0;
+    std::string text = std::to_string(delivered) + " records written";
+    if (destination.recordCut())
+        text += "; record " + std::to_string(delivered + 1) + " was cut short";
+    return text;
+}
+
 std::vector<Subcommand>& table() {
     static std::vector<Subcommand> all;
     return all;
@@ -173,7 +184,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     destination.close();
     source.close();
     if (interrupted()) {
-        message(std::string(stopReason()) + ": " + std::to_string(records) + " records written");
+        message(std::string(stopReason()) + ": " + stopCount(records, destination));
         return stopExitCode();
     }
     // A record of the source too big for memory: the run's own allocation failed, or the reader

@@ -24,7 +24,8 @@ const Subcommand kCombineFiles{
     "file that is not empty needs --append (checked once, before the first FILE).\n"
     "The default work file is WORKFILE.TXT in the work folder (see --version).\n"
     "- as FILE reads standard input, as PATH writes standard output. Stops at the first\n"
-    "file that fails: the files before it stay appended.\n",
+    "file that fails: the files before it stay appended, and the part of the failing one\n"
+    "already appended is cut off again. A signal stops the same way.\n",
     {kAppendOption,
      {.name = "workfile",
       .shortName = 'w',
@@ -32,6 +33,19 @@ const Subcommand kCombineFiles{
       .help = "append to PATH instead of WORKFILE.TXT",
       .fileValue = true}},
     runCombineFiles};
+
+// What a stopped or failed append left of the file it was appending: taken back out of a
+// regular work file, or a part of it in a pipe.
+void reportUnfinishedAppend(const std::string& workFile, const std::string& file,
+                            const convert::AppendOutcome& outcome) {
+    const std::string work = workFile == "-" ? "standard output" : workFile;
+    if (outcome.cutBack)
+        message(work + ": cut back to the " + std::to_string(outcome.keptBytes) +
+                " bytes it had before " + sourceName(file));
+    else if (outcome.bytes > 0)
+        message(work + ": " + sourceName(file) + " cut short after " +
+                std::to_string(outcome.bytes) + " bytes");
+}
 
 int runCombineFiles(const Arguments& args) {
     if (args.positional.empty()) return usageError(kCombineFiles, "expected at least one FILE");
@@ -63,16 +77,24 @@ int runCombineFiles(const Arguments& args) {
     if (waited)
         if (int code = checkAppend(workFile, append)) return code;
     std::uint64_t written = 0;
+    std::uint64_t appended = 0;
     for (const std::string& file : args.positional) {
         const convert::AppendOutcome outcome =
             convert::appendFileTo(out.get(), file, [] { return interrupted(); });
         written += outcome.bytes;
-        if (outcome.stopped) return stopExitCode();
+        if (outcome.stopped) {
+            message(std::string(stopReason()) + ": " + std::to_string(appended) +
+                    " files appended");
+            reportUnfinishedAppend(workFile, file, outcome);
+            return stopExitCode();
+        }
         if (outcome.error.failed()) {
             const std::string& failed = outcome.inWorkFile ? workFile : file;
             message(std::string(failed).append(": ").append(outcome.error.text));
+            reportUnfinishedAppend(workFile, file, outcome);
             return written > 0 || outcome.started ? kDataStopped : kUsage;
         }
+        ++appended;
     }
     if (!out.close()) {
         message(std::string(workFile).append(": ").append(core::Error::fromErrno(errno).text));

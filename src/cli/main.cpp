@@ -58,7 +58,8 @@ void printToolHelp() {
         "  143  terminated (SIGTERM), after flushing what was converted\n"
         "  129  hung up (SIGHUP), after flushing what was converted\n"
         "A stopped or failed run leaves a destination file with its old bytes followed by\n"
-        "whole records. A line may be up to 2 GiB long; a longer one, or a record that does\n"
+        "whole records (a kill -9 or a power loss may leave the last one cut short).\n"
+        "A line may be up to 2 GiB long; a longer one, or a record that does\n"
         "not fit in memory, stops the run with \"Out of memory\" (1, or 2 when nothing was\n"
         "written).\n\n"
         "Environment:\n"
@@ -104,6 +105,7 @@ int runToolOptions(const std::vector<std::string>& args) {
 
 int main(int argc, char* argv[]) {
     quillex::core::ensureStandardDescriptors();
+    quillex::core::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr, "%sTry 'quillex-cli --help' for more information.\n", kToolUsage);

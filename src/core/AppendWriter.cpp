@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Interrupt.h"
@@ -35,16 +36,19 @@ void AppendWriter::adopt(int fd, const Error& openError) {
 void AppendWriter::attach(int fd) {
     close();
     error_ = Error::none();
-    stopped_ = partWritten_ = giveUpSet_ = false;
+    stopped_ = partWritten_ = giveUpSet_ = recordCut_ = piecesSent_ = false;
     written_ = wholeWritten_ = 0;
-    recordsEnded_ = recordsWritten_ = 0;
+    recordsEnded_ = recordsDelivered_ = 0;
+    pendingEnds_.clear();
     recordEnd_ = 0;
     buffer_.clear();
     buffer_.claim(kFlushThreshold + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
     struct stat info {};
-    regular_ = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
+    regular_ = known && S_ISREG(info.st_mode);
+    mayStall_ = known && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd));
     startOffset_ = 0;
     if (regular_) {
         // Appending writes at the end; otherwise (standard output opened with ">") at the offset.
@@ -63,25 +67,41 @@ void AppendWriter::flush() {
         if (error_.ok()) error_ = Error::fromErrno(EBADF);
         buffer_.dropFront(recordEnd_);
         recordEnd_ = 0;
+        pendingEnds_.clear();
         return;
     }
-    if (writeOut(recordEnd_)) {
+    if (const std::size_t done = writeOut(recordEnd_); done == recordEnd_) {
         wholeWritten_ = written_;
-        recordsWritten_ = recordsEnded_;
+        recordsDelivered_ = recordsEnded_;
+        piecesSent_ = false;
+    } else {
+        countPartialFlush(done);
     }
     buffer_.dropFront(recordEnd_);  // what failed to be written is dropped, not retried
     recordEnd_ = 0;
+    pendingEnds_.clear();
+}
+
+void AppendWriter::countPartialFlush(std::size_t done) {
+    // A regular file is cut back to its last whole record: nothing of this flush stays. Other
+    // destinations that do not stall take a flush whole or fail it.
+    if (!mayStall_) return;
+    const auto whole = std::upper_bound(pendingEnds_.begin(), pendingEnds_.end(), done);
+    recordsDelivered_ += std::uint64_t(whole - pendingEnds_.begin());
+    const std::size_t boundary = whole == pendingEnds_.begin() ? 0 : *(whole - 1);
+    // Part of a record went out; or none of the first, whose first pieces had gone before.
+    if (done != boundary || (done == 0 && piecesSent_)) recordCut_ = true;
 }
 
 void AppendWriter::writePart() {
     flush();
     if (fd_ < 0) return buffer_.clear();
-    writeOut(buffer_.size());
+    if (writeOut(buffer_.size()) > 0 && mayStall_) piecesSent_ = true;
     buffer_.clear();
     partWritten_ = true;
 }
 
-bool AppendWriter::writeOut(std::size_t n) {
+std::size_t AppendWriter::writeOut(std::size_t n) {
     std::size_t done = 0;
     while (done < n && !stopped_) {
         std::size_t chunk = n - done;
@@ -102,7 +122,7 @@ bool AppendWriter::writeOut(std::size_t n) {
         if (put < 0 && errno == EINTR) continue;  // looked at again at the top
         fail(put < 0 ? errno : EIO);
     }
-    return done == n;
+    return done;
 }
 
 bool AppendWriter::waitAfterInterrupt() {
@@ -140,7 +160,10 @@ void AppendWriter::close() {
     // A record left unfinished (a run stopped inside it) is not written; pieces of it already in
     // the file are taken back.
     buffer_.clear();
-    if (partWritten_) cutBackToWholeRecords();
+    if (partWritten_) {
+        cutBackToWholeRecords();
+        if (piecesSent_) recordCut_ = true;  // a pipe keeps the pieces it was given
+    }
     partWritten_ = false;
     if (fd_ >= 0 && ownsFd_ && ::close(fd_) != 0 && error_.ok()) error_ = Error::fromErrno(errno);
     fd_ = -1;

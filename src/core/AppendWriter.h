@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AppendTarget.h"
 #include "core/Error.h"
@@ -45,8 +46,9 @@ class AppendWriter {
     void endRecord() {
         buffer_.append("\r\n");
         recordEnd_ = buffer_.size();
-        ++recordsEnded_;
         partWritten_ = false;
+        ++recordsEnded_;
+        if (mayStall_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
@@ -61,16 +63,21 @@ class AppendWriter {
     void flush();
 
     std::uint64_t bytesWritten() const { return written_; }
-    // Records whose every byte is in the destination, as of the last write that went through
-    // whole: after a failed write, what is left of the records after them is cut off (a regular
-    // file) or was not written whole.
-    std::uint64_t recordsWritten() const { return recordsWritten_; }
+    // Of the records ended, those whose bytes all reached the destination, and whether the
+    // destination holds part of a record (a pipe given up on after Ctrl+C, or one that failed).
+    std::uint64_t recordsEnded() const { return recordsEnded_; }
+    std::uint64_t recordsDelivered() const { return recordsDelivered_; }
+    bool recordCut() const { return recordCut_; }
     const Error& error() const { return error_; }
 
   private:
     void writePart();
-    // Writes the first n pending bytes; false once a write has failed (or was given up).
-    bool writeOut(std::size_t n);
+    // Writes the first n pending bytes; how many went out (fewer once a write has failed or was
+    // given up).
+    std::size_t writeOut(std::size_t n);
+    // After a flush that wrote only done of the pending bytes of whole records: counts the
+    // records that went out whole, and whether one went out in part.
+    void countPartialFlush(std::size_t done);
     // Waits for a stalled pipe after Ctrl+C; false when the time to give up has come.
     bool waitAfterInterrupt();
     void fail(int errnum);
@@ -80,8 +87,9 @@ class AppendWriter {
 
     int fd_ = -1;
     bool ownsFd_ = false;
-    bool regular_ = false;  // the destination is a regular file (cut back on a failure)
-    bool stopped_ = false;  // a write failed or was given up: nothing more is written
+    bool regular_ = false;   // the destination is a regular file (cut back on a failure)
+    bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
+    bool stopped_ = false;   // a write failed or was given up: nothing more is written
     OutBuffer buffer_;
     std::size_t recordEnd_ = 0;  // the pending bytes of whole records
     bool partWritten_ = false;   // the record being built has pieces in the file already
@@ -89,7 +97,12 @@ class AppendWriter {
     std::uint64_t wholeWritten_ = 0;  // of written_, what ends at a record boundary
     std::uint64_t startOffset_ = 0;   // where this run's bytes begin in a regular file
     std::uint64_t recordsEnded_ = 0;
-    std::uint64_t recordsWritten_ = 0;
+    std::uint64_t recordsDelivered_ = 0;
+    bool recordCut_ = false;
+    bool piecesSent_ = false;  // pieces of a long record, not yet all out, went to a mayStall_ one
+    // Where each pending record ends in the buffer; kept where mayStall_ only, so that what a
+    // stalled reader took can be counted.
+    std::vector<std::size_t> pendingEnds_;
     bool giveUpSet_ = false;
     std::chrono::steady_clock::time_point giveUpAt_{};
     Error error_;

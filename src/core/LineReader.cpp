@@ -20,6 +20,7 @@ LineReader::~LineReader() {
 void LineReader::reset() {
     eof_ = false;
     interrupted_ = false;
+    regular_ = false;
     begin_ = end_ = 0;
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
@@ -57,6 +58,7 @@ Error LineReader::adopt(int fd) {
     }
     fd_ = fd;
     ownsFd_ = true;
+    regular_ = S_ISREG(info.st_mode);
     // A size of 0 sets no limit: files in /proc have content and no size, and an empty file
     // gives no line, so nothing of it can be written back to be read.
     if (S_ISREG(info.st_mode) && info.st_size > 0) limit_ = std::uint64_t(info.st_size);
@@ -73,7 +75,8 @@ void LineReader::attach(int fd) {
     // it only up to where it ends now, from the descriptor's offset on, as open() does (a size
     // of 0 likewise sets no limit).
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    regular_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular_ && info.st_size > 0) {
         const off_t offset = ::lseek(fd, 0, SEEK_CUR);
         if (offset >= 0) limit_ = offset < info.st_size ? std::uint64_t(info.st_size - offset) : 0;
     }
@@ -105,13 +108,14 @@ bool LineReader::fill() {
         if (left == 0) return eof_ = true, false;
         if (left < want) want = std::size_t(left);
     }
+    const bool stoppable = !(readOnAfterStop_ && regular_);
     for (;;) {
         // Ctrl+C is looked at around every read, not only when one is cut short: input that
         // keeps coming must not keep an interrupted run going.
-        if (interruptRequested()) return eof_ = interrupted_ = true, false;
+        if (stoppable && interruptRequested()) return eof_ = interrupted_ = true, false;
         const ssize_t got = ::read(fd_, buffer_.data() + end_, want);
         if (got > 0) {
-            if (interruptRequested()) return eof_ = interrupted_ = true, false;
+            if (stoppable && interruptRequested()) return eof_ = interrupted_ = true, false;
             end_ += std::size_t(got);
             readSoFar_ += std::uint64_t(got);
             return true;

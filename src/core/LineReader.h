@@ -41,6 +41,12 @@ class LineReader {
     void attach(int fd);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // After a stop request a blocked read gives up, and so does every later one. With this set,
+    // a regular file is read on all the same (its reads cannot block): a run whose unit spans
+    // several lines can finish the unit it is in. Other sources still give up.
+    void setReadOnAfterStop(bool on) { readOnAfterStop_ = on; }
+    // True when a stop request ended the reading (the line it was in is not handed out).
+    bool interrupted() const { return interrupted_; }
     // A lower limit than kDefaultLineLimit (for tests and small machines).
     void setLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
     // Gives back a buffer grown for a long line once that line is taken (the lines handed out
@@ -108,6 +114,8 @@ class LineReader {
     bool ownsFd_ = false;
     bool eof_ = false;
     bool interrupted_ = false;  // Ctrl+C ended a blocked read
+    bool regular_ = false;      // a regular file: its reads never block
+    bool readOnAfterStop_ = false;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // first unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_

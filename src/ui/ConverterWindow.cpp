@@ -285,7 +285,7 @@ bool ConverterWindow::confirmAppend() {
 
 bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
     if (!run_) return false;
-    const std::uint64_t writtenBefore = destination_.recordsWritten();
+    const std::uint64_t writtenBefore = destination_.recordsDelivered();
     const core::SliceOutcome outcome = core::runSlice(*run_, budget);
     if (outcome.error.failed()) runFailure_ = outcome.error;
     destination_.flush();  // a file viewed during the run shows what was written so far
@@ -293,7 +293,7 @@ bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
     const std::uint64_t written =
         destination_.error().ok()
             ? outcome.steps
-            : std::min(outcome.steps, destination_.recordsWritten() - writtenBefore);
+            : std::min(outcome.steps, destination_.recordsDelivered() - writtenBefore);
     records_ += written;
     if (statusbox_ && written > 0) statusbox_->setText(QString::number(records_));
     meter_->advance(source_.position(), records_);

@@ -301,10 +301,11 @@ TEST(FaultInjectionCli, CombineFilesStopsAtAReadFaultKeepingWhatCameBefore) {
     const CliResult r =
         runWithReadFault({"combine-files", "--workfile", work, first, failing, last}, failing, 3);
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_TRUE(mentions(r, failing + ": Input/output error")) << r.err;
-    // The bytes copied before the fault stay (a whole-file append has no records to keep
-    // whole); no line end follows them, and the files after it are not appended.
-    EXPECT_EQ(readFile(work), "one\r\n\r\nabc");
+    // The bytes copied before the fault are taken out again, so that the work file holds whole
+    // files only, and the message says so; the files after it are not appended.
+    EXPECT_EQ(r.err, "quillex-cli: " + failing + ": Input/output error\nquillex-cli: " + work +
+                         ": cut back to the 7 bytes it had before " + failing + "\n");
+    EXPECT_EQ(readFile(work), "one\r\n\r\n");
 
     // At the first byte nothing is appended; the run had started, so the fault is a data fault
     // (exit 1) as in every other method.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "convert/delimited/CombineRecords.h"
+#include "core/Interrupt.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -73,6 +75,56 @@ TEST(CombineRecords, AWriteFailureEndsTheRunAtOnce) {
     const Outcome outcome = combine(source, 2, "/dev/full");
     EXPECT_EQ(outcome.error.text, "No space left on device");
     EXPECT_LT(outcome.records, 100000u);
+}
+
+// A stop that comes once the first line is taken, that is while the first group is being read.
+const core::LineReader* readerToWatch = nullptr;
+bool stopOnceALineIsTaken() {
+    return readerToWatch && readerToWatch->position() > 0;
+}
+
+TEST(CombineRecords, AStopInsideAGroupWritesItWholeOrNotAtAll) {
+    // A regular file has the rest of the group at once: it is read (past the reader's first
+    // block here) and written whole. A pipe that holds the group back leaves it unwritten.
+    const std::string line(100000, 'x');
+    std::string lines;
+    for (int i = 0; i < 6; ++i) lines += line + "\r\n";
+    ASSERT_GT(3 * (line.size() + 2), core::LineReader::kBlockSize);
+    for (const bool fromPipe : {false, true}) {
+        SCOPED_TRACE(fromPipe ? "pipe" : "regular file");
+        testing::TempDir dir;
+        core::LineReader reader;
+        int ends[2] = {-1, -1};
+        if (fromPipe) {
+            ASSERT_EQ(::pipe(ends), 0);
+            ASSERT_EQ(::write(ends[1], "1\r\n2\r\n", 6), 6);  // the third line never comes
+            reader.attach(ends[0]);
+        } else {
+            ASSERT_TRUE(reader.open(dir.write("in.txt", lines)).ok());
+        }
+        core::AppendWriter writer;
+        ASSERT_TRUE(writer.open(dir.file("out.txt")).ok());
+        readerToWatch = &reader;
+        core::setInterruptCheck(&stopOnceALineIsTaken);
+        std::uint64_t records = 0;
+        {
+            CombineRecordsRun run(reader, writer, 3);
+            while (run.step()) ++records;
+        }
+        core::setInterruptCheck(nullptr);
+        readerToWatch = nullptr;
+        writer.close();
+        reader.close();
+        if (fromPipe) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+        EXPECT_EQ(records, fromPipe ? 0u : 1u);
+        const std::string written = testing::readFile(dir.file("out.txt"));
+        const std::string whole = fromPipe ? "" : line + "," + line + "," + line + "\r\n";
+        EXPECT_EQ(written.size(), whole.size());
+        EXPECT_TRUE(written == whole);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "convert/delimited/FileAppend.h"
 #include "core/WorkFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -87,6 +89,46 @@ TEST(FileAppend, AStopBetweenBlocksWritesNoLineEnd) {
     EXPECT_TRUE(outcome.stopped);
     EXPECT_TRUE(outcome.error.ok());
     EXPECT_EQ(testing::readFile(work), "");
+}
+
+TEST(FileAppend, AStopInsideAFileCutsTheWorkFileBackToItsSizeBefore) {
+    // A pipe that has given part of its content: the stop comes before it gives the rest.
+    testing::TempDir dir;
+    const std::string work = dir.write("work.txt", "old\r\n");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "part of a li", 12), 12);
+    int asked = 0;
+    const AppendOutcome outcome =
+        appendFileTo(work, "/dev/fd/" + std::to_string(ends[0]), [&asked] { return ++asked > 1; });
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.cutBack);
+    EXPECT_EQ(outcome.keptBytes, 5u);
+    EXPECT_EQ(outcome.bytes, 0u);
+    EXPECT_EQ(testing::readFile(work), "old\r\n");
+}
+
+TEST(FileAppend, AFullDiskCutsTheWorkFileBackToItsSizeBefore) {
+    // The disk fills inside the file, or just before its CR LF.
+    const std::string content(10000, 'x');
+    for (const std::uint64_t room : {std::uint64_t{4096}, std::uint64_t{10000}}) {
+        SCOPED_TRACE(room);
+        testing::TempDir dir;
+        const std::string work = dir.write("work.txt", "old\r\n");
+        const std::string file = dir.write("in.txt", content);
+        AppendOutcome outcome;
+        {
+            const testing::ScopedFileSizeLimit diskFull(5 + room);
+            outcome = appendFileTo(work, file);
+        }
+        EXPECT_EQ(outcome.error.text, "File too large");
+        EXPECT_TRUE(outcome.inWorkFile);
+        EXPECT_TRUE(outcome.cutBack);
+        EXPECT_EQ(outcome.keptBytes, 5u);
+        EXPECT_EQ(testing::readFile(work), "old\r\n");
+    }
 }
 
 TEST(FileAppend, DeletingAMissingWorkFileIsNoError) {

@@ -62,18 +62,22 @@ class FaultInjectionCombineFixedtxtTest : public WindowFixture<QWidget> {
         home_.reset();
     }
 
-    void combineKeepsTheBytesBeforeAReadFaultAndSaysNotDone() {
+    void combineCutsTheBytesBeforeAReadFaultBackAndSaysNotDone() {
         openCombine(home_->path().string());
         std::ofstream(workFile(), std::ios::binary) << "old\r\n";
         const std::string chosen = dir().write("chosen.txt", "abcdefgh\r\n");
         QVERIFY(armReadFault(chosen, 3));
         fake().answers = {Answer::Ok};
         proceedWith(chosen);
-        QCOMPARE(fake().messages(), (QStringList{kAppendQuestion, "Input/output error"}));
+        // The bytes copied before the fault are taken out again: the work file holds whole
+        // files only, and the message says so.
+        QCOMPARE(fake().messages(),
+                 (QStringList{kAppendQuestion, "Input/output error\n\n" +
+                                                   QString::fromStdString(workFile()) +
+                                                   " was cut back to the 5 bytes it had before " +
+                                                   QString::fromStdString(chosen) + "."}));
         QCOMPARE(int(fake().calls.last().icon), int(Icon::Exclamation));
-        // The bytes copied before the fault stay (a whole-file append has no records to keep
-        // whole); no line end follows them.
-        QCOMPARE(readFile(workFile()), std::string("old\r\nabc"));
+        QCOMPARE(readFile(workFile()), std::string("old\r\n"));
     }
 
     void combineRefusesAFolderAsTheChosenFile() {

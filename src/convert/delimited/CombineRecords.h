@@ -1,7 +1,9 @@
 #pragma once
 // Joins every N consecutive lines of the source into one record, separated by single commas,
 // with nothing added or removed; a last, shorter group is written as it is. The first read or
-// write failure ends the run at once: the group being combined is then not written.
+// write failure ends the run at once: the group being combined is then not written. A stop
+// (Ctrl+C, SIGTERM) ends it after the group being combined, which is written whole; a group a
+// stalled pipe cannot complete is not written.
 #include <cstdint>
 
 #include "core/AppendWriter.h"
@@ -18,8 +20,10 @@ class CombineRecordsRun final : public core::RecordRun {
   public:
     // groupSize must be at least 1.
     CombineRecordsRun(core::LineReader& source, core::AppendWriter& destination,
-                      std::uint64_t groupSize)
-        : source_(source), destination_(destination), groupSize_(groupSize) {}
+                      std::uint64_t groupSize);
+    ~CombineRecordsRun() override;
+    CombineRecordsRun(const CombineRecordsRun&) = delete;
+    CombineRecordsRun& operator=(const CombineRecordsRun&) = delete;
 
     // Combines and writes one group; false at the end of the source or after a failure.
     bool step() override;

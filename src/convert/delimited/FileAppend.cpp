@@ -18,11 +18,29 @@ constexpr std::size_t kBlockSize = 1024 * 1024;       // read/write block otherw
 
 using core::UniqueFd;
 
-// A write to the work file: the bytes taken are counted, a failure is the work file's.
-bool writeAll(int fd, const char* data, std::size_t size, AppendOutcome& outcome) {
-    outcome.error = core::writeAll(fd, std::string_view(data, size), &outcome.bytes);
-    outcome.inWorkFile = outcome.error.failed();
-    return outcome.error.ok();
+// A write to the work file: the bytes taken are counted, a failure is the work file's. A stop
+// that cuts a write short ends it (a stalled pipe would otherwise hold the run for ever).
+bool writeAll(int fd, const char* data, std::size_t size, const std::function<bool()>& stop,
+              AppendOutcome& outcome) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put > 0) {
+            data += put;
+            size -= std::size_t(put);
+            outcome.bytes += std::uint64_t(put);
+        } else if (put < 0 && errno == EINTR) {
+            // looked at below
+        } else {
+            outcome.error = core::Error::fromErrno(put < 0 ? errno : EIO);
+            outcome.inWorkFile = true;
+            return false;
+        }
+        if (size > 0 && stop && stop()) {
+            outcome.stopped = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Copies up to limit bytes (all of them for kNoLimit) from in to out at their current offsets.
@@ -67,10 +85,35 @@ bool copyBytes(int in, int out, std::uint64_t limit, const std::function<bool()>
             outcome.error = core::Error::fromErrno(errno);
             return false;
         }
-        if (!writeAll(out, block.get(), std::size_t(got), outcome)) return false;
+        if (!writeAll(out, block.get(), std::size_t(got), stop, outcome)) return false;
         if (limit != kNoLimit) left -= std::uint64_t(got);
     }
     return true;
+}
+
+// Where this append's bytes begin in a regular work file; -1 where they cannot be taken back
+// (a pipe, a terminal).
+std::int64_t appendStart(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0 && (status & O_APPEND)) return std::int64_t(info.st_size);
+    return std::int64_t(::lseek(fd, 0, SEEK_CUR));
+}
+
+// A stopped or failed append takes its bytes back, so that the work file holds whole files
+// only; a later append would otherwise run on from a cut line. Only while the file is the size
+// this append left it: bytes of another writer are never cut.
+void takeBack(int fd, std::int64_t start, AppendOutcome& outcome) {
+    if (start < 0 || outcome.bytes == 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        std::uint64_t(info.st_size) != std::uint64_t(start) + outcome.bytes)
+        return;
+    if (::ftruncate(fd, off_t(start)) != 0) return;
+    outcome.cutBack = true;
+    outcome.keptBytes = std::uint64_t(start);
+    outcome.bytes = 0;
 }
 
 }  // namespace
@@ -131,8 +174,10 @@ AppendOutcome appendFileTo(int workFd, const std::string& chosen,
     const std::uint64_t limit =
         S_ISREG(info.st_mode) && info.st_size > 0 ? std::uint64_t(info.st_size) : kNoLimit;
     outcome.started = true;
-    if (!copyBytes(in.get(), workFd, limit, stopRequested, outcome)) return outcome;
-    writeAll(workFd, "\r\n", 2, outcome);
+    const std::int64_t start = appendStart(workFd);
+    if (!copyBytes(in.get(), workFd, limit, stopRequested, outcome) ||
+        !writeAll(workFd, "\r\n", 2, stopRequested, outcome))
+        takeBack(workFd, start, outcome);
     return outcome;
 }
 

@@ -15,12 +15,16 @@ namespace quillex::convert {
 
 inline constexpr std::string_view kWorkFileName = "WORKFILE.TXT";
 
+// A stopped or failed append leaves a regular work file as it was before it (cut back to that
+// size); a pipe keeps what it was given.
 struct AppendOutcome {
-    core::Error error;        // the first failure; the work file keeps what was written before it
-    bool inWorkFile = false;  // the failure was the work file's (opening or writing it)
-    bool stopped = false;     // stopRequested said so between blocks (no CR LF written then)
-    std::uint64_t bytes = 0;  // bytes added to the work file
-    bool started = false;     // both files were opened: a failure came while appending
+    core::Error error;            // the first failure
+    bool inWorkFile = false;      // the failure was the work file's (opening or writing it)
+    bool stopped = false;         // stopRequested said so (no CR LF written then)
+    std::uint64_t bytes = 0;      // bytes added to the work file (and kept)
+    bool started = false;         // both files were opened: a failure came while appending
+    bool cutBack = false;         // the part appended was taken back out of the work file
+    std::uint64_t keptBytes = 0;  // the work file's size after that: its size before the append
 };
 
 // Opens (creating) the work file for files to be appended to it, as how says (its lock is held
@@ -29,7 +33,8 @@ struct AppendOutcome {
 core::Error openForFiles(const std::string& workFile, const core::AppendOpening& how, int& fd);
 
 // Opens the chosen file and appends it to the work file open as workFd. chosen "-" reads
-// standard input to its end. stopRequested, when given, is asked between blocks.
+// standard input to its end. stopRequested, when given, is asked between blocks and after a
+// write a signal cut short.
 AppendOutcome appendFileTo(int workFd, const std::string& chosen,
                            const std::function<bool()>& stopRequested = {});
 

@@ -85,8 +85,14 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
             appendFileTo(workFile, ui::toPath(chosen), {}, core::workFileOpening());
         ui::services().setBusy(false);
         if (outcome.error.failed()) {
-            ui::services().messageBox(QString::fromStdString(outcome.error.text),
-                                      ui::Icon::Exclamation);
+            QString text = QString::fromStdString(outcome.error.text);
+            // The part of the file appended before the failure is taken out again: say so.
+            if (outcome.cutBack)
+                text += QStringLiteral("\n\n") + ui::fromPath(workFile_) +
+                        QStringLiteral(" was cut back to the %1 bytes it had before ")
+                            .arg(outcome.keptBytes) +
+                        chosen + QStringLiteral(".");
+            ui::services().messageBox(text, ui::Icon::Exclamation);
             return;
         }
         // The paths as they are on disk: in capitals they could name files that do not exist.
