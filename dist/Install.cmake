@@ -45,7 +45,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Depends are worked out from the binaries with dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The packaged programs carry no symbols (the build folder's keep them for debugging).
+# The packaged programs are stripped; their debug symbols are left out (no -dbgsym package).
 set(CPACK_STRIP_FILES ON)
 # Lines within 80 columns, as lintian asks of a description.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package: a Release build without tests (Qt 6 Widgets and a compiler are all
 # it needs) with dpkg-buildflags' hardening, installed under /usr by CPack with its programs
-# stripped, its Depends worked out from the binaries by dpkg-shlibdeps. Prints the package's path; install it with
+# stripped, its Depends worked out from the binaries by dpkg-shlibdeps. Prints the package's
+# path; install it with
 #   apt-get install ./build-package/quillex_*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
