@@ -8,7 +8,8 @@
 #     bench    bench/run.sh and bench/hostile.sh: the peer tools and /usr/bin/time; the
 #              profilers (perf, valgrind's callgrind, which counts instructions under load)
 #     ci       .ci/run besides the above: clang for the clang and fuzz builds, clang-format
-#     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends
+#     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends,
+#              dpkg-buildflags gives the hardening flags, lintian checks the package
 #     docs     regenerating what is committed: man pages (help2man), icon sizes (rsvg-convert)
 set -euo pipefail
 declare -A purposes=(
@@ -16,7 +17,7 @@ declare -A purposes=(
     [test]="libgtest-dev desktop-file-utils appstream man-db parallel zsh python3 locales"
     [bench]="mawk miller time linux-perf valgrind"
     [ci]="clang clang-format"
-    [package]="dpkg-dev file"
+    [package]="dpkg-dev file lintian"
     [docs]="help2man librsvg2-bin"
 )
 chosen=("$@")

@@ -11,8 +11,11 @@ gui=$build/quillex
 out=$root/docs/man
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Folders in the --version text are this machine's; the pages take only the number.
+# Folders in the --version text are this machine's; the pages take only the number, and the
+# copyright and licence lines that end it.
 version=$("$cli" --version | head -1 | sed 's/.* //')
+copyright=$(printf '[COPYRIGHT]\n'
+            "$cli" --version | sed -n '/^Copyright /,$p' | sed 's/-/\\-/g; s/(C)/\\(co/; 1!s/^/.br\n/')
 
 # One method's --help as roff: the usage line, the description, its options as a list.
 method_roff() {
@@ -77,11 +80,13 @@ Convert a file in chunks side by side (docs/scale.md tells which methods allow i
 [SEE ALSO]
 .BR quillex (1)
 ROFF
+    echo "$copyright"
 } > "$work/cli.h2m"
 
-cat > "$work/gui.h2m" <<'ROFF'
+cat > "$work/gui.h2m" <<ROFF
+$copyright
 [SEE ALSO]
-.BR quillex\-cli (1)
+.BR quillex\\-cli (1)
 ROFF
 
 help2man --no-info --no-discard-stderr --version-string="$version" --include="$work/cli.h2m" \

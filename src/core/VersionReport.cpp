@@ -13,6 +13,14 @@ std::string versionReport(const std::string& programName, bool withHelpFile) {
     report.append("Work folder (Formats.txt, TEMP.TXT, WORKFILE.TXT): ")
         .append(workFolderFor(programFolder(), homeSettingsFromEnvironment()))
         .append("\n");
+    // The legal lines close the report, as GNU programs give them; GNU names only the latest
+    // year here.
+    report.append(
+        "Copyright (C) 2027 The Quillex developers\n"
+        "License GPL-3.0-or-later: GNU GPL version 3 or later "
+        "<https://gnu.org/licenses/gpl.html>.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n");
     return report;
 }
 

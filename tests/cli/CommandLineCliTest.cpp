@@ -71,6 +71,23 @@ TEST(CommandLineCli, ParsesOptionsTheGetoptWay) {
     EXPECT_EQ(readFile(nonEmpty), "x\r\n\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n");
 }
 
+TEST(CommandLineCli, VersionEndsWithTheCopyrightAndLicence) {
+    const std::string legal =
+        "\nCopyright (C) 2027 The Quillex developers\n"
+        "License GPL-3.0-or-later: GNU GPL version 3 or later "
+        "<https://gnu.org/licenses/gpl.html>.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"reformat", "-V"}}) {
+        const std::string out = runCli(args).out;
+        SCOPED_TRACE(out);
+        ASSERT_GT(out.size(), legal.size());
+        EXPECT_EQ(out.substr(out.size() - legal.size()), legal);
+        EXPECT_EQ(out.rfind("quillex-cli (Quillex) ", 0), 0u);
+    }
+}
+
 TEST(CommandLineCli, EveryMethodListsItsOptionsFromTheParsersTable) {
     const CliResult tool = runCli({"--help"});
     for (const char* method :

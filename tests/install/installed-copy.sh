@@ -18,11 +18,26 @@ for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
          share/icons/hicolor/16x16/apps/org.quillex.Quillex.png \
          share/icons/hicolor/256x256/apps/org.quillex.Quillex.png \
          share/man/man1/quillex.1.gz share/man/man1/quillex-cli.1.gz \
-         share/bash-completion/completions/quillex-cli share/zsh/vendor-completions/_quillex-cli; do
+         share/bash-completion/completions/quillex-cli share/zsh/vendor-completions/_quillex-cli \
+         share/doc/quillex/copyright share/doc/quillex/changelog.gz \
+         share/doc/quillex/README.md.gz share/doc/quillex/scale.md.gz; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
 grep -q "version=\"$("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* //')\"" \
     "$prefix/share/metainfo/org.quillex.Quillex.metainfo.xml" || fail "metainfo version"
+# One licence everywhere: the programs' --version, the metainfo and the copyright file.
+license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+    "$prefix/share/metainfo/org.quillex.Quillex.metainfo.xml")
+[ "$license" = GPL-3.0-or-later ] || fail "metainfo licence: $license"
+grep -qx "License: $license" "$prefix/share/doc/quillex/copyright" || fail "copyright licence"
+for program in quillex quillex-cli; do
+    QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" --version | grep -q "^License $license: " ||
+        fail "$program --version names no $license"
+done
+# The changelog's latest entry is this version, as the package and the metainfo give it.
+zcat "$prefix/share/doc/quillex/changelog.gz" | head -1 |
+    grep -qx "quillex ($("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* //')) .*" ||
+    fail "changelog: $(zcat "$prefix/share/doc/quillex/changelog.gz" | head -1)"
 
 # An ordinary user of the installed copy: no QUILLEX_HOME, a home of its own.
 home=$tmp/home
