@@ -19,11 +19,11 @@
 
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
-#include "windows/reformat/AsciiformWindow.h"
 #include "support/FakeServices.h"
 #include "ui/ConverterWindow.h"
 #include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
+#include "windows/reformat/AsciiformWindow.h"
 
 namespace {
 

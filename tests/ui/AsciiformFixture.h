@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 #include "app/AppValues.h"
-#include "windows/reformat/AsciiformWindow.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
 #include "support/WindowTest.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::testing {
 

@@ -8,8 +8,8 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "ui/FrameParts.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 using namespace quillex;
 using namespace quillex::testing;

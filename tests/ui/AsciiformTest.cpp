@@ -13,10 +13,10 @@
 
 #include "AsciiformFixture.h"
 #include "app/MainWindow.h"
-#include "windows/reformat/SpecGridWidget.h"
-#include "windows/reformat/ToolbarWidget.h"
 #include "support/ProcessState.h"
 #include "ui/FrameParts.h"
+#include "windows/reformat/SpecGridWidget.h"
+#include "windows/reformat/ToolbarWidget.h"
 
 using namespace quillex;
 using namespace quillex::testing;

@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "windows/fixed/FixedtxtWindowRuler.h"
 #include "support/WindowTest.h"
+#include "windows/fixed/FixedtxtWindowRuler.h"
 
 using namespace quillex;
 using namespace quillex::testing;

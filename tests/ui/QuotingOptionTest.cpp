@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "windows/reformat/AsciiformWindow.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 using namespace quillex;
 using namespace quillex::testing;

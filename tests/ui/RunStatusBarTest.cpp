@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "windows/reformat/AsciiformWindow.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
 #include "ui/RunMeter.h"
+#include "windows/reformat/AsciiformWindow.h"
 
 using namespace quillex;
 using namespace quillex::testing;

@@ -5,10 +5,10 @@
 
 #include "core/SafeSave.h"
 #include "reformat/AscLayoutFile.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/SpecState.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {
 

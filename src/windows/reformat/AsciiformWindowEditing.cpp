@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "reformat/FormatCatalogue.h"
+#include "ui/Program.h"
+#include "ui/TextBridge.h"
 #include "windows/reformat/AsciiformWindow.h"
 #include "windows/reformat/AsciiformWindowDocument.h"
 #include "windows/reformat/AsciiformWindowLineupList.h"
-#include "reformat/FormatCatalogue.h"
 #include "windows/reformat/SpecGridWidget.h"
-#include "ui/Program.h"
-#include "ui/TextBridge.h"
 
 namespace quillex::reformat {
 

@@ -6,15 +6,15 @@
 #include <QPushButton>
 
 #include "core/WorkFile.h"
-#include "windows/reformat/AsciiformWindow.h"
-#include "windows/reformat/AsciiformWindowDocument.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/TempWorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {
 

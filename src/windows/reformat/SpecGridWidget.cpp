@@ -9,9 +9,9 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "windows/reformat/AsciiformWindowGridModel.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
+#include "windows/reformat/AsciiformWindowGridModel.h"
 
 namespace quillex::reformat {
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "windows/reformat/ToolbarWidget.h"
 #include "ui/FrameParts.h"
+#include "windows/reformat/ToolbarWidget.h"
 
 namespace quillex::reformat {
 ToolbarTooltipWidget::ToolbarTooltipWidget(ToolbarWidget* toolbar, QWidget* window)
