@@ -1,8 +1,8 @@
 // The reformatter window's preview: the grid's rows, read as Execute reads them while the run is
 // built (the preview is made at once, so the grid cannot change meanwhile), run over the first
 // records of the source chosen with "Open ASCII file".
-#include "windows/reformat/AsciiformWindow.h"
 #include "reformat/ReformatPreview.h"
+#include "windows/reformat/AsciiformWindow.h"
 #include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {
@@ -11,8 +11,8 @@ ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
-        return makeReformatPreviewRun(grid_->rowsInUse(), grid_->snapshotRows(), source,
-                                      destination);
+        const GridSnapshot snapshot = grid_->snapshot();
+        return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination);
     };
     recipe.faultOf = reformatPreviewFault;
     recipe.noteOf = reformatPreviewNote;

@@ -6,15 +6,15 @@
 #include <QPushButton>
 
 #include "core/WorkFile.h"
-#include "windows/reformat/AsciiformWindow.h"
-#include "windows/reformat/AsciiformWindowDocument.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/TempWorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {
 
@@ -70,10 +70,9 @@ void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
     services().setBusy(true);
     // The rows are read from the grid as the run is built, not copied first.
-    const std::size_t rows = grid_->rowsInUse();
-    if (rows > 0) grid_->setCurrent(int(rows), SpecGridWidget::Format);
-    auto run =
-        std::make_unique<WindowRun>(rows, grid_->snapshotRows(), ui::Settings::commaDialect());
+    const GridSnapshot snapshot = grid_->snapshot();
+    if (snapshot.rows > 0) grid_->setCurrent(int(snapshot.rows), SpecGridWidget::Format);
+    auto run = std::make_unique<WindowRun>(snapshot, ui::Settings::commaDialect());
     const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
