@@ -234,7 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
     const std::size_t gridRowCount = grid.size() + 1;
     reformat::applyLayout(grid, layout);
-    const std::vector<LayoutRow> snapshot = reformat::takeSnapshot(grid, gridRowCount);
+    const std::vector<LayoutRow> snapshot =
+        reformat::takeSnapshot(gridRowCount - 1, reformat::rowsOf(grid)).toRows();
     QUILLEX_FUZZ_CHECK(snapshot.size() >= sample.values.size());
 
     const std::vector<std::string_view> lines = fuzz::plainLineTexts(sourceBytes);

@@ -9,6 +9,7 @@
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
+#include "reformat/LayoutGrid.h"
 #include "reformat/ReformatRun.h"
 #include "reformat/TempWorkFile.h"
 
@@ -118,7 +119,8 @@ int runReformat(const Arguments& args) {
     }
     source.releaseSpareMemory();  // the first record is kept in sample.lines
     const std::size_t fields = sample.fieldCount;
-    const std::size_t gridRows = fields + reformat::kSpareRows;
+    reformat::OpenedGrid grid(fields, std::move(sample.tabbedValues));
+    const std::size_t gridRows = grid.dataRows();
     std::vector<reformat::LayoutRow> layout;
     bool linesLeft = false;
     if (const core::Error error =
@@ -139,26 +141,7 @@ int runReformat(const Arguments& args) {
                     .append(std::to_string(gridRows))
                     .append(" rows"));
     }
-    // The grid as opening the source and then the layout leaves it (sampledLayoutRows, then
-    // applyLayout), row by row: a layout line, else the sampled row of the field (its lineup
-    // names its own field, unless a TAB in the value carries into the other cells), else a
-    // spare empty row. Rows in use as takeSnapshot counts them.
-    std::size_t rowsInUse = fields;
-    for (std::size_t k = fields; k < layout.size(); ++k)
-        if (!layout[k].lineup.empty() || !layout[k].text.empty()) rowsInUse = k + 1;
-    std::size_t nextTabbed = 0;
-    const auto gridRow = [&](std::size_t k) -> reformat::LayoutRow {
-        if (k < layout.size()) return layout[k];
-        if (k >= fields) return {};
-        while (nextTabbed < sample.tabbedValues.size() && sample.tabbedValues[nextTabbed].first < k)
-            ++nextTabbed;
-        if (nextTabbed < sample.tabbedValues.size() && sample.tabbedValues[nextTabbed].first == k) {
-            std::vector<std::string> cells =
-                reformat::sampledRowCells(k + 1, sample.tabbedValues[nextTabbed].second);
-            return {std::move(cells[2]), std::move(cells[3]), std::move(cells[4])};
-        }
-        return {std::to_string(k + 1), {}, {}};
-    };
+    grid.applyLayout(std::move(layout));
 
     core::AppendWriter destination;
     if (int code = toWorkFile ? openWorkFile(destinationPath, destination, append)
@@ -166,7 +149,7 @@ int runReformat(const Arguments& args) {
         return code;
 
     StderrCallbacks callbacks;
-    reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks, dialect);
+    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, dialect);
     callbacks.run = &run;
     run.replayFirst(std::move(sample.lines));
     // A read or write failure is reported by driveRun; the run's own ending comes next, even

@@ -96,13 +96,16 @@ std::vector<std::string> sampledRowCells(std::size_t number, std::string_view va
     return cells;
 }
 
+LayoutRow sampledRow(std::size_t number, std::string_view value) {
+    if (value.find('\t') == std::string_view::npos) return {sampledLineup(number, value), {}, {}};
+    std::vector<std::string> cells = sampledRowCells(number, value);
+    return {std::move(cells[2]), std::move(cells[3]), std::move(cells[4])};
+}
+
 std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values) {
     std::vector<LayoutRow> rows;
     rows.reserve(values.size() + kSpareRows);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        std::vector<std::string> cells = sampledRowCells(k + 1, values[k]);
-        rows.push_back({std::move(cells[2]), std::move(cells[3]), std::move(cells[4])});
-    }
+    for (std::size_t k = 0; k < values.size(); ++k) rows.push_back(sampledRow(k + 1, values[k]));
     rows.resize(values.size() + kSpareRows);
     return rows;
 }

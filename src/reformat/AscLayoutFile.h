@@ -49,10 +49,13 @@ inline std::string_view sampledSourceCell(std::string_view value) {
     return value.substr(0, value.find('\t'));
 }
 std::string sampledLineup(std::size_t number, std::string_view value);
-// The layout rows after sampling values: one per field (lineup "k  value") and 19 empty
-// spare rows; the grid's row count (with its heading row) is then values.size() + 20.
-std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values);
+// The layout cells (lineup, text, format) of the grid row for sampled field `number`.
+LayoutRow sampledRow(std::size_t number, std::string_view value);
+// The empty rows a freshly sampled grid has after its row per field.
 inline constexpr std::size_t kSpareRows = 19;
+// The layout rows after sampling values: one per field (lineup "k  value") and the kSpareRows
+// empty spare rows.
+std::vector<LayoutRow> sampledLayoutRows(const std::vector<std::string>& values);
 
 // Opens a layout into the grid's rows: row k takes line k; rows after the last line keep what
 // they had; lines beyond the last row are not loaded. Returns the number of lines not loaded.

@@ -86,20 +86,6 @@ class WideFields {
 
 }  // namespace
 
-std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount) {
-    std::size_t used = gridRows.size();
-    while (used > 0 && gridRows[used - 1].lineup.empty() && gridRows[used - 1].text.empty()) --used;
-    if (gridRowCount > 20 && used < gridRowCount - 20) used = gridRowCount - 20;
-    return used;
-}
-
-std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
-                                    std::size_t gridRowCount) {
-    std::vector<LayoutRow> rows(rowsInUse(gridRows, gridRowCount));
-    for (std::size_t k = 0; k < rows.size() && k < gridRows.size(); ++k) rows[k] = gridRows[k];
-    return rows;
-}
-
 // One snapshot row, prepared once for the run.
 struct ReformatRun::Row {
     bool contributes = false;  // a row with all three cells empty gives no field

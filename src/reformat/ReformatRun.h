@@ -18,16 +18,9 @@
 #include "reformat/CommaRecordReader.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/KeptLines.h"
+#include "reformat/LayoutGrid.h"
 
 namespace quillex::reformat {
-
-// Rows in use, L: the last data row (from 1) whose lineup or text is not empty, but at least
-// gridRowCount - 20 (the sampled field count). gridRows are the data rows 1, 2, ...;
-// gridRowCount is the grid's row count with its heading row.
-std::size_t rowsInUse(const std::vector<LayoutRow>& gridRows, std::size_t gridRowCount);
-// The snapshot a run works from: rows 1 to L (rows the grid lacks are empty).
-std::vector<LayoutRow> takeSnapshot(const std::vector<LayoutRow>& gridRows,
-                                    std::size_t gridRowCount);
 
 // What the run needs from whoever drives it mid-way: the window answers with dialogs, the
 // command line with stderr and defaults. Called from inside step().
@@ -63,19 +56,23 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
         NonNumeric,  // its message was shown through the callbacks
     };
 
-    // snapshot: rows 1 to L (takeSnapshot). The source and destination are opened by the caller
-    // (openRunFiles) and must outlive the run; the run closes neither. The dialect is the run's
-    // for reading and writing, from its start to its end.
+    // snapshot: rows 1 to L (takeSnapshot, LayoutGrid.h). The source and destination are opened by
+    // the caller (openRunFiles) and must outlive the run; the run closes neither. The dialect is
+    // the run's for reading and writing, from its start to its end.
     ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
                 core::CommaDialect dialect = core::CommaDialect::Classic);
     // The same snapshot given row by row, for a grid too large to hold as layout rows: rowAt(i)
     // is row i + 1 (i < rowCount), each asked for once, while the run is built. Only the rows
     // that do more than pass their own field on are kept.
-    using SnapshotRows = std::function<LayoutRow(std::size_t)>;
+    using SnapshotRows = GridRowReader;
     ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
                 core::CommaDialect dialect = core::CommaDialect::Classic);
+    ReformatRun(const GridSnapshot& snapshot, core::LineReader& source,
+                core::AppendWriter& destination, RunCallbacks& callbacks,
+                core::CommaDialect dialect = core::CommaDialect::Classic)
+        : ReformatRun(snapshot.rows, snapshot.rowAt, source, destination, callbacks, dialect) {}
     ~ReformatRun() override;
 
     // Lines already taken from the source (the sampled first record, for a source that cannot

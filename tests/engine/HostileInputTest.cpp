@@ -102,15 +102,13 @@ std::string reformatOver(const std::string& sourcePath, const TempDir& dir,
     core::AppendWriter destination;
     const std::string out = dir.file("out.txt");
     EXPECT_TRUE(source.open(sourcePath).ok());
-    reformat::SampledRecord sample;
-    EXPECT_TRUE(reformat::sampleFirstRecord(source, sample).ok());
-    std::vector<reformat::LayoutRow> grid = reformat::sampledLayoutRows(sample.values);
-    const std::size_t gridRowCount = grid.size() + 1;
-    reformat::applyLayout(grid, lines);
+    reformat::SampledShape sample;
+    EXPECT_TRUE(reformat::sampleFirstRecordShape(source, sample).ok());
+    reformat::OpenedGrid grid(sample.fieldCount, std::move(sample.tabbedValues));
+    grid.applyLayout(std::move(lines));
     EXPECT_TRUE(destination.open(out).ok());
     NoQuestions callbacks;
-    reformat::ReformatRun run(reformat::takeSnapshot(grid, gridRowCount), source, destination,
-                              callbacks);
+    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks);
     run.replayFirst(std::move(sample.lines));
     while (run.steps(1 << 20) > 0) {
     }

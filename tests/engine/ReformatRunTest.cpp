@@ -54,8 +54,15 @@ LayoutRow formatted(std::string lineupText, std::string format) {
     return {std::move(lineupText), "", std::move(format)};
 }
 
+// The snapshot of the grid a one-field source makes: its row passes that field on.
+GridSnapshot oneFieldSnapshot() {
+    return takeSnapshot(1 + kSpareRows,
+                        [](std::size_t i) { return i == 0 ? lineup("1") : LayoutRow{}; });
+}
+
 // Runs the snapshot of a grid over source to its end, as a window would after sampling a source
-// of `sampled` fields (the grid then has sampled + 20 rows).
+// of `sampled` fields (the grid then has sampled + kSpareRows data rows; those past the given
+// ones are empty).
 Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std::size_t sampled,
              ScriptedCallbacks* scripted = nullptr,
              core::CommaDialect dialect = core::CommaDialect::Classic,
@@ -67,7 +74,8 @@ Result runOn(const std::string& source, const std::vector<LayoutRow>& grid, std:
         openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer).ok());
     ScriptedCallbacks own;
     ScriptedCallbacks& callbacks = scripted ? *scripted : own;
-    ReformatRun run(takeSnapshot(grid, sampled + 20), reader, writer, callbacks, dialect);
+    ReformatRun run(takeSnapshot(sampled + kSpareRows, rowsOf(grid)), reader, writer, callbacks,
+                    dialect);
     run.compactFieldsFrom(compactFrom);
     while (core::runSlice(run, std::chrono::milliseconds(10)).finished == false) {
     }
@@ -177,8 +185,11 @@ TEST(ReformatRun, RowsInUse) {
          }(),
          27, 7},
     };
-    for (const Case& c : cases) EXPECT_EQ(rowsInUse(c.grid, c.rowCount), c.expected) << c.rowCount;
-    const std::vector<LayoutRow> snapshot = takeSnapshot({lineup("1"), {}, formatOnly}, 4);
+    // rowCount is the grid's row count with its heading row.
+    for (const Case& c : cases)
+        EXPECT_EQ(rowsInUse(c.rowCount - 1, rowsOf(c.grid)), c.expected) << c.rowCount;
+    const std::vector<LayoutRow> grid{lineup("1"), {}, formatOnly};
+    const std::vector<LayoutRow> snapshot = takeSnapshot(grid.size(), rowsOf(grid)).toRows();
     EXPECT_EQ(snapshot, (std::vector<LayoutRow>{lineup("1")}));
 }
 
@@ -441,7 +452,7 @@ TEST(ReformatRun, AReadFailureBetweenRecordsKeepsTheRecordsBefore) {
     core::AppendWriter writer;
     ASSERT_TRUE(writer.open(dir.file("out")).ok());
     ScriptedCallbacks callbacks;
-    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+    ReformatRun run(oneFieldSnapshot(), reader, writer, callbacks);
     while (run.step()) {
     }
     ASSERT_EQ(run.outcome(), Outcome::Failed);
@@ -493,7 +504,7 @@ TEST(ReformatRun, StopIsConfirmedAtTheStartOfTheNextRecord) {
     ASSERT_TRUE(openRunFiles(dir.write("in.csv", source), dir.file("out"), reader, writer).ok());
     ScriptedCallbacks callbacks;
     callbacks.answers = {false, true};
-    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+    ReformatRun run(oneFieldSnapshot(), reader, writer, callbacks);
 
     ASSERT_TRUE(run.step());
     run.requestStop();  // between slices
@@ -517,7 +528,7 @@ TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
     core::AppendWriter writer;
     ASSERT_TRUE(
         openRunFiles(dir.write("in.csv", "1\r\n2,3,4\r\n"), dir.file("out"), reader, writer).ok());
-    ReformatRun run(takeSnapshot({lineup("1")}, 21), reader, writer, callbacks);
+    ReformatRun run(oneFieldSnapshot(), reader, writer, callbacks);
     run.requestStop();
     ASSERT_TRUE(run.step());   // declined
     EXPECT_FALSE(run.step());  // the surplus field still ends the run with its error
@@ -530,7 +541,7 @@ TEST(ReformatRun, AStopAtTheEndAndADeclinedStopChangeNothingElse) {
     core::AppendWriter writer2;
     ASSERT_TRUE(
         openRunFiles(dir.write("in2.csv", "1\r\n"), dir.file("out2"), reader2, writer2).ok());
-    ReformatRun run2(takeSnapshot({lineup("1")}, 21), reader2, writer2, late);
+    ReformatRun run2(oneFieldSnapshot(), reader2, writer2, late);
     ASSERT_TRUE(run2.step());
     run2.requestStop();
     EXPECT_FALSE(run2.step());
@@ -549,8 +560,8 @@ TEST(ReformatRun, ProgressEveryFiveRecordsAndReplayedLines) {
     SampledRecord sample;
     ASSERT_TRUE(sampleFirstRecord(reader, sample).ok());
     ScriptedCallbacks callbacks;
-    ReformatRun run(takeSnapshot(sampledLayoutRows(sample.values), sample.values.size() + 20),
-                    reader, writer, callbacks);
+    const std::vector<LayoutRow> grid = sampledLayoutRows(sample.values);
+    ReformatRun run(takeSnapshot(grid.size(), rowsOf(grid)), reader, writer, callbacks);
     run.replayFirst(sample.lines);
     while (run.step()) {
     }

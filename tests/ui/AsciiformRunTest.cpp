@@ -95,6 +95,15 @@ class AsciiformRunTest : public QObject {
         for (int i = 0; i < 19; ++i) longLayout += "\t\t\r\n";
         longLayout += "\tLAST\t\r\n\tBEYOND\t\r\n";
         QTest::newRow("layout longer than the grid") << "a\r\nb\r\n" << longLayout << 2 << "";
+        // Rows in use at the spare rows' edge: text on the last spare row of a wider grid counts,
+        // a format alone below the sampled rows does not (it would add an empty field).
+        QString wideLayout;
+        for (int i = 0; i < 21; ++i) wideLayout += "\t\t\r\n";
+        wideLayout += "\tLAST\t\r\n\tBEYOND\t\r\n";
+        QTest::newRow("text on the last spare row") << "a,b,c\r\n" << wideLayout << 1 << "";
+        QTest::newRow("a format alone on a spare row") << "a,b\r\nc,d\r\n"
+                                                       << "\t\t\r\n2\t\t\r\n\t\tUpper Case\r\n"
+                                                       << 2 << "";
     }
     void runWritesTheSameBytesAsTheCommandLine() {
         QFETCH(QString, source);

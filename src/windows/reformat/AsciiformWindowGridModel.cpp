@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "reformat/ReformatRun.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::reformat {
@@ -45,13 +44,6 @@ LayoutRow unpacked(std::string_view in) {
 
 bool isEmpty(const LayoutRow& row) {
     return row.lineup.empty() && row.text.empty() && row.format.empty();
-}
-
-// The layout cells of sampled field k's row.
-LayoutRow sampledRow(std::size_t field, std::string_view value) {
-    if (value.find('\t') == std::string_view::npos) return {sampledLineup(field, value), {}, {}};
-    std::vector<std::string> cells = sampledRowCells(field, value);
-    return {std::move(cells[2]), std::move(cells[3]), std::move(cells[4])};
 }
 
 }  // namespace
@@ -231,16 +223,6 @@ bool SpecGridModel::clearLayout() {
     freed_.clear();
     layoutChanged(1, dataRows());
     return true;
-}
-
-std::size_t SpecGridModel::rowsInUse() const {
-    // Every row up to the sampled count is in use anyway, so only the spare rows after it
-    // are looked at.
-    const std::size_t rows = layout_.size();
-    const std::size_t counted = rows > kSpareRows ? rows - kSpareRows : 0;
-    std::vector<LayoutRow> tail;
-    for (std::size_t r = counted; r < rows; ++r) tail.push_back(rowOf(layout_[r]));
-    return counted + reformat::rowsInUse(tail, 0);
 }
 
 }  // namespace quillex::reformat

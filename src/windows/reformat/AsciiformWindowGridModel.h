@@ -49,8 +49,6 @@ class SpecGridModel final : public QAbstractTableModel {
     bool insertLayoutRow(int row);  // rows from row down move one down; the last row's go
     bool removeLayoutRow(int row);  // rows below move one up; the last row is emptied
     bool clearLayout();
-    // The rows a run works from (see rowsInUse), counted without copying the grid.
-    std::size_t rowsInUse() const;
 
   private:
     // Per row: 0 for an empty layout, kSampled | field for the sampled lineup "field  value",

@@ -11,8 +11,8 @@ ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = dialogcontrol2_.fileName;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
-        return makeReformatPreviewRun(grid_->rowsInUse(), grid_->snapshotRows(), source,
-                                      destination);
+        const GridSnapshot snapshot = grid_->snapshot();
+        return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination);
     };
     recipe.faultOf = reformatPreviewFault;
     recipe.noteOf = reformatPreviewNote;

@@ -70,10 +70,9 @@ void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
     services().setBusy(true);
     // The rows are read from the grid as the run is built, not copied first.
-    const std::size_t rows = grid_->rowsInUse();
-    if (rows > 0) grid_->setCurrent(int(rows), SpecGridWidget::Format);
-    auto run =
-        std::make_unique<WindowRun>(rows, grid_->snapshotRows(), ui::Settings::commaDialect());
+    const GridSnapshot snapshot = grid_->snapshot();
+    if (snapshot.rows > 0) grid_->setCurrent(int(snapshot.rows), SpecGridWidget::Format);
+    auto run = std::make_unique<WindowRun>(snapshot, ui::Settings::commaDialect());
     const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =

@@ -13,10 +13,9 @@ namespace quillex::reformat {
 
 class WindowRun final : public RunCallbacks {
   public:
-    // The snapshot row by row (ReformatRun's SnapshotRows), asked for while the run is built.
-    WindowRun(std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt,
-              core::CommaDialect dialect)
-        : run(rowCount, rowAt, source, destination, *this, dialect) {}
+    // The grid's snapshot, its rows asked for while the run is built.
+    WindowRun(const GridSnapshot& snapshot, core::CommaDialect dialect)
+        : run(snapshot, source, destination, *this, dialect) {}
 
     bool confirmAbort() override;
     void showMessage(const std::string& text) override;

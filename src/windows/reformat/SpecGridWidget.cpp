@@ -242,12 +242,9 @@ bool SpecGridWidget::clearLayout() {
     return model_->clearLayout();
 }
 
-std::size_t SpecGridWidget::rowsInUse() const {
-    return model_->rowsInUse();
-}
-
-ReformatRun::SnapshotRows SpecGridWidget::snapshotRows() const {
-    return [this](std::size_t i) { return model_->layoutRow(int(i) + 1); };
+GridSnapshot SpecGridWidget::snapshot() const {
+    return takeSnapshot(std::size_t(dataRows()),
+                        [this](std::size_t i) { return model_->layoutRow(int(i) + 1); });
 }
 
 void SpecGridWidget::setCurrent(int row, int column) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "reformat/AscLayoutFile.h"
-#include "reformat/ReformatRun.h"
+#include "reformat/LayoutGrid.h"
 
 namespace quillex::reformat {
 
@@ -49,10 +49,9 @@ class SpecGridWidget final : public QTableView {
     bool insertLayoutRow(int row);
     bool removeLayoutRow(int row);
     bool clearLayout();
-    // The rows a run works from (rowsInUse of ReformatRun.h), and the reader of those rows a
-    // run is built with (ReformatRun's SnapshotRows): nothing of the grid is copied first.
-    std::size_t rowsInUse() const;
-    ReformatRun::SnapshotRows snapshotRows() const;
+    // The snapshot a run takes of the grid (takeSnapshot of LayoutGrid.h): rows 1 to L, read
+    // from the grid as the run is built, so nothing of it is copied first.
+    GridSnapshot snapshot() const;
 
     // The current cell, data rows from 1; 0 when there is none.
     int currentDataRow() const { return currentIndex().row() + 1; }
