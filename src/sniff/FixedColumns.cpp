@@ -50,6 +50,39 @@ struct Breaks {
     std::size_t width = 0;  // one past the last position of the last column
 };
 
+// The rows that have something in the run [s, e]: all continue a word from before it, and
+// cross no other run (a malformed, shifted line crosses every run after its fault): the few
+// long values of a text column.
+bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
+                    const std::vector<std::size_t>& runsCrossed) {
+    bool any = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool crosses = false;
+        for (std::size_t p = s; p <= e && !crosses; ++p) crosses = filled(rows[i], p);
+        if (!crosses || runsCrossed[i] > 1) continue;
+        if (!filled(rows[i], s) || !filled(rows[i], s - 1)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The break in the run of spaces [s, e]: where a header word starts inside it (header labels
+// stand over the start of their column), else after the run, moved left while it would cut a
+// header word.
+std::size_t breakIn(const Rows& header, std::size_t s, std::size_t e) {
+    std::size_t wordStart = e + 2;
+    for (std::string_view h : header)
+        for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1 && b < wordStart; ++b)
+            if (filled(h, b) && !filled(h, b - 1)) wordStart = b;
+    if (wordStart <= e + 1) return wordStart;
+    for (std::size_t b = e + 1; b >= s && b > 0; --b) {
+        bool cuts = false;
+        for (std::string_view h : header) cuts = cuts || (filled(h, b - 1) && filled(h, b));
+        if (!cuts) return b;
+    }
+    return e + 1;
+}
+
 // The runs of spaces shared by the rows; each becomes one break, placed so that no word of a
 // header line is cut.
 Breaks gapBreaks(const Rows& rows, const Rows& header) {
@@ -63,6 +96,22 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
     const std::size_t all = rows.size(), tol = tolerance(all);
     const auto gap = [&](std::size_t p) { return all - spaces[p] <= tol; };
     found.width = widest;
+    // How many runs each row crosses.
+    std::vector<std::size_t> runsCrossed(rows.size(), 0);
+    for (std::size_t q = 0; q < widest;) {
+        if (!gap(q)) {
+            ++q;
+            continue;
+        }
+        const std::size_t from = q;
+        while (q < widest && gap(q)) ++q;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t k = from; k < q; ++k)
+                if (filled(rows[i], k)) {
+                    ++runsCrossed[i];
+                    break;
+                }
+    }
     std::size_t p = 0;
     while (p < widest && gap(p)) ++p;  // leading spaces of every row belong to the first column
     while (p < widest) {
@@ -73,60 +122,43 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         std::size_t s = p;
         while (p < widest && gap(p)) ++p;
         std::size_t e = p - 1;
-        if (p == widest) {
-            // Only a few long lines reach past here: the records end at s.
-            found.width = s;
-            break;
+        // Spaces that only a few rows leave at the end are not a column's end.
+        if (p == widest) break;
+        // A run that only the long values of a text column cross is no gap; a break after
+        // a run that a few values reach into still leaves them whole.
+        if (s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
+            continue;  // the long values of a text column, not a gap
         }
-        // Where some rows cross the run, a value there is long, not malformed, if the rows
-        // leave a stretch of it free: the break goes into that stretch.
-        std::size_t strictEnd = e + 1;
-        while (strictEnd > s && spaces[strictEnd - 1] != all) --strictEnd;
-        if (strictEnd > s) {
-            std::size_t strictStart = strictEnd - 1;
-            while (strictStart > s && spaces[strictStart - 1] == all) --strictStart;
-            s = strictStart;
-            e = strictEnd - 1;
-        }
-        std::size_t at = e + 1;
-        for (std::size_t b = e + 1; b >= s && b > 0; --b) {
-            bool cuts = false;
-            for (std::string_view h : header) cuts = cuts || (filled(h, b - 1) && filled(h, b));
-            if (!cuts) {
-                at = b;
-                break;
-            }
-        }
-        found.breaks.push_back({at, false});
+        found.breaks.push_back({breakIn(header, s, e), false});
     }
     return found;
 }
 
-// Right-aligned digits against left-aligned letters (or the other way round) with no space
-// between; a code like "AB1234", full in every row, stays one column.
+// Right-aligned digits against left-aligned letters with no space between: the digits start
+// at different places (numbers of different lengths) but all end at p. A code like "AB1234" or
+// "1234AB", of one shape in every row, stays one column.
 bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p) {
-    bool leftNumber = true, rightNumber = true, leftText = true, rightText = true;
-    bool ragged = false;
-    std::size_t both = 0;
+    std::size_t both = 0, firstStart = std::string_view::npos;
+    bool startsVary = false;
     for (std::string_view r : rows) {
         if (filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) return false;
         const std::string_view row = r.substr(0, std::min(r.size(), c));
-        const std::string_view left = a < row.size() ? core::trimSpaces(row.substr(a, p - a)) : "";
+        const std::string_view left =
+            a < row.size() ? row.substr(a, std::min(p, row.size()) - a) : "";
         const std::string_view right = p < row.size() ? core::trimSpaces(row.substr(p)) : "";
-        if (!left.empty()) {
-            leftNumber = leftNumber && isNumber(left);
-            leftText = leftText && classAt(left, left.size() - 1) == Class::Letter;
-            ragged = ragged || !filled(r, a);
+        const std::string_view number = core::trimSpaces(left);
+        if (!number.empty()) {
+            if (!isNumber(number) || core::trimTrailingSpaces(left).size() != left.size())
+                return false;
+            const std::size_t start = left.size() - number.size();
+            if (firstStart == std::string_view::npos) firstStart = start;
+            startsVary = startsVary || start != firstStart;
         }
-        if (!right.empty()) {
-            rightNumber = rightNumber && isNumber(right);
-            rightText = rightText && classAt(right, 0) == Class::Letter;
-            ragged = ragged || !filled(r, c - 1);
-        }
-        both += !left.empty() && !right.empty();
+        if (!right.empty() && classAt(right, 0) != Class::Letter) return false;
+        if (!right.empty() && !filled(r, p)) return false;  // letters start at p
+        both += !number.empty() && !right.empty();
     }
-    return ragged && both * 2 >= rows.size() &&
-           ((leftNumber && rightText) || (leftText && rightNumber));
+    return startsVary && both * 2 >= rows.size();
 }
 
 void addTouchingBreaks(const Rows& rows, Breaks& found) {

@@ -22,8 +22,10 @@ bool firstRowIsHeader(const std::vector<std::vector<std::string>>& rows) {
         if (!any || first[f].empty()) continue;
         const ValueKind firstKind = valueKind(first[f]);
         if (kinds.kind() != ValueKind::Text) {
+            // A number over numbers is a record, whatever the other fields say.
+            if (firstKind == kinds.kind()) return false;
             (firstKind == ValueKind::Text ? yes : no) += 1;
-        } else if (oneLength && rows.size() > 2) {
+        } else if (oneLength && rows.size() > 5) {
             (first[f].size() != length ? yes : no) += 1;
         }
     }
