@@ -126,7 +126,9 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         if (p == widest) break;
         // A run that only the long values of a text column cross is no gap; a break after
         // a run that a few values reach into still leaves them whole.
-        if (s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
+        bool free = false;  // a position no row has anything at
+        for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
+        if (!free && s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
             continue;  // the long values of a text column, not a gap
         }
         found.breaks.push_back({breakIn(header, s, e), false});
