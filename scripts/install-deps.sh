@@ -5,7 +5,8 @@
 #     test     the test suite: GoogleTest; the validators and tools the install, desktop-file,
 #              man-page, completion, chunked-run and Python csv tests call; a German locale
 #              (the number formats must not follow a comma-decimal locale)
-#     bench    bench/run.sh and bench/hostile.sh: the peer tools and /usr/bin/time; the
+#     bench    bench/run.sh, bench/hostile.sh and bench/sniff: the peer tools (pandas for
+#              read_fwf) and /usr/bin/time; the
 #              profilers (perf, valgrind's callgrind, which counts instructions under load)
 #     ci       .ci/run besides the above: clang for the clang and fuzz builds, clang-format
 #     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends,
@@ -15,7 +16,7 @@ set -euo pipefail
 declare -A purposes=(
     [build]="cmake ninja-build g++ qt6-base-dev"
     [test]="libgtest-dev desktop-file-utils appstream man-db parallel zsh python3 locales"
-    [bench]="mawk miller time linux-perf valgrind"
+    [bench]="mawk miller time linux-perf valgrind python3-pandas"
     [ci]="clang clang-format"
     [package]="dpkg-dev file lintian"
     [docs]="help2man librsvg2-bin"

@@ -6,7 +6,7 @@ function(quillex_build_help output)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/methods/*.html)
     # The order of the Methods menu; a section not named here comes after these.
     set(order reformat-window reformat fixed2csv csv2fixed restructure csv2list tab2csv builder
-              misc2csv combine-records csv2html combine-files)
+              misc2csv combine-records csv2html combine-files sniff)
     set(sections "")
     foreach(name ${order})
         if(EXISTS ${dir}/methods/${name}.html)

@@ -1,0 +1,264 @@
+#include "sniff/FixedColumns.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+#include "sniff/Header.h"
+#include "sniff/ValueKinds.h"
+
+namespace quillex::sniff {
+namespace {
+
+constexpr std::size_t kWidest = 65536;  // longer lines are not fixed-width records
+constexpr std::size_t kHeaderCandidates = 3;
+
+using Rows = std::vector<std::string_view>;
+
+enum class Class { Space, Digit, Letter, Other };
+
+Class classAt(std::string_view row, std::size_t p) {
+    if (p >= row.size()) return Class::Space;
+    const char c = row[p];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == ' ') return Class::Space;
+    if (c >= '0' && c <= '9') return Class::Digit;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || u >= 0x80) return Class::Letter;
+    return Class::Other;
+}
+
+bool filled(std::string_view row, std::size_t p) {
+    return classAt(row, p) != Class::Space;
+}
+
+// Digits against letters: a break between them cuts no value.
+bool kindChange(std::string_view row, std::size_t p) {
+    const Class a = classAt(row, p - 1), b = classAt(row, p);
+    return (a == Class::Digit && b == Class::Letter) || (a == Class::Letter && b == Class::Digit);
+}
+
+std::size_t tolerance(std::size_t rows) {
+    return rows / 100 + (rows >= 10 ? 1 : 0);
+}
+
+struct Break {
+    std::size_t at;         // 0-based start of the column after it
+    bool touching = false;  // no space between the columns
+};
+
+struct Breaks {
+    std::vector<Break> breaks;
+    std::size_t width = 0;  // one past the last position of the last column
+};
+
+// The rows that have something in the run [s, e]: all continue a word from before it, and
+// cross no other run (a malformed, shifted line crosses every run after its fault): the few
+// long values of a text column.
+bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
+                    const std::vector<std::size_t>& runsCrossed) {
+    bool any = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool crosses = false;
+        for (std::size_t p = s; p <= e && !crosses; ++p) crosses = filled(rows[i], p);
+        if (!crosses || runsCrossed[i] > 1) continue;
+        if (!filled(rows[i], s) || !filled(rows[i], s - 1)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The break in the run of spaces [s, e]: where a header word starts inside it (header labels
+// stand over the start of their column), else after the run, moved left while it would cut a
+// header word.
+std::size_t breakIn(const Rows& header, std::size_t s, std::size_t e) {
+    std::size_t wordStart = e + 2;
+    for (std::string_view h : header)
+        for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1 && b < wordStart; ++b)
+            if (filled(h, b) && !filled(h, b - 1)) wordStart = b;
+    if (wordStart <= e + 1) return wordStart;
+    for (std::size_t b = e + 1; b >= s && b > 0; --b) {
+        bool cuts = false;
+        for (std::string_view h : header) cuts = cuts || (filled(h, b - 1) && filled(h, b));
+        if (!cuts) return b;
+    }
+    return e + 1;
+}
+
+// The runs of spaces shared by the rows; each becomes one break, placed so that no word of a
+// header line is cut.
+Breaks gapBreaks(const Rows& rows, const Rows& header) {
+    Breaks found;
+    std::size_t widest = 0;
+    for (std::string_view r : rows) widest = std::max(widest, core::trimTrailingSpaces(r).size());
+    widest = std::min(widest, kWidest);
+    std::vector<std::size_t> spaces(widest, 0);
+    for (std::string_view r : rows)
+        for (std::size_t p = 0; p < widest; ++p) spaces[p] += !filled(r, p);
+    const std::size_t all = rows.size(), tol = tolerance(all);
+    const auto gap = [&](std::size_t p) { return all - spaces[p] <= tol; };
+    found.width = widest;
+    // How many runs each row crosses.
+    std::vector<std::size_t> runsCrossed(rows.size(), 0);
+    for (std::size_t q = 0; q < widest;) {
+        if (!gap(q)) {
+            ++q;
+            continue;
+        }
+        const std::size_t from = q;
+        while (q < widest && gap(q)) ++q;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t k = from; k < q; ++k)
+                if (filled(rows[i], k)) {
+                    ++runsCrossed[i];
+                    break;
+                }
+    }
+    std::size_t p = 0;
+    while (p < widest && gap(p)) ++p;  // leading spaces of every row belong to the first column
+    while (p < widest) {
+        if (!gap(p)) {
+            ++p;
+            continue;
+        }
+        std::size_t s = p;
+        while (p < widest && gap(p)) ++p;
+        std::size_t e = p - 1;
+        // Spaces that only a few rows leave at the end are not a column's end.
+        if (p == widest) break;
+        // A run that only the long values of a text column cross is no gap; a break after
+        // a run that a few values reach into still leaves them whole.
+        bool free = false;  // a position no row has anything at
+        for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
+        if (!free && s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
+            continue;  // the long values of a text column, not a gap
+        }
+        found.breaks.push_back({breakIn(header, s, e), false});
+    }
+    return found;
+}
+
+// Right-aligned digits against left-aligned letters with no space between: the digits start
+// at different places (numbers of different lengths) but all end at p. A code like "AB1234" or
+// "1234AB", of one shape in every row, stays one column.
+bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p) {
+    std::size_t both = 0, firstStart = std::string_view::npos;
+    bool startsVary = false;
+    for (std::string_view r : rows) {
+        if (filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) return false;
+        const std::string_view row = r.substr(0, std::min(r.size(), c));
+        const std::string_view left =
+            a < row.size() ? row.substr(a, std::min(p, row.size()) - a) : "";
+        const std::string_view right = p < row.size() ? core::trimSpaces(row.substr(p)) : "";
+        const std::string_view number = core::trimSpaces(left);
+        if (!number.empty()) {
+            if (!isNumber(number) || core::trimTrailingSpaces(left).size() != left.size())
+                return false;
+            const std::size_t start = left.size() - number.size();
+            if (firstStart == std::string_view::npos) firstStart = start;
+            startsVary = startsVary || start != firstStart;
+        }
+        if (!right.empty() && classAt(right, 0) != Class::Letter) return false;
+        if (!right.empty() && !filled(r, p)) return false;  // letters start at p
+        both += !number.empty() && !right.empty();
+    }
+    return startsVary && both * 2 >= rows.size();
+}
+
+void addTouchingBreaks(const Rows& rows, Breaks& found) {
+    std::vector<Break> all;
+    std::size_t a = 0;
+    for (std::size_t i = 0; i <= found.breaks.size(); ++i) {
+        const std::size_t c = i < found.breaks.size() ? found.breaks[i].at : found.width;
+        for (std::size_t p = a + 1; p < c; ++p)
+            if (touchingSplit(rows, a, c, p)) {
+                all.push_back({p, true});
+                a = p;
+            }
+        if (i < found.breaks.size()) all.push_back(found.breaks[i]);
+        a = c;
+    }
+    found.breaks = std::move(all);
+}
+
+bool misfit(std::string_view row, const Breaks& found) {
+    for (const Break& b : found.breaks)
+        if (filled(row, b.at - 1) && filled(row, b.at) && !(b.touching && kindChange(row, b.at)))
+            return true;
+    return core::trimTrailingSpaces(row).size() > found.width;
+}
+
+std::vector<std::string> valuesOf(std::string_view row, const Breaks& found) {
+    std::vector<std::string> values;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= found.breaks.size(); ++i) {
+        const std::size_t to = i < found.breaks.size() ? found.breaks[i].at : found.width;
+        values.emplace_back(from < row.size() ? core::trimSpaces(row.substr(from, to - from))
+                                              : std::string_view());
+        from = to;
+    }
+    return values;
+}
+
+Breaks breaksFor(const Rows& data, const Rows& header) {
+    Breaks found = gapBreaks(data, header);
+    addTouchingBreaks(data, found);
+    return found;
+}
+
+// Leading lines that hold text where the records hold numbers, or rule them off.
+std::size_t headerLines(const Rows& rows) {
+    if (rows.size() < 4) return 0;
+    const std::size_t probeFrom = std::min(kHeaderCandidates, rows.size() / 2);
+    const Rows probe(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
+    const Breaks found = breaksFor(probe, {});
+    std::vector<std::vector<std::string>> table;
+    for (std::size_t i = 0; i < probe.size() && i < 200; ++i)
+        table.push_back(valuesOf(probe[i], found));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < probeFrom; ++i) {
+        if (isRuleLine(rows[i])) {
+            count = i + 1;
+            continue;
+        }
+        if (count < i) break;
+        table.insert(table.begin(), valuesOf(rows[i], found));
+        const bool header = firstRowIsHeader(table);
+        table.erase(table.begin());
+        if (!header) break;
+        count = i + 1;
+    }
+    return count;
+}
+
+}  // namespace
+
+FixedGuess guessColumns(const std::vector<std::string_view>& lines) {
+    FixedGuess guess;
+    Rows rows;
+    for (std::string_view l : lines)
+        if (!core::trimSpaces(l).empty()) rows.push_back(l);
+    if (rows.size() < 2) return guess;
+    guess.headerLines = headerLines(rows);
+    const Rows header(rows.begin(), rows.begin() + std::ptrdiff_t(guess.headerLines));
+    const Rows data(rows.begin() + std::ptrdiff_t(guess.headerLines), rows.end());
+    const Breaks found = breaksFor(data, header);
+    if (found.width == 0) return guess;
+    guess.records = data.size();
+    std::vector<KindCount> kinds(found.breaks.size() + 1);
+    for (std::string_view r : data) {
+        if (misfit(r, found)) {
+            ++guess.misfits;
+            continue;
+        }
+        const std::vector<std::string> values = valuesOf(r, found);
+        for (std::size_t i = 0; i < values.size(); ++i) kinds[i].add(values[i]);
+    }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= found.breaks.size(); ++i) {
+        const std::size_t to = i < found.breaks.size() ? found.breaks[i].at : found.width;
+        guess.columns.push_back({from + 1, to - from, kinds[i].kind()});
+        from = to;
+    }
+    return guess;
+}
+
+}  // namespace quillex::sniff

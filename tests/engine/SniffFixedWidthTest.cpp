@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sniff/LayoutWriter.h"
+#include "sniff/Sniff.h"
+
+namespace quillex::sniff {
+namespace {
+
+std::string columnsOf(const Result& r) {
+    std::string text;
+    for (const Column& c : r.columns)
+        text += std::to_string(c.start) + "," + std::to_string(c.length) +
+                valueKindName(c.kind)[0] + " ";
+    return text;
+}
+
+// Each real-world hazard of fixed-width exports, with the columns that read it right
+// (t text, n number, d date).
+TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
+    const struct {
+        const char* hazard;
+        std::string source;
+        std::string columns;
+        std::size_t headerLines, misfits;
+    } cases[] = {
+        {"names and addresses with spaces, right-aligned numbers, dates",
+         "John Smith        12 Main St           12.50 2024-01-03\n"
+         "Mary Ann Jones    4 Oak Avenue Apt12    3.00 2024-02-13\n"
+         "Al Lee            1200 High Street    130.25 2024-03-30\n"
+         "Peter van Berg    7 Elm Rd              0.99 2023-12-31\n",
+         "1,18t 19,20t 39,7n 46,10d ", 0, 0},
+        {"empty cells",
+         "A1  Boston      12\n"
+         "B2              7\n"
+         "C3  Oslo          \n"
+         "D4  Leeds     1234\n",
+         "1,4t 5,10t 15,4n ", 0, 0},
+        {"digits touching letters",
+         "   12John Smith  2024-01-03\n"
+         " 1234Mary Jones  2024-01-04\n"
+         "    7Al Lee      2024-01-05\n"
+         "  101Bob Brown   2024-01-06\n",
+         "1,5n 6,12t 18,10d ", 0, 0},
+        {"a header over right-aligned numbers, ruled off",
+         "Name        Qty Date\n"
+         "----------- --- ----------\n"
+         "John Smith    3 2024-01-03\n"
+         "Mary Jones   12 2024-01-04\n"
+         "Al Lee      100 2024-01-05\n"
+         "Bob Brown     7 2024-01-06\n",
+         "1,12t 13,4n 17,10d ", 2, 0},
+        {"a ragged last column",
+         "0001 Smith    blue widget kit\n"
+         "0002 Jones    box\n"
+         "0003 Lee      box of spare parts\n"
+         "0004 Brown    red\n",
+         "1,5n 6,9t 15,18t ", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Sniffed s = sniffBytes(c.source);
+        ASSERT_TRUE(s.ok()) << c.hazard;
+        EXPECT_EQ(s.result.kind, Kind::FixedWidth) << c.hazard;
+        EXPECT_EQ(columnsOf(s.result), c.columns) << c.hazard;
+        EXPECT_EQ(s.result.headerLines, c.headerLines) << c.hazard;
+        EXPECT_EQ(s.result.misfits, c.misfits) << c.hazard;
+    }
+}
+
+TEST(SniffFixedWidth, CountsMalformedLinesAndKeepsTheColumns) {
+    std::string source;
+    for (int i = 0; i < 40; ++i)
+        source += std::string("Name") + char('A' + i % 26) + "      " +
+                  (i % 2 ? "  12.50" : "1234.00") + " 2024-01-" + std::to_string(10 + i % 18) +
+                  "\n";
+    source += "*** page break: continued on next page ***\n";
+    const Sniffed s = sniffBytes(source);
+    EXPECT_EQ(s.result.kind, Kind::FixedWidth);
+    // The last column reaches as far as the longest line.
+    EXPECT_EQ(columnsOf(s.result), "1,11t 12,8n 20,23d ");
+    EXPECT_EQ(s.result.misfits, 1u);
+}
+
+TEST(SniffFixedWidth, ACodeOfOneShapeStaysOneColumn) {
+    const Sniffed s = sniffBytes("AB1234 Smith\nCD5678 Jones\nEF9012 Lee\nGH3456 Brown\n");
+    EXPECT_EQ(columnsOf(s.result), "1,7t 8,5t ");
+}
+
+TEST(SniffFixedWidth, FindsTheRecordLengthOfASourceWithoutLineEnds) {
+    std::string source;
+    for (int i = 0; i < 30; ++i) source += "Smith     " + std::to_string(1000 + i) + " 2024-01-03";
+    const Sniffed s = sniffBytes(source);
+    EXPECT_EQ(s.result.lineEnds, LineEnds::None);
+    EXPECT_EQ(s.result.recordLength, 25u);
+    EXPECT_EQ(s.result.kind, Kind::FixedWidth);
+    EXPECT_EQ(columnsOf(s.result), "1,10t 11,5n 16,10d ");
+}
+
+TEST(SniffLayoutWriter, WritesBothLayoutKinds) {
+    Result fixed;
+    fixed.kind = Kind::FixedWidth;
+    fixed.columns = {
+        {1, 10, ValueKind::Text}, {11, 6, ValueKind::Number}, {17, 10, ValueKind::Date}};
+    EXPECT_EQ(layoutText(fixed).bytes, "1,10\r\n11,6,N\r\n17,10\r\n");
+    Result delimited;
+    delimited.kind = Kind::Delimited;
+    delimited.fieldShapes = {{12, ValueKind::Text}, {5, ValueKind::Number}, {0, ValueKind::Text}};
+    EXPECT_EQ(layoutText(delimited).bytes, "12,L\r\n5,R\r\n1,L\r\n");
+    delimited.fieldShapes.resize(202);
+    EXPECT_FALSE(layoutText(delimited).ok());
+    Result single;
+    EXPECT_FALSE(layoutText(single).ok());
+}
+
+}  // namespace
+}  // namespace quillex::sniff
