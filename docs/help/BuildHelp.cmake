@@ -4,18 +4,29 @@
 function(quillex_build_help output)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/docs/help)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/methods/*.html)
-    # The order of the Methods menu; a section not named here comes after these.
-    set(order reformat-window reformat fixed2csv csv2fixed restructure csv2list tab2csv builder
-              misc2csv combine-records csv2html combine-files sniff)
-    set(sections "")
-    foreach(name ${order})
-        if(EXISTS ${dir}/methods/${name}.html)
-            list(APPEND sections ${dir}/methods/${name}.html)
-            list(REMOVE_ITEM found ${dir}/methods/${name}.html)
+    # The menu's order is the method table's: each section comes where the table names its file
+    # ("methods/NAME.html"); a section the table does not name comes after those, by name.
+    set(table_source ${CMAKE_CURRENT_SOURCE_DIR}/src/core/MethodTable.cpp)
+    file(READ ${table_source} table)
+    set(placed "")
+    set(unplaced "")
+    foreach(section ${found})
+        get_filename_component(name ${section} NAME)
+        string(FIND "${table}" "\"methods/${name}\"" at)
+        if(at EQUAL -1)
+            list(APPEND unplaced ${section})
+        else()
+            # Zero-padded, so that sorting the text sorts by place.
+            string(LENGTH "${at}" digits)
+            math(EXPR padding "12 - ${digits}")
+            string(REPEAT "0" ${padding} zeros)
+            list(APPEND placed "${zeros}${at}|${section}")
         endif()
     endforeach()
-    list(SORT found)
-    list(APPEND sections ${found})
+    list(SORT placed)
+    list(TRANSFORM placed REPLACE "^[0-9]+\\|" "")
+    list(SORT unplaced)
+    set(sections ${placed} ${unplaced})
     set(index "<h2><a name=\"contents\">Methods</a></h2>\n<ul>\n")
     set(body "")
     foreach(section ${sections})
@@ -31,7 +42,7 @@ function(quillex_build_help output)
     file(READ ${dir}/common.html common)
     file(READ ${dir}/preview.html preview)
     file(READ ${dir}/footer.html footer)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table_source}
         ${dir}/header.html ${dir}/common.html ${dir}/preview.html ${dir}/footer.html
         ${sections})
     file(WRITE ${output}.tmp "${header}${index}${common}${preview}${body}${footer}")

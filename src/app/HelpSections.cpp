@@ -1,20 +1,12 @@
 #include "app/HelpSections.h"
 
-#include <QHash>
+#include "core/MethodTable.h"
 
 namespace quillex::app {
 
 QString helpSectionOf(const QString& windowName) {
-    // The anchors of docs/help/methods/*.html.
-    static const QHash<QString, QString> sections{
-        {"Asciiform", "reformat-window"}, {"Fixedwform", "fixed2csv"},
-        {"Conv2fix", "csv2fixed"},        {"FW_restr", "restructure"},
-        {"Verticalform", "vertical"},     {"Tabform", "tab"},
-        {"Fixedtxt", "builder"},          {"Misccon", "misc"},
-        {"Combrecords", "combrecords"},   {"HTMLform", "html"},
-        {"Combine", "combine"},
-    };
-    return sections.value(windowName);
+    const core::Method* method = core::methodOfWindow(windowName.toStdString());
+    return method ? QString::fromUtf8(method->helpAnchor) : QString();
 }
 
 }  // namespace quillex::app

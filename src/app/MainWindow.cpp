@@ -20,6 +20,7 @@
 #include "app/SupportWindow.h"
 #include "app/WindowArrangement.h"
 #include "app/WindowMenu.h"
+#include "core/MethodTable.h"
 #include "core/Version.h"
 #include "ui/FrameParts.h"
 #include "ui/Services.h"
@@ -28,30 +29,6 @@
 #include "ui/WindowRegistry.h"
 
 namespace quillex::app {
-namespace {
-
-struct MethodItem {
-    const char* name;
-    const char* caption;
-    const char* window;
-};
-
-// The Methods menu, in order; each item opens the window named beside it.
-constexpr MethodItem kMethods[] = {
-    {"mnuReformat", "&Reformat Comma-Delimited ", "Asciiform"},
-    {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", "Fixedwform"},
-    {"mnuComma", "&Comma-Delimited to Fixed Width", "Conv2fix"},
-    {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", "FW_restr"},
-    {"mnuVertical", "Comma-Delimited to &Vertical Listing", "Verticalform"},
-    {"mnuTabconversion", "&Tab-Separated to Comma-Delimited", "Tabform"},
-    {"mnuFixedBuilder", "Fixed Width File &Builder", "Fixedtxt"},
-    {"mnuMisc", "&Miscellaneous to Comma-Delimited", "Misccon"},
-    {"mnuCombRecords", "Combine R&ecords", "Combrecords"},
-    {"mnuHTML", "&HTML Table Tags", "HTMLform"},
-    {"mnuCombine", "C&ombine Files", "Combine"},
-};
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initAppValues();
@@ -85,9 +62,11 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus() {
     QMenu* methods = menuBar()->addMenu(QStringLiteral("&Methods"));
     methods->setObjectName("mnuMethods");
-    for (const MethodItem& item : kMethods) {
-        QAction* action = ui::addMenuItem(methods, item.name, QString::fromUtf8(item.caption));
-        const QString window = QString::fromUtf8(item.window);
+    // One item per row of the method table, in its order; each opens the row's window.
+    for (const core::Method& method : core::methods()) {
+        QAction* action =
+            ui::addMenuItem(methods, method.menuItem, QString::fromUtf8(method.caption));
+        const QString window = QString::fromUtf8(method.window);
         action->setEnabled(ui::hasMethodWindow(window));
         connect(action, &QAction::triggered, this, [this, window] { showMethodWindow(window); });
     }

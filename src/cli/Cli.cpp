@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/Progress.h"
+#include "core/MethodTable.h"
 
 namespace quillex::cli {
 namespace {
@@ -46,7 +48,16 @@ bool registerSubcommand(const Subcommand& subcommand) {
 }
 
 const std::vector<Subcommand>& subcommands() {
-    return table();
+    // The methods in the Methods menu's order (the method table's), then any subcommand the
+    // table does not name, in the order they registered. Asked for only after registration.
+    static const std::vector<Subcommand> ordered = [] {
+        std::vector<Subcommand> all = table();
+        std::stable_sort(all.begin(), all.end(), [](const Subcommand& a, const Subcommand& b) {
+            return core::commandRank(a.name) < core::commandRank(b.name);
+        });
+        return all;
+    }();
+    return ordered;
 }
 
 const Subcommand* findSubcommand(std::string_view name) {

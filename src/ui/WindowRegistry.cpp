@@ -1,6 +1,9 @@
 #include "ui/WindowRegistry.h"
 
 #include <QHash>
+#include <QtGlobal>
+
+#include "core/MethodTable.h"
 
 namespace quillex::ui {
 namespace {
@@ -14,12 +17,22 @@ QHash<QString, WindowFactory>& factories() {
 }  // namespace
 
 bool registerMethodWindow(const QString& name, WindowFactory factory) {
+    // Caught at the start of any program or test that links the window, in every build type.
+    if (!core::methodOfWindow(name.toStdString()))
+        qFatal(
+            "Window \"%s\" is registered but has no row in core::methods() "
+            "(src/core/MethodTable.cpp)",
+            qPrintable(name));
     factories().insert(name, std::move(factory));
     return true;
 }
 
 bool hasMethodWindow(const QString& name) {
     return factories().contains(name);
+}
+
+QStringList registeredMethodWindows() {
+    return factories().keys();
 }
 
 QWidget* createMethodWindow(const QString& name) {

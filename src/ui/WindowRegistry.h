@@ -1,7 +1,9 @@
 #pragma once
 // Method windows register themselves by name; the main window creates them on first use and
-// enables the menu items of the windows the program has.
+// enables the menu items of the windows the program has. Every name is a window of the method
+// table (core::methods()): registering any other is a programming error and ends the program.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -11,6 +13,8 @@ using WindowFactory = std::function<QWidget*()>;
 
 bool registerMethodWindow(const QString& name, WindowFactory factory);
 bool hasMethodWindow(const QString& name);
+// The names registered, in no particular order.
+QStringList registeredMethodWindows();
 // A new window of that name, or nullptr when the program has none.
 QWidget* createMethodWindow(const QString& name);
 

@@ -2,6 +2,9 @@
 // forms, "--"), unknown options and missing values reported, --version, bare invocation.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "core/MethodTable.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
 
@@ -101,6 +104,25 @@ TEST(CommandLineCli, EveryMethodListsItsOptionsFromTheParsersTable) {
         EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("  -V, --version "), std::string::npos) << help.out;
     }
+}
+
+// The methods in the desktop program's menu order, the method table's, whatever order the
+// subcommands' files are linked in; a subcommand that is no method (sniff) after them.
+TEST(CommandLineCli, ListsTheMethodsInTheMenusOrder) {
+    const std::string tool = runCli({"--help"}).out;
+    const std::size_t block = tool.find("\nMethods:\n");
+    ASSERT_NE(block, std::string::npos);
+    std::vector<std::string> listed;
+    std::istringstream lines(tool.substr(block + 10));
+    for (std::string line; std::getline(lines, line) && !line.empty();)
+        listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+    std::vector<std::string> menu;
+    for (const core::Method& method : core::methods())
+        if (method.command) menu.push_back(method.command);
+    ASSERT_GE(listed.size(), menu.size());
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + menu.size()), menu);
+    EXPECT_EQ(listed.front(), "reformat");
+    EXPECT_EQ(listed.back(), "sniff");
 }
 
 }  // namespace

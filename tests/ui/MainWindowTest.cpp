@@ -13,9 +13,11 @@
 #include "app/AppValues.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "core/MethodTable.h"
 #include "core/ProgramDir.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
+#include "ui/WindowRegistry.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -57,6 +59,28 @@ class MainWindowTest : public QObject, MainWindowFixture {
         for (QAction* action : main_->findChild<QMenu*>("mnuMethods")->actions())
             QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
         QVERIFY(main_->findChild<QAction*>("mnuTabconversion")->isEnabled());
+    }
+
+    // The menu is the method table: its items in the table's order, each opening its row's
+    // window; the registry holds exactly the table's windows.
+    void theMethodsMenuIsTheMethodTable() {
+        const QList<QAction*> actions = main_->findChild<QMenu*>("mnuMethods")->actions();
+        QCOMPARE(qsizetype(actions.size()), qsizetype(core::methods().size() + 2));  // -, Exit
+        QStringList tableWindows;
+        for (std::size_t row = 0; row < core::methods().size(); ++row) {
+            const core::Method& method = core::methods()[row];
+            QAction* action = actions.at(qsizetype(row));
+            QCOMPARE(action->objectName(), QString(method.menuItem));
+            QCOMPARE(action->text(), QString(method.caption));
+            action->trigger();
+            QCOMPARE(main_->mdiArea()->activeSubWindow()->widget()->objectName(),
+                     QString(method.window));
+            tableWindows << method.window;
+        }
+        QStringList registered = ui::registeredMethodWindows();
+        registered.sort();
+        tableWindows.sort();
+        QCOMPARE(registered, tableWindows);
     }
 
     void programDirAndHelpFileFollowTheHomeSetting() {
