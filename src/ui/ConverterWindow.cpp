@@ -95,8 +95,8 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     grid_->addWidget(captionOf(destbox_, "Label2", options_.destinationLabel), 1, 0);
     grid_->addWidget(destbox_, 1, 1);
     lastField_ = destbox_;
-    attachFilePicker(sourcebox_, dialogcontrol1_);
-    attachFilePicker(destbox_, dialogcontrol2_);
+    attachFilePicker(sourcebox_, sourceDialog_);
+    attachFilePicker(destbox_, destinationDialog_);
     setFocusProxy(sourcebox_);  // a window given the focus starts at its first field
     // A file dropped anywhere else on the window is the source.
     acceptFileDrops(

@@ -113,9 +113,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     QPushButton* executeButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    FileDialogState dialogcontrol1_{{}, kSourceFiles};
-    FileDialogState dialogcontrol2_{{}, kDestinationFiles};
-    FileDialogState dialogcontrol3_{{}, kLayoutFiles};
+    FileDialogState sourceDialog_{{}, kSourceFiles};            // Dialogcontrol1
+    FileDialogState destinationDialog_{{}, kDestinationFiles};  // Dialogcontrol2
+    FileDialogState layoutDialog_{{}, kLayoutFiles};            // Dialogcontrol3
 
     core::LineReader source_;
     core::AppendWriter destination_;

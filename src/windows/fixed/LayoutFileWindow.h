@@ -19,7 +19,7 @@ class LayoutFileWindow : public ui::ConverterWindow {
         specbox_->setObjectName("Specbox");
         specbox_->setMinimumWidth(320);
         addThirdField(QStringLiteral("Specification File"), specbox_);
-        attachFilePicker(specbox_, dialogcontrol3_);
+        attachFilePicker(specbox_, layoutDialog_);
     }
 
     bool prepareRun() override {

@@ -114,14 +114,14 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     ToolbarWidget* toolbar_ = nullptr;  // Picture1
     QPushButton* executeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    QFrame* shape1_ = nullptr;
-    QFrame* shape2_ = nullptr;
+    QFrame* progressFrame_ = nullptr;  // Shape1: the progress bar's outline
+    QFrame* progressFill_ = nullptr;   // Shape2: its filled part
     int fullBarWidth_ = 0;
     ToolbarTooltipWidget* tooltip_ = nullptr;  // Yellowbox
     QAction* mnuSave_ = nullptr;
     std::unique_ptr<LayoutDocument> document_;
 
-    ui::FileDialogState dialogcontrol2_{{}, ui::kSourceFiles};  // source files
+    ui::FileDialogState sourceDialog_{{}, ui::kSourceFiles};  // Dialogcontrol2
 
     std::unique_ptr<WindowRun> run_;
     ui::SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};

@@ -9,7 +9,7 @@ namespace quillex::reformat {
 
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
-    recipe.sourcePath = dialogcontrol2_.fileName;
+    recipe.sourcePath = sourceDialog_.fileName;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
         return makeReformatPreviewRun(grid_->rowsInUse(), grid_->snapshotRows(), source,
                                       destination);

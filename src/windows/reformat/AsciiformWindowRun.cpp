@@ -77,7 +77,7 @@ void AsciiformWindow::execute() {
     const std::string dir = ui::program().workFolderPath();
     const std::string work = core::workFilePath(dir, kWorkFileName);
     if (const core::Error error =
-            openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
+            openRunFiles(ui::toPath(sourceDialog_.fileName), work, run->source, run->destination);
         error.failed()) {
         run.reset();
         services().setBusy(false);
@@ -164,17 +164,17 @@ void AsciiformWindow::abandonRun() {
 }
 
 void AsciiformWindow::showProgress(std::uint64_t size, std::uint64_t position) {
-    if (shape1_->isHidden()) {
-        shape1_->show();
-        shape2_->show();
+    if (progressFrame_->isHidden()) {
+        progressFrame_->show();
+        progressFill_->show();
     }
     const int width = size == 0 ? 0 : int(double(fullBarWidth_) * double(position) / double(size));
-    shape2_->resize(std::max(0, width), shape2_->height());
+    progressFill_->resize(std::max(0, width), progressFill_->height());
 }
 
 void AsciiformWindow::hideProgress() {
-    shape1_->hide();
-    shape2_->hide();
+    progressFrame_->hide();
+    progressFill_->hide();
 }
 
 }  // namespace quillex::reformat
