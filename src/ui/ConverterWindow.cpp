@@ -19,6 +19,7 @@
 #include "ui/FrameParts.h"
 #include "ui/PathField.h"
 #include "ui/RunMeter.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::ui {
@@ -202,8 +203,9 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     PreviewRecipe recipe;
     recipe.sourcePath = sourceText();
     recipe.invalidSourceText = options_.invalidSourceText;
-    recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
-        return createRun(source, destination);
+    recipe.makeRun = [this, settings = runSettings(recipe.sourcePath)](
+                         core::LineReader& source, core::AppendWriter& destination) {
+        return createRun(source, destination, settings);
     };
     return recipe;
 }
@@ -226,6 +228,8 @@ void ConverterWindow::execute() {
     stopFlag_ = 0;
     if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
     if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun()) return;
+    settings_ = runSettings(sourceText(), destinationText());
+    settings_.append = true;  // a destination that is not empty was agreed to
     enterRunState();
     opening_ = true;
     filesOpened_ = 0;
@@ -234,7 +238,7 @@ void ConverterWindow::execute() {
 
 // Called once both files are open.
 void ConverterWindow::startRun() {
-    run_ = createRun(source_, destination_);
+    run_ = createRun(source_, destination_, settings_);
     records_ = 0;
     runFailure_ = core::Error::none();
     meter_->start(source_.sizeAtOpen());

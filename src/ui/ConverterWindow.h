@@ -14,6 +14,7 @@
 #include "core/OpenOrder.h"
 #include "core/PendingOpen.h"
 #include "core/RecordRun.h"
+#include "core/RunSettings.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
@@ -87,9 +88,11 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // the event loop. Called once the destination is open: false closes the files and ends.
     virtual bool destinationOpened() { return true; }
     // The window's conversion from source to destination: source_ and destination_ for
-    // Execute, memory for the preview (which may run beside Execute's run).
+    // Execute, memory for the preview (which may run beside Execute's run); settings are the
+    // run's (ui::runSettings), taken when Execute passed its checks or the preview was made.
     virtual std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                                       core::AppendWriter& destination) = 0;
+                                                       core::AppendWriter& destination,
+                                                       const core::RunSettings& settings) = 0;
     // After the files are closed, with the run that ended (destroyed after this call):
     // completed is false after Stop. Default: reports the error.
     virtual void runEnded(core::RecordRun& run, bool completed);
@@ -117,6 +120,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     FileDialogState destinationDialog_{{}, kDestinationFiles};  // Dialogcontrol2
     FileDialogState layoutDialog_{{}, kLayoutFiles};            // Dialogcontrol3
 
+    core::RunSettings settings_;  // of the run Execute started
     core::LineReader source_;
     core::AppendWriter destination_;
     int stopFlag_ = 0;

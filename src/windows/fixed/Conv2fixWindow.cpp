@@ -3,7 +3,6 @@
 // lack their full stop, and the first fault ends the run.
 #include "convert/fixed/CommaToFixed.h"
 #include "windows/fixed/LayoutFileWindow.h"
-#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -22,9 +21,10 @@ class Conv2fixWindow final : public LayoutFileWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
         return std::make_unique<CommaToFixedRun>(source, destination, takeLayout(),
-                                                 ui::Settings::commaDialect());
+                                                 settings.dialect);
     }
 
     ui::PreviewRecipe previewRecipe() override {

@@ -375,8 +375,9 @@ void AsciiformWindow::openSource(const QString& dropped) {
     lineupModel_->setSample(nullptr);
     core::LineReader source;
     SampledRecord sample;
-    core::Error error = source.open(ui::toPath(*chosen));
-    if (error.ok()) error = sampleFirstRecord(source, sample, ui::Settings::commaDialect());
+    const core::RunSettings settings = ui::runSettings(*chosen);
+    core::Error error = source.open(settings.source);
+    if (error.ok()) error = sampleFirstRecord(source, sample, settings.dialect);
     if (error.failed()) return showError(error);
     fillFromSample(std::move(sample.values), true);  // the values are kept in the grid alone
     executeButton_->show();
@@ -391,9 +392,10 @@ void AsciiformWindow::populate() {
     if (sourceDialog_.fileName.isEmpty()) return;
     core::LineReader source;
     SampledRecord sample;
-    if (source.open(ui::toPath(sourceDialog_.fileName)).failed()) return;
+    const core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
+    if (source.open(settings.source).failed()) return;
     // Silent, and the grid stays as it was.
-    if (sampleFirstRecord(source, sample, ui::Settings::commaDialect()).failed()) return;
+    if (sampleFirstRecord(source, sample, settings.dialect).failed()) return;
     const bool changed = fillFromSample(std::move(sample.values), false);
     grid_->setCurrent(1, SpecGridWidget::Source);
     showLists(false, false);

@@ -72,18 +72,18 @@ void AsciiformWindow::execute() {
     // The rows are read from the grid as the run is built, not copied first.
     const std::size_t rows = grid_->rowsInUse();
     if (rows > 0) grid_->setCurrent(int(rows), SpecGridWidget::Format);
-    auto run =
-        std::make_unique<WindowRun>(rows, grid_->snapshotRows(), ui::Settings::commaDialect());
+    core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
     const std::string dir = ui::program().workFolderPath();
-    const std::string work = core::workFilePath(dir, kWorkFileName);
-    if (const core::Error error =
-            openRunFiles(ui::toPath(sourceDialog_.fileName), work, run->source, run->destination);
+    settings.destination = core::workFilePath(dir, kWorkFileName);
+    auto run = std::make_unique<WindowRun>(rows, grid_->snapshotRows(), settings.dialect);
+    if (const core::Error error = openRunFiles(settings.source, settings.destination, run->source,
+                                               run->destination);
         error.failed()) {
         run.reset();
         services().setBusy(false);
         return showError(error);
     }
-    if (core::fileSize(work) > 0 &&
+    if (core::fileSize(settings.destination) > 0 &&
         services().messageBox(ui::fromBytes(workFileNotEmptyQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("TEMP.TXT")) != Answer::Yes) {
         services().setBusy(false);
