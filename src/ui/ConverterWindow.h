@@ -18,7 +18,7 @@
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
-#include "ui/SlicePump.h"
+#include "ui/SlicedRun.h"
 
 class QGridLayout;
 class QLabel;
@@ -36,7 +36,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // From Execute to the run's end, including a wait for a named pipe's other end.
     bool isRunning() const { return run_ != nullptr || opening_; }
     // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
-    void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
+    void setSliceBudget(std::chrono::nanoseconds budget) { driver_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
@@ -134,7 +134,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void endOpening();
     bool destinationOpensNext() const;
     void startRun();
-    bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
+    std::uint64_t countSlice(const SlicedRun::Slice& slice);  // the records written so far
+    bool stopDue();
     void finishRun(bool completed);
     // Stops the slices and closes the files; the run, which the caller now holds.
     std::unique_ptr<core::RecordRun> endRun();
@@ -143,16 +144,15 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void takeDroppedFile(QWidget* field, const QString& path);
 
     bool opening_ = false;
-    bool busy_ = false;
     int filesOpened_ = 0;
     core::PendingOpen pendingOpen_;
     QTimer openRetry_;
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;
-    core::Error runFailure_;  // the run itself could not go on (out of memory)
     RunMeter* meter_ = nullptr;
-    SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};
+    SlicedRun driver_{[this](const SlicedRun::Slice& slice) { return countSlice(slice); },
+                      [this](bool completed) { finishRun(completed); }, [this] { return stopDue(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;
 };

@@ -20,8 +20,6 @@ void ConverterWindow::enterRunState() {
 }
 
 void ConverterWindow::leaveRunState() {
-    if (busy_) services().setBusy(false);
-    busy_ = false;
     executeButton_->setEnabled(true);
     if (focusWidget() == stopButton_) executeButton_->setFocus();
 }
