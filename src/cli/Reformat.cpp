@@ -210,8 +210,7 @@ int runReformat(const Arguments& args) {
         return code;
 
     StderrCallbacks callbacks;
-    reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks,
-                              settings.dialect);
+    reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks, settings.dialect);
     callbacks.run = &run;
     run.replayFirst(std::move(sample.lines));
     return runOutcomeCode(run, driveRun(run, source, destination));

@@ -152,7 +152,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     std::uint64_t records_ = 0;
     RunMeter* meter_ = nullptr;
     SlicedRun driver_{[this](const SlicedRun::Slice& slice) { return countSlice(slice); },
-                      [this](bool completed) { finishRun(completed); }, [this] { return stopDue(); }};
+                      [this](bool completed) { finishRun(completed); },
+                      [this] { return stopDue(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;
 };

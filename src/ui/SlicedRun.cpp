@@ -8,7 +8,9 @@
 namespace quillex::ui {
 
 SlicedRun::SlicedRun(AfterSlice afterSlice, Finish finish, StopDue stopDue)
-    : afterSlice_(std::move(afterSlice)), finish_(std::move(finish)), stopDue_(std::move(stopDue)) {}
+    : afterSlice_(std::move(afterSlice)),
+      finish_(std::move(finish)),
+      stopDue_(std::move(stopDue)) {}
 
 void SlicedRun::showBusy() {
     if (busy_) return;
@@ -51,10 +53,10 @@ bool SlicedRun::slice(std::chrono::nanoseconds budget) {
     if (!run_) return false;  // a box the run showed let the window end it
     if (done.outcome.error.failed()) failure_ = done.outcome.error;
     destination_->flush();
-    done.recordsWritten = destination_->error().ok()
-                              ? done.outcome.steps
-                              : std::min(done.outcome.steps,
-                                         destination_->recordsDelivered() - deliveredBefore);
+    done.recordsWritten =
+        destination_->error().ok()
+            ? done.outcome.steps
+            : std::min(done.outcome.steps, destination_->recordsDelivered() - deliveredBefore);
     const std::uint64_t units = afterSlice_(done);
     if (!run_) return false;  // the window's part ended the run
     meter_->advance(source_->position(), units);

@@ -117,7 +117,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
     }
 
     // Closes this window only; the rest of the program goes on.
-    std::string workFile_;  // as the file system spells it
+    std::string workFile_;                                     // as the file system spells it
     ui::FileDialogState filesDialog_{{}, ui::kCombinedFiles};  // Dialogcontrol1
 };
 

@@ -2,8 +2,8 @@
 // checks, the destination is opened (and so created) before the source, both open messages
 // lack their full stop, and the first fault ends the run.
 #include "convert/fixed/CommaToFixed.h"
-#include "windows/fixed/LayoutFileWindow.h"
 #include "ui/WindowRegistry.h"
+#include "windows/fixed/LayoutFileWindow.h"
 
 namespace quillex::convert {
 namespace {

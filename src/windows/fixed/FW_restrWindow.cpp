@@ -1,8 +1,8 @@
 // FW_restr: fixed-width to fixed-width by a restructuring layout, on the frame without its
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedRestructure.h"
-#include "windows/fixed/LayoutFileWindow.h"
 #include "ui/WindowRegistry.h"
+#include "windows/fixed/LayoutFileWindow.h"
 
 namespace quillex::convert {
 namespace {

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "windows/fixed/FixedtxtWindowRuler.h"
 #include "convert/fixed/TextDocument.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
@@ -21,6 +20,7 @@
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
+#include "windows/fixed/FixedtxtWindowRuler.h"
 
 namespace quillex::convert {
 namespace {

@@ -1,8 +1,8 @@
 // Fixedwform: fixed-width to comma-delimited by an extraction layout, on the frame without its
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedToComma.h"
-#include "windows/fixed/LayoutFileWindow.h"
 #include "ui/WindowRegistry.h"
+#include "windows/fixed/LayoutFileWindow.h"
 
 namespace quillex::convert {
 namespace {

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 #include "convert/fixed/FixedLayoutFile.h"
-#include "windows/fixed/LayoutFileWindowPreview.h"
 #include "ui/ConverterWindow.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
+#include "windows/fixed/LayoutFileWindowPreview.h"
 
 namespace quillex::convert {
 

@@ -1,8 +1,8 @@
 // The reformatter window's preview: the grid's rows, read as Execute reads them while the run is
 // built (the preview is made at once, so the grid cannot change meanwhile), run over the first
 // records of the source chosen with "Open ASCII file".
-#include "windows/reformat/AsciiformWindow.h"
 #include "reformat/ReformatPreview.h"
+#include "windows/reformat/AsciiformWindow.h"
 #include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {

@@ -6,15 +6,15 @@
 #include <QPushButton>
 
 #include "core/WorkFile.h"
-#include "windows/reformat/AsciiformWindow.h"
-#include "windows/reformat/AsciiformWindowDocument.h"
-#include "windows/reformat/SpecGridWidget.h"
 #include "reformat/TempWorkFile.h"
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
+#include "windows/reformat/AsciiformWindow.h"
+#include "windows/reformat/AsciiformWindowDocument.h"
+#include "windows/reformat/SpecGridWidget.h"
 
 namespace quillex::reformat {
 
@@ -76,8 +76,8 @@ void AsciiformWindow::execute() {
     const std::string dir = ui::program().workFolderPath();
     settings.destination = core::workFilePath(dir, kWorkFileName);
     auto run = std::make_unique<WindowRun>(rows, grid_->snapshotRows(), settings.dialect);
-    if (const core::Error error = openRunFiles(settings.source, settings.destination, run->source,
-                                               run->destination);
+    if (const core::Error error =
+            openRunFiles(settings.source, settings.destination, run->source, run->destination);
         error.failed()) {
         run.reset();
         driver_.hideBusy();
