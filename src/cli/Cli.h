@@ -1,6 +1,8 @@
 #pragma once
-// What every quillex-cli subcommand shares: registration, argument parsing, opening SOURCE and
-// DEST the same way, driving a run to its end with progress and Ctrl+C, and the exit codes.
+// What every quillex-cli subcommand shares: registration (Subcommands.cpp), messages
+// (Messages.cpp), the run's settings from its options (RunOptions.cpp), opening SOURCE and DEST
+// the same way (OpenFiles.cpp), driving a run to its end with progress and Ctrl+C
+// (DriveRun.cpp), and the exit codes.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
 #include "core/RecordRun.h"
+#include "core/RunSettings.h"
 
 namespace quillex::cli {
 
@@ -57,15 +60,17 @@ std::string sourceName(const std::string& path);
 // openDestination do this themselves).
 void nameSource(const std::string& path);
 void nameDestination(const std::string& path);
+const std::string& namedSource();
+const std::string& namedDestination();
 // A message about the data: "SOURCE: line N: text", N the source line (from 1) where the
 // record starts.
 void dataMessage(std::uint64_t line, std::string_view text);
 
-// "--quoting=classic|standard", taken by every subcommand that reads or writes comma-delimited
-// data: put kQuotingOption among its options and read it with commaDialect.
-// The dialect the arguments ask for (classic when not given); false for any other value, with
-// the usage error's text in error.
-bool commaDialect(const Arguments& args, core::CommaDialect& dialect, std::string& error);
+// The run's settings from the arguments: SOURCE and DEST as the first two operands (where the
+// subcommand has them), --append, and --quoting=classic|standard (classic when not given; put
+// kQuotingOption among the options of a subcommand that reads or writes comma-delimited data).
+// 0, or the usage error's exit code with its message shown.
+int runSettings(const Subcommand& self, const Arguments& args, core::RunSettings& settings);
 
 // The file that is opened for appending waits for another run appending to it: the user is
 // told once and waited set (the callback of core::AppendOpening's lock). A file found empty
@@ -74,48 +79,48 @@ std::function<void()> waitingForLockMessage(const std::string& path, bool& waite
 // A signal ended the wait of an opening (a FIFO without its other end, another run's lock):
 // says so and gives the signal's exit code.
 int stoppedWhileOpening();
+// An opening of path that failed: as stoppedWhileOpening when a signal ended it, else
+// "PATH: text" and kUsage.
+int openingFailed(const std::string& path, std::string_view text);
 
 // Opens SOURCE ("-": standard input) for reading.
 int openSource(const std::string& path, core::LineReader& source);
 // The checks made before anything is opened: the names (checkSourceAndDestination), then a
 // non-empty destination that needs --append (checkAppend).
-int checkFiles(const std::string& source, const std::string& destination, bool append,
-               const BlankNameTexts& texts = kFrameTexts);
+int checkFiles(const core::RunSettings& settings, const BlankNameTexts& texts = kFrameTexts);
 // Opens DEST ("-": standard output) for appending; checkFiles comes first (and again after
 // waiting for another run, with append as given).
-int openDestination(const std::string& path, core::AppendWriter& destination, bool append);
+int openDestination(const core::RunSettings& settings, core::AppendWriter& destination);
 
 // The order the method opens its files in (its engine states it for window and subcommand).
 using core::OpenOrder;
 // Opens SOURCE and DEST (as openSource/openDestination) in that order.
-int openFiles(const std::string& sourcePath, const std::string& destinationPath, OpenOrder order,
-              core::LineReader& source, core::AppendWriter& destination, bool append);
+int openFiles(const core::RunSettings& settings, OpenOrder order, core::LineReader& source,
+              core::AppendWriter& destination);
 
 // Runs to the end: a progress line on a terminal; Ctrl+C, SIGTERM or SIGHUP stops after
 // flushing (their exit codes); a read or write failure is reported with its standard text
 // (kDataStopped), running out of memory too (kUsage when nothing was written).
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 
-// The common shape "METHOD [--append] SOURCE DEST" around a run made by makeRun; the names are
-// checked as the window checks its fields before anything is opened, then beforeOpening (the
-// method's own checks: 0 to go on, else the exit code).
+// The common shape "METHOD [--append] SOURCE DEST" around a run made by
+// makeRun(source, destination, settings); the names are checked as the window checks its
+// fields before anything is opened, then beforeOpening (the method's own checks: 0 to go on,
+// else the exit code).
 template <class MakeRun>
-int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRun makeRun,
+int runSourceToDestination(const Subcommand& self, const Arguments& args,
+                           const core::RunSettings& settings, MakeRun makeRun,
                            OpenOrder order = OpenOrder::SourceFirst,
                            const BlankNameTexts& blankTexts = kFrameTexts,
                            const std::function<int()>& beforeOpening = {}) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
-    const bool append = args.flags.count("--append") > 0;
-    if (int code = checkFiles(args.positional[0], args.positional[1], append, blankTexts))
-        return code;
+    if (int code = checkFiles(settings, blankTexts)) return code;
     if (beforeOpening)
         if (int code = beforeOpening()) return code;
     core::LineReader source;
     core::AppendWriter destination;
-    if (int code =
-            openFiles(args.positional[0], args.positional[1], order, source, destination, append))
-        return code;
-    auto run = makeRun(source, destination);
+    if (int code = openFiles(settings, order, source, destination)) return code;
+    auto run = makeRun(source, destination, settings);
     return driveRun(*run, source, destination);
 }
 

@@ -63,19 +63,17 @@ int runCombineFiles(const Arguments& args) {
     // Every name is checked, and the work file's content once, before the first file goes in.
     for (const std::string& file : args.positional)
         if (int code = checkSourceAndDestination(file, workFile)) return code;
-    const bool append = args.flags.count("--append") > 0;
-    if (int code = checkAppend(workFile, append)) return code;
+    core::RunSettings settings;
+    if (int code = runSettings(kCombineFiles, args, settings)) return code;
+    if (int code = checkAppend(workFile, settings.append)) return code;
     // The work file stays open, and locked, until the last file is in: another run's files
     // come before or after this run's, never between or over them.
     int fd = -1;
-    if (const core::Error error = convert::openForFiles(workFile, how, fd); error.failed()) {
-        if (interrupted()) return stoppedWhileOpening();
-        message(std::string(workFile).append(": ").append(error.text));
-        return kUsage;
-    }
+    if (const core::Error error = convert::openForFiles(workFile, how, fd); error.failed())
+        return openingFailed(workFile, error.text);
     core::UniqueFd out(fd, workFile != "-");
     if (waited)
-        if (int code = checkAppend(workFile, append)) return code;
+        if (int code = checkAppend(workFile, settings.append)) return code;
     std::uint64_t written = 0;
     std::uint64_t appended = 0;
     for (const std::string& file : args.positional) {

@@ -47,9 +47,11 @@ int runCombineRecords(const Arguments& args) {
             given->second + "'");
         return kUsage;
     }
+    core::RunSettings settings;
+    if (int code = runSettings(kCombineRecords, args, settings)) return code;
     return runSourceToDestination(
-        kCombineRecords, args,
-        [count](auto& source, auto& destination) {
+        kCombineRecords, args, settings,
+        [count](auto& source, auto& destination, const core::RunSettings&) {
             return std::make_unique<convert::CombineRecordsRun>(source, destination, count);
         },
         convert::kCombineRecordsOpenOrder);

@@ -28,7 +28,7 @@ int runCsv2Fixed(const Arguments& args) {
                                     convert::kCommaToFixedOpenOrder))
         return code;
     convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
-                                 files.dialect);
+                                 files.settings.dialect);
     const int code = driveRun(run, files.source, files.destination);
     if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
         dataMessage(run.recordLine(), run.faultText());

@@ -22,11 +22,13 @@ const Subcommand kCsv2Html{
     runCsv2Html};
 
 int runCsv2Html(const Arguments& args) {
-    core::CommaDialect dialect;
-    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2Html, error);
-    return runSourceToDestination(kCsv2Html, args, [dialect](auto& source, auto& destination) {
-        return convert::makeCommaToHtmlRun(source, destination, dialect);
-    });
+    core::RunSettings settings;
+    if (int code = runSettings(kCsv2Html, args, settings)) return code;
+    return runSourceToDestination(
+        kCsv2Html, args, settings,
+        [](auto& source, auto& destination, const core::RunSettings& run) {
+            return convert::makeCommaToHtmlRun(source, destination, run.dialect);
+        });
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ const Subcommand kCsv2List{
     runCsv2List};
 
 int runCsv2List(const Arguments& args) {
-    core::CommaDialect dialect;
-    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kCsv2List, error);
+    core::RunSettings settings;
+    if (int code = runSettings(kCsv2List, args, settings)) return code;
     const bool compress = args.flags.count("--no-compress") == 0;
     return runSourceToDestination(
-        kCsv2List, args,
-        [compress, dialect](auto& source, auto& destination) {
+        kCsv2List, args, settings,
+        [compress](auto& source, auto& destination, const core::RunSettings& run) {
             return convert::makeCommaToListRun(source, destination, compress,
-                                               convert::ListStep::Record, dialect);
+                                               convert::ListStep::Record, run.dialect);
         },
         convert::kCommaToListOpenOrder, kBothFilesText);
 }

@@ -26,7 +26,7 @@ int runFixed2Csv(const Arguments& args) {
         return code;
     core::LineByLineRun<convert::FixedToComma> run(
         files.source, files.destination,
-        convert::FixedToComma(std::move(files.layout), files.dialect));
+        convert::FixedToComma(std::move(files.layout), files.settings.dialect));
     return driveRun(run, files.source, files.destination);
 }
 

@@ -15,7 +15,7 @@ struct LayoutRunFiles {
     core::LineReader source;
     core::AppendWriter destination;
     convert::Layout layout;
-    core::CommaDialect dialect = core::CommaDialect::Classic;
+    core::RunSettings settings;
 };
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
@@ -23,14 +23,11 @@ struct LayoutRunFiles {
 inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
-    if (std::string error; !commaDialect(args, files.dialect, error))
-        return usageError(self, error);
+    if (int code = runSettings(self, args, files.settings)) return code;
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     const auto spec = args.values.find("--spec");
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");
-    const std::string& destination = args.positional[1];
-    const bool append = args.flags.count("--append") > 0;
-    if (int code = checkFiles(args.positional[0], destination, append)) return code;
+    if (int code = checkFiles(files.settings)) return code;
 
     convert::LayoutReading reading = convert::readLayoutFile(spec->second, syntax);
     if (!reading.ok()) {
@@ -38,8 +35,7 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    return openFiles(args.positional[0], destination, order, files.source, files.destination,
-                     append);
+    return openFiles(files.settings, order, files.source, files.destination);
 }
 
 }  // namespace quillex::cli

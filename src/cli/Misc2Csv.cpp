@@ -29,8 +29,8 @@ const Subcommand kMisc2Csv{
     runMisc2Csv};
 
 int runMisc2Csv(const Arguments& args) {
-    core::CommaDialect dialect;
-    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kMisc2Csv, error);
+    core::RunSettings settings;
+    if (int code = runSettings(kMisc2Csv, args, settings)) return code;
     const auto given = args.values.find("--delimiter");
     if (given == args.values.end()) return usageError(kMisc2Csv, "--delimiter TEXT is required");
     const std::string delimiter = convert::delimiterFromText(given->second);
@@ -41,10 +41,10 @@ int runMisc2Csv(const Arguments& args) {
         return kUsage;
     };
     return runSourceToDestination(
-        kMisc2Csv, args,
-        [&](auto& source, auto& destination) {
+        kMisc2Csv, args, settings,
+        [&](auto& source, auto& destination, const core::RunSettings& run) {
             return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
-                source, destination, convert::DelimiterToComma(delimiter, dialect));
+                source, destination, convert::DelimiterToComma(delimiter, run.dialect));
         },
         OpenOrder::SourceFirst, kFrameTexts, checkDelimiter);
 }

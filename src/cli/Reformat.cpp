@@ -58,70 +58,77 @@ struct StderrCallbacks final : reformat::RunCallbacks {
 int openReformatSource(const std::string& path, core::LineReader& source) {
     if (path == "-") return openSource(path, source);
     nameSource(path);
-    if (const core::Error error = source.open(path); error.failed()) {
-        if (interrupted()) return stoppedWhileOpening();
-        message(std::string(path).append(": ").append(error.text));
+    if (const core::Error error = source.open(path); error.failed())
+        return openingFailed(path, error.text);
+    return kSuccess;
+}
+
+int openWorkFile(const core::RunSettings& settings, core::AppendWriter& destination) {
+    const std::string& path = settings.destination;
+    nameDestination(path);
+    bool waited = false;
+    if (const core::Error error =
+            core::openWorkFile(destination, path, waitingForLockMessage(path, waited));
+        error.failed())
+        return openingFailed(path, error.text);
+    return waited ? checkAppend(path, settings.append) : kSuccess;
+}
+
+// What the arguments ask for: the run's settings, with the work file as the destination when
+// DEST is not given.
+struct ReformatRequest {
+    core::RunSettings settings;
+    std::string specPath;
+    bool toWorkFile = false;
+};
+
+int readRequest(const Arguments& args, ReformatRequest& request) {
+    if (int code = runSettings(kReformat, args, request.settings)) return code;
+    const auto spec = args.values.find("--spec");
+    if (spec == args.values.end()) return usageError(kReformat, "--spec FILE.asc is required");
+    if (args.positional.empty() || args.positional.size() > 2)
+        return usageError(kReformat, "expected SOURCE and an optional DEST");
+    request.specPath = spec->second;
+    // The work file is a destination like any other: checked before anything is opened.
+    request.toWorkFile = args.positional.size() == 1;
+    if (request.toWorkFile)
+        request.settings.destination =
+            core::workFilePath(core::programDir(), reformat::kWorkFileName);
+    return kSuccess;
+}
+
+int openLayoutFile(const std::string& specPath, core::LineReader& layoutFile) {
+    if (const core::Error error = layoutFile.open(specPath); error.failed()) {
+        message(std::string(specPath).append(": ").append(error.text));
         return kUsage;
     }
     return kSuccess;
 }
 
-int openWorkFile(const std::string& path, core::AppendWriter& destination, bool append) {
-    nameDestination(path);
-    bool waited = false;
-    if (const core::Error error =
-            core::openWorkFile(destination, path, waitingForLockMessage(path, waited));
-        error.failed()) {
-        if (interrupted()) return stoppedWhileOpening();
-        message(std::string(path).append(": ").append(error.text));
-        return kUsage;
-    }
-    return waited ? checkAppend(path, append) : kSuccess;
-}
-
-int runReformat(const Arguments& args) {
-    core::CommaDialect dialect;
-    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kReformat, error);
-    const auto spec = args.values.find("--spec");
-    if (spec == args.values.end()) return usageError(kReformat, "--spec FILE.asc is required");
-    if (args.positional.empty() || args.positional.size() > 2)
-        return usageError(kReformat, "expected SOURCE and an optional DEST");
-    const std::string& specPath = spec->second;
-    const std::string& sourcePath = args.positional[0];
-    // The work file is a destination like any other: checked before anything is opened.
-    const bool toWorkFile = args.positional.size() == 1;
-    const std::string destinationPath =
-        toWorkFile ? core::workFilePath(core::programDir(), reformat::kWorkFileName)
-                   : args.positional[1];
-    const bool append = args.flags.count("--append") > 0;
-    if (int code = checkFiles(sourcePath, destinationPath, append)) return code;
-
-    // The layout is opened first, but read only once the source's first record tells how many
-    // rows the grid has: lines past them are never used (and a layout may not end).
-    core::LineReader layoutFile;
-    if (const core::Error error = layoutFile.open(specPath); error.failed()) {
-        message(std::string(specPath).append(": ").append(error.text));
-        return kUsage;
-    }
-    core::LineReader source;
-    if (int code = openReformatSource(sourcePath, source)) return code;
-
-    // The first record fills the grid; it is read once and handed to the run again. Only its
-    // shape is kept: a record of millions of fields must not cost a grid row each.
-    reformat::SampledShape sample;
-    const bool empty = source.atEnd() && source.error().ok();
+// The first record fills the grid; it is read once and handed to the run again. Only its
+// shape is kept: a record of millions of fields must not cost a grid row each.
+int sampleSource(const core::RunSettings& settings, core::LineReader& source,
+                 reformat::SampledShape& sample, bool& empty) {
+    empty = source.atEnd() && source.error().ok();
     if (!empty) {
-        if (const core::Error error = reformat::sampleFirstRecordShape(source, sample, dialect);
+        if (const core::Error error =
+                reformat::sampleFirstRecordShape(source, sample, settings.dialect);
             error.failed()) {
-            message(std::string(sourcePath).append(": ").append(error.text));
+            message(std::string(settings.source).append(": ").append(error.text));
             return kUsage;
         }
     }
     source.releaseSpareMemory();  // the first record is kept in sample.lines
-    const std::size_t fields = sample.fieldCount;
-    reformat::OpenedGrid grid(fields, std::move(sample.tabbedValues));
+    return kSuccess;
+}
+
+// The layout's lines as far as the grid for that many fields has rows; the lines after them
+// are named, and never read.
+int readLayout(core::LineReader& layoutFile, const std::string& specPath,
+               const reformat::OpenedGrid& grid, bool emptySource,
+               std::vector<reformat::LayoutRow>& layout) {
+    const std::size_t fields = grid.fieldCount();
     const std::size_t gridRows = grid.dataRows();
-    std::vector<reformat::LayoutRow> layout;
     bool linesLeft = false;
     if (const core::Error error =
             reformat::readLayoutLines(layoutFile, layout, gridRows, &linesLeft);
@@ -130,7 +137,7 @@ int runReformat(const Arguments& args) {
         return kUsage;
     }
     layoutFile.close();
-    if (linesLeft && !empty) {
+    if (linesLeft && !emptySource) {
         message(std::string("reformat: ")
                     .append(specPath)
                     .append(": lines from ")
@@ -141,21 +148,13 @@ int runReformat(const Arguments& args) {
                     .append(std::to_string(gridRows))
                     .append(" rows"));
     }
-    grid.applyLayout(std::move(layout));
+    return kSuccess;
+}
 
-    core::AppendWriter destination;
-    if (int code = toWorkFile ? openWorkFile(destinationPath, destination, append)
-                              : openDestination(destinationPath, destination, append))
-        return code;
-
-    StderrCallbacks callbacks;
-    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, dialect);
-    callbacks.run = &run;
-    run.replayFirst(std::move(sample.lines));
-    // A read or write failure is reported by driveRun; the run's own ending comes next, even
-    // when Ctrl+C was pressed in the same slice.
-    const int code = driveRun(run, source, destination);
-    if (code == kDataStopped) return code;
+// A read or write failure is reported by driveRun; the run's own ending comes next, even when
+// Ctrl+C was pressed in the same slice.
+int runOutcomeCode(const reformat::ReformatRun& run, int driveCode) {
+    if (driveCode == kDataStopped) return driveCode;
     switch (run.outcome()) {
         case reformat::ReformatRun::Outcome::Failed:
             dataMessage(run.recordLine(), run.error().text);
@@ -165,8 +164,40 @@ int runReformat(const Arguments& args) {
         case reformat::ReformatRun::Outcome::Stopped:
             return kInterrupted;
         default:
-            return code;
+            return driveCode;
     }
+}
+
+int runReformat(const Arguments& args) {
+    ReformatRequest request;
+    if (int code = readRequest(args, request)) return code;
+    const core::RunSettings& settings = request.settings;
+    if (int code = checkFiles(settings)) return code;
+
+    // The layout is opened first, but read only once the source's first record tells how many
+    // rows the grid has: lines past them are never used (and a layout may not end).
+    core::LineReader layoutFile;
+    if (int code = openLayoutFile(request.specPath, layoutFile)) return code;
+    core::LineReader source;
+    if (int code = openReformatSource(settings.source, source)) return code;
+    reformat::SampledShape sample;
+    bool empty = false;
+    if (int code = sampleSource(settings, source, sample, empty)) return code;
+    reformat::OpenedGrid grid(sample.fieldCount, std::move(sample.tabbedValues));
+    std::vector<reformat::LayoutRow> layout;
+    if (int code = readLayout(layoutFile, request.specPath, grid, empty, layout)) return code;
+    grid.applyLayout(std::move(layout));
+
+    core::AppendWriter destination;
+    if (int code = request.toWorkFile ? openWorkFile(settings, destination)
+                                      : openDestination(settings, destination))
+        return code;
+
+    StderrCallbacks callbacks;
+    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect);
+    callbacks.run = &run;
+    run.replayFirst(std::move(sample.lines));
+    return runOutcomeCode(run, driveRun(run, source, destination));
 }
 
 }  // namespace

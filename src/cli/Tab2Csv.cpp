@@ -20,11 +20,13 @@ const Subcommand kTab2Csv{
     runTab2Csv};
 
 int runTab2Csv(const Arguments& args) {
-    core::CommaDialect dialect;
-    if (std::string error; !commaDialect(args, dialect, error)) return usageError(kTab2Csv, error);
-    return runSourceToDestination(kTab2Csv, args, [dialect](auto& source, auto& destination) {
-        return convert::makeTabToCommaRun(source, destination, dialect);
-    });
+    core::RunSettings settings;
+    if (int code = runSettings(kTab2Csv, args, settings)) return code;
+    return runSourceToDestination(
+        kTab2Csv, args, settings,
+        [](auto& source, auto& destination, const core::RunSettings& run) {
+            return convert::makeTabToCommaRun(source, destination, run.dialect);
+        });
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cerrno>
 
 #include "core/Text.h"
@@ -19,6 +18,7 @@
 #include "ui/FrameParts.h"
 #include "ui/PathField.h"
 #include "ui/RunMeter.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::ui {
@@ -95,8 +95,8 @@ ConverterWindow::ConverterWindow(const QString& name, Options options, QWidget* 
     grid_->addWidget(captionOf(destbox_, "Label2", options_.destinationLabel), 1, 0);
     grid_->addWidget(destbox_, 1, 1);
     lastField_ = destbox_;
-    attachFilePicker(sourcebox_, dialogcontrol1_);
-    attachFilePicker(destbox_, dialogcontrol2_);
+    attachFilePicker(sourcebox_, sourceDialog_);
+    attachFilePicker(destbox_, destinationDialog_);
     setFocusProxy(sourcebox_);  // a window given the focus starts at its first field
     // A file dropped anywhere else on the window is the source.
     acceptFileDrops(
@@ -202,8 +202,9 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     PreviewRecipe recipe;
     recipe.sourcePath = sourceText();
     recipe.invalidSourceText = options_.invalidSourceText;
-    recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
-        return createRun(source, destination);
+    recipe.makeRun = [this, settings = runSettings(recipe.sourcePath)](
+                         core::LineReader& source, core::AppendWriter& destination) {
+        return createRun(source, destination, settings);
     };
     return recipe;
 }
@@ -226,6 +227,8 @@ void ConverterWindow::execute() {
     stopFlag_ = 0;
     if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
     if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun()) return;
+    settings_ = runSettings(sourceText(), destinationText());
+    settings_.append = true;  // a destination that is not empty was agreed to
     enterRunState();
     opening_ = true;
     filesOpened_ = 0;
@@ -234,13 +237,9 @@ void ConverterWindow::execute() {
 
 // Called once both files are open.
 void ConverterWindow::startRun() {
-    run_ = createRun(source_, destination_);
+    run_ = createRun(source_, destination_, settings_);
     records_ = 0;
-    runFailure_ = core::Error::none();
-    meter_->start(source_.sizeAtOpen());
-    services().setBusy(true);  // from the first record on, as the files are open
-    busy_ = true;
-    pump_.start();
+    driver_.start(*run_, source_, destination_, meter_);
 }
 
 bool ConverterWindow::checkFields() {
@@ -283,29 +282,16 @@ bool ConverterWindow::confirmAppend() {
                Icon::Question, Buttons::OkCancel) == Answer::Ok;
 }
 
-bool ConverterWindow::runSlice(std::chrono::nanoseconds budget) {
-    if (!run_) return false;
-    const std::uint64_t writtenBefore = destination_.recordsDelivered();
-    const core::SliceOutcome outcome = core::runSlice(*run_, budget);
-    if (outcome.error.failed()) runFailure_ = outcome.error;
-    destination_.flush();  // a file viewed during the run shows what was written so far
-    // The counter counts records written: after a failed write, only those that went out.
-    const std::uint64_t written =
-        destination_.error().ok()
-            ? outcome.steps
-            : std::min(outcome.steps, destination_.recordsDelivered() - writtenBefore);
-    records_ += written;
-    if (statusbox_ && written > 0) statusbox_->setText(QString::number(records_));
-    meter_->advance(source_.position(), records_);
-    if (outcome.finished) {
-        finishRun(true);
-        return false;
-    }
-    if (stopFlag_ == 1) {
-        if (options_.beepOnStop) services().beep();
-        finishRun(false);
-        return false;
-    }
+// The counter counts records written: after a failed write, only those that went out.
+std::uint64_t ConverterWindow::countSlice(const SlicedRun::Slice& slice) {
+    records_ += slice.recordsWritten;
+    if (statusbox_ && slice.recordsWritten > 0) statusbox_->setText(QString::number(records_));
+    return records_;
+}
+
+bool ConverterWindow::stopDue() {
+    if (stopFlag_ != 1) return false;
+    if (options_.beepOnStop) services().beep();
     return true;
 }
 
@@ -332,9 +318,8 @@ void ConverterWindow::closeAfterRun() {
 
 std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
     if (!run_) return nullptr;
-    pump_.stop();
+    driver_.end();
     std::unique_ptr<core::RecordRun> run = std::move(run_);
-    closeFiles();
     leaveRunState();
     return run;
 }
@@ -345,7 +330,7 @@ void ConverterWindow::closeFiles() {
 }
 
 core::Error ConverterWindow::runError() const {
-    if (runFailure_.failed()) return runFailure_;
+    if (driver_.failure().failed()) return driver_.failure();
     if (destination_.error().failed()) return destination_.error();
     return source_.error();
 }

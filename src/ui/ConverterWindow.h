@@ -14,10 +14,11 @@
 #include "core/OpenOrder.h"
 #include "core/PendingOpen.h"
 #include "core/RecordRun.h"
+#include "core/RunSettings.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
-#include "ui/SlicePump.h"
+#include "ui/SlicedRun.h"
 
 class QGridLayout;
 class QLabel;
@@ -35,7 +36,7 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // From Execute to the run's end, including a wait for a named pipe's other end.
     bool isRunning() const { return run_ != nullptr || opening_; }
     // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
-    void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
+    void setSliceBudget(std::chrono::nanoseconds budget) { driver_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
@@ -87,9 +88,11 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // the event loop. Called once the destination is open: false closes the files and ends.
     virtual bool destinationOpened() { return true; }
     // The window's conversion from source to destination: source_ and destination_ for
-    // Execute, memory for the preview (which may run beside Execute's run).
+    // Execute, memory for the preview (which may run beside Execute's run); settings are the
+    // run's (ui::runSettings), taken when Execute passed its checks or the preview was made.
     virtual std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                                       core::AppendWriter& destination) = 0;
+                                                       core::AppendWriter& destination,
+                                                       const core::RunSettings& settings) = 0;
     // After the files are closed, with the run that ended (destroyed after this call):
     // completed is false after Stop. Default: reports the error.
     virtual void runEnded(core::RecordRun& run, bool completed);
@@ -113,10 +116,11 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     QPushButton* executeButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    FileDialogState dialogcontrol1_{{}, kSourceFiles};
-    FileDialogState dialogcontrol2_{{}, kDestinationFiles};
-    FileDialogState dialogcontrol3_{{}, kLayoutFiles};
+    FileDialogState sourceDialog_{{}, kSourceFiles};            // Dialogcontrol1
+    FileDialogState destinationDialog_{{}, kDestinationFiles};  // Dialogcontrol2
+    FileDialogState layoutDialog_{{}, kLayoutFiles};            // Dialogcontrol3
 
+    core::RunSettings settings_;  // of the run Execute started
     core::LineReader source_;
     core::AppendWriter destination_;
     int stopFlag_ = 0;
@@ -130,7 +134,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void endOpening();
     bool destinationOpensNext() const;
     void startRun();
-    bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
+    std::uint64_t countSlice(const SlicedRun::Slice& slice);  // the records written so far
+    bool stopDue();
     void finishRun(bool completed);
     // Stops the slices and closes the files; the run, which the caller now holds.
     std::unique_ptr<core::RecordRun> endRun();
@@ -139,16 +144,16 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void takeDroppedFile(QWidget* field, const QString& path);
 
     bool opening_ = false;
-    bool busy_ = false;
     int filesOpened_ = 0;
     core::PendingOpen pendingOpen_;
     QTimer openRetry_;
 
     std::unique_ptr<core::RecordRun> run_;
     std::uint64_t records_ = 0;
-    core::Error runFailure_;  // the run itself could not go on (out of memory)
     RunMeter* meter_ = nullptr;
-    SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};
+    SlicedRun driver_{[this](const SlicedRun::Slice& slice) { return countSlice(slice); },
+                      [this](bool completed) { finishRun(completed); },
+                      [this] { return stopDue(); }};
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;
 };

@@ -20,8 +20,6 @@ void ConverterWindow::enterRunState() {
 }
 
 void ConverterWindow::leaveRunState() {
-    if (busy_) services().setBusy(false);
-    busy_ = false;
     executeButton_->setEnabled(true);
     if (focusWidget() == stopButton_) executeButton_->setFocus();
 }
@@ -35,7 +33,7 @@ void ConverterWindow::openNextFile() {
     while (opening_ && filesOpened_ < 2) {
         const bool destination = destinationOpensNext();
         if (!pendingOpen_.started()) {
-            pendingOpen_.start(toPath(destination ? destinationText() : sourceText()),
+            pendingOpen_.start(destination ? settings_.destination : settings_.source,
                                destination ? core::OpenFor::Appending : core::OpenFor::Reading);
         } else {
             pendingOpen_.tryAgain();

@@ -1,19 +1,15 @@
 #include "ui/Program.h"
 
-#include <cassert>
+#include "ui/InForce.h"
 
 namespace quillex::ui {
-namespace {
-Program* current = nullptr;
-}
 
 Program& program() {
-    assert(current && "program used before start-up set it");
-    return *current;
+    return requireInForce<Program>();
 }
 
 void setProgram(Program* program) {
-    current = program;
+    inForce<Program>() = program;
 }
 
 }  // namespace quillex::ui

@@ -1,19 +1,15 @@
 #include "ui/Services.h"
 
-#include <cassert>
+#include "ui/InForce.h"
 
 namespace quillex::ui {
-namespace {
-Services* current = nullptr;
-}
 
 Services& services() {
-    assert(current && "services used before start-up set them");
-    return *current;
+    return requireInForce<Services>();
 }
 
 void setServices(Services* services) {
-    current = services;
+    inForce<Services>() = services;
 }
 
 }  // namespace quillex::ui

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "ui/TextBridge.h"
+
 namespace quillex::ui {
 namespace {
 
@@ -53,6 +55,14 @@ QByteArray Settings::mainWindowGeometry() {
 
 void Settings::setMainWindowGeometry(const QByteArray& geometry) {
     store().setValue(kMainWindowGeometry, geometry);
+}
+
+core::RunSettings runSettings(const QString& source, const QString& destination) {
+    core::RunSettings settings;
+    settings.source = toPath(source);
+    settings.destination = toPath(destination);
+    settings.dialect = Settings::commaDialect();
+    return settings;
 }
 
 }  // namespace quillex::ui

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/CommaDialect.h"
+#include "core/RunSettings.h"
 
 namespace quillex::ui {
 
@@ -32,5 +33,9 @@ class Settings {
     static QByteArray mainWindowGeometry();
     static void setMainWindowGeometry(const QByteArray& geometry);
 };
+
+// How a window's run reads and writes: the paths of its file fields and, from the store, how
+// comma-delimited data is quoted. Every window's run, and its preview, is made from this.
+core::RunSettings runSettings(const QString& source, const QString& destination = {});
 
 }  // namespace quillex::ui

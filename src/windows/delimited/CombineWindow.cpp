@@ -67,7 +67,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
 
   private:
     void proceed() {
-        const auto chosen = ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open,
+        const auto chosen = ui::services().fileDialog(filesDialog_, ui::FileDialogMode::Open,
                                                       QStringLiteral("Text(*.txt)|*.txt"));
         if (chosen) append(*chosen);  // cancelled: nothing written, nothing to say
     }
@@ -100,7 +100,7 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
                                       QStringLiteral(" has been appended  to ") +
                                       ui::fromPath(workFile_),
                                   ui::Icon::Exclamation);
-        dialogcontrol1_.fileName.clear();  // the next Proceed starts without a preselected file
+        filesDialog_.fileName.clear();  // the next Proceed starts without a preselected file
     }
 
     // Each file chosen is appended whole to the work file: the preview shows where it goes.
@@ -117,8 +117,8 @@ class CombineWindow final : public QWidget, public ui::PreviewSupplier {
     }
 
     // Closes this window only; the rest of the program goes on.
-    std::string workFile_;  // as the file system spells it
-    ui::FileDialogState dialogcontrol1_{{}, ui::kCombinedFiles};
+    std::string workFile_;                                     // as the file system spells it
+    ui::FileDialogState filesDialog_{{}, ui::kCombinedFiles};  // Dialogcontrol1
 };
 
 }  // namespace

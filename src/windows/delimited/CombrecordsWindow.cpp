@@ -32,7 +32,8 @@ class CombrecordsWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings&) override {
         return std::make_unique<CombineRecordsRun>(source, destination,
                                                    std::uint64_t(specbox_->currentText().toInt()));
     }

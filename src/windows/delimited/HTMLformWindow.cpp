@@ -2,7 +2,6 @@
 // steps; the counter counts records, which may each take several source lines.
 #include "convert/delimited/CommaToHtml.h"
 #include "ui/ConverterWindow.h"
-#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -14,8 +13,9 @@ class HTMLformWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
-        return makeCommaToHtmlRun(source, destination, ui::Settings::commaDialect());
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
+        return makeCommaToHtmlRun(source, destination, settings.dialect);
     }
 };
 

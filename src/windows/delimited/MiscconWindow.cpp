@@ -6,7 +6,6 @@
 #include "core/Text.h"
 #include "ui/ConverterWindow.h"
 #include "ui/FrameParts.h"
-#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 
@@ -51,11 +50,12 @@ class MiscconWindow final : public ui::ConverterWindow {
     }
 
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
         return std::make_unique<core::LineByLineRun<DelimiterToComma>>(
             source, destination,
             DelimiterToComma(delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
-                             ui::Settings::commaDialect()));
+                             settings.dialect));
     }
 
     // The questions about spaces are Execute's; an empty delimiter stops the run.

@@ -1,7 +1,6 @@
 // Tabform: tab-separated to comma-delimited, on the standard frame with all of its steps.
 #include "convert/delimited/TabToComma.h"
 #include "ui/ConverterWindow.h"
-#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 
 namespace quillex::convert {
@@ -13,8 +12,9 @@ class TabformWindow final : public ui::ConverterWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
-        return makeTabToCommaRun(source, destination, ui::Settings::commaDialect());
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
+        return makeTabToCommaRun(source, destination, settings.dialect);
     }
 };
 

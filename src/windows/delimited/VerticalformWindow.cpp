@@ -55,17 +55,19 @@ class VerticalformWindow final : public ui::ConverterWindow {
     }
 
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
         return makeCommaToListRun(source, destination, compressbox_->isChecked(), ListStep::Field,
-                                  ui::Settings::commaDialect());
+                                  settings.dialect);
     }
 
     // The same listing a record per step, so that the preview counts records.
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
-        recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
+        recipe.makeRun = [this, settings = ui::runSettings(recipe.sourcePath)](
+                             core::LineReader& source, core::AppendWriter& destination) {
             return makeCommaToListRun(source, destination, compressbox_->isChecked(),
-                                      ListStep::Record, ui::Settings::commaDialect());
+                                      ListStep::Record, settings.dialect);
         };
         return recipe;
     }

@@ -2,7 +2,6 @@
 // checks, the destination is opened (and so created) before the source, both open messages
 // lack their full stop, and the first fault ends the run.
 #include "convert/fixed/CommaToFixed.h"
-#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 #include "windows/fixed/LayoutFileWindow.h"
 
@@ -22,9 +21,10 @@ class Conv2fixWindow final : public LayoutFileWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
         return std::make_unique<CommaToFixedRun>(source, destination, takeLayout(),
-                                                 ui::Settings::commaDialect());
+                                                 settings.dialect);
     }
 
     ui::PreviewRecipe previewRecipe() override {

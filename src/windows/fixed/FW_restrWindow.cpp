@@ -16,7 +16,8 @@ class FW_restrWindow final : public LayoutFileWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings&) override {
         return std::make_unique<core::LineByLineRun<FixedRestructure>>(
             source, destination, FixedRestructure(takeLayout()));
     }

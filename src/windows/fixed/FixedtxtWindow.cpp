@@ -107,7 +107,7 @@ class FixedtxtWindow final : public QWidget {
         row->addStretch();
         outer->addLayout(row);
 
-        const auto open = [this](const QString& path) { openPath(path, dialogcontrol1_.fileName); };
+        const auto open = [this](const QString& path) { openPath(path, textFileDialog_.fileName); };
         ui::acceptFileDrops(this, {}, open);
         ui::acceptFileDrops(text_->viewport(), {}, open);
     }
@@ -133,19 +133,19 @@ class FixedtxtWindow final : public QWidget {
     }
 
     void openFile() {
-        const QString currentName = dialogcontrol1_.fileName;
+        const QString currentName = textFileDialog_.fileName;
         const std::optional<QString> chosen =
-            ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Open, kFilter);
+            ui::services().fileDialog(textFileDialog_, ui::FileDialogMode::Open, kFilter);
         if (chosen) openPath(*chosen, currentName);
     }
 
     // What Open File does with the chosen path; a dropped file is opened the same way.
     void openPath(const QString& path, const QString& currentName) {
-        dialogcontrol1_.fileName = path;
+        textFileDialog_.fileName = path;
         const ReadResult read = readWholeFile(ui::toPath(path));
         if (read.error.failed()) {
             // A file not shown must not become the one Save replaces with the text on show.
-            dialogcontrol1_.fileName = currentName;
+            textFileDialog_.fileName = currentName;
             ui::services().messageBox(
                 read.tooLarge ? tooLargeText() : QString::fromStdString(read.error.text),
                 ui::Icon::Exclamation);
@@ -178,23 +178,23 @@ class FixedtxtWindow final : public QWidget {
     }
 
     void save() {
-        if (dialogcontrol1_.fileName.isEmpty()) {
+        if (textFileDialog_.fileName.isEmpty()) {
             saveAs();
             return;
         }
-        write(dialogcontrol1_.fileName);
+        write(textFileDialog_.fileName);
     }
 
     void saveAs() {
         const std::optional<QString> chosen =
-            ui::services().fileDialog(dialogcontrol1_, ui::FileDialogMode::Save, kFilter);
+            ui::services().fileDialog(textFileDialog_, ui::FileDialogMode::Save, kFilter);
         if (!chosen) return;
         if (existsAsFile(*chosen) &&
             ui::services().messageBox(
                 QStringLiteral("File already exists.  OK to over-write existing file?"),
                 ui::Icon::Exclamation, ui::Buttons::OkCancel,
                 QStringLiteral("Please Note")) != ui::Answer::Ok) {
-            dialogcontrol1_.fileName.clear();
+            textFileDialog_.fileName.clear();
             return;
         }
         write(*chosen);
@@ -240,8 +240,8 @@ class FixedtxtWindow final : public QWidget {
 
     TextArea* text_ = nullptr;
     QLabel* position_ = nullptr;
-    ui::FileDialogState dialogcontrol1_{
-        {}, ui::kBuilderTexts};  // its file name is the current file name
+    ui::FileDialogState textFileDialog_{
+        {}, ui::kBuilderTexts};  // Dialogcontrol1; its file name is the current file
     Encoding encoding_ = Encoding::Utf8;
     std::string bom_;
     bool replacingText_ = false;

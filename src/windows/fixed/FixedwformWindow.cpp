@@ -1,7 +1,6 @@
 // Fixedwform: fixed-width to comma-delimited by an extraction layout, on the frame without its
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedToComma.h"
-#include "ui/Settings.h"
 #include "ui/WindowRegistry.h"
 #include "windows/fixed/LayoutFileWindow.h"
 
@@ -17,9 +16,10 @@ class FixedwformWindow final : public LayoutFileWindow {
 
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination) override {
+                                               core::AppendWriter& destination,
+                                               const core::RunSettings& settings) override {
         return std::make_unique<core::LineByLineRun<FixedToComma>>(
-            source, destination, FixedToComma(takeLayout(), ui::Settings::commaDialect()));
+            source, destination, FixedToComma(takeLayout(), settings.dialect));
     }
 };
 

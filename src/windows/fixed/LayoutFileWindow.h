@@ -6,6 +6,7 @@
 
 #include "convert/fixed/FixedLayoutFile.h"
 #include "ui/ConverterWindow.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "windows/fixed/LayoutFileWindowPreview.h"
 
@@ -19,7 +20,7 @@ class LayoutFileWindow : public ui::ConverterWindow {
         specbox_->setObjectName("Specbox");
         specbox_->setMinimumWidth(320);
         addThirdField(QStringLiteral("Specification File"), specbox_);
-        attachFilePicker(specbox_, dialogcontrol3_);
+        attachFilePicker(specbox_, layoutDialog_);
     }
 
     bool prepareRun() override {
@@ -48,10 +49,11 @@ class LayoutFileWindow : public ui::ConverterWindow {
         describeLayout(reading.layout, syntax_, recipe);
         // Between runs layout_ is empty (a run took it); the preview lends it its own copy
         // for the moment its run is made.
-        recipe.makeRun = [this, layout = std::move(reading.layout)](
+        recipe.makeRun = [this, layout = std::move(reading.layout),
+                          settings = ui::runSettings(recipe.sourcePath)](
                              core::LineReader& source, core::AppendWriter& destination) {
             layout_ = layout;
-            return createRun(source, destination);
+            return createRun(source, destination, settings);
         };
         return recipe;
     }

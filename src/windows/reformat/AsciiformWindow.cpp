@@ -261,21 +261,21 @@ void AsciiformWindow::buildToolbar() {
     executeButton_->setAccessibleDescription(ToolbarTooltipWidget::executeTip());
     connect(stopButton_, &QPushButton::clicked, this, &AsciiformWindow::requestStop);
 
-    shape1_ = new QFrame(toolbar_);
-    shape1_->setObjectName("Shape1");
-    shape1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    shape1_->setGeometry(left + ui::twips(120), top + 4, ui::twips(2400), 14);
-    shape2_ = new QFrame(toolbar_);
-    shape2_->setObjectName("Shape2");
-    shape2_->setAutoFillBackground(true);
-    QPalette fill = shape2_->palette();
+    progressFrame_ = new QFrame(toolbar_);
+    progressFrame_->setObjectName("Shape1");
+    progressFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    progressFrame_->setGeometry(left + ui::twips(120), top + 4, ui::twips(2400), 14);
+    progressFill_ = new QFrame(toolbar_);
+    progressFill_->setObjectName("Shape2");
+    progressFill_->setAutoFillBackground(true);
+    QPalette fill = progressFill_->palette();
     fill.setColor(QPalette::Window, QColor(0, 0, 128));
-    shape2_->setPalette(fill);
+    progressFill_->setPalette(fill);
     // The fill starts where the frame is; the frame's width is the full bar.
-    shape2_->setGeometry(shape1_->geometry());
-    fullBarWidth_ = shape1_->width();
-    shape1_->hide();
-    shape2_->hide();
+    progressFill_->setGeometry(progressFrame_->geometry());
+    fullBarWidth_ = progressFrame_->width();
+    progressFrame_->hide();
+    progressFill_->hide();
 }
 
 // ---- the document ----
@@ -363,10 +363,10 @@ void AsciiformWindow::openSource(const QString& dropped) {
     for (int i = 2; i <= 6; ++i) toolbar_->button(i)->show();
     if (!document_->settleUnsaved(Buttons::YesNoCancel, {})) return;
     toolbar_->setHintVisible(false);  // once the question is settled, before the dialog
-    if (!dropped.isEmpty()) dialogcontrol2_.fileName = dropped;
+    if (!dropped.isEmpty()) sourceDialog_.fileName = dropped;
     const auto chosen = !dropped.isEmpty()
                             ? std::optional<QString>(dropped)
-                            : services().fileDialog(dialogcontrol2_, ui::FileDialogMode::Open,
+                            : services().fileDialog(sourceDialog_, ui::FileDialogMode::Open,
                                                     QStringLiteral("All(*.*)|*.*"));
     if (!chosen) return;  // a cancelled dialog changes nothing
 
@@ -375,8 +375,9 @@ void AsciiformWindow::openSource(const QString& dropped) {
     lineupModel_->setSample(nullptr);
     core::LineReader source;
     SampledRecord sample;
-    core::Error error = source.open(ui::toPath(*chosen));
-    if (error.ok()) error = sampleFirstRecord(source, sample, ui::Settings::commaDialect());
+    const core::RunSettings settings = ui::runSettings(*chosen);
+    core::Error error = source.open(settings.source);
+    if (error.ok()) error = sampleFirstRecord(source, sample, settings.dialect);
     if (error.failed()) return showError(error);
     fillFromSample(std::move(sample.values), true);  // the values are kept in the grid alone
     executeButton_->show();
@@ -388,12 +389,13 @@ void AsciiformWindow::openSource(const QString& dropped) {
 }
 
 void AsciiformWindow::populate() {
-    if (dialogcontrol2_.fileName.isEmpty()) return;
+    if (sourceDialog_.fileName.isEmpty()) return;
     core::LineReader source;
     SampledRecord sample;
-    if (source.open(ui::toPath(dialogcontrol2_.fileName)).failed()) return;
+    const core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
+    if (source.open(settings.source).failed()) return;
     // Silent, and the grid stays as it was.
-    if (sampleFirstRecord(source, sample, ui::Settings::commaDialect()).failed()) return;
+    if (sampleFirstRecord(source, sample, settings.dialect).failed()) return;
     const bool changed = fillFromSample(std::move(sample.values), false);
     grid_->setCurrent(1, SpecGridWidget::Source);
     showLists(false, false);

@@ -13,7 +13,7 @@
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
-#include "ui/SlicePump.h"
+#include "ui/SlicedRun.h"
 
 class QAbstractItemView;
 class QAction;
@@ -41,7 +41,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
 
     bool isRunning() const { return run_ != nullptr; }
     // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
-    void setSliceBudget(std::chrono::nanoseconds budget) { pump_.setBudget(budget); }
+    void setSliceBudget(std::chrono::nanoseconds budget) { driver_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
     void abandonRun();
 
@@ -92,7 +92,7 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     void measureLists(QAbstractItemView* list, int first, int last);
 
     // The run (AsciiformWindowRun.cpp).
-    bool runSlice(std::chrono::nanoseconds budget);  // true: another slice is due
+    std::uint64_t afterSlice();  // the progress bar; the records written so far
     void finishRun();
     void showProgress(std::uint64_t size, std::uint64_t position);
     void hideProgress();
@@ -114,17 +114,18 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     ToolbarWidget* toolbar_ = nullptr;  // Picture1
     QPushButton* executeButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    QFrame* shape1_ = nullptr;
-    QFrame* shape2_ = nullptr;
+    QFrame* progressFrame_ = nullptr;  // Shape1: the progress bar's outline
+    QFrame* progressFill_ = nullptr;   // Shape2: its filled part
     int fullBarWidth_ = 0;
     ToolbarTooltipWidget* tooltip_ = nullptr;  // Yellowbox
     QAction* mnuSave_ = nullptr;
     std::unique_ptr<LayoutDocument> document_;
 
-    ui::FileDialogState dialogcontrol2_{{}, ui::kSourceFiles};  // source files
+    ui::FileDialogState sourceDialog_{{}, ui::kSourceFiles};  // Dialogcontrol2
 
     std::unique_ptr<WindowRun> run_;
-    ui::SlicePump pump_{[this](std::chrono::nanoseconds budget) { return runSlice(budget); }};
+    ui::SlicedRun driver_{[this](const ui::SlicedRun::Slice&) { return afterSlice(); },
+                          [this](bool) { finishRun(); }};
 };
 
 }  // namespace quillex::reformat

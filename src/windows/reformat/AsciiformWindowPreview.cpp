@@ -9,7 +9,7 @@ namespace quillex::reformat {
 
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
-    recipe.sourcePath = dialogcontrol2_.fileName;
+    recipe.sourcePath = sourceDialog_.fileName;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
         const GridSnapshot snapshot = grid_->snapshot();
         return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination);

@@ -68,63 +68,52 @@ AsciiformWindow::~AsciiformWindow() = default;  // a run's files close (and flus
 
 void AsciiformWindow::execute() {
     if (run_) return;  // one run at a time
-    services().setBusy(true);
+    driver_.showBusy();
     // The rows are read from the grid as the run is built, not copied first.
     const GridSnapshot snapshot = grid_->snapshot();
     if (snapshot.rows > 0) grid_->setCurrent(int(snapshot.rows), SpecGridWidget::Format);
-    auto run = std::make_unique<WindowRun>(snapshot, ui::Settings::commaDialect());
+    core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
     const std::string dir = ui::program().workFolderPath();
-    const std::string work = core::workFilePath(dir, kWorkFileName);
+    settings.destination = core::workFilePath(dir, kWorkFileName);
+    auto run = std::make_unique<WindowRun>(snapshot, settings.dialect);
     if (const core::Error error =
-            openRunFiles(ui::toPath(dialogcontrol2_.fileName), work, run->source, run->destination);
+            openRunFiles(settings.source, settings.destination, run->source, run->destination);
         error.failed()) {
         run.reset();
-        services().setBusy(false);
+        driver_.hideBusy();
         return showError(error);
     }
-    if (core::fileSize(work) > 0 &&
+    if (core::fileSize(settings.destination) > 0 &&
         services().messageBox(ui::fromBytes(workFileNotEmptyQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("TEMP.TXT")) != Answer::Yes) {
-        services().setBusy(false);
+        driver_.hideBusy();
         return;  // the files close with the run
     }
     run_ = std::move(run);
     stopButton_->show();
     executeButton_->setEnabled(false);
-    ui::runMeterOf(this)->start(run_->source.sizeAtOpen());
-    pump_.start();
+    driver_.start(run_->run, run_->source, run_->destination, ui::runMeterOf(this));
 }
 
 void AsciiformWindow::requestStop() {
     if (run_) run_->run.requestStop();
 }
 
-bool AsciiformWindow::runSlice(std::chrono::nanoseconds budget) {
-    if (!run_) return false;
-    const core::SliceOutcome outcome = core::runSlice(run_->run, budget);
-    if (outcome.error.failed()) run_->failure = outcome.error;
-    run_->destination.flush();  // a viewed work file shows what was written so far
-    if (run_) ui::runMeterOf(this)->advance(run_->source.position(), run_->run.recordsWritten());
-    if (run_ && run_->progressDue) {
+std::uint64_t AsciiformWindow::afterSlice() {
+    if (run_->progressDue) {
         run_->progressDue = false;
         showProgress(run_->progressSize, run_->progressPosition);
     }
-    if (outcome.finished) {
-        finishRun();
-        return false;
-    }
-    return true;
+    return run_->run.recordsWritten();
 }
 
 void AsciiformWindow::finishRun() {
-    const bool outOfMemory = run_->failure.failed();
+    const bool outOfMemory = driver_.failure().failed();
     const ReformatRun::Outcome outcome =
         outOfMemory ? ReformatRun::Outcome::Failed : run_->run.outcome();
     const std::uint64_t moreFormatErrors = run_->moreFormatErrors;
-    core::Error error = outOfMemory ? run_->failure : run_->run.error();
-    pump_.stop();
-    run_->source.close();
-    run_->destination.close();
+    core::Error error = outOfMemory ? driver_.failure() : run_->run.error();
+    driver_.end();
     if (error.ok()) error = run_->destination.error();  // a failed write is reported, Stop or not
     ui::runMeterOf(this)->finish(error.failed() ? ui::fromBytes(error.text)
                                  : outcome == ReformatRun::Outcome::Finished
@@ -133,7 +122,6 @@ void AsciiformWindow::finishRun() {
     run_.reset();
     stopButton_->hide();
     executeButton_->setEnabled(true);
-    services().setBusy(false);
     switch (outcome) {
         case ReformatRun::Outcome::Finished:
         case ReformatRun::Outcome::Stopped:
@@ -154,26 +142,25 @@ void AsciiformWindow::finishRun() {
 
 void AsciiformWindow::abandonRun() {
     if (!run_) return;
-    pump_.stop();
-    run_.reset();  // closes and flushes its files
+    driver_.end();  // closes and flushes the run's files
+    run_.reset();
     stopButton_->hide();
     executeButton_->setEnabled(true);
     hideProgress();
-    services().setBusy(false);
 }
 
 void AsciiformWindow::showProgress(std::uint64_t size, std::uint64_t position) {
-    if (shape1_->isHidden()) {
-        shape1_->show();
-        shape2_->show();
+    if (progressFrame_->isHidden()) {
+        progressFrame_->show();
+        progressFill_->show();
     }
     const int width = size == 0 ? 0 : int(double(fullBarWidth_) * double(position) / double(size));
-    shape2_->resize(std::max(0, width), shape2_->height());
+    progressFill_->resize(std::max(0, width), progressFill_->height());
 }
 
 void AsciiformWindow::hideProgress() {
-    shape1_->hide();
-    shape2_->hide();
+    progressFrame_->hide();
+    progressFill_->hide();
 }
 
 }  // namespace quillex::reformat

@@ -37,7 +37,6 @@ class WindowRun final : public RunCallbacks {
     bool quietFormatErrors = false;      // "OK to All" was chosen
     std::uint64_t quietFromRecord = 0;   // the record it was chosen at (records written then)
     std::uint64_t moreFormatErrors = 0;  // records after it with a format error
-    core::Error failure;                 // the run could not go on (out of memory)
 };
 
 }  // namespace quillex::reformat

@@ -1,0 +1,23 @@
+#pragma once
+// How one run reads and writes, gathered once: by the command line from its options
+// (cli::runSettings), by a window from its fields and the settings store (ui::runSettings).
+// The files are opened and the run made from this value, so that an option added here reaches
+// every reader, writer and run by the same way.
+#include <string>
+
+#include "core/CommaDialect.h"
+
+namespace quillex::core {
+
+struct RunSettings {
+    std::string source;       // the file read; "-" on the command line for standard input
+    std::string destination;  // the file appended to; "-" for standard output
+    CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
+    bool append = false;  // a destination that is not empty may be appended to
+
+    // What the runs are to learn next goes here, beside the dialect: the source's and the
+    // destination's character sets (input and output encoding), the line end written (--eol),
+    // the worker threads (--jobs) and replacing the destination (--overwrite).
+};
+
+}  // namespace quillex::core
