@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AsciiformFixture.h"
+#include "ui/RunMeter.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -232,6 +233,8 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(int(box().icon), int(Icon::Exclamation));
         QVERIFY(box().title.isEmpty());
         QCOMPARE(readFile(f().work()), written.toStdString());
+        // The status bar's summary says how the run ended, not "Stopped".
+        QCOMPARE(ui::runMeterOf(f().w())->endMessage(), message);
         f().checkIdle();
     }
 

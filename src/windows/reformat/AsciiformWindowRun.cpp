@@ -30,6 +30,7 @@ bool WindowRun::confirmAbort() {
 }
 
 void WindowRun::showMessage(const std::string& text) {
+    lastMessage = text;
     services().messageBox(ui::fromBytes(text), Icon::Exclamation);
 }
 
@@ -115,7 +116,12 @@ void AsciiformWindow::finishRun() {
     core::Error error = outOfMemory ? driver_.failure() : run_->run.error();
     driver_.end();
     if (error.ok()) error = run_->destination.error();  // a failed write is reported, Stop or not
-    ui::runMeterOf(this)->finish(error.failed() ? ui::fromBytes(error.text)
+    // The summary says how the run ended: its error, the message a non-numeric value ended it
+    // with, or Stop.
+    const std::string ending = error.failed()                                ? error.text
+                               : outcome == ReformatRun::Outcome::NonNumeric ? run_->lastMessage
+                                                                             : std::string();
+    ui::runMeterOf(this)->finish(!ending.empty() ? ui::fromBytes(ending)
                                  : outcome == ReformatRun::Outcome::Finished
                                      ? QString()
                                      : QStringLiteral("Stopped"));

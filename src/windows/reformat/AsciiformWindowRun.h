@@ -37,6 +37,7 @@ class WindowRun final : public RunCallbacks {
     bool quietFormatErrors = false;      // "OK to All" was chosen
     std::uint64_t quietFromRecord = 0;   // the record it was chosen at (records written then)
     std::uint64_t moreFormatErrors = 0;  // records after it with a format error
+    std::string lastMessage;             // the run's own ending, for the status bar's summary
 };
 
 }  // namespace quillex::reformat
