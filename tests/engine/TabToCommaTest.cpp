@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "convert/delimited/TabToComma.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
@@ -73,6 +75,67 @@ TEST(TabToComma, ARunWritesALongRecordInPiecesWithTheSameBytes) {
             expected.append(out.view()).append("\r\n");
         }
         EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected);
+    }
+}
+
+// The lines of a source as LineReader splits them: at CR LF, a lone CR or a lone LF.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+// Many lines at a time give the bytes of one line at a time, in batches of any size (a batch
+// ends after its count, as Stop needs), whatever mix of line ends, tabs at block edges, quotes
+// (the standard dialect's own way) and lines longer than a pass.
+TEST(TabToComma, ARunOfManyLinesGivesTheBytesOfEachLineConverted) {
+    std::mt19937 random(29);
+    const char alphabet[] = {'\t', '\t', '\r', '\n', '"', 'a', 'b', ' ', ','};
+    for (int round = 0; round < 60; ++round) {
+        std::string input;
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        while (input.size() < size) {
+            if (random() % 50 == 0) input += "\r\n";
+            if (random() % 400 == 0) input += std::string(random() % 40000, 'x');
+            input += alphabet[random() % (round % 3 == 0 ? 5 : sizeof alphabet)];
+        }
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            std::string expected;
+            for (const std::string& line : linesOf(input)) {
+                core::OutBuffer out;
+                const std::string padded = line + std::string(16, '\0');
+                const std::string_view view = std::string_view(padded).substr(0, line.size());
+                if (dialect == core::CommaDialect::Standard)
+                    tabLineToStandardComma(view, out);
+                else
+                    tabLineToComma(view, out);
+                expected.append(out.view()).append("\r\n");
+            }
+            testing::TempDir dir;
+            core::LineReader source;
+            core::AppendWriter destination;
+            ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+            ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+            const auto run = makeTabToCommaRun(source, destination, dialect);
+            const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+            std::uint64_t steps = 0;
+            for (std::uint64_t done; (done = run->steps(batch)) == batch;) {
+                steps += done;
+                EXPECT_EQ(destination.recordsEnded(), steps);
+            }
+            destination.close();
+            EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected)
+                << "round " << round << ", batch " << batch;
+        }
     }
 }
 
