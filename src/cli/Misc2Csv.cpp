@@ -43,8 +43,7 @@ int runMisc2Csv(const Arguments& args) {
     return runSourceToDestination(
         kMisc2Csv, args,
         [&](auto& source, auto& destination) {
-            return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
-                source, destination, convert::DelimiterToComma(delimiter, dialect));
+            return convert::makeDelimiterToCommaRun(source, destination, delimiter, dialect);
         },
         OpenOrder::SourceFirst, kFrameTexts, checkDelimiter);
 }

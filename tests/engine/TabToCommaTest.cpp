@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "convert/delimited/TabToComma.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -78,39 +77,18 @@ TEST(TabToComma, ARunWritesALongRecordInPiecesWithTheSameBytes) {
     }
 }
 
-// The lines of a source as LineReader splits them: at CR LF, a lone CR or a lone LF.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 // Many lines at a time give the bytes of one line at a time, in batches of any size (a batch
 // ends after its count, as Stop needs), whatever mix of line ends, tabs at block edges, quotes
 // (the standard dialect's own way) and lines longer than a pass.
 TEST(TabToComma, ARunOfManyLinesGivesTheBytesOfEachLineConverted) {
     std::mt19937 random(29);
-    const char alphabet[] = {'\t', '\t', '\r', '\n', '"', 'a', 'b', ' ', ','};
     for (int round = 0; round < 60; ++round) {
-        std::string input;
         const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
-        while (input.size() < size) {
-            if (random() % 50 == 0) input += "\r\n";
-            if (random() % 400 == 0) input += std::string(random() % 40000, 'x');
-            input += alphabet[random() % (round % 3 == 0 ? 5 : sizeof alphabet)];
-        }
+        const std::string input = testing::mixedLines(
+            random, size, round % 3 ? std::string_view("\t\t\r\n\"ab ,") : "\t\t\r\n\"");
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
             std::string expected;
-            for (const std::string& line : linesOf(input)) {
+            for (const std::string& line : testing::linesOf(input)) {
                 core::OutBuffer out;
                 const std::string padded = line + std::string(16, '\0');
                 const std::string_view view = std::string_view(padded).substr(0, line.size());

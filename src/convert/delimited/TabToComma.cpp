@@ -4,10 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "convert/delimited/DelimitedLines.h"
 #include "core/BlockLineRun.h"
-#include "core/ByteMasks.h"
 #include "core/LinePieces.h"
-#include "core/ScanChoice.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,108 +93,13 @@ std::optional<std::string_view> standardFields(std::string_view line) {
     return line;
 }
 
-// Many lines in one pass (see core::BlockLineRun): tabs and line ends are events over the whole
-// block, the bytes between them copied in 16-byte blocks. Each line is converted as convertLine
-// does: a quote, then the line with tabs as "," and the tab that ends it dropped (the "," it
-// gave taken back), then a quote; an empty line gives an empty record. The standard dialect
-// leaves a line holding a quote to the line converter.
-template <class Masks, bool Standard>
-QUILLEX_INLINE core::BlockPass tabLines(const char* const p, const std::size_t n, char* d,
-                                        const std::size_t most, std::uint32_t* const ends) {
-    const char* const end = p + n;
-    char* const start = d;
-    core::BlockPass pass{0, 0, d};
-    const char* line = p;  // the line being converted
-    const char* from = p;  // its first byte not yet copied
-    *d++ = '"';
-    for (const char* base = p; base < end; base += 64) {
-        const core::ByteMasks m = Masks::template of<Standard>(base, '\t');
-        std::uint64_t events = m.ends | m.mark | m.quotes;
-        if (const std::size_t left = std::size_t(end - base); left < 64)
-            events &= (std::uint64_t{1} << left) - 1;
-        if (from > base) events &= ~std::uint64_t{0} << (from - base);  // the LF of a CR LF
-        while (events) {
-            const std::size_t i = std::size_t(__builtin_ctzll(events));
-            events &= events - 1;
-            const char* const at = base + i;
-            const std::size_t length = std::size_t(at - from);
-            std::size_t k = 0;
-            do {
-                Masks::copy16(d + k, from + k);
-                k += 16;
-            } while (k < length);
-            d += length;
-            if ((m.mark >> i) & 1) {
-                std::memcpy(d, "\",\"", 3);
-                d += 3;
-                from = at + 1;
-                continue;
-            }
-            if (Standard && ((m.quotes >> i) & 1)) return pass;
-            if (end - at < 2) return pass;  // the byte after a CR is not read yet
-            const bool crlf = *at == '\r' && at[1] == '\n';
-            if (at == line) {
-                d = pass.out;
-            } else {
-                if (at[-1] == '\t') d -= 3;
-                *d++ = '"';
-            }
-            d[0] = '\r';
-            d[1] = '\n';
-            d += 2;
-            from = line = at + 1 + crlf;
-            if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));
-            pass.taken = std::size_t(line - p);
-            pass.out = d;
-            if (ends) ends[pass.records] = std::uint32_t(d - start);
-            if (++pass.records == most) return pass;
-            *d++ = '"';
-        }
-    }
-    return pass;
-}
-
-using TabLinesKernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
-                                           std::uint32_t*);
-
-template <bool Standard>
-core::BlockPass tabLinesPlain(const char* p, std::size_t n, char* d, std::size_t most,
-                              std::uint32_t* ends) {
-    return tabLines<core::Sse2Masks, Standard>(p, n, d, most, ends);
-}
-
-#if QUILLEX_HAVE_AVX2_KERNELS
-template <bool Standard>
-QUILLEX_AVX2 core::BlockPass tabLinesAvx2(const char* p, std::size_t n, char* d, std::size_t most,
-                                          std::uint32_t* ends) {
-    return tabLines<core::Avx2Masks, Standard>(p, n, d, most, ends);
-}
-#endif
-
-template <bool Standard>
-TabLinesKernel chooseTabLines() {
-#if QUILLEX_HAVE_AVX2_KERNELS
-    if (core::scanWithAvx2()) return &tabLinesAvx2<Standard>;
-#endif
-    return &tabLinesPlain<Standard>;
-}
-
-struct TabBlock {
-    static constexpr std::size_t kRoomPerByte = 4;  // an empty line: 2 bytes; "\t" CR: 4
-    static constexpr std::size_t kRoom = 64;
-    TabLinesKernel kernel;
-    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
-                               std::uint32_t* ends) const {
-        return kernel(p, n, d, most, ends);
-    }
-};
-
 template <class Convert>
 std::unique_ptr<core::RecordRun> makeBlockRun(core::LineReader& source,
                                               core::AppendWriter& destination, Convert convert,
-                                              TabLinesKernel kernel) {
-    return std::make_unique<core::BlockLineRun<Convert, TabBlock>>(
-        source, destination, std::move(convert), TabBlock{kernel});
+                                              bool standard) {
+    return std::make_unique<core::BlockLineRun<Convert, DelimitedLines>>(
+        source, destination, std::move(convert),
+        DelimitedLines('\t', standard, DelimitedLines::Rule::TabFields));
 }
 
 }  // namespace
@@ -225,9 +129,9 @@ std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
                 return core::writeStandardFields(*fields, "\t", destination);
             classic(line, destination);
         };
-        return makeBlockRun(source, destination, convert, chooseTabLines<true>());
+        return makeBlockRun(source, destination, convert, true);
     }
-    return makeBlockRun(source, destination, classic, chooseTabLines<false>());
+    return makeBlockRun(source, destination, classic, false);
 }
 
 }  // namespace quillex::convert
