@@ -52,13 +52,11 @@ class AppendWriter {
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
-    // Ends count records at once, for a converter that built them, line ends included, at the
-    // end of the buffer (through claim, committed up to end). ends[i] is where record i ends,
-    // counted from the buffer's size before; needed only where recordEndsWanted().
+    // Ends count records at once, for a converter that built them, line ends included, from
+    // start to the end of the buffer; ends[i] is where record i ends, counted from start, needed
+    // only where recordEndsWanted().
     bool recordEndsWanted() const { return mayStall_; }
-    void endRecords(const char* end, std::size_t count, const std::uint32_t* ends) {
-        const std::size_t start = buffer_.size();
-        buffer_.commit(end);
+    void endRecords(std::size_t start, std::size_t count, const std::uint32_t* ends) {
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         recordsEnded_ += count;

@@ -48,23 +48,24 @@ class BlockLineRun final : public RecordRun {
     }
 
   private:
-    // Bounds a pass: the room it claims stays well under the writer's flush threshold, so memory
-    // is what the writer holds today, and a record count fits the stack.
-    static constexpr std::size_t kPassBytes = 16 * 1024;
-    static constexpr std::size_t kPassRecords = 256;
+    static constexpr std::size_t kPassBytes = LineByLineRun<Convert>::kPassBytes;
+    static constexpr std::size_t kPassRecords = LineByLineRun<Convert>::kPassRecords;
 
     std::size_t pass(std::uint64_t want) {
         const std::string_view bytes = source_.unread();
         if (bytes.size() < 2) return 0;
         const std::size_t n = std::min(bytes.size(), kPassBytes);
         const std::size_t most = std::size_t(std::min<std::uint64_t>(want, kPassRecords));
-        char* const d = destination_.buffer().claim(Block::kRoomPerByte * n + Block::kRoom);
+        OutBuffer& out = destination_.buffer();
+        const std::size_t start = out.size();
+        char* const d = out.claim(Block::kRoomPerByte * n + Block::kRoom);
         std::uint32_t ends[kPassRecords];
         const BlockPass done =
             block_(bytes.data(), n, d, most, destination_.recordEndsWanted() ? ends : nullptr);
         if (done.records == 0) return 0;
         source_.skip(done.taken);
-        destination_.endRecords(done.out, done.records, ends);
+        out.commit(done.out);
+        destination_.endRecords(start, done.records, ends);
         return done.records;
     }
 
