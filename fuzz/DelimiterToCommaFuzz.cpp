@@ -90,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static quillex::core::AppendWriter writer;
     QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
     QUILLEX_FUZZ_CHECK(writer.open(destination.path()).ok());
-    quillex::core::LineByLineRun<DelimiterToComma> run(reader, writer, convert);
-    QUILLEX_FUZZ_CHECK(run.steps(~std::uint64_t{0}) == lines.size());
+    const auto run = quillex::convert::makeDelimiterToCommaRun(
+        reader, writer, delimiter, quillex::core::CommaDialect::Classic);
+    QUILLEX_FUZZ_CHECK(run->steps(~std::uint64_t{0}) == lines.size());
     writer.close();
     QUILLEX_FUZZ_CHECK(writer.error().ok() && reader.error().ok());
     QUILLEX_FUZZ_CHECK(destination.contents() == records);

@@ -43,8 +43,7 @@ int runMisc2Csv(const Arguments& args) {
     return runSourceToDestination(
         kMisc2Csv, args, settings,
         [&](auto& source, auto& destination, const core::RunSettings& run) {
-            return std::make_unique<core::LineByLineRun<convert::DelimiterToComma>>(
-                source, destination, convert::DelimiterToComma(delimiter, run.dialect));
+            return convert::makeDelimiterToCommaRun(source, destination, delimiter, run.dialect);
         },
         OpenOrder::SourceFirst, kFrameTexts, checkDelimiter);
 }

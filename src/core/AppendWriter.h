@@ -52,6 +52,18 @@ class AppendWriter {
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
+    // Ends count records at once, for a converter that built them, line ends included, from
+    // start to the end of the buffer; ends[i] is where record i ends, counted from start, needed
+    // only where recordEndsWanted().
+    bool recordEndsWanted() const { return mayStall_; }
+    void endRecords(std::size_t start, std::size_t count, const std::uint32_t* ends) {
+        recordEnd_ = buffer_.size();
+        partWritten_ = false;
+        recordsEnded_ += count;
+        if (mayStall_)
+            for (std::size_t i = 0; i < count; ++i) pendingEnds_.push_back(start + ends[i]);
+        if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+    }
     // Mid-record: a record that has outgrown the buffer is written out so far, so that memory is
     // bounded by what the converter holds, not by the record it writes.
     void writeLongRecordPart() {

@@ -88,6 +88,15 @@ class LineReader {
     // True when no further line can be read.
     bool atEnd();
 
+    // For converters that take many lines in one pass: the bytes read and not yet handed out
+    // (followed by kPadding readable bytes), and skip(n) to take the first n of them, which
+    // must be whole lines with their ends. Lines the pass does not take are read by next().
+    std::string_view unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
+    void skip(std::size_t n) {
+        begin_ += n;
+        consumed_ += n;
+    }
+
     // Bytes of the source consumed so far, line ends included.
     std::uint64_t position() const { return consumed_; }
     // The size the source had when it was opened (0 when unknown, as for a pipe).

@@ -1,6 +1,7 @@
 #pragma once
 // A conversion run as a sequence of steps, so that a window can drive it in slices from its
 // event loop and the command line can drive it straight through, with the same output.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
+#include "core/LineEnds.h"
 #include "core/LineReader.h"
 
 namespace quillex::core {
@@ -60,25 +62,103 @@ class InlineStepRun : public RecordRun {
 // padded(line, out) is given the lines through it: they are followed by LineReader::kPadding
 // readable bytes. A Convert taking (line, AppendWriter&) is given the destination, to write a
 // long record out in pieces.
+// A Convert with an OutBuffer form is given the lines already read many at a time through it:
+// one pass finds their ends, and their records are ended together, without per-line bookkeeping.
+// Those lines are short (kPassBytes), so a Convert with both forms must give the same bytes
+// through each for them.
 template <class Convert>
-class LineByLineRun final : public InlineStepRun<LineByLineRun<Convert>> {
+class LineByLineRun final : public RecordRun {
   public:
+    // Bounds a pass: the room it takes stays well under the writer's flush threshold, so memory is
+    // what the writer holds today, and a record count fits the stack.
+    static constexpr std::size_t kPassBytes = 16 * 1024;
+    static constexpr std::size_t kPassRecords = 256;
+
     LineByLineRun(LineReader& source, AppendWriter& destination, Convert convert)
         : source_(source), destination_(destination), convert_(std::move(convert)) {}
 
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max) {
+            if constexpr (kHasBufferForm) {
+                if (const std::size_t records = pass(max - done)) {
+                    done += records;
+                    continue;
+                }
+            }
+            if (!stepOnce()) break;
+            ++done;
+        }
+        return done;
+    }
+
   private:
-    friend class InlineStepRun<LineByLineRun<Convert>>;
-    bool stepOnce() {
-        std::string_view line;
-        if (!source_.next(line)) return false;
+    static constexpr bool kHasPadded = requires(Convert c, std::string_view line, OutBuffer& out) {
+        c.padded(line, out);
+    };
+    static constexpr bool kHasBufferForm =
+        kHasPadded || requires(Convert c, std::string_view line, OutBuffer& out) {
+        c(line, out);
+    };
+
+    void convertToBuffer(std::string_view line) {
+        if constexpr (kHasPadded)
+            convert_.padded(line, destination_.buffer());
+        else
+            convert_(line, destination_.buffer());
+    }
+    void convert(std::string_view line) {
         if constexpr (requires { convert_.padded(line, destination_.buffer()); })
             convert_.padded(line, destination_.buffer());
         else if constexpr (requires { convert_(line, destination_); })
             convert_(line, destination_);  // writes a long record out in pieces itself
         else
             convert_(line, destination_.buffer());
+    }
+    bool stepOnce() {
+        std::string_view line;
+        if (!source_.next(line)) return false;
+        convert(line);
         destination_.endRecord();
         return true;
+    }
+    // The whole lines read, up to want of them; how many were converted. A converter that runs
+    // out of memory leaves the records before its line ended and taken, as single steps do.
+    std::size_t pass(std::uint64_t want) {
+        const std::string_view bytes = source_.unread();
+        if (bytes.size() < 2) return 0;
+        std::uint32_t at[kPassRecords];
+        const std::size_t found =
+            findLineEnds(bytes.data(), std::min(bytes.size(), kPassBytes), at,
+                         std::size_t(std::min<std::uint64_t>(want, kPassRecords)));
+        if (found == 0) return 0;
+        OutBuffer& out = destination_.buffer();
+        const std::size_t start = out.size();
+        std::uint32_t ends[kPassRecords];
+        std::size_t records = 0, from = 0;
+        const auto finish = [&] {
+            source_.skip(from);
+            if (records) destination_.endRecords(start, records, ends);
+        };
+        try {
+            for (; records < found; ++records) {
+                const std::size_t end = at[records];
+                convertToBuffer(bytes.substr(from, end - from));
+                char* const d = out.claim(2);
+                d[0] = '\r';
+                d[1] = '\n';
+                out.commit(d + 2);
+                ends[records] = std::uint32_t(out.size() - start);
+                from = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');
+            }
+        } catch (...) {
+            out.truncate(start + (records ? ends[records - 1] : 0));
+            finish();
+            throw;
+        }
+        finish();
+        return records;
     }
 
     LineReader& source_;

@@ -338,5 +338,27 @@ TEST(RunSlice, RunningOutOfMemoryEndsTheRunKeepingTheRecordsBefore) {
     EXPECT_EQ(testing::readFile(path), "record\r\nrecord\r\nrecord\r\n");
 }
 
+// The same where the run converts the lines already read many at a time: the records before the
+// failing line are ended and written, nothing of that line is.
+TEST(RunSlice, RunningOutOfMemoryInAManyLinePassKeepsTheRecordsBefore) {
+    testing::TempDir dir;
+    LineReader source;
+    AppendWriter writer;
+    ASSERT_TRUE(source.open(dir.write("in.txt", "a\r\nb\nc\rdd\r\ne\r\nf\r\n")).ok());
+    ASSERT_TRUE(writer.open(dir.file("out.txt")).ok());
+    auto convert = [](std::string_view line, OutBuffer& out) {
+        out.append("<");
+        if (line == "dd") throw std::bad_alloc();
+        out.append(line);
+        out.append(">");
+    };
+    LineByLineRun<decltype(convert)> run(source, writer, convert);
+    const SliceOutcome outcome = runSlice(run, std::chrono::seconds(10));
+    EXPECT_EQ(outcome.error.kind, ErrorKind::OutOfMemory);
+    EXPECT_EQ(writer.recordsEnded(), 3u);
+    writer.close();
+    EXPECT_EQ(testing::readFile(dir.file("out.txt")), "<a>\r\n<b>\r\n<c>\r\n");
+}
+
 }  // namespace
 }  // namespace quillex::core

@@ -2,6 +2,8 @@
 
 #include "convert/delimited/DelimiterToComma.h"
 #include "core/AppendWriter.h"
+#include "core/LineReader.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -114,6 +116,42 @@ TEST(DelimiterToComma, ALongLineGoesOutInPiecesWithTheSameBytes) {
             EXPECT_EQ(testing::readFile(dir.file("out.txt")), std::string(whole.view()) + "\r\n")
                 << delimiter;
             std::filesystem::remove(dir.file("out.txt"));
+        }
+    }
+}
+
+// The run takes the lines read many at a time for a one-byte delimiter: the bytes are those of
+// one line at a time, in batches of any size, with every kind of line end, and the count of
+// records ended keeps pace with the steps (Stop comes between records).
+TEST(DelimiterToComma, ARunOfManyLinesGivesTheBytesOfEachLineConverted) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 40; ++round) {
+        const std::string delimiter = round % 4 == 3 ? "\"" : round % 4 == 2 ? "::" : "|";
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string input = testing::mixedLines(random, size, "||::\r\n\"a ");
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            const DelimiterToComma convert(delimiter, dialect);
+            std::string expected;
+            for (const std::string& line : testing::linesOf(input)) {
+                core::OutBuffer out;
+                convert(line, out);
+                expected.append(out.view()).append("\r\n");
+            }
+            testing::TempDir dir;
+            core::LineReader source;
+            core::AppendWriter destination;
+            ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+            ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+            const auto run = makeDelimiterToCommaRun(source, destination, delimiter, dialect);
+            const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+            std::uint64_t steps = 0;
+            for (std::uint64_t done; (done = run->steps(batch)) == batch;) {
+                steps += done;
+                EXPECT_EQ(destination.recordsEnded(), steps);
+            }
+            destination.close();
+            EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected)
+                << "round " << round << ", batch " << batch;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "convert/delimited/TabToComma.h"
 #include "core/AppendWriter.h"
 #include "core/LineReader.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -73,6 +74,46 @@ TEST(TabToComma, ARunWritesALongRecordInPiecesWithTheSameBytes) {
             expected.append(out.view()).append("\r\n");
         }
         EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected);
+    }
+}
+
+// Many lines at a time give the bytes of one line at a time, in batches of any size (a batch
+// ends after its count, as Stop needs), whatever mix of line ends, tabs at block edges, quotes
+// (the standard dialect's own way) and lines longer than a pass.
+TEST(TabToComma, ARunOfManyLinesGivesTheBytesOfEachLineConverted) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string input = testing::mixedLines(
+            random, size, round % 3 ? std::string_view("\t\t\r\n\"ab ,") : "\t\t\r\n\"");
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            std::string expected;
+            for (const std::string& line : testing::linesOf(input)) {
+                core::OutBuffer out;
+                const std::string padded = line + std::string(16, '\0');
+                const std::string_view view = std::string_view(padded).substr(0, line.size());
+                if (dialect == core::CommaDialect::Standard)
+                    tabLineToStandardComma(view, out);
+                else
+                    tabLineToComma(view, out);
+                expected.append(out.view()).append("\r\n");
+            }
+            testing::TempDir dir;
+            core::LineReader source;
+            core::AppendWriter destination;
+            ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+            ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+            const auto run = makeTabToCommaRun(source, destination, dialect);
+            const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+            std::uint64_t steps = 0;
+            for (std::uint64_t done; (done = run->steps(batch)) == batch;) {
+                steps += done;
+                EXPECT_EQ(destination.recordsEnded(), steps);
+            }
+            destination.close();
+            EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected)
+                << "round " << round << ", batch " << batch;
+        }
     }
 }
 

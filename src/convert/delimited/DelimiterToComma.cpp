@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "convert/delimited/DelimitedLines.h"
+#include "core/BlockLineRun.h"
 #include "core/LinePieces.h"
 
 #if defined(__SSE2__)
@@ -241,6 +243,20 @@ void DelimiterToComma::writeInPieces(std::string_view line, core::AppendWriter& 
     core::writeQuotedInPieces(
         line, delimiter_, destination, kBlockRoom,
         [this](std::string_view piece, char* d) { return writeFields(piece, d); });
+}
+
+std::unique_ptr<core::RecordRun> makeDelimiterToCommaRun(core::LineReader& source,
+                                                         core::AppendWriter& destination,
+                                                         const std::string& delimiter,
+                                                         core::CommaDialect dialect) {
+    DelimiterToComma convert(delimiter, dialect);
+    if (delimiter.size() == 1 && delimiter[0] != '\r' && delimiter[0] != '\n')
+        return std::make_unique<core::BlockLineRun<DelimiterToComma, DelimitedLines>>(
+            source, destination, std::move(convert),
+            DelimitedLines(delimiter[0], dialect == core::CommaDialect::Standard,
+                           DelimitedLines::Rule::WholeLine));
+    return std::make_unique<core::LineByLineRun<DelimiterToComma>>(source, destination,
+                                                                   std::move(convert));
 }
 
 }  // namespace quillex::convert

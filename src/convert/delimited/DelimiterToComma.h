@@ -3,12 +3,14 @@
 // delimiter occurrence becomes "," and the whole line is put in double quotes, so every line,
 // even an empty one, gives one record and an empty field at either end is kept. The standard
 // dialect doubles the quotes of the line that are not part of a delimiter.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
+#include "core/RecordRun.h"
 
 namespace quillex::convert {
 
@@ -41,5 +43,12 @@ class DelimiterToComma {
     std::string delimiter_;
     core::CommaDialect dialect_;
 };
+
+// The whole conversion, as the window and the command line run it: a one-byte delimiter takes
+// the lines read many at a time.
+std::unique_ptr<core::RecordRun> makeDelimiterToCommaRun(core::LineReader& source,
+                                                         core::AppendWriter& destination,
+                                                         const std::string& delimiter,
+                                                         core::CommaDialect dialect);
 
 }  // namespace quillex::convert

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "convert/delimited/DelimitedLines.h"
+#include "core/BlockLineRun.h"
 #include "core/LinePieces.h"
 
 #if defined(__SSE2__)
@@ -91,6 +93,15 @@ std::optional<std::string_view> standardFields(std::string_view line) {
     return line;
 }
 
+template <class Convert>
+std::unique_ptr<core::RecordRun> makeBlockRun(core::LineReader& source,
+                                              core::AppendWriter& destination, Convert convert,
+                                              bool standard) {
+    return std::make_unique<core::BlockLineRun<Convert, DelimitedLines>>(
+        source, destination, std::move(convert),
+        DelimitedLines('\t', standard, DelimitedLines::Rule::TabFields));
+}
+
 }  // namespace
 
 void tabLineToComma(std::string_view line, core::OutBuffer& out) {
@@ -118,11 +129,9 @@ std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
                 return core::writeStandardFields(*fields, "\t", destination);
             classic(line, destination);
         };
-        return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination,
-                                                                        convert);
+        return makeBlockRun(source, destination, convert, true);
     }
-    auto convert = classic;
-    return std::make_unique<core::LineByLineRun<decltype(convert)>>(source, destination, convert);
+    return makeBlockRun(source, destination, classic, false);
 }
 
 }  // namespace quillex::convert

@@ -52,10 +52,9 @@ class MiscconWindow final : public ui::ConverterWindow {
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
                                                core::AppendWriter& destination,
                                                const core::RunSettings& settings) override {
-        return std::make_unique<core::LineByLineRun<DelimiterToComma>>(
-            source, destination,
-            DelimiterToComma(delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
-                             settings.dialect));
+        return makeDelimiterToCommaRun(
+            source, destination, delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
+            settings.dialect);
     }
 
     // The questions about spaces are Execute's; an empty delimiter stops the run.

@@ -1,0 +1,107 @@
+#include "convert/delimited/DelimitedLines.h"
+
+#include <cstring>
+
+#include "core/ByteMasks.h"
+#include "core/ScanChoice.h"
+
+namespace quillex::convert {
+
+namespace {
+
+// Each line as the line converters write it: a quote, the line with each delimiter as ",", a
+// quote. Under TabFields the delimiter that ends a line is dropped (the "," it gave taken back)
+// and an empty line gives an empty record.
+template <class Masks, bool Standard, DelimitedLines::Rule R>
+QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::size_t n, char* d,
+                                              const std::size_t most, std::uint32_t* const ends,
+                                              const char delimiter) {
+    constexpr bool kTabFields = R == DelimitedLines::Rule::TabFields;
+    const char* const end = p + n;
+    char* const start = d;
+    core::BlockPass pass{0, 0, d};
+    const char* line = p;  // the line being converted
+    const char* from = p;  // its first byte not yet copied
+    *d++ = '"';
+    for (const char* base = p; base < end; base += 64) {
+        const core::ByteMasks m = Masks::template of<Standard>(base, delimiter);
+        std::uint64_t events = m.ends | m.mark | m.quotes;
+        if (const std::size_t left = std::size_t(end - base); left < 64)
+            events &= (std::uint64_t{1} << left) - 1;
+        if (from > base) events &= ~std::uint64_t{0} << (from - base);  // the LF of a CR LF
+        while (events) {
+            const std::size_t i = std::size_t(__builtin_ctzll(events));
+            events &= events - 1;
+            const char* const at = base + i;
+            const std::size_t length = std::size_t(at - from);
+            std::size_t k = 0;
+            do {
+                Masks::copy16(d + k, from + k);
+                k += 16;
+            } while (k < length);
+            d += length;
+            if ((m.mark >> i) & 1) {
+                std::memcpy(d, "\",\"", 3);
+                d += 3;
+                from = at + 1;
+                continue;
+            }
+            if (Standard && ((m.quotes >> i) & 1)) return pass;
+            if (end - at < 2) return pass;  // the byte after a CR is not read yet
+            const bool crlf = *at == '\r' && at[1] == '\n';
+            if (!kTabFields) {
+                *d++ = '"';
+            } else if (at == line) {
+                d = pass.out;
+            } else {
+                if (at[-1] == delimiter) d -= 3;
+                *d++ = '"';
+            }
+            d[0] = '\r';
+            d[1] = '\n';
+            d += 2;
+            from = line = at + 1 + crlf;
+            if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));
+            pass.taken = std::size_t(line - p);
+            pass.out = d;
+            if (ends) ends[pass.records] = std::uint32_t(d - start);
+            if (++pass.records == most) return pass;
+            *d++ = '"';
+        }
+    }
+    return pass;
+}
+
+template <bool Standard, DelimitedLines::Rule R>
+core::BlockPass linesPlain(const char* p, std::size_t n, char* d, std::size_t most,
+                           std::uint32_t* ends, char delimiter) {
+    return delimitedLines<core::Sse2Masks, Standard, R>(p, n, d, most, ends, delimiter);
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+template <bool Standard, DelimitedLines::Rule R>
+QUILLEX_AVX2 core::BlockPass linesAvx2(const char* p, std::size_t n, char* d, std::size_t most,
+                                       std::uint32_t* ends, char delimiter) {
+    return delimitedLines<core::Avx2Masks, Standard, R>(p, n, d, most, ends, delimiter);
+}
+#endif
+
+template <bool Standard, DelimitedLines::Rule R>
+DelimitedLines::Kernel choose() {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    if (core::scanWithAvx2()) return &linesAvx2<Standard, R>;
+#endif
+    return &linesPlain<Standard, R>;
+}
+
+}  // namespace
+
+DelimitedLines::DelimitedLines(char delimiter, bool standard, Rule rule) : delimiter_(delimiter) {
+    using enum Rule;
+    if (rule == TabFields)
+        kernel_ = standard ? choose<true, TabFields>() : choose<false, TabFields>();
+    else
+        kernel_ = standard ? choose<true, WholeLine>() : choose<false, WholeLine>();
+}
+
+}  // namespace quillex::convert

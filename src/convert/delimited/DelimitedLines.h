@@ -1,0 +1,39 @@
+#pragma once
+// The block pass (core::BlockLineRun) of the methods that turn each one-byte delimiter of a line
+// into "," and quote the line: delimiters and line ends are events over the whole block, the
+// bytes between them copied in 16-byte blocks. The standard dialect leaves a line holding a
+// quote to the line converter, which doubles the quotes.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/BlockLineRun.h"
+
+namespace quillex::convert {
+
+class DelimitedLines {
+  public:
+    enum class Rule {
+        TabFields,  // tab2csv: no field after a delimiter that ends the line; "" gives no record
+                    // text
+        WholeLine,  // misc2csv: the whole line quoted, an empty one too
+    };
+    static constexpr std::size_t kRoomPerByte = 4;  // an empty line: 2 or 4 bytes; TAB CR: 4
+    static constexpr std::size_t kRoom = 64;
+
+    // The delimiter is neither CR nor LF.
+    DelimitedLines(char delimiter, bool standard, Rule rule);
+
+    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
+                               std::uint32_t* ends) const {
+        return kernel_(p, n, d, most, ends, delimiter_);
+    }
+
+    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t, std::uint32_t*,
+                                       char);
+
+  private:
+    Kernel kernel_;
+    char delimiter_;
+};
+
+}  // namespace quillex::convert

@@ -1,0 +1,78 @@
+#pragma once
+// A line-by-line run that converts the lines already read many at a time, in one pass over their
+// bytes that finds the line ends and the method's special bytes together, and ends them as
+// records in one go: no per-record bookkeeping. Lines the pass leaves (one whose end is not read
+// yet, a long one, one the method's rule takes another way) go through the line converter, one
+// at a time, as LineByLineRun takes every line; both give the same bytes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/RecordRun.h"
+
+namespace quillex::core {
+
+// What a pass took: whole lines only.
+struct BlockPass {
+    std::size_t taken = 0;    // bytes of source, line ends included
+    std::size_t records = 0;  // records written, one per line
+    char* out = nullptr;      // the end of their bytes, line ends included
+};
+
+// Block: BlockPass(const char* p, std::size_t n, char* d, std::size_t most, std::uint32_t* ends)
+// converts whole lines at the front of [p, p + n) (kPadding readable bytes follow) into d, at
+// most `most` of them, taking only a line whose end is followed by another byte; when ends is not
+// null, ends[i] is where record i ends, from d. Block::kRoomPerByte bounds the bytes it writes,
+// whole-block stores included, per byte of [p, p + n), plus kRoom.
+template <class Convert, class Block>
+class BlockLineRun final : public RecordRun {
+  public:
+    BlockLineRun(LineReader& source, AppendWriter& destination, Convert convert, Block block)
+        : source_(source),
+          destination_(destination),
+          lines_(source, destination, std::move(convert)),
+          block_(std::move(block)) {}
+
+    bool step() override { return steps(1) == 1; }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max) {
+            if (const std::size_t records = pass(max - done)) {
+                done += records;
+                continue;
+            }
+            if (!lines_.step()) break;
+            ++done;
+        }
+        return done;
+    }
+
+  private:
+    static constexpr std::size_t kPassBytes = LineByLineRun<Convert>::kPassBytes;
+    static constexpr std::size_t kPassRecords = LineByLineRun<Convert>::kPassRecords;
+
+    std::size_t pass(std::uint64_t want) {
+        const std::string_view bytes = source_.unread();
+        if (bytes.size() < 2) return 0;
+        const std::size_t n = std::min(bytes.size(), kPassBytes);
+        const std::size_t most = std::size_t(std::min<std::uint64_t>(want, kPassRecords));
+        OutBuffer& out = destination_.buffer();
+        const std::size_t start = out.size();
+        char* const d = out.claim(Block::kRoomPerByte * n + Block::kRoom);
+        std::uint32_t ends[kPassRecords];
+        const BlockPass done =
+            block_(bytes.data(), n, d, most, destination_.recordEndsWanted() ? ends : nullptr);
+        if (done.records == 0) return 0;
+        source_.skip(done.taken);
+        out.commit(done.out);
+        destination_.endRecords(start, done.records, ends);
+        return done.records;
+    }
+
+    LineReader& source_;
+    AppendWriter& destination_;
+    LineByLineRun<Convert> lines_;
+    Block block_;
+};
+
+}  // namespace quillex::core
