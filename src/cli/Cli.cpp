@@ -187,6 +187,14 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(std::string(stopReason()) + ": " + stopCount(records, destination));
         return stopExitCode();
     }
+    // Text not valid in its set, or a record cut short: the records before it are kept.
+    for (const auto& [error, name] : {std::pair{&source.error(), &openedSource()},
+                                      std::pair{&destination.error(), &openedDestination()}}) {
+        if (failure.ok() && error->kind == core::ErrorKind::InvalidText) {
+            message(*name + ": " + error->text);
+            return destination.recordsDelivered() > 0 ? kDataStopped : kUsage;
+        }
+    }
     // A record of the source too big for memory: the run's own allocation failed, or the reader
     // gave up on a line it could not hold.
     if (failure.failed() || source.error().kind == core::ErrorKind::OutOfMemory) {
@@ -201,6 +209,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(openedSource() + ": " + error.text);
         return kDataStopped;
     }
+    noteReplacements(openedSource(), source, destination);
     return kSuccess;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/FrameChecks.h"
 #include "cli/Options.h"
 #include "cli/StopSignals.h"
+#include "cli/TextEncodingCli.h"
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
@@ -105,6 +106,8 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRu
                            const BlankNameTexts& blankTexts = kFrameTexts,
                            const std::function<int()>& beforeOpening = {}) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
+    core::TextEncoding encoding;
+    if (std::string error; !textEncoding(args, encoding, error)) return usageError(self, error);
     const bool append = args.flags.count("--append") > 0;
     if (int code = checkFiles(args.positional[0], args.positional[1], append, blankTexts))
         return code;
@@ -115,6 +118,8 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args, MakeRu
     if (int code =
             openFiles(args.positional[0], args.positional[1], order, source, destination, append))
         return code;
+    if (int code = prepareSource(args.positional[0], source, encoding)) return code;
+    prepareDestination(destination, encoding);
     auto run = makeRun(source, destination);
     return driveRun(*run, source, destination);
 }

@@ -16,6 +16,7 @@ struct LayoutRunFiles {
     core::AppendWriter destination;
     convert::Layout layout;
     core::CommaDialect dialect = core::CommaDialect::Classic;
+    core::TextEncoding encoding;
 };
 
 // Parses the arguments, reads the layout and opens the files; 0 when the run may start, else
@@ -24,6 +25,8 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
                             convert::LayoutSyntax syntax, LayoutRunFiles& files,
                             OpenOrder order = OpenOrder::SourceFirst) {
     if (std::string error; !commaDialect(args, files.dialect, error))
+        return usageError(self, error);
+    if (std::string error; !textEncoding(args, files.encoding, error))
         return usageError(self, error);
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     const auto spec = args.values.find("--spec");
@@ -38,8 +41,12 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    return openFiles(args.positional[0], destination, order, files.source, files.destination,
-                     append);
+    if (int code = openFiles(args.positional[0], destination, order, files.source,
+                             files.destination, append))
+        return code;
+    if (int code = prepareSource(args.positional[0], files.source, files.encoding)) return code;
+    prepareDestination(files.destination, files.encoding);
+    return kSuccess;
 }
 
 }  // namespace quillex::cli

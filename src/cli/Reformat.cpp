@@ -33,13 +33,13 @@ const Subcommand kReformat{
     "run with exit status 1, the records before it kept.\n"
     "--quoting=standard reads and writes standard CSV (RFC 4180): a quote inside a quoted field\n"
     "is doubled.\n",
-    {{.name = "spec",
+    withTextOptions({{.name = "spec",
       .shortName = 's',
       .valueName = "FILE.asc",
       .help = "the reformatter layout file (required)",
       .fileValue = true},
      kQuotingOption,
-     kAppendOption},
+     kAppendOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -81,6 +81,9 @@ int openWorkFile(const std::string& path, core::AppendWriter& destination, bool 
 int runReformat(const Arguments& args) {
     core::CommaDialect dialect;
     if (std::string error; !commaDialect(args, dialect, error)) return usageError(kReformat, error);
+    core::TextEncoding encoding;
+    if (std::string error; !textEncoding(args, encoding, error))
+        return usageError(kReformat, error);
     const auto spec = args.values.find("--spec");
     if (spec == args.values.end()) return usageError(kReformat, "--spec FILE.asc is required");
     if (args.positional.empty() || args.positional.size() > 2)
@@ -104,6 +107,7 @@ int runReformat(const Arguments& args) {
     }
     core::LineReader source;
     if (int code = openReformatSource(sourcePath, source)) return code;
+    if (int code = prepareSource(sourcePath, source, encoding)) return code;
 
     // The first record fills the grid; it is read once and handed to the run again. Only its
     // shape is kept: a record of millions of fields must not cost a grid row each.
@@ -164,6 +168,7 @@ int runReformat(const Arguments& args) {
     if (int code = toWorkFile ? openWorkFile(destinationPath, destination, append)
                               : openDestination(destinationPath, destination, append))
         return code;
+    prepareDestination(destination, encoding);
 
     StderrCallbacks callbacks;
     reformat::ReformatRun run(rowsInUse, gridRow, source, destination, callbacks, dialect);
