@@ -32,9 +32,64 @@ Error SourceDecoder::setCharacterSet(const std::string& name, InvalidBytes inval
     unit_ = characterSetUnit(name);
     if (name.empty()) return Error::none();
     const iconv_t cd = ::iconv_open("UTF-8", name.c_str());
-    if (cd == iconv_t(-1)) return error_ = {ErrorKind::InvalidCall, "unknown character set " + name};
+    if (cd == iconv_t(-1))
+        return error_ = {ErrorKind::InvalidCall, "unknown character set " + name};
     cd_ = cd;
+    buildByteTable();
     return Error::none();
+}
+
+void SourceDecoder::buildByteTable() {
+    // A set of one byte a character converts through a table iconv fills once: a call per
+    // character would cost more than the rest of the run.
+    byteTable_.assign(256, std::string());
+    asciiSame_ = true;
+    for (int b = 0; b < 256; ++b) {
+        ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
+        char in = char(b);
+        char* from = &in;
+        std::size_t inLeft = 1;
+        char buffer[16];
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        if (::iconv(handle(cd_), &from, &inLeft, &to, &toLeft) == std::size_t(-1)) {
+            if (errno != EILSEQ) {  // the start of a longer character: not a one-byte set
+                byteTable_.clear();
+                break;
+            }
+            if (b < 0x80) asciiSame_ = false;
+            continue;
+        }
+        byteTable_[std::size_t(b)].assign(buffer, sizeof buffer - toLeft);
+        if (b < 0x80 && byteTable_[std::size_t(b)] != std::string(1, char(b))) asciiSame_ = false;
+    }
+    ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
+}
+
+bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
+    std::string& text = decoded_;
+    text.clear();
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        std::size_t run = i;
+        if (asciiSame_)
+            while (run < raw.size() && static_cast<unsigned char>(raw[run]) < 0x80) ++run;
+        text.append(raw.substr(i, run - i));
+        i = run;
+        if (i == raw.size()) break;
+        const std::string& one = byteTable_[static_cast<unsigned char>(raw[i])];
+        if (one.empty()) {
+            put(text, out);
+            text.clear();
+            invalid(out);
+            if (failed_) return false;
+        } else {
+            text.append(one);
+        }
+        ++i;
+    }
+    put(text, out);
+    return true;
 }
 
 long SourceDecoder::read(int fd, char* out, std::size_t room) {
@@ -81,6 +136,7 @@ bool SourceDecoder::convert(std::string_view raw, bool end, std::string& out) {
         put(raw, out);
         return true;
     }
+    if (!byteTable_.empty()) return convertByTable(raw, out);
     char* in = const_cast<char*>(raw.data());
     std::size_t inLeft = raw.size();
     while (inLeft > 0) {
@@ -122,9 +178,9 @@ void SourceDecoder::invalid(std::string& out) {
 
 void SourceDecoder::shortRecord() {
     failed_ = true;
-    error_ = {ErrorKind::InvalidText, "line " + std::to_string(lineEnds_ + 1) + ": the last record has " +
-                                          std::to_string(recordChars_) + " characters, not " +
-                                          std::to_string(recordLength_)};
+    error_ = {ErrorKind::InvalidText, "line " + std::to_string(lineEnds_ + 1) +
+                                          ": the last record has " + std::to_string(recordChars_) +
+                                          " characters, not " + std::to_string(recordLength_)};
 }
 
 void SourceDecoder::put(std::string_view text, std::string& out) {
@@ -132,8 +188,8 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
     if (recordLength_ == 0) {
         // CR LF is one line end: an LF counts only where no CR is before it.
         lineEnds_ += std::uint64_t(std::count(text.begin(), text.end(), '\r'));
-        for (const char* lf = text.data(); (lf = static_cast<const char*>(std::memchr(
-                                                lf, '\n', std::size_t(text.end() - lf))));
+        for (const char* lf = text.data();
+             (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(text.end() - lf))));
              ++lf)
             lineEnds_ += !(lf == text.data() ? afterCr_ : lf[-1] == '\r');
         afterCr_ = text.back() == '\r';

@@ -49,10 +49,14 @@ class SourceDecoder {
     void invalid(std::string& out);
     void shortRecord();
     void startRecord(std::string& out);
+    void buildByteTable();
+    bool convertByTable(std::string_view raw, std::string& out);
 
     void* cd_ = nullptr;  // iconv_t
     std::string label_;
     std::size_t unit_ = 1;
+    std::vector<std::string> byteTable_;  // a one-byte set: each byte's UTF-8 (empty: invalid)
+    bool asciiSame_ = false;              // its bytes below 0x80 are ASCII
     InvalidBytes invalid_ = InvalidBytes::Stop;
     std::uint64_t recordLength_ = 0;
     std::uint64_t rawLeft_ = kNoLimit;
