@@ -12,6 +12,7 @@
 #include "cli/FrameChecks.h"
 #include "cli/Options.h"
 #include "cli/StopSignals.h"
+#include "cli/TextEncodingCli.h"
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
@@ -120,6 +121,8 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args,
     core::LineReader source;
     core::AppendWriter destination;
     if (int code = openFiles(settings, order, source, destination)) return code;
+    if (int code = prepareSource(settings.source, source, settings.encoding)) return code;
+    prepareDestination(destination, settings.encoding);
     auto run = makeRun(source, destination, settings);
     return driveRun(*run, source, destination);
 }

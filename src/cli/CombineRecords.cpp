@@ -20,11 +20,11 @@ const Subcommand kCombineRecords{
     "Joins every N consecutive lines of SOURCE (N a whole number of at least 1) into one\n"
     "record, the lines separated by single commas, nothing added or removed. A last group\n"
     "with fewer lines is written as it is; with N = 1 DEST gets a copy of the lines.\n",
-    {{.name = "count",
-      .shortName = 'n',
-      .valueName = "N",
-      .help = "how many lines make one record, at least 1 (required)"},
-     kAppendOption},
+    withTextOptions({{.name = "count",
+                      .shortName = 'n',
+                      .valueName = "N",
+                      .help = "how many lines make one record, at least 1 (required)"},
+                     kAppendOption}),
     runCombineRecords};
 
 // A whole number of at least 1, digits only; 0 otherwise.

@@ -19,9 +19,9 @@ const Subcommand kCsv2List{
     "before it is split. Empty fields are left out (a record without any field writes\n"
     "nothing); --no-compress lists them as empty lines.\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
-    {{.name = "no-compress", .help = "list empty fields as empty lines"},
-     kQuotingOption,
-     kAppendOption},
+    withTextOptions({{.name = "no-compress", .help = "list empty fields as empty lines"},
+                     kQuotingOption,
+                     kAppendOption}),
     runCsv2List};
 
 int runCsv2List(const Arguments& args) {

@@ -4,6 +4,7 @@
 
 #include "cli/Cli.h"
 #include "cli/Progress.h"
+#include "cli/TextEncodingCli.h"
 
 namespace quillex::cli {
 namespace {
@@ -42,6 +43,14 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(std::string(stopReason()) + ": " + stopCount(records, destination));
         return stopExitCode();
     }
+    // Text not valid in its set, or a record cut short: the records before it are kept.
+    for (const auto& [error, name] : {std::pair{&source.error(), namedSource()},
+                                      std::pair{&destination.error(), namedDestination()}}) {
+        if (failure.ok() && error->kind == core::ErrorKind::InvalidText) {
+            message(name + ": " + error->text);
+            return destination.recordsDelivered() > 0 ? kDataStopped : kUsage;
+        }
+    }
     // A record of the source too big for memory: the run's own allocation failed, or the reader
     // gave up on a line it could not hold.
     if (failure.failed() || source.error().kind == core::ErrorKind::OutOfMemory) {
@@ -56,6 +65,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         message(namedSource() + ": " + error.text);
         return kDataStopped;
     }
+    noteReplacements(namedSource(), source, destination);
     return kSuccess;
 }
 

@@ -35,7 +35,11 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
         return kUsage;
     }
     files.layout = std::move(reading.layout);
-    return openFiles(files.settings, order, files.source, files.destination);
+    if (int code = openFiles(files.settings, order, files.source, files.destination)) return code;
+    if (int code = prepareSource(files.settings.source, files.source, files.settings.encoding))
+        return code;
+    prepareDestination(files.destination, files.settings.encoding);
+    return kSuccess;
 }
 
 }  // namespace quillex::cli

@@ -20,12 +20,12 @@ const Subcommand kMisc2Csv{
     "replaced by \",\". An empty line gives \"\"; an empty field at either end is kept.\n"
     "A delimiter with spaces is used as given.\n"
     "With --quoting=standard a quote of the line is written doubled.\n",
-    {{.name = "delimiter",
-      .shortName = 'd',
-      .valueName = "TEXT",
-      .help = "the delimiter, one or more characters; Tab for a tab (required)"},
-     kQuotingOption,
-     kAppendOption},
+    withTextOptions({{.name = "delimiter",
+                      .shortName = 'd',
+                      .valueName = "TEXT",
+                      .help = "the delimiter, one or more characters; Tab for a tab (required)"},
+                     kQuotingOption,
+                     kAppendOption}),
     runMisc2Csv};
 
 int runMisc2Csv(const Arguments& args) {

@@ -34,13 +34,13 @@ const Subcommand kReformat{
     "run with exit status 1, the records before it kept.\n"
     "--quoting=standard reads and writes standard CSV (RFC 4180): a quote inside a quoted field\n"
     "is doubled.\n",
-    {{.name = "spec",
-      .shortName = 's',
-      .valueName = "FILE.asc",
-      .help = "the reformatter layout file (required)",
-      .fileValue = true},
-     kQuotingOption,
-     kAppendOption},
+    withTextOptions({{.name = "spec",
+                      .shortName = 's',
+                      .valueName = "FILE.asc",
+                      .help = "the reformatter layout file (required)",
+                      .fileValue = true},
+                     kQuotingOption,
+                     kAppendOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -180,6 +180,7 @@ int runReformat(const Arguments& args) {
     if (int code = openLayoutFile(request.specPath, layoutFile)) return code;
     core::LineReader source;
     if (int code = openReformatSource(settings.source, source)) return code;
+    if (int code = prepareSource(settings.source, source, settings.encoding)) return code;
     reformat::SampledShape sample;
     bool empty = false;
     if (int code = sampleSource(settings, source, sample, empty)) return code;
@@ -192,6 +193,7 @@ int runReformat(const Arguments& args) {
     if (int code = request.toWorkFile ? openWorkFile(settings, destination)
                                       : openDestination(settings, destination))
         return code;
+    prepareDestination(destination, settings.encoding);
 
     StderrCallbacks callbacks;
     reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect);

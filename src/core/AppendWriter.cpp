@@ -49,6 +49,8 @@ void AppendWriter::attach(int fd) {
     const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
     regular_ = known && S_ISREG(info.st_mode);
     mayStall_ = known && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || ::isatty(fd));
+    keepEnds_ = mayStall_;
+    encoder_.reset();
     startOffset_ = 0;
     if (regular_) {
         // Appending writes at the end; otherwise (standard output opened with ">") at the offset.
@@ -70,9 +72,17 @@ void AppendWriter::flush() {
         pendingEnds_.clear();
         return;
     }
-    if (const std::size_t done = writeOut(recordEnd_); done == recordEnd_) {
+    const char* data = buffer_.data();
+    std::size_t n = recordEnd_;
+    bool encoded = true;
+    if (encoder_) {
+        encoded = encodePending();
+        data = encoded_.data();
+        n = encoded_.size();
+    }
+    if (const std::size_t done = writeOut(data, n); done == n) {
         wholeWritten_ = written_;
-        recordsDelivered_ = recordsEnded_;
+        recordsDelivered_ = encoded ? recordsEnded_ : recordsDelivered_ + pendingEnds_.size();
         piecesSent_ = false;
     } else {
         countPartialFlush(done);
@@ -80,6 +90,28 @@ void AppendWriter::flush() {
     buffer_.dropFront(recordEnd_);  // what failed to be written is dropped, not retried
     recordEnd_ = 0;
     pendingEnds_.clear();
+    if (!encoded) {
+        // The record that cannot be encoded is the one the run stops at.
+        if (error_.ok())
+            error_ = {ErrorKind::InvalidText, "record " + std::to_string(recordsDelivered_ + 1) +
+                                                  ": " + encoder_->error().text};
+        stopped_ = true;
+    }
+}
+
+void AppendWriter::setEncoder(std::unique_ptr<OutputEncoder> encoder) {
+    encoder_ = std::move(encoder);
+    keepEnds_ = mayStall_ || encoder_;
+}
+
+bool AppendWriter::encodePending() {
+    encoded_.clear();
+    encoded_.append(encoder_->takeMark(!regular_ || startOffset_ + written_ == 0));
+    std::size_t whole = 0;
+    const bool ok = encoder_->encodeRecords(std::string_view(buffer_.data(), recordEnd_),
+                                            pendingEnds_, encoded_, whole);
+    if (!ok) pendingEnds_.resize(whole);
+    return ok;
 }
 
 void AppendWriter::countPartialFlush(std::size_t done) {
@@ -96,12 +128,25 @@ void AppendWriter::countPartialFlush(std::size_t done) {
 void AppendWriter::writePart() {
     flush();
     if (fd_ < 0) return buffer_.clear();
-    if (writeOut(buffer_.size()) > 0 && mayStall_) piecesSent_ = true;
+    std::size_t put = 0;
+    if (encoder_) {
+        encoded_.clear();
+        encoded_.append(encoder_->takeMark(!regular_ || startOffset_ + written_ == 0));
+        if (encoder_->encode(std::string_view(buffer_.data(), buffer_.size()), encoded_))
+            put = writeOut(encoded_.data(), encoded_.size());
+        else if (error_.ok())
+            error_ = {ErrorKind::InvalidText, "record " + std::to_string(recordsEnded_ + 1) +
+                                                  ": " + encoder_->error().text},
+            stopped_ = true;
+    } else {
+        put = writeOut(buffer_.data(), buffer_.size());
+    }
+    if (put > 0 && mayStall_) piecesSent_ = true;
     buffer_.clear();
     partWritten_ = true;
 }
 
-std::size_t AppendWriter::writeOut(std::size_t n) {
+std::size_t AppendWriter::writeOut(const char* data, std::size_t n) {
     std::size_t done = 0;
     while (done < n && !stopped_) {
         std::size_t chunk = n - done;
@@ -113,7 +158,7 @@ std::size_t AppendWriter::writeOut(std::size_t n) {
             // The pipe has room for this much, so the write cannot block again.
             if (chunk > PIPE_BUF) chunk = PIPE_BUF;
         }
-        const ssize_t put = ::write(fd_, buffer_.data() + done, chunk);
+        const ssize_t put = ::write(fd_, data + done, chunk);
         if (put > 0) {
             done += std::size_t(put);
             written_ += std::uint64_t(put);

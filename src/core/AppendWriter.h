@@ -5,6 +5,7 @@
 // out in pieces), so a kill or a full disk leaves whole records. After a failed write nothing more
 // is written, and a regular file is cut back to the last whole record this run wrote.
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/AppendTarget.h"
 #include "core/Error.h"
 #include "core/OutBuffer.h"
+#include "core/OutputEncoder.h"
 
 namespace quillex::core {
 
@@ -38,6 +40,10 @@ class AppendWriter {
     // if any, stays in error().
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // Writes through an encoder (a character set, a byte order mark) from here on; set after
+    // opening, before the first record. Opening again drops it.
+    void setEncoder(std::unique_ptr<OutputEncoder> encoder);
+    const OutputEncoder* encoder() const { return encoder_.get(); }
 
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
     OutBuffer& buffer() { return buffer_; }
@@ -48,19 +54,19 @@ class AppendWriter {
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         ++recordsEnded_;
-        if (mayStall_) pendingEnds_.push_back(recordEnd_);
+        if (keepEnds_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
     // Ends count records at once, for a converter that built them, line ends included, from
     // start to the end of the buffer; ends[i] is where record i ends, counted from start, needed
     // only where recordEndsWanted().
-    bool recordEndsWanted() const { return mayStall_; }
+    bool recordEndsWanted() const { return keepEnds_; }
     void endRecords(std::size_t start, std::size_t count, const std::uint32_t* ends) {
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         recordsEnded_ += count;
-        if (mayStall_)
+        if (keepEnds_)
             for (std::size_t i = 0; i < count; ++i) pendingEnds_.push_back(start + ends[i]);
         if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
     }
@@ -86,7 +92,10 @@ class AppendWriter {
     void writePart();
     // Writes the first n pending bytes; how many went out (fewer once a write has failed or was
     // given up).
-    std::size_t writeOut(std::size_t n);
+    std::size_t writeOut(const char* data, std::size_t n);
+    // The pending whole records in the destination's set (into encoded_); false when one
+    // cannot be encoded, those before it kept (pendingEnds_ then ends with them).
+    bool encodePending();
     // After a flush that wrote only done of the pending bytes of whole records: counts the
     // records that went out whole, and whether one went out in part.
     void countPartialFlush(std::size_t done);
@@ -101,6 +110,7 @@ class AppendWriter {
     bool ownsFd_ = false;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
+    bool keepEnds_ = false;  // pendingEnds_ kept: where mayStall_, or with an encoder
     bool stopped_ = false;   // a write failed or was given up: nothing more is written
     OutBuffer buffer_;
     std::size_t recordEnd_ = 0;  // the pending bytes of whole records
@@ -117,6 +127,8 @@ class AppendWriter {
     std::vector<std::size_t> pendingEnds_;
     bool giveUpSet_ = false;
     std::chrono::steady_clock::time_point giveUpAt_{};
+    std::unique_ptr<OutputEncoder> encoder_;
+    std::string encoded_;
     Error error_;
 };
 

@@ -20,6 +20,8 @@ const char* standardText(ErrorKind kind) {
             return "Invalid procedure call or argument";
         case ErrorKind::OutOfMemory:
             return "Out of memory";
+        case ErrorKind::InvalidText:
+            return "Invalid text";
     }
     return "";
 }

@@ -12,6 +12,7 @@ enum class ErrorKind {
     TypeMismatch,
     InvalidCall,  // invalid procedure call or argument
     OutOfMemory,  // a record too big for memory (or for the per-record limit)
+    InvalidText,  // bytes not valid in the named character set, or a record cut short
 };
 
 struct [[nodiscard]] Error {

@@ -25,6 +25,25 @@ void LineReader::reset() {
     limit_ = kNoLimit;
     readSoFar_ = consumed_ = 0;
     error_ = Error::none();
+    atStart_ = true;
+    decoder_.reset();
+}
+
+void LineReader::setDecoder(std::unique_ptr<SourceDecoder> decoder) {
+    decoder_ = std::move(decoder);
+    if (decoder_ && limit_ != kNoLimit) decoder_->setRawLimit(limit_ - readSoFar_);
+}
+
+void LineReader::skipMark() {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    const std::size_t held = std::min(end_ - begin_, mark.size());
+    if (std::string_view(buffer_.data() + begin_, held) != mark.substr(0, held)) {
+        atStart_ = false;
+    } else if (held == mark.size()) {
+        begin_ += held;
+        consumed_ += held;
+        atStart_ = false;
+    }
 }
 
 void LineReader::sizeBuffer() {
@@ -103,7 +122,7 @@ bool LineReader::fill() {
     if (end_ == 0) releaseSpareMemory();
     if (!makeRoom()) return eof_ = true, false;
     std::size_t want = buffer_.size() - kPadding - end_;
-    if (limit_ != kNoLimit) {
+    if (limit_ != kNoLimit && !decoder_) {  // a decoder keeps to the limit itself
         const std::uint64_t left = limit_ - readSoFar_;
         if (left == 0) return eof_ = true, false;
         if (left < want) want = std::size_t(left);
@@ -113,16 +132,18 @@ bool LineReader::fill() {
         // Ctrl+C is looked at around every read, not only when one is cut short: input that
         // keeps coming must not keep an interrupted run going.
         if (stoppable && interruptRequested()) return eof_ = interrupted_ = true, false;
-        const ssize_t got = ::read(fd_, buffer_.data() + end_, want);
+        const ssize_t got = decoder_ ? decoder_->read(fd_, buffer_.data() + end_, want)
+                                     : ::read(fd_, buffer_.data() + end_, want);
         if (got > 0) {
             if (stoppable && interruptRequested()) return eof_ = interrupted_ = true, false;
             end_ += std::size_t(got);
             readSoFar_ += std::uint64_t(got);
+            if (atStart_) skipMark();
             return true;
         }
         if (got == 0) return eof_ = true, false;
         if (errno == EINTR) continue;
-        error_ = Error::fromErrno(errno);
+        error_ = decoder_ && errno == EILSEQ ? decoder_->error() : Error::fromErrno(errno);
         eof_ = true;
         return false;
     }
@@ -149,7 +170,8 @@ void LineReader::releaseSpareMemory() {
 bool LineReader::makeRoom() {
     // Room for a block, or for all that is left of a source of known size.
     const std::size_t room = buffer_.size() - kPadding - end_;
-    if (room >= kBlockSize || (limit_ != kNoLimit && room >= limit_ - readSoFar_)) return true;
+    if (room >= kBlockSize || (limit_ != kNoLimit && !decoder_ && room >= limit_ - readSoFar_))
+        return true;
     if (end_ < lineLimit_) {
         try {
             buffer_.resize(buffer_.size() * 2);

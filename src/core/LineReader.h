@@ -4,6 +4,7 @@
 // than the bytes a regular file had when it was opened, so a source that is also the destination
 // cannot grow under the reader.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #endif
 
 #include "core/Error.h"
+#include "core/SourceDecoder.h"
 
 namespace quillex::core {
 
@@ -52,6 +54,12 @@ class LineReader {
     // Gives back a buffer grown for a long line once that line is taken (the lines handed out
     // before become invalid, as with next()). Reading calls it itself when nothing is pending.
     void releaseSpareMemory();
+    // Reads through a decoder (a character set, records of a fixed length) from here on; set
+    // after opening, before the first line. Opening again drops it.
+    void setDecoder(std::unique_ptr<SourceDecoder> decoder);
+    const SourceDecoder* decoder() const { return decoder_.get(); }
+    // The bytes read and not yet handed out (after atEnd(), the first block of a source).
+    std::string_view buffered() const { return {buffer_.data() + begin_, end_ - begin_}; }
 
     // The next line, valid until the next call; false at the end of the source or after a
     // read failure (see error()).
@@ -118,6 +126,7 @@ class LineReader {
     bool grownForLongLine(std::size_t pending) const;
     void reset();
     void sizeBuffer();  // the buffer for a source just opened, once its size is known
+    void skipMark();    // a UTF-8 byte order mark at the start is not data
 
     int fd_ = -1;
     bool ownsFd_ = false;
@@ -125,6 +134,8 @@ class LineReader {
     bool interrupted_ = false;  // Ctrl+C ended a blocked read
     bool regular_ = false;      // a regular file: its reads never block
     bool readOnAfterStop_ = false;
+    bool atStart_ = true;  // nothing handed out or skipped yet
+    std::unique_ptr<SourceDecoder> decoder_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // first unread byte in buffer_
     std::size_t end_ = 0;    // one past the last byte read into buffer_

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CommaDialect.h"
+#include "core/TextEncoding.h"
 
 namespace quillex::core {
 
@@ -13,11 +14,11 @@ struct RunSettings {
     std::string source;       // the file read; "-" on the command line for standard input
     std::string destination;  // the file appended to; "-" for standard output
     CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
-    bool append = false;  // a destination that is not empty may be appended to
+    bool append = false;    // a destination that is not empty may be appended to
+    TextEncoding encoding;  // character sets, byte order mark, record length: none by default
 
-    // What the runs are to learn next goes here, beside the dialect: the source's and the
-    // destination's character sets (input and output encoding), the line end written (--eol),
-    // the worker threads (--jobs) and replacing the destination (--overwrite).
+    // What the runs are to learn next goes here: the line end written (--eol), the worker
+    // threads (--jobs) and replacing the destination (--overwrite).
 };
 
 }  // namespace quillex::core

@@ -39,8 +39,7 @@ TEST(QuotingCli, EveryCommaSubcommandTakesTheDialect) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--quoting must be classic or standard"), std::string::npos);
     EXPECT_EQ(runCli({"csv2html", "--quoting=classic", csv, "-"}).out,
-              "<TR>\r\n\t<TD>\xEF\xBB\xBF"
-              "1</TD><TD>ha \"\"ha\"\"</TD><TD>two\r\nlines</TD>\r\n"
+              "<TR>\r\n\t<TD>1</TD><TD>ha \"\"ha\"\"</TD><TD>two\r\nlines</TD>\r\n"
               "</TR>\r\n");
     EXPECT_EQ(runCli({"restructure", "--quoting=standard", "--spec", layout, csv, "-"}).exitCode,
               2);

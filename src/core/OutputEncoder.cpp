@@ -1,0 +1,132 @@
+#include "core/OutputEncoder.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "core/CharacterSet.h"
+
+namespace quillex::core {
+namespace {
+
+iconv_t handle(void* cd) {
+    return static_cast<iconv_t>(cd);
+}
+
+// The bytes of the UTF-8 character that starts text (1 for a byte that starts none).
+std::size_t characterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return length <= text.size() ? length : 1;
+}
+
+// One character in the set, by a converter of its own (a stateful set keeps its state).
+std::string encodedAlone(const std::string& set, std::string_view text) {
+    const iconv_t cd = ::iconv_open(set.c_str(), "UTF-8");
+    if (cd == iconv_t(-1)) return {};
+    std::string out(32, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const bool ok = ::iconv(cd, &in, &inLeft, &to, &toLeft) != std::size_t(-1);
+    ::iconv_close(cd);
+    if (!ok) return {};
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+bool isUtf8(const std::string& label) {
+    return label == "UTF-8" || label == "UTF8";
+}
+
+}  // namespace
+
+OutputEncoder::~OutputEncoder() {
+    if (cd_) ::iconv_close(handle(cd_));
+}
+
+Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes invalid) {
+    if (cd_) ::iconv_close(handle(cd_));
+    cd_ = nullptr;
+    invalid_ = invalid;
+    label_ = characterSetLabel(name);
+    if (name.empty() || isUtf8(label_)) return Error::none();
+    const iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
+    if (cd == iconv_t(-1)) return error_ = {ErrorKind::InvalidCall, "unknown character set " + name};
+    cd_ = cd;
+    replacement_ = encodedAlone(name, "\xEF\xBF\xBD");
+    if (replacement_.empty()) replacement_ = encodedAlone(name, "?");
+    // A stateful set's mark (UTF-16) is written by the converter, not with the replacement.
+    const std::string mark = encodedAlone(name, "");
+    if (!mark.empty() && replacement_.rfind(mark, 0) == 0) replacement_.erase(0, mark.size());
+    return Error::none();
+}
+
+std::string_view OutputEncoder::takeMark(bool destinationEmpty) {
+    const bool wanted = mark_ && destinationEmpty;
+    mark_ = false;
+    return wanted ? kUtf8Mark : std::string_view();
+}
+
+bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t* done) {
+    std::string joined;
+    std::size_t before = 0;  // of the bytes converted, those carried from the last call
+    if (!carried_.empty()) {
+        joined = carried_ + std::string(text);
+        before = carried_.size();
+        carried_.clear();
+        text = joined;
+    }
+    if (!cd_) {
+        out.append(text);
+        return true;
+    }
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        const std::size_t start = out.size();
+        out.resize(start + inLeft * 4 + 16);
+        char* to = out.data() + start;
+        std::size_t toLeft = out.size() - start;
+        const std::size_t converted = ::iconv(handle(cd_), &in, &inLeft, &to, &toLeft);
+        const int why = errno;
+        out.resize(out.size() - toLeft);
+        if (converted != std::size_t(-1)) break;
+        if (why == E2BIG) continue;
+        if (why == EINVAL) {
+            carried_.assign(in, inLeft);
+            break;
+        }
+        const std::string_view at(in, inLeft);
+        if (invalid_ == InvalidBytes::Stop) {
+            if (done) *done = std::size_t(in - text.data()) - before;
+            error_ = {ErrorKind::InvalidText, "no such character in " + label_};
+            return false;
+        }
+        const std::size_t skip = characterLength(at);
+        // U+FFFD is the replacement of invalid source bytes, counted where they were read.
+        if (at.substr(0, skip) != "\xEF\xBF\xBD") ++replaced_;
+        out.append(replacement_);
+        in += skip;
+        inLeft -= skip;
+    }
+    return true;
+}
+
+bool OutputEncoder::encodeRecords(std::string_view pending, std::vector<std::size_t>& ends,
+                                  std::string& out, std::size_t& records) {
+    std::size_t from = 0;
+    for (records = 0; records < ends.size(); ++records) {
+        const std::size_t kept = out.size();
+        if (!encode(pending.substr(from, ends[records] - from), out)) {
+            out.resize(kept);
+            return false;
+        }
+        from = ends[records];
+        ends[records] = out.size();
+    }
+    return true;
+}
+
+}  // namespace quillex::core

@@ -1,0 +1,53 @@
+#pragma once
+// Turns the UTF-8 text of a destination into a named character set as it is written, and puts
+// a UTF-8 byte order mark before the text of a new or empty destination when asked. Given to an
+// AppendWriter, it encodes each flush; a record it cannot encode ends the writing before it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/TextEncoding.h"
+
+namespace quillex::core {
+
+class OutputEncoder {
+  public:
+    OutputEncoder() = default;
+    ~OutputEncoder();
+    OutputEncoder(const OutputEncoder&) = delete;
+    OutputEncoder& operator=(const OutputEncoder&) = delete;
+
+    // The destination's set; empty or UTF-8: the text as it is.
+    Error setCharacterSet(const std::string& name, InvalidBytes invalid = InvalidBytes::Stop);
+    void setMark(bool on) { mark_ = on; }
+    // The mark, once, when the destination is empty where this writing starts.
+    std::string_view takeMark(bool destinationEmpty);
+
+    // Appends the encoding of text to out; the first bytes of a character split at text's end
+    // wait for the next call. False at a character the set cannot hold (InvalidBytes::Stop):
+    // out then ends with the text before it, and the count of bytes of text encoded is in done.
+    bool encode(std::string_view text, std::string& out, std::size_t* done = nullptr);
+    // Encodes whole records: ends holds where each ends in pending and is rewritten to where
+    // each ends in out. False when record k (from 0, in records) cannot be encoded: out holds
+    // the records before it.
+    bool encodeRecords(std::string_view pending, std::vector<std::size_t>& ends, std::string& out,
+                       std::size_t& records);
+
+    const Error& error() const { return error_; }
+    std::uint64_t replaced() const { return replaced_; }  // characters written as '?' or U+FFFD
+    const std::string& label() const { return label_; }
+
+  private:
+    void* cd_ = nullptr;  // iconv_t
+    std::string label_;
+    std::string replacement_;  // U+FFFD in the set, or '?'
+    std::string carried_;      // the first bytes of a character split between two calls
+    InvalidBytes invalid_ = InvalidBytes::Stop;
+    bool mark_ = false;
+    std::uint64_t replaced_ = 0;
+    Error error_;
+};
+
+}  // namespace quillex::core

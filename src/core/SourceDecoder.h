@@ -1,0 +1,79 @@
+#pragma once
+// Turns the bytes of a source into the text a reader splits into lines: from a named character
+// set into UTF-8 (a character split across two reads is carried over), and, for a source
+// without line ends, cut into records of a fixed number of characters. Given to a LineReader,
+// it does the reader's reads.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/TextEncoding.h"
+
+namespace quillex::core {
+
+class SourceDecoder {
+  public:
+    static constexpr std::size_t kRawBlock = 64 * 1024;
+    static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+    SourceDecoder() = default;
+    ~SourceDecoder();
+    SourceDecoder(const SourceDecoder&) = delete;
+    SourceDecoder& operator=(const SourceDecoder&) = delete;
+
+    // The source's set (as iconv names it); an unknown name is an error. Without one the bytes
+    // are taken as they are.
+    Error setCharacterSet(const std::string& name, InvalidBytes invalid = InvalidBytes::Stop);
+    // Records of this many characters (bytes without a set), the source having no line ends.
+    void setRecordLength(std::uint64_t characters) { recordLength_ = characters; }
+    // Reads no more than this many bytes of the source.
+    void setRawLimit(std::uint64_t bytes) { rawLeft_ = bytes; }
+
+    // As read(2): up to room bytes of text, 0 at the end, -1 with errno set on a failure
+    // (EILSEQ: the text is not valid, error() says where; the text before it was handed out).
+    long read(int fd, char* out, std::size_t room);
+    // The same over bytes in memory, for a source read elsewhere: appends the text of raw to
+    // out; end says no bytes follow. False at invalid text (out holds the text before it).
+    bool decode(std::string_view raw, bool end, std::string& out);
+
+    const Error& error() const { return error_; }
+    // Invalid sequences written as U+FFFD (InvalidBytes::Replace).
+    std::uint64_t replaced() const { return replaced_; }
+    const std::string& label() const { return label_; }
+
+  private:
+    bool convert(std::string_view raw, bool end, std::string& out);
+    void put(std::string_view text, std::string& out);  // cuts records, counts lines
+    void invalid(std::string& out);
+    void shortRecord();
+    void startRecord(std::string& out);
+    void buildByteTable();
+    bool convertByTable(std::string_view raw, std::string& out);
+
+    void* cd_ = nullptr;  // iconv_t
+    std::string label_;
+    std::size_t unit_ = 1;
+    std::vector<std::string> byteTable_;  // a one-byte set: each byte's UTF-8 (empty: invalid)
+    bool asciiSame_ = false;              // its bytes below 0x80 are ASCII
+    InvalidBytes invalid_ = InvalidBytes::Stop;
+    std::uint64_t recordLength_ = 0;
+    std::uint64_t rawLeft_ = kNoLimit;
+
+    std::vector<char> raw_;
+    std::size_t carried_ = 0;  // bytes of a character split by the last read, at raw_'s front
+    std::string decoded_;      // scratch for one conversion
+    std::string ready_;        // text not yet handed out
+    std::size_t readyBegin_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+
+    std::uint64_t lineEnds_ = 0;  // in the text so far: where invalid text is, by line
+    bool afterCr_ = false;
+    std::uint64_t recordChars_ = 0;  // characters of the record being cut
+    std::uint64_t replaced_ = 0;
+    Error error_;
+};
+
+}  // namespace quillex::core

@@ -1,0 +1,23 @@
+#pragma once
+// How a run treats the character set of its text: the source's set, the destination's, a byte
+// order mark to write, what to do with bytes that are not text in the set, and a record length
+// for sources without line ends. All empty or zero: bytes go through untouched.
+#include <cstdint>
+#include <string>
+
+namespace quillex::core {
+
+enum class InvalidBytes { Stop, Replace };
+
+struct TextEncoding {
+    std::string input;   // the source's set; empty: the bytes as they are
+    std::string output;  // the destination's set; empty: UTF-8 when input is given, else as is
+    bool bom = false;    // a UTF-8 byte order mark at the start of a new or empty destination
+    InvalidBytes invalid = InvalidBytes::Stop;
+    std::uint64_t recordLength = 0;  // records of this many characters, no line ends; 0: lines
+
+    bool convertsInput() const { return !input.empty() || !output.empty(); }
+    bool convertsOutput() const { return !output.empty() || bom; }
+};
+
+}  // namespace quillex::core
