@@ -135,8 +135,8 @@ void AppendWriter::writePart() {
         if (encoder_->encode(std::string_view(buffer_.data(), buffer_.size()), encoded_))
             put = writeOut(encoded_.data(), encoded_.size());
         else if (error_.ok())
-            error_ = {ErrorKind::InvalidText, "record " + std::to_string(recordsEnded_ + 1) +
-                                                  ": " + encoder_->error().text},
+            error_ = {ErrorKind::InvalidText, "record " + std::to_string(recordsEnded_ + 1) + ": " +
+                                                  encoder_->error().text},
             stopped_ = true;
     } else {
         put = writeOut(buffer_.data(), buffer_.size());

@@ -5,8 +5,8 @@
 // out in pieces), so a kill or a full disk leaves whole records. After a failed write nothing more
 // is written, and a regular file is cut back to the last whole record this run wrote.
 #include <chrono>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

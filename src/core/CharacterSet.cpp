@@ -34,10 +34,14 @@ std::size_t characterSetUnit(const std::string& name) {
 }
 
 std::optional<WideText> guessWideText(std::string_view head) {
-    const auto startsWith = [&](std::string_view mark) { return head.substr(0, mark.size()) == mark; };
+    const auto startsWith = [&](std::string_view mark) {
+        return head.substr(0, mark.size()) == mark;
+    };
     using namespace std::string_view_literals;
-    if (startsWith("\xFF\xFE\0\0"sv)) return WideText{"UTF-32LE", "byte order mark FF FE 00 00", "UTF-32"};
-    if (startsWith("\0\0\xFE\xFF"sv)) return WideText{"UTF-32BE", "byte order mark 00 00 FE FF", "UTF-32"};
+    if (startsWith("\xFF\xFE\0\0"sv))
+        return WideText{"UTF-32LE", "byte order mark FF FE 00 00", "UTF-32"};
+    if (startsWith("\0\0\xFE\xFF"sv))
+        return WideText{"UTF-32BE", "byte order mark 00 00 FE FF", "UTF-32"};
     if (startsWith("\xFF\xFE"sv)) return WideText{"UTF-16LE", "byte order mark FF FE", "UTF-16"};
     if (startsWith("\xFE\xFF"sv)) return WideText{"UTF-16BE", "byte order mark FE FF", "UTF-16"};
     head = head.substr(0, kWideTextSample);

@@ -53,7 +53,8 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     label_ = characterSetLabel(name);
     if (name.empty() || isUtf8(label_)) return Error::none();
     const iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
-    if (cd == iconv_t(-1)) return error_ = {ErrorKind::InvalidCall, "unknown character set " + name};
+    if (cd == iconv_t(-1))
+        return error_ = {ErrorKind::InvalidCall, "unknown character set " + name};
     cd_ = cd;
     replacement_ = encodedAlone(name, "\xEF\xBF\xBD");
     if (replacement_.empty()) replacement_ = encodedAlone(name, "?");

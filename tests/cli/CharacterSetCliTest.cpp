@@ -168,20 +168,21 @@ TEST(CharacterSetCli, OutputSetsMarksAndARoundTrip) {
     const std::string out = dir.file("out.txt");
     ASSERT_EQ(runCli({"tab2csv", "--bom", text, out}).exitCode, 0);
     ASSERT_EQ(runCli({"tab2csv", "--bom", "--append", text, out}).exitCode, 0);
-    EXPECT_EQ(readFile(out), "\xEF\xBB\xBF\"K\xC3\xB6ln\",\"\xE2\x82\xAC\"\r\n"
-                             "\"K\xC3\xB6ln\",\"\xE2\x82\xAC\"\r\n");
+    EXPECT_EQ(readFile(out),
+              "\xEF\xBB\xBF\"K\xC3\xB6ln\",\"\xE2\x82\xAC\"\r\n"
+              "\"K\xC3\xB6ln\",\"\xE2\x82\xAC\"\r\n");
 
     // UTF-8 to WINDOWS-1252 and back (a copy of the lines each way): the same bytes.
     const std::string u8 = dir.write(
-        "u8.txt", "Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC\xC5\x93\r\n\xC3\xBF\r\n");
+        "u8.txt",
+        "Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC\xC5\x93\r\n\xC3\xBF\r\n");
     const std::string cp = dir.file("cp.txt"), back = dir.file("back.txt");
-    ASSERT_EQ(runCli({"combine-records", "--count=1", "--output-encoding=WINDOWS-1252", u8, cp})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runCli({"combine-records", "--count=1", "--output-encoding=WINDOWS-1252", u8, cp}).exitCode,
+        0);
     EXPECT_EQ(readFile(cp), "Caf\xE9 \x93quoted\x94 \x80\x9C\r\n\xFF\r\n");
     ASSERT_EQ(
-        runCli({"combine-records", "--count=1", "--encoding=WINDOWS-1252", cp, back}).exitCode,
-        0);
+        runCli({"combine-records", "--count=1", "--encoding=WINDOWS-1252", cp, back}).exitCode, 0);
     EXPECT_EQ(readFile(back), readFile(u8));
 }
 
@@ -190,17 +191,17 @@ TEST(CharacterSetCli, FixedLengthRecordsWithoutLineEnds) {
     const std::string spec = dir.write("spec.txt", "1,2\n3,2N\n");
     // EBCDIC: "AB12" "CD34" in IBM037, and the same cut in bytes without a set.
     const std::string ebcdic = dir.write("e.dat", "\xC1\xC2\xF1\xF2\xC3\xC4\xF3\xF4");
-    EXPECT_EQ(runCli({"fixed2csv", "--spec", spec, "--encoding=IBM037", "--record-length=4",
-                      ebcdic, "-"})
-                  .out,
-              "\"AB\",12\r\n\"CD\",34\r\n");
-    EXPECT_EQ(runCli({"restructure", "--spec", dir.write("r.txt", "2,L|3,2\n"),
-                      "--record-length=3", dir.write("b.dat", "abcdefghi"), "-"})
+    EXPECT_EQ(
+        runCli({"fixed2csv", "--spec", spec, "--encoding=IBM037", "--record-length=4", ebcdic, "-"})
+            .out,
+        "\"AB\",12\r\n\"CD\",34\r\n");
+    EXPECT_EQ(runCli({"restructure", "--spec", dir.write("r.txt", "2,L|3,2\n"), "--record-length=3",
+                      dir.write("b.dat", "abcdefghi"), "-"})
                   .out,
               "c \r\nf \r\ni \r\n");
     const std::string out = dir.file("out.csv");
-    const CliResult shortLast = runCli({"fixed2csv", "--spec", spec, "--record-length=4",
-                                        dir.write("s.dat", "AB12CD34EF"), out});
+    const CliResult shortLast = runCli(
+        {"fixed2csv", "--spec", spec, "--record-length=4", dir.write("s.dat", "AB12CD34EF"), out});
     EXPECT_EQ(shortLast.exitCode, 1);
     EXPECT_NE(shortLast.err.find("line 3: the last record has 2 characters, not 4"),
               std::string::npos)
@@ -224,7 +225,9 @@ TEST(CharacterSetCli, ACharacterSplitAcrossReadBlocks) {
     for (std::size_t i = 0; i < block / 2 - 2; ++i) utf16 += "a\0"s;
     utf16 += "a";  // the last byte of the block is the first of a character
     utf16 += "\0"s;
-    utf16 += "\x3D\xD8\x00\xDE" "\r\0\n\0"s;  // U+1F600 as a surrogate pair, over the border
+    utf16 +=
+        "\x3D\xD8\x00\xDE"
+        "\r\0\n\0"s;  // U+1F600 as a surrogate pair, over the border
     const CliResult u16 =
         runCli({"tab2csv", "--encoding=UTF-16", dir.write("u16.txt", utf16), "-"});
     EXPECT_EQ(u16.exitCode, 0) << u16.err;

@@ -80,7 +80,8 @@ TEST(CharacterSet, InvalidTextStopsAtItsLineOrIsReplaced) {
 
     SourceDecoder replace;
     ASSERT_TRUE(replace.setCharacterSet("windows-1252", InvalidBytes::Replace).ok());
-    EXPECT_EQ(decodeInPieces(replace, raw + "\x81", 4, &ok), "a\r\nb\nc\r\r\n\xEF\xBF\xBDx\n\xEF\xBF\xBD");
+    EXPECT_EQ(decodeInPieces(replace, raw + "\x81", 4, &ok),
+              "a\r\nb\nc\r\r\n\xEF\xBF\xBDx\n\xEF\xBF\xBD");
     EXPECT_TRUE(ok);
     EXPECT_EQ(replace.replaced(), 2u);
 
@@ -102,8 +103,14 @@ TEST(CharacterSet, RecordLengthCutsCharactersAndRefusesAShortLastRecord) {
     SourceDecoder characters;
     ASSERT_TRUE(characters.setCharacterSet("UTF-8").ok());
     characters.setRecordLength(2);
-    EXPECT_EQ(decodeInPieces(characters, "\xC3\xBC" "a\xE2\x82\xAC" "bc", 1, &ok),
-              "\xC3\xBC" "a\n\xE2\x82\xAC" "b\nc");  // the reader drops the unfinished "c"
+    EXPECT_EQ(decodeInPieces(characters,
+                             "\xC3\xBC"
+                             "a\xE2\x82\xAC"
+                             "bc",
+                             1, &ok),
+              "\xC3\xBC"
+              "a\n\xE2\x82\xAC"
+              "b\nc");  // the reader drops the unfinished "c"
     EXPECT_FALSE(ok);
     EXPECT_EQ(characters.error().text, "line 3: the last record has 1 characters, not 2");
 }
@@ -160,13 +167,14 @@ TEST(CharacterSet, WideTextIsRecognised) {
         {"\xFE\xFF\0n"s, "looks like UTF-16BE (byte order mark FE FF); give --encoding=UTF-16"},
         {"\xFF\xFE\0\0n\0\0\0"s,
          "looks like UTF-32LE (byte order mark FF FE 00 00); give --encoding=UTF-32"},
-        {"\0\0\xFE\xFF"s, "looks like UTF-32BE (byte order mark 00 00 FE FF); give --encoding=UTF-32"},
+        {"\0\0\xFE\xFF"s,
+         "looks like UTF-32BE (byte order mark 00 00 FE FF); give --encoding=UTF-32"},
         {"n\0a\0m\0e\0\r\0\n\0"s,
          "looks like UTF-16LE (NUL in most odd byte positions); give --encoding=UTF-16LE"},
         {"\0n\0a\0m\0e"s,
          "looks like UTF-16BE (NUL in most even byte positions); give --encoding=UTF-16BE"},
         {"plain,text\r\n", nullptr},
-        {"a\0b,c,d,e,f\r\n"s, nullptr},  // a stray NUL is data
+        {"a\0b,c,d,e,f\r\n"s, nullptr},    // a stray NUL is data
         {std::string(64, '\0'), nullptr},  // NUL everywhere is no text of either order
         {"\xEF\xBB\xBFname\r\n", nullptr},
         {"", nullptr},
@@ -208,7 +216,9 @@ TEST(CharacterSet, TheWriterCutsBackToWholeEncodedRecords) {
     ASSERT_TRUE(encoder->setCharacterSet("ISO-8859-15").ok());
     encoder->setMark(true);
     writer.setEncoder(std::move(encoder));
-    writer.write("\xE2\x82\xAC" "1");
+    writer.write(
+        "\xE2\x82\xAC"
+        "1");
     writer.endRecord();
     writer.write("\xE2\x80\x94");  // no em dash in ISO-8859-15
     writer.endRecord();
@@ -220,7 +230,9 @@ TEST(CharacterSet, TheWriterCutsBackToWholeEncodedRecords) {
     EXPECT_EQ(writer.recordsDelivered(), 1u);
     std::ifstream in(dir.file("out.txt"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(written, "\xEF\xBB\xBF\xA4" "1\r\n");
+    EXPECT_EQ(written,
+              "\xEF\xBB\xBF\xA4"
+              "1\r\n");
 }
 
 }  // namespace
