@@ -53,7 +53,8 @@ SourceGuess guessSource(const QString& path) {
         return guess;
     }
     if (!S_ISREG(st.st_mode)) {
-        guess.problem = cannotGuess(path, QStringLiteral("only a regular file can be guessed from"));
+        guess.problem =
+            cannotGuess(path, QStringLiteral("only a regular file can be guessed from"));
         return guess;
     }
     const sniff::SampleBytes sample = sniff::readSample(fd.get(), kSampleRecords);
@@ -95,12 +96,14 @@ void tellAboutGuess(const sniff::Result& result) {
                     .arg(result.records);
     if (result.encoding.charset == sniff::Charset::Utf16LE ||
         result.encoding.charset == sniff::Charset::Utf16BE)
-        said << QStringLiteral("The source is %1: convert it to UTF-8 first; the guess is for "
-                               "the converted text.")
+        said << QStringLiteral(
+                    "The source is %1: convert it to UTF-8 first; the guess is for "
+                    "the converted text.")
                     .arg(QString::fromLatin1(sniff::charsetName(result.encoding.charset)));
     if (result.recordLength > 0)
-        said << QStringLiteral("The source has no line ends; its records look %1 bytes long. "
-                               "Break it into lines first.")
+        said << QStringLiteral(
+                    "The source has no line ends; its records look %1 bytes long. "
+                    "Break it into lines first.")
                     .arg(result.recordLength);
     if (!said.isEmpty()) services().messageBox(said.join('\n'), Icon::Information);
 }

@@ -141,14 +141,16 @@ TEST(SniffLayoutWriter, RestructuringLayoutKeepsEveryColumnInPlace) {
         }
         return std::string(out.view());
     };
-    const std::string left = "Smith     London    2024-01-03\n"
-                             "Jones     Leeds     2024-02-13\n"
-                             "Li        York      2024-03-23\n";
+    const std::string left =
+        "Smith     London    2024-01-03\n"
+        "Jones     Leeds     2024-02-13\n"
+        "Li        York      2024-03-23\n";
     EXPECT_EQ(restructured(left), left);
     // A right-aligned number moves to the left of its column; the columns keep their places.
-    const std::string number = "Smith      12 2024-01-03\n"
-                               "Jones     345 2024-02-13\n"
-                               "Li          6 2024-03-23\n";
+    const std::string number =
+        "Smith      12 2024-01-03\n"
+        "Jones     345 2024-02-13\n"
+        "Li          6 2024-03-23\n";
     const std::string out = restructured(number);
     ASSERT_EQ(out.size(), number.size());
     for (std::size_t line = 0; line < 3; ++line) {

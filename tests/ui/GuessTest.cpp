@@ -4,8 +4,8 @@
 // between near choices says so.
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,10 +22,11 @@ using ui::ServiceCall;
 
 namespace {
 
-const std::string kFixed = "John Smith        12.50 2024-01-03\r\n"
-                           "Mary Ann Jones     3.00 2024-02-13\r\n"
-                           "Al Li            120.75 2024-03-23\r\n"
-                           "Bo Ek              7.10 2024-04-30\r\n";
+const std::string kFixed =
+    "John Smith        12.50 2024-01-03\r\n"
+    "Mary Ann Jones     3.00 2024-02-13\r\n"
+    "Al Li            120.75 2024-03-23\r\n"
+    "Bo Ek              7.10 2024-04-30\r\n";
 const std::string kComma = "Name,Amount,City\r\nJohn Smith,12.50,Leeds\r\nAl,1200.00,York\r\n";
 
 struct CliSniff {

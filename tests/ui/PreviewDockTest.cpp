@@ -135,8 +135,9 @@ class PreviewDockTest : public QObject, MainWindowFixture {
     void aGuessedLayoutIsPreviewedAtOnce() {
         showPreview();
         QWidget* window = open("Fixedwform");
-        setText(window, "Sourcebox",
-                q(home_->write("in.txt", "Ann Lee      12\r\nBo Ek       345\r\nCy Po         6\r\n")));
+        setText(
+            window, "Sourcebox",
+            q(home_->write("in.txt", "Ann Lee      12\r\nBo Ek       345\r\nCy Po         6\r\n")));
         QTRY_COMPARE(outcome(), QString("Specification File is not valid."));
         services_->fake.files.push_back(q(home_->file("guessed.txt")));
         click(window, "Guessbutton");

@@ -169,7 +169,8 @@ class FixedtxtWindow final : public QWidget {
         const sniff::LayoutText layout = sniff::layoutText(guess.result);
         QString problem = guess.problem;
         if (problem.isEmpty() && !layout.ok())
-            problem = QStringLiteral("No layout for %1: %2").arg(*chosen, ui::fromBytes(layout.problem));
+            problem =
+                QStringLiteral("No layout for %1: %2").arg(*chosen, ui::fromBytes(layout.problem));
         if (!problem.isEmpty()) {
             ui::services().messageBox(problem, ui::Icon::Exclamation);
             return;
