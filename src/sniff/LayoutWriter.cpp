@@ -39,4 +39,24 @@ LayoutText layoutText(const Result& result) {
     return layout;
 }
 
+LayoutText restructuringLayoutText(const Result& result) {
+    LayoutText layout;
+    if (result.kind != Kind::FixedWidth) {
+        layout.problem = std::string("the source is ") + kindName(result.kind) +
+                         ", not fixed-width: there are no columns to restructure";
+        return layout;
+    }
+    if (result.columns.size() > convert::Layout::kMaxRows) {
+        layout.problem = tooMany(result.columns.size());
+        return layout;
+    }
+    // Each column where it was and as wide, its value at the left: a column holds the spaces
+    // that part it from the next, so the values stay apart whichever way a number was aligned.
+    for (const Column& c : result.columns) {
+        const std::string length = std::to_string(c.length);
+        layout.bytes += length + ",L|" + std::to_string(c.start) + "," + length + "\r\n";
+    }
+    return layout;
+}
+
 }  // namespace quillex::sniff

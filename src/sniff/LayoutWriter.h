@@ -16,4 +16,9 @@ struct LayoutText {
 
 LayoutText layoutText(const Result& result);
 
+// A fixed-width source's columns as a restructuring layout that writes each column where it was
+// and as wide, its value at the left ("length,L|start,length"): the starting point for a new
+// layout.
+LayoutText restructuringLayoutText(const Result& result);
+
 }  // namespace quillex::sniff

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "convert/fixed/FixedRestructure.h"
 #include "sniff/LayoutWriter.h"
 #include "sniff/Sniff.h"
 
@@ -111,6 +112,55 @@ TEST(SniffLayoutWriter, WritesBothLayoutKinds) {
     EXPECT_FALSE(layoutText(delimited).ok());
     Result single;
     EXPECT_FALSE(layoutText(single).ok());
+}
+
+// The restructuring layout of a guess is one the restructurer reads, and it writes every column
+// where it was and as wide: left-aligned records come out as they went in.
+TEST(SniffLayoutWriter, RestructuringLayoutKeepsEveryColumnInPlace) {
+    const auto restructured = [](const std::string& source) {
+        const LayoutText layout = restructuringLayoutText(sniffBytes(source).result);
+        EXPECT_TRUE(layout.ok()) << layout.problem;
+        convert::Layout rows;
+        for (std::size_t at = 0; at < layout.bytes.size();) {
+            const std::size_t end = layout.bytes.find("\r\n", at);
+            convert::LayoutRow row;
+            EXPECT_EQ(convert::readLayoutLine(layout.bytes.substr(at, end - at), 1,
+                                              convert::LayoutSyntax::Restructuring, row),
+                      "");
+            rows.rows.push_back(row);
+            at = end + 2;
+        }
+        EXPECT_GE(rows.rows.size(), 3u);
+        const convert::FixedRestructure restructure(rows);
+        core::OutBuffer out;
+        for (std::size_t at = 0; at < source.size();) {
+            const std::size_t end = source.find('\n', at);
+            restructure(std::string_view(source).substr(at, end - at), out);
+            out.append("\n");
+            at = end + 1;
+        }
+        return std::string(out.view());
+    };
+    const std::string left =
+        "Smith     London    2024-01-03\n"
+        "Jones     Leeds     2024-02-13\n"
+        "Li        York      2024-03-23\n";
+    EXPECT_EQ(restructured(left), left);
+    // A right-aligned number moves to the left of its column; the columns keep their places.
+    const std::string number =
+        "Smith      12 2024-01-03\n"
+        "Jones     345 2024-02-13\n"
+        "Li          6 2024-03-23\n";
+    const std::string out = restructured(number);
+    ASSERT_EQ(out.size(), number.size());
+    for (std::size_t line = 0; line < 3; ++line) {
+        EXPECT_EQ(out.substr(line * 25, 10), number.substr(line * 25, 10));
+        EXPECT_EQ(out.substr(line * 25 + 14, 11), number.substr(line * 25 + 14, 11));
+    }
+
+    Result delimited;
+    delimited.kind = Kind::Delimited;
+    EXPECT_FALSE(restructuringLayoutText(delimited).ok());
 }
 
 }  // namespace

@@ -45,11 +45,13 @@ class KeyboardOrderTest : public WindowFixture<> {
         QTest::newRow("Tabform") << "Tabform" << QStringList{"Sourcebox", "Destbox"};
         QTest::newRow("HTMLform") << "HTMLform" << QStringList{"Sourcebox", "Destbox"};
         QTest::newRow("Misccon") << "Misccon"
-                                 << QStringList{"Sourcebox", "Destbox", "Delimiterlist"};
+                                 << QStringList{"Sourcebox", "Destbox", "Delimiterlist",
+                                                "Guessbutton"};
         QTest::newRow("Combrecords")
             << "Combrecords" << QStringList{"Sourcebox", "Destbox", "Specbox"};
         for (const char* name : {"Fixedwform", "Conv2fix", "FW_restr"})
-            QTest::newRow(name) << name << QStringList{"Sourcebox", "Destbox", "Specbox"};
+            QTest::newRow(name) << name
+                                << QStringList{"Sourcebox", "Destbox", "Specbox", "Guessbutton"};
         QTest::newRow("Verticalform")
             << "Verticalform" << QStringList{"Sourcebox", "Destbox", "Compressbox"};
     }

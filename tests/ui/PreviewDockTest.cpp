@@ -131,6 +131,20 @@ class PreviewDockTest : public QObject, MainWindowFixture {
         QVERIFY(!table->isVisible());
     }
 
+    // Guess... fills the layout field: the preview shows the guessed conversion at once.
+    void aGuessedLayoutIsPreviewedAtOnce() {
+        showPreview();
+        QWidget* window = open("Fixedwform");
+        setText(
+            window, "Sourcebox",
+            q(home_->write("in.txt", "Ann Lee      12\r\nBo Ek       345\r\nCy Po         6\r\n")));
+        QTRY_COMPARE(outcome(), QString("Specification File is not valid."));
+        services_->fake.files.push_back(q(home_->file("guessed.txt")));
+        click(window, "Guessbutton");
+        QTRY_COMPARE(pane("Previewoutput"),
+                     QString("   1 \"Ann Lee\",12↵\n   2 \"Bo Ek\",345↵\n   3 \"Cy Po\",6↵\n"));
+    }
+
     // A byte outside ASCII keeps the fixed-width side under its ruler; the comma-delimited side
     // shows text.
     void fixedWidthLinesKeepOneColumnPerByte() {

@@ -1,13 +1,17 @@
 // Misccon: a chosen delimiter to comma-delimited, on the standard frame, with the delimiter box
 // as its third row and its checks after the append question.
 #include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
 
 #include "convert/delimited/DelimiterToComma.h"
 #include "core/Text.h"
+#include "sniff/DelimiterGuess.h"
 #include "ui/ConverterWindow.h"
 #include "ui/FrameParts.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
+#include "windows/SourceGuess.h"
 
 namespace quillex::convert {
 namespace {
@@ -26,6 +30,11 @@ class MiscconWindow final : public ui::ConverterWindow {
             {QStringLiteral("Tab"), QStringLiteral("\\"), QStringLiteral("|")});
         delimiterlist_->setCurrentIndex(0);
         addThirdField(QStringLiteral("Delimiter"), delimiterlist_);
+        auto* guess = ui::makeButton("Guessbutton", QStringLiteral("&Guess"));
+        guess->setAccessibleName(QStringLiteral("Guess"));
+        grid_->addWidget(guess, grid_->rowCount() - 1, 2);
+        addToFieldOrder(guess);
+        connect(guess, &QPushButton::clicked, this, [this] { guessDelimiter(); });
     }
 
   protected:
@@ -65,6 +74,29 @@ class MiscconWindow final : public ui::ConverterWindow {
     }
 
   private:
+    // Guess: the delimiter of the source's first records, in the box's own syntax.
+    void guessDelimiter() {
+        const QString source = sourceText();
+        const ui::SourceGuess guess = ui::guessSource(source);
+        QString problem = guess.problem;
+        if (problem.isEmpty())
+            problem = ui::kindProblem(guess, source,
+                                      {sniff::Kind::Delimited, sniff::Kind::CommaDelimited});
+        if (!problem.isEmpty()) {
+            ui::services().messageBox(problem, ui::Icon::Exclamation);
+            return;
+        }
+        const QString delimiter = ui::fromBytes(sniff::delimiterText(guess.result.delimiter));
+        delimiterlist_->setCurrentText(delimiter);  // the preview follows the box
+        if (guess.result.quotedDelimiter)
+            ui::services().messageBox(
+                QStringLiteral("Quoted fields hold the delimiter '%1', which this method "
+                               "splits: their records will not convert right.")
+                    .arg(delimiter),
+                ui::Icon::Exclamation);
+        ui::tellAboutGuess(guess.result);
+    }
+
     QComboBox* delimiterlist_ = nullptr;
 };
 

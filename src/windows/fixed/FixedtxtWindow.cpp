@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 
 #include "convert/fixed/TextDocument.h"
+#include "sniff/LayoutWriter.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
+#include "windows/SourceGuess.h"
 #include "windows/fixed/FixedtxtWindowRuler.h"
 
 namespace quillex::convert {
@@ -59,6 +61,9 @@ class FixedtxtWindow final : public QWidget {
                 [this] { newText(); });
         connect(ui::addMenuItem(file, "mnuOpen", QStringLiteral("&Open File ")),
                 &QAction::triggered, this, [this] { openFile(); });
+        connect(ui::addMenuItem(file, "mnuGuessLayout",
+                                QStringLiteral("&Guess Layout from Data File...")),
+                &QAction::triggered, this, [this] { guessLayout(); });
         connect(ui::addMenuItem(file, "mnuSaveAs", QStringLiteral("Save &As")), &QAction::triggered,
                 this, [this] { saveAs(); });
         connect(ui::addMenuItem(file, "mnuSave", QStringLiteral("&Save")), &QAction::triggered,
@@ -154,6 +159,34 @@ class FixedtxtWindow final : public QWidget {
         showDocument(toEditorText(read.bytes));
     }
 
+    // The layout of a data file, guessed as quillex-cli sniff --write-layout writes it, becomes
+    // the text as an edit would: one step to undo, and the document is changed.
+    void guessLayout() {
+        const std::optional<QString> chosen =
+            ui::services().fileDialog(guessDialog_, ui::FileDialogMode::Open, kFilter);
+        if (!chosen) return;
+        const ui::SourceGuess guess = ui::guessSource(*chosen);
+        const sniff::LayoutText layout = sniff::layoutText(guess.result);
+        QString problem = guess.problem;
+        if (problem.isEmpty() && !layout.ok())
+            problem =
+                QStringLiteral("No layout for %1: %2").arg(*chosen, ui::fromBytes(layout.problem));
+        if (!problem.isEmpty()) {
+            ui::services().messageBox(problem, ui::Icon::Exclamation);
+            return;
+        }
+        replacingText_ = true;
+        QTextCursor cursor(text_->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(ui::fromBytes(toEditorText(layout.bytes)));
+        replacingText_ = false;
+        refreshDue_ = false;
+        // A new text: saved as the plain bytes the layout readers take.
+        encoding_ = Encoding::Utf8;
+        bom_.clear();
+        ui::tellAboutGuess(guess.result);
+    }
+
     static QString tooLargeText() {
         return QStringLiteral("File is larger than %1 MiB").arg(kMaxDocumentBytes >> 20);
     }
@@ -242,6 +275,7 @@ class FixedtxtWindow final : public QWidget {
     QLabel* position_ = nullptr;
     ui::FileDialogState textFileDialog_{
         {}, ui::kBuilderTexts};  // Dialogcontrol1; its file name is the current file
+    ui::FileDialogState guessDialog_{{}, ui::kSourceFiles};
     Encoding encoding_ = Encoding::Utf8;
     std::string bom_;
     bool replacingText_ = false;

@@ -2,10 +2,13 @@
 // What the three fixed-width converter windows share: the Specbox field with its own picker,
 // and the layout file read at every run, after the append question and before any file is
 // opened, so that a faulty layout leaves the destination as it was.
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "convert/fixed/FixedLayoutFile.h"
 #include "ui/ConverterWindow.h"
+#include "ui/FrameParts.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "windows/fixed/LayoutFileWindowPreview.h"
@@ -21,6 +24,11 @@ class LayoutFileWindow : public ui::ConverterWindow {
         specbox_->setMinimumWidth(320);
         addThirdField(QStringLiteral("Specification File"), specbox_);
         attachFilePicker(specbox_, layoutDialog_);
+        auto* guess = ui::makeButton("Guessbutton", QStringLiteral("&Guess..."));
+        guess->setAccessibleName(QStringLiteral("Guess..."));
+        grid_->addWidget(guess, grid_->rowCount() - 1, 2);
+        addToFieldOrder(guess);
+        connect(guess, &QPushButton::clicked, this, [this] { guessLayout(); });
     }
 
     bool prepareRun() override {
@@ -59,9 +67,14 @@ class LayoutFileWindow : public ui::ConverterWindow {
     }
 
   private:
+    // Guess...: the layout of this window's syntax guessed from the source, saved where the
+    // user chooses and put in the field (LayoutFileWindowGuess.cpp).
+    void guessLayout();
+
     const LayoutSyntax syntax_;
     QLineEdit* specbox_ = nullptr;
     Layout layout_;
+    ui::FileDialogState guessDialog_{{}, ui::kLayoutFiles};
 };
 
 }  // namespace quillex::convert
