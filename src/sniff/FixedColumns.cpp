@@ -1,6 +1,7 @@
 #include "sniff/FixedColumns.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/Text.h"
 #include "sniff/Header.h"
@@ -198,9 +199,53 @@ std::vector<std::string> valuesOf(std::string_view row, const Breaks& found) {
     return values;
 }
 
+// Rows that hold, in at least two places, another kind of character than nine in ten rows hold
+// there: a page break line, a line shifted by a character. Left in, such a line fills the
+// spaces between columns and merges them.
+std::vector<bool> unusualRows(const Rows& rows) {
+    constexpr std::size_t kFewest = 10, kShare = 10, kWrongPlaces = 2;
+    std::vector<bool> unusual(rows.size(), false);
+    if (rows.size() < kFewest) return unusual;
+    std::size_t widest = 0;
+    for (std::string_view r : rows) widest = std::max(widest, core::trimTrailingSpaces(r).size());
+    widest = std::min(widest, kWidest);
+    std::vector<std::array<std::size_t, 4>> counts(widest, {0, 0, 0, 0});
+    for (std::string_view r : rows)
+        for (std::size_t p = 0; p < widest; ++p) ++counts[p][std::size_t(classAt(r, p))];
+    // The class nearly every row holds at each place, where that is not a space.
+    std::vector<Class> usual(widest, Class::Space);
+    for (std::size_t p = 0; p < widest; ++p)
+        for (std::size_t c = 1; c < 4; ++c)
+            if (counts[p][c] * kShare >= rows.size() * (kShare - 1)) usual[p] = Class(c);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t wrong = 0;
+        for (std::size_t p = 0; p < std::min(rows[i].size(), widest); ++p) {
+            const Class c = classAt(rows[i], p);
+            wrong += usual[p] != Class::Space && c != Class::Space && c != usual[p];
+        }
+        unusual[i] = wrong >= kWrongPlaces;
+        count += unusual[i];
+    }
+    // Many unusual rows are no few malformed ones but a file of another shape.
+    if (count * kShare > rows.size()) unusual.assign(rows.size(), false);
+    return unusual;
+}
+
+Rows usualOnly(const Rows& rows, const std::vector<bool>& unusual) {
+    Rows usual;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!unusual[i]) usual.push_back(rows[i]);
+    return usual;
+}
+
+// data: the usual rows only.
 Breaks breaksFor(const Rows& data, const Rows& header) {
     Breaks found = gapBreaks(data, header);
     addTouchingBreaks(data, found);
+    // The last column reaches as far as a header line or its rule does.
+    for (std::string_view h : header)
+        found.width = std::max(found.width, std::min(core::trimTrailingSpaces(h).size(), kWidest));
     return found;
 }
 
@@ -208,7 +253,8 @@ Breaks breaksFor(const Rows& data, const Rows& header) {
 std::size_t headerLines(const Rows& rows) {
     if (rows.size() < 4) return 0;
     const std::size_t probeFrom = std::min(kHeaderCandidates, rows.size() / 2);
-    const Rows probe(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
+    const Rows probeAll(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
+    const Rows probe = usualOnly(probeAll, unusualRows(probeAll));
     const Breaks found = breaksFor(probe, {});
     std::vector<std::vector<std::string>> table;
     for (std::size_t i = 0; i < probe.size() && i < 200; ++i)
@@ -240,12 +286,17 @@ FixedGuess guessColumns(const std::vector<std::string_view>& lines) {
     guess.headerLines = headerLines(rows);
     const Rows header(rows.begin(), rows.begin() + std::ptrdiff_t(guess.headerLines));
     const Rows data(rows.begin() + std::ptrdiff_t(guess.headerLines), rows.end());
-    const Breaks found = breaksFor(data, header);
+    const std::vector<bool> unusual = unusualRows(data);
+    Breaks found = breaksFor(usualOnly(data, unusual), header);
     if (found.width == 0) return guess;
+    // The last column reaches as far as the longest line: a value cut short is lost.
+    for (std::string_view r : data)
+        found.width = std::max(found.width, std::min(core::trimTrailingSpaces(r).size(), kWidest));
     guess.records = data.size();
     std::vector<KindCount> kinds(found.breaks.size() + 1);
-    for (std::string_view r : data) {
-        if (misfit(r, found)) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::string_view r = data[i];
+        if (unusual[i] || misfit(r, found)) {
             ++guess.misfits;
             continue;
         }
@@ -255,7 +306,7 @@ FixedGuess guessColumns(const std::vector<std::string_view>& lines) {
     std::size_t from = 0;
     for (std::size_t i = 0; i <= found.breaks.size(); ++i) {
         const std::size_t to = i < found.breaks.size() ? found.breaks[i].at : found.width;
-        guess.columns.push_back({from + 1, to - from, kinds[i].kind()});
+        guess.columns.push_back({from + 1, to - from, kinds[i].kindAmongStrays()});
         from = to;
     }
     return guess;
