@@ -129,7 +129,12 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         // a run that a few values reach into still leaves them whole.
         bool free = false;  // a position no row has anything at
         for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
-        if (!free && s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
+        // What follows the run up to the next one: a stretch that only a few rows reach is the
+        // tail of the text column before it, where spaces inside values line up by chance.
+        std::size_t reach = 0;
+        for (std::size_t q = p; q < widest && !gap(q); ++q)
+            reach = std::max(reach, all - spaces[q]);
+        if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
             continue;  // the long values of a text column, not a gap
         }
         found.breaks.push_back({breakIn(header, s, e), false});

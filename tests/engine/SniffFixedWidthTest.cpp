@@ -32,6 +32,20 @@ std::string twentyRecords(const std::string& bad = {}) {
     return text;
 }
 
+// Twenty addresses, two of them long, with spaces inside that line up by chance.
+std::string longAddresses() {
+    const char* streets[] = {"12 Main St", "4 Oak Avenue", "130 High Street", "7 Elm Rd"};
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string address = i == 3   ? "5 Baker St Apt 12"
+                                    : i == 7 ? "9 Park Blvd Apt 3A"
+                                             : streets[i % 4];
+        const std::string amount = std::to_string(10 + i * 37);
+        text += address + std::string(24 - address.size() - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
 // Each real-world hazard of fixed-width exports, with the columns that read it right
 // (t text, n number, d date).
 TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
@@ -87,6 +101,7 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
          twentyRecords("*** page break: continued ***\n"), "1,8n 9,8t 17,9n 26,10d ", 0, 1},
         {"a line shifted by a character inside a number",
          twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
+        {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
         {"a cut line with a stray character in a number",
          twentyRecords("127195  Lee        3.9#9\n"), "1,8n 9,8t 17,9n 26,10d ", 0, 0},
     };
