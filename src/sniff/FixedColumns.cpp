@@ -68,20 +68,29 @@ bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
 }
 
 // The break in the run of spaces [s, e]: where a header word starts inside it (header labels
-// stand over the start of their column), else after the run, moved left while it would cut a
-// header word.
-std::size_t breakIn(const Rows& header, std::size_t s, std::size_t e) {
+// stand over the start of their column), else where it cuts the fewest rows (the few long
+// values reaching into the run, from either side) and no header word, rightmost on a tie.
+std::size_t breakIn(const Rows& rows, const Rows& header, std::size_t s, std::size_t e) {
     std::size_t wordStart = e + 2;
     for (std::string_view h : header)
         for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1 && b < wordStart; ++b)
             if (filled(h, b) && !filled(h, b - 1)) wordStart = b;
     if (wordStart <= e + 1) return wordStart;
+    const auto cutsIn = [](const Rows& lines, std::size_t b) {
+        std::size_t cuts = 0;
+        for (std::string_view l : lines) cuts += filled(l, b - 1) && filled(l, b);
+        return cuts;
+    };
+    std::size_t best = e + 1, fewest = std::string_view::npos;
     for (std::size_t b = e + 1; b >= s && b > 0; --b) {
-        bool cuts = false;
-        for (std::string_view h : header) cuts = cuts || (filled(h, b - 1) && filled(h, b));
-        if (!cuts) return b;
+        if (cutsIn(header, b) > 0) continue;
+        const std::size_t cuts = cutsIn(rows, b);
+        if (cuts < fewest) {
+            fewest = cuts;
+            best = b;
+        }
     }
-    return e + 1;
+    return best;
 }
 
 // The runs of spaces shared by the rows; each becomes one break, placed so that no word of a
@@ -137,7 +146,7 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
             continue;  // the long values of a text column, not a gap
         }
-        found.breaks.push_back({breakIn(header, s, e), false});
+        found.breaks.push_back({breakIn(rows, header, s, e), false});
     }
     return found;
 }

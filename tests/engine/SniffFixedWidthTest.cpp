@@ -102,6 +102,17 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
         {"a line shifted by a character inside a number",
          twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
         {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
+        {"one long number reaching into the spaces before its column",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string amount = i == 9 ? "12345" : std::to_string(7 + i * 31);
+                 text += (i % 2 ? "Smith   " : "Lee     ") + std::string(7 - amount.size(), ' ') +
+                         amount + "\n";
+             }
+             return text;
+         }(),
+         "1,10t 11,5n ", 0, 0},
         {"a cut line with a stray character in a number",
          twentyRecords("127195  Lee        3.9#9\n"), "1,8n 9,8t 17,9n 26,10d ", 0, 0},
     };
