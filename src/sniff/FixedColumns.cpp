@@ -1,6 +1,7 @@
 #include "sniff/FixedColumns.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/Text.h"
 #include "sniff/Header.h"
@@ -67,20 +68,29 @@ bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
 }
 
 // The break in the run of spaces [s, e]: where a header word starts inside it (header labels
-// stand over the start of their column), else after the run, moved left while it would cut a
-// header word.
-std::size_t breakIn(const Rows& header, std::size_t s, std::size_t e) {
+// stand over the start of their column), else where it cuts the fewest rows (the few long
+// values reaching into the run, from either side) and no header word, rightmost on a tie.
+std::size_t breakIn(const Rows& rows, const Rows& header, std::size_t s, std::size_t e) {
     std::size_t wordStart = e + 2;
     for (std::string_view h : header)
         for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1 && b < wordStart; ++b)
             if (filled(h, b) && !filled(h, b - 1)) wordStart = b;
     if (wordStart <= e + 1) return wordStart;
+    const auto cutsIn = [](const Rows& lines, std::size_t b) {
+        std::size_t cuts = 0;
+        for (std::string_view l : lines) cuts += filled(l, b - 1) && filled(l, b);
+        return cuts;
+    };
+    std::size_t best = e + 1, fewest = std::string_view::npos;
     for (std::size_t b = e + 1; b >= s && b > 0; --b) {
-        bool cuts = false;
-        for (std::string_view h : header) cuts = cuts || (filled(h, b - 1) && filled(h, b));
-        if (!cuts) return b;
+        if (cutsIn(header, b) > 0) continue;
+        const std::size_t cuts = cutsIn(rows, b);
+        if (cuts < fewest) {
+            fewest = cuts;
+            best = b;
+        }
     }
-    return e + 1;
+    return best;
 }
 
 // The runs of spaces shared by the rows; each becomes one break, placed so that no word of a
@@ -128,10 +138,15 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         // a run that a few values reach into still leaves them whole.
         bool free = false;  // a position no row has anything at
         for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
-        if (!free && s > 0 && longValuesOnly(rows, s, e, runsCrossed)) {
+        // What follows the run up to the next one: a stretch that only a few rows reach is the
+        // tail of the text column before it, where spaces inside values line up by chance.
+        std::size_t reach = 0;
+        for (std::size_t q = p; q < widest && !gap(q); ++q)
+            reach = std::max(reach, all - spaces[q]);
+        if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
             continue;  // the long values of a text column, not a gap
         }
-        found.breaks.push_back({breakIn(header, s, e), false});
+        found.breaks.push_back({breakIn(rows, header, s, e), false});
     }
     return found;
 }
@@ -198,9 +213,53 @@ std::vector<std::string> valuesOf(std::string_view row, const Breaks& found) {
     return values;
 }
 
+// Rows that hold, in at least two places, another kind of character than nine in ten rows hold
+// there: a page break line, a line shifted by a character. Left in, such a line fills the
+// spaces between columns and merges them.
+std::vector<bool> unusualRows(const Rows& rows) {
+    constexpr std::size_t kFewest = 10, kShare = 10, kWrongPlaces = 2;
+    std::vector<bool> unusual(rows.size(), false);
+    if (rows.size() < kFewest) return unusual;
+    std::size_t widest = 0;
+    for (std::string_view r : rows) widest = std::max(widest, core::trimTrailingSpaces(r).size());
+    widest = std::min(widest, kWidest);
+    std::vector<std::array<std::size_t, 4>> counts(widest, {0, 0, 0, 0});
+    for (std::string_view r : rows)
+        for (std::size_t p = 0; p < widest; ++p) ++counts[p][std::size_t(classAt(r, p))];
+    // The class nearly every row holds at each place, where that is not a space.
+    std::vector<Class> usual(widest, Class::Space);
+    for (std::size_t p = 0; p < widest; ++p)
+        for (std::size_t c = 1; c < 4; ++c)
+            if (counts[p][c] * kShare >= rows.size() * (kShare - 1)) usual[p] = Class(c);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t wrong = 0;
+        for (std::size_t p = 0; p < std::min(rows[i].size(), widest); ++p) {
+            const Class c = classAt(rows[i], p);
+            wrong += usual[p] != Class::Space && c != Class::Space && c != usual[p];
+        }
+        unusual[i] = wrong >= kWrongPlaces;
+        count += unusual[i];
+    }
+    // Many unusual rows are no few malformed ones but a file of another shape.
+    if (count * kShare > rows.size()) unusual.assign(rows.size(), false);
+    return unusual;
+}
+
+Rows usualOnly(const Rows& rows, const std::vector<bool>& unusual) {
+    Rows usual;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!unusual[i]) usual.push_back(rows[i]);
+    return usual;
+}
+
+// data: the usual rows only.
 Breaks breaksFor(const Rows& data, const Rows& header) {
     Breaks found = gapBreaks(data, header);
     addTouchingBreaks(data, found);
+    // The last column reaches as far as a header line or its rule does.
+    for (std::string_view h : header)
+        found.width = std::max(found.width, std::min(core::trimTrailingSpaces(h).size(), kWidest));
     return found;
 }
 
@@ -208,7 +267,8 @@ Breaks breaksFor(const Rows& data, const Rows& header) {
 std::size_t headerLines(const Rows& rows) {
     if (rows.size() < 4) return 0;
     const std::size_t probeFrom = std::min(kHeaderCandidates, rows.size() / 2);
-    const Rows probe(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
+    const Rows probeAll(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
+    const Rows probe = usualOnly(probeAll, unusualRows(probeAll));
     const Breaks found = breaksFor(probe, {});
     std::vector<std::vector<std::string>> table;
     for (std::size_t i = 0; i < probe.size() && i < 200; ++i)
@@ -240,12 +300,17 @@ FixedGuess guessColumns(const std::vector<std::string_view>& lines) {
     guess.headerLines = headerLines(rows);
     const Rows header(rows.begin(), rows.begin() + std::ptrdiff_t(guess.headerLines));
     const Rows data(rows.begin() + std::ptrdiff_t(guess.headerLines), rows.end());
-    const Breaks found = breaksFor(data, header);
+    const std::vector<bool> unusual = unusualRows(data);
+    Breaks found = breaksFor(usualOnly(data, unusual), header);
     if (found.width == 0) return guess;
+    // The last column reaches as far as the longest line: a value cut short is lost.
+    for (std::string_view r : data)
+        found.width = std::max(found.width, std::min(core::trimTrailingSpaces(r).size(), kWidest));
     guess.records = data.size();
     std::vector<KindCount> kinds(found.breaks.size() + 1);
-    for (std::string_view r : data) {
-        if (misfit(r, found)) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::string_view r = data[i];
+        if (unusual[i] || misfit(r, found)) {
             ++guess.misfits;
             continue;
         }
@@ -255,7 +320,7 @@ FixedGuess guessColumns(const std::vector<std::string_view>& lines) {
     std::size_t from = 0;
     for (std::size_t i = 0; i <= found.breaks.size(); ++i) {
         const std::size_t to = i < found.breaks.size() ? found.breaks[i].at : found.width;
-        guess.columns.push_back({from + 1, to - from, kinds[i].kind()});
+        guess.columns.push_back({from + 1, to - from, kinds[i].kindAmongStrays()});
         from = to;
     }
     return guess;

@@ -112,4 +112,13 @@ ValueKind KindCount::kind() const {
     return ValueKind::Text;
 }
 
+ValueKind KindCount::kindAmongStrays() const {
+    constexpr std::size_t kFewest = 10, kStrayShare = 16;  // at most 1 in 16 values
+    const std::size_t others = number + date;
+    if (text == 0 || others < kFewest || text * kStrayShare > others + text) return kind();
+    KindCount kept = *this;
+    kept.text = 0;
+    return kept.kind();
+}
+
 }  // namespace quillex::sniff

@@ -19,6 +19,9 @@ struct KindCount {
     void add(std::string_view value);
     // Number or date only when every value is one (an empty column is text).
     ValueKind kind() const;
+    // The same, but a few text values among many numbers or dates (the malformed lines of a
+    // fixed-width file) do not make the column text.
+    ValueKind kindAmongStrays() const;
 };
 
 }  // namespace quillex::sniff

@@ -17,6 +17,36 @@ std::string columnsOf(const Result& r) {
     return text;
 }
 
+// Twenty records of an id, a name, an amount and a date; bad (when not empty) replaces the
+// sixth, as a malformed line of an export does.
+std::string twentyRecords(const std::string& bad = {}) {
+    const char* names[] = {"Smith", "Jones", "Lee", "Brown"};
+    const char* amounts[] = {"  12.50", "1234.00", "   3.99", " 100.25"};
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = names[i % 4];
+        std::string line = std::to_string(100000 + i * 7919) + "  " + name +
+                           std::string(8 - name.size(), ' ') + amounts[i % 4] + "  2024-01-" +
+                           std::to_string(10 + i) + "\n";
+        text += i == 5 && !bad.empty() ? bad : line;
+    }
+    return text;
+}
+
+// Twenty addresses, two of them long, with spaces inside that line up by chance.
+std::string longAddresses() {
+    const char* streets[] = {"12 Main St", "4 Oak Avenue", "130 High Street", "7 Elm Rd"};
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string address = i == 3   ? "5 Baker St Apt 12"
+                                    : i == 7 ? "9 Park Blvd Apt 3A"
+                                             : streets[i % 4];
+        const std::string amount = std::to_string(10 + i * 37);
+        text += address + std::string(24 - address.size() - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
 // Each real-world hazard of fixed-width exports, with the columns that read it right
 // (t text, n number, d date).
 TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
@@ -58,6 +88,34 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
          "0003 Lee      box of spare parts\n"
          "0004 Brown    red\n",
          "1,5n 6,9t 15,18t ", 0, 0},
+        {"a rule longer than the last column's values",
+         "Code Name\n"
+         "---- ----------\n"
+         "A1   Smith\n"
+         "B2   Jones\n"
+         "C3   Lee\n"
+         "D4   Brown\n"
+         "E5   Smith\n"
+         "F6   Jones\n",
+         "1,5t 6,10t ", 2, 0},
+        {"a page break line across the spaces between columns",
+         twentyRecords("*** page break: continued ***\n"), "1,8n 9,8t 17,9n 26,10d ", 0, 1},
+        {"a line shifted by a character inside a number",
+         twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
+        {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
+        {"one long number reaching into the spaces before its column",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string amount = i == 9 ? "12345" : std::to_string(7 + i * 31);
+                 text += (i % 2 ? "Smith   " : "Lee     ") + std::string(7 - amount.size(), ' ') +
+                         amount + "\n";
+             }
+             return text;
+         }(),
+         "1,10t 11,5n ", 0, 0},
+        {"a cut line with a stray character in a number",
+         twentyRecords("127195  Lee        3.9#9\n"), "1,8n 9,8t 17,9n 26,10d ", 0, 0},
     };
     for (const auto& c : cases) {
         const Sniffed s = sniffBytes(c.source);
