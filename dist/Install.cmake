@@ -20,6 +20,17 @@ install(CODE "
 # The installed data folder: the program finds its help in ../share/quillex.
 install(FILES ${CMAKE_BINARY_DIR}/quillex.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/quillex)
 install(FILES dist/${QUILLEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The reformatter's layout type (*.asc), for the file manager to offer the program. The package
+# leaves the cache to shared-mime-info's trigger; a direct install brings its own cache up to date.
+install(FILES dist/${QUILLEX_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${QUILLEX_APP_ID}.xml)
+install(CODE "
+    find_program(QUILLEX_UPDATE_MIME update-mime-database)
+    if(QUILLEX_UPDATE_MIME AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
+        execute_process(COMMAND \"\${QUILLEX_UPDATE_MIME}\"
+                                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\"
+                        OUTPUT_QUIET ERROR_QUIET)
+    endif()")
 install(FILES ${CMAKE_BINARY_DIR}/dist/${QUILLEX_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/icons/quillex.svg

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
          share/applications/org.quillex.Quillex.desktop \
-         share/metainfo/org.quillex.Quillex.metainfo.xml \
+         share/metainfo/org.quillex.Quillex.metainfo.xml share/mime/packages/org.quillex.Quillex.xml \
          share/icons/hicolor/scalable/apps/org.quillex.Quillex.svg \
          share/icons/hicolor/16x16/apps/org.quillex.Quillex.png \
          share/icons/hicolor/256x256/apps/org.quillex.Quillex.png \
@@ -23,6 +23,11 @@ for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
          share/doc/quillex/README.md.gz share/doc/quillex/scale.md.gz; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
+# A direct install (no DESTDIR) brings the prefix's type cache up to date itself.
+if command -v update-mime-database >/dev/null; then
+    grep -q '^60:text/x-quillex-layout:\*\.asc$' "$prefix/share/mime/globs2" ||
+        fail "the type cache was not brought up to date"
+fi
 grep -q "version=\"$("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* //')\"" \
     "$prefix/share/metainfo/org.quillex.Quillex.metainfo.xml" || fail "metainfo version"
 # One licence everywhere: the programs' --version, the metainfo and the copyright file.
