@@ -87,7 +87,7 @@ std::optional<QString> methodWindow(const QString& name) {
         if (method.command) commands.emplace_back(method.command);
     const std::string near = core::nearestName(typed.toStdString(), commands);
     if (near.empty())
-        std::fprintf(stderr, "quillex: '%s' is not a method (see: quillex --help)\n",
+        std::fprintf(stderr, "quillex: unknown method '%s' (see: quillex --help)\n",
                      typed.constData());
     else
         std::fprintf(stderr, "quillex: '%s' is not a method; did you mean '%s'?\n",

@@ -26,7 +26,7 @@ expect "an unknown single-dash option" 2 "quillex: unknown option '-x' (see: qui
     "$quillex" -x
 expect "a mistyped method" 2 "quillex: 'tab2cs' is not a method; did you mean 'tab2csv'?" -- \
     "$quillex" --method=tab2cs people.tsv
-expect "a method far from any" 2 "quillex: 'zzz' is not a method (see: quillex --help)" -- \
+expect "a method far from any" 2 "quillex: unknown method 'zzz' (see: quillex --help)" -- \
     "$quillex" --method=zzz people.tsv
 expect "a method with nothing to open" 2 \
     "quillex: --method needs a FILE to open (see: quillex --help)" -- "$quillex" --method=tab2csv
