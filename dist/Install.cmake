@@ -20,6 +20,17 @@ install(CODE "
 # The installed data folder: the program finds its help in ../share/quillex.
 install(FILES ${CMAKE_BINARY_DIR}/quillex.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/quillex)
 install(FILES dist/${QUILLEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The reformatter's layout type (*.asc), for the file manager to offer the program. The package
+# leaves the cache to shared-mime-info's trigger; a direct install brings its own cache up to date.
+install(FILES dist/${QUILLEX_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${QUILLEX_APP_ID}.xml)
+install(CODE "
+    find_program(QUILLEX_UPDATE_MIME update-mime-database)
+    if(QUILLEX_UPDATE_MIME AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
+        execute_process(COMMAND \"\${QUILLEX_UPDATE_MIME}\"
+                                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\"
+                        OUTPUT_QUIET ERROR_QUIET)
+    endif()")
 install(FILES ${CMAKE_BINARY_DIR}/dist/${QUILLEX_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/icons/quillex.svg
@@ -33,8 +44,38 @@ endforeach()
 install(FILES ${QUILLEX_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/completion/quillex-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${CMAKE_BINARY_DIR}/completion/_quillex-cli
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+# zsh: Debian's folder for packages under /usr, site-functions under any other prefix (decided
+# when installing, as --prefix may change it then). A prefix zsh does not search (~/.local) gets
+# the line that makes it; a staged install (DESTDIR, the package) is not the user's.
+install(CODE "
+    set(zsh_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    if(DEFINED CPACK_PACKAGING_INSTALL_PREFIX)
+        set(zsh_prefix \"\${CPACK_PACKAGING_INSTALL_PREFIX}\")
+    endif()
+    if(zsh_prefix STREQUAL \"/usr\")
+        set(zsh_folder vendor-completions)
+    else()
+        set(zsh_folder site-functions)
+    endif()
+    set(zsh_dir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zsh_folder}\")
+    file(INSTALL DESTINATION \"\${zsh_dir}\" TYPE FILE
+         FILES \"${CMAKE_BINARY_DIR}/completion/_quillex-cli\")
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND NOT DEFINED CPACK_PACKAGING_INSTALL_PREFIX)
+        find_program(QUILLEX_ZSH zsh)
+        set(zsh_path /usr/local/share/zsh/site-functions /usr/share/zsh/vendor-completions)
+        if(QUILLEX_ZSH)
+            execute_process(COMMAND \"\${QUILLEX_ZSH}\" -fc \"print -l -- \\\$fpath\"
+                            OUTPUT_VARIABLE zsh_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            string(REPLACE \"\\n\" \";\" zsh_path \"\${zsh_path}\")
+        endif()
+        file(REAL_PATH \"\${zsh_dir}\" zsh_real)
+        list(FIND zsh_path \"\${zsh_dir}\" zsh_found)
+        list(FIND zsh_path \"\${zsh_real}\" zsh_found_real)
+        if(zsh_found EQUAL -1 AND zsh_found_real EQUAL -1)
+            message(STATUS \"zsh does not search \${zsh_dir}; for quillex-cli's completion, add \"
+                           \"this line to ~/.zshrc before compinit:\\n  fpath=(\${zsh_dir} \\\$fpath)\")
+        endif()
+    endif()")
 # The package's own name for the folder, not GNUInstallDirs' DOCDIR (share/doc/Quillex).
 install(FILES dist/copyright ${QUILLEX_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex)
 

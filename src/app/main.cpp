@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayOpening.h"
 #include "app/MainWindow.h"
+#include "app/OpenFiles.h"
 #include "app/StopSignalWatcher.h"
 #include "core/StandardDescriptors.h"
 #include "core/Version.h"
@@ -14,7 +15,8 @@
 int main(int argc, char* argv[]) {
     quillex::core::ensureStandardDescriptors();
     quillex::core::ignoreFileSizeSignal();
-    if (const std::optional<int> answered = quillex::app::answerCommandLine(argc, argv))
+    quillex::app::StartRequest request;
+    if (const std::optional<int> answered = quillex::app::answerCommandLine(argc, argv, &request))
         return *answered;
     std::optional<quillex::app::DisplayOpening> opening(std::in_place);
     QApplication application(argc, argv);
@@ -37,5 +39,6 @@ int main(int argc, char* argv[]) {
     quillex::app::MainWindow window;
     mainWindow = &window;
     window.show();
+    quillex::app::openFiles(request.files, request.methodWindow, &window);
     return application.exec();
 }

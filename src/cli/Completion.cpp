@@ -1,5 +1,7 @@
 #include "cli/Completion.h"
 
+#include <algorithm>
+
 #include "cli/Cli.h"
 
 namespace quillex::cli {
@@ -28,6 +30,45 @@ std::string valueOptionNames(const std::vector<Option>& options, bool fileValue)
     return names;
 }
 
+// The values of an option that takes one of a fixed list, written "classic|standard" as its
+// value name; empty for a free value.
+std::vector<std::string> choicesOf(const Option& o) {
+    std::vector<std::string> choices;
+    if (!o.valueName) return choices;
+    const std::string name = o.valueName;
+    if (name.find('|') == std::string::npos) return choices;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = name.find('|', start)) != std::string::npos; start = bar + 1)
+        choices.push_back(name.substr(start, bar - start));
+    choices.push_back(name.substr(start));
+    return choices;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// One bash case per option with a fixed list, of every method and the tool itself.
+std::string bashChoiceCases(const std::vector<Option>& toolOptions) {
+    std::vector<std::string> done;
+    std::string cases;
+    const auto add = [&](const Option& o) {
+        const std::vector<std::string> choices = choicesOf(o);
+        if (choices.empty() || std::find(done.begin(), done.end(), o.name) != done.end()) return;
+        done.emplace_back(o.name);
+        std::string names = std::string("--") + o.name;
+        if (o.shortName) names += std::string("|-") + o.shortName;
+        cases += "        " + names + ") COMPREPLY=($(compgen -W \"" + joined(choices) +
+                 "\" -- \"$cur\")); return ;;\n";
+    };
+    for (const Option& o : toolOptions) add(o);
+    for (const Subcommand& sub : subcommands())
+        for (const Option& o : allOptions(sub)) add(o);
+    return cases;
+}
+
 std::string bashScript(const std::vector<Option>& toolOptions) {
     std::string methods;
     std::string cases;
@@ -48,20 +89,25 @@ std::string bashScript(const std::vector<Option>& toolOptions) {
            "\" -- \"$cur\"))\n"
            "        return\n"
            "    fi\n"
+           "    # \"--spec=FILE\" reaches us as \"--spec\", \"=\", \"FILE\".\n"
+           "    if [[ $cur == = ]]; then prev=${COMP_WORDS[COMP_CWORD-1]}; cur=;\n"
+           "    elif [[ $prev == = ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi\n"
+           "    case $prev in\n" +
+           bashChoiceCases(toolOptions) +
+           "    esac\n"
            "    local options files values\n"
            "    case ${COMP_WORDS[1]} in\n" +
            cases +
            "        *) return ;;\n"
            "    esac\n"
-           "    # \"--spec=FILE\" reaches us as \"--spec\", \"=\", \"FILE\".\n"
-           "    if [[ $cur == = ]]; then prev=${COMP_WORDS[COMP_CWORD-1]}; cur=;\n"
-           "    elif [[ $prev == = ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi\n"
            "    if [[ \" $values \" == *\" $prev \"* ]]; then return; fi\n"
            "    if [[ $cur == -* && \" $files \" != *\" $prev \"* ]]; then\n"
            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
            "        return\n"
            "    fi\n"
+           "    # One name a line, so that a name with spaces stays one; readline quotes it.\n"
            "    compopt -o filenames 2>/dev/null\n"
+           "    local IFS=$'\\n'\n"
            "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
            "}\n"
            "complete -F _quillex_cli quillex-cli\n";
@@ -84,8 +130,11 @@ std::string zshHelp(const char* help) {
 std::string zshSpec(const Option& o) {
     std::string help = "[";
     help.append(zshHelp(o.help)).append("]");
-    const std::string value =
-        o.valueName ? std::string(":") + o.valueName + (o.fileValue ? ":_files" : ": ") : "";
+    const std::vector<std::string> choices = choicesOf(o);
+    const std::string action = o.fileValue       ? ":_files"
+                               : choices.empty() ? ": "
+                                                 : ":(" + joined(choices) + ")";
+    const std::string value = o.valueName ? std::string(":") + o.valueName + action : "";
     const std::string longName = std::string("--") + o.name + (o.valueName ? "=" : "");
     if (!o.shortName) return "'" + longName + help + value + "'";
     const std::string shortName = std::string("-") + o.shortName + (o.valueName ? "+" : "");

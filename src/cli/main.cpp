@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "cli/Completion.h"
+#include "cli/HelpFooter.h"
+#include "core/NearestName.h"
 #include "core/StandardDescriptors.h"
+#include "core/Version.h"
 #include "core/VersionReport.h"
 
 namespace {
@@ -20,8 +24,8 @@ const std::vector<Option>& toolOptions() {
         kHelpOption,
         kVersionOption,
         {.name = "completion",
-         .valueName = "SHELL",
-         .help = "print the completion script for SHELL (bash or zsh)"},
+         .valueName = "bash|zsh",
+         .help = "print the completion script for that shell"},
     };
     return options;
 }
@@ -70,6 +74,7 @@ void printToolHelp() {
         "  quillex-cli tab2csv people.tsv people.csv\n"
         "  quillex-cli fixed2csv -s layout.txt --append ledger.txt ledger.csv\n"
         "  quillex-cli combine-records --count=3 - - < labels.txt > records.csv\n";
+    text += faultsLine(quillex::core::kFaultsUrl);
     std::fputs(text.c_str(), stdout);
 }
 
@@ -114,7 +119,13 @@ int main(int argc, char* argv[]) {
     if (args[0].size() > 1 && args[0][0] == '-') return runToolOptions(args);
     const Subcommand* sub = findSubcommand(args[0]);
     if (!sub) {
-        message("unknown method '" + args[0] + "' (see: quillex-cli --help)");
+        std::vector<std::string_view> names;
+        for (const Subcommand& known : subcommands()) names.emplace_back(known.name);
+        const std::string near = quillex::core::nearestName(args[0], names);
+        if (near.empty())
+            message("unknown method '" + args[0] + "' (see: quillex-cli --help)");
+        else
+            message("'" + args[0] + "' is not a method; did you mean '" + near + "'?");
         return kUsage;
     }
     const Arguments parsed =

@@ -4,7 +4,9 @@
 
 #include <sstream>
 
+#include "cli/HelpFooter.h"
 #include "core/MethodTable.h"
+#include "core/Version.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
 
@@ -57,6 +59,13 @@ TEST(CommandLineCli, ParsesOptionsTheGetoptWay) {
         // Bare: a short hint on standard error, as GNU tools give.
         {{}, 2, "", "Usage: quillex-cli METHOD [OPTIONS] SOURCE DEST\nTry 'quillex-cli --help'"},
         {{"no-such-method"}, 2, "", "unknown method 'no-such-method'"},
+        // A slip of a character or two, or two swapped, gets the method it was likely meant as.
+        {{"tab2cs", in, "-"},
+         2,
+         "",
+         "quillex-cli: 'tab2cs' is not a method; did you mean 'tab2csv'?\n"},
+        {{"csv2htlm"}, 2, "", "did you mean 'csv2html'?"},
+        {{"snif"}, 2, "", "did you mean 'sniff'?"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -88,6 +97,23 @@ TEST(CommandLineCli, VersionEndsWithTheCopyrightAndLicence) {
         ASSERT_GT(out.size(), legal.size());
         EXPECT_EQ(out.substr(out.size() - legal.size()), legal);
         EXPECT_EQ(out.rfind("quillex-cli (Quillex) ", 0), 0u);
+    }
+}
+
+// The help ends with where to report faults only when the build names a place
+// (project(HOMEPAGE_URL)); this build's place, if any, comes from the same generated header.
+TEST(CommandLineCli, HelpEndsWithWhereToReportFaultsWhenTheBuildNamesIt) {
+    EXPECT_EQ(cli::faultsLine("https://example.org/quillex/issues"),
+              "\nReport faults to: https://example.org/quillex/issues\n");
+    EXPECT_EQ(cli::faultsLine(""), "");
+    const std::string out = runCli({"--help"}).out;
+    const std::string url = core::kFaultsUrl;
+    if (url.empty()) {
+        EXPECT_EQ(out.find("Report faults"), std::string::npos) << out;
+    } else {
+        const std::string last = cli::faultsLine(url);
+        ASSERT_GT(out.size(), last.size());
+        EXPECT_EQ(out.substr(out.size() - last.size()), last);
     }
 }
 

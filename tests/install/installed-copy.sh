@@ -8,21 +8,26 @@ build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+install_log=$(cmake --install "$build" --prefix "$prefix")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for f in bin/quillex bin/quillex-cli share/quillex/quillex.hlp \
          share/applications/org.quillex.Quillex.desktop \
-         share/metainfo/org.quillex.Quillex.metainfo.xml \
+         share/metainfo/org.quillex.Quillex.metainfo.xml share/mime/packages/org.quillex.Quillex.xml \
          share/icons/hicolor/scalable/apps/org.quillex.Quillex.svg \
          share/icons/hicolor/16x16/apps/org.quillex.Quillex.png \
          share/icons/hicolor/256x256/apps/org.quillex.Quillex.png \
          share/man/man1/quillex.1.gz share/man/man1/quillex-cli.1.gz \
-         share/bash-completion/completions/quillex-cli share/zsh/vendor-completions/_quillex-cli \
+         share/bash-completion/completions/quillex-cli share/zsh/site-functions/_quillex-cli \
          share/doc/quillex/copyright share/doc/quillex/changelog.gz \
          share/doc/quillex/README.md.gz share/doc/quillex/scale.md.gz; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
+# A direct install (no DESTDIR) brings the prefix's type cache up to date itself.
+if command -v update-mime-database >/dev/null; then
+    grep -q '^60:text/x-quillex-layout:\*\.asc$' "$prefix/share/mime/globs2" ||
+        fail "the type cache was not brought up to date"
+fi
 grep -q "version=\"$("$prefix/bin/quillex-cli" --version | head -1 | sed 's/.* //')\"" \
     "$prefix/share/metainfo/org.quillex.Quillex.metainfo.xml" || fail "metainfo version"
 # One licence everywhere: the programs' --version, the metainfo and the copyright file.
@@ -76,7 +81,25 @@ complete_words quillex-cli combine-records --c | grep -qx -- --count || fail "co
 complete_words quillex-cli fixed2csv --spec "$tmp/lay" | grep -qx "$tmp/layout.asc" ||
     fail "completion of a file value"
 [ -z "$(complete_words quillex-cli misc2csv --delimiter '')" ] || fail "a text value offers files"
+# A name with spaces is one completion, not one per word.
+printf 'a\r\n' >"$tmp/my data file.tsv"
+[ "$(complete_words quillex-cli tab2csv "$tmp/my")" = "$tmp/my data file.tsv" ] ||
+    fail "a file name with spaces: $(complete_words quillex-cli tab2csv "$tmp/my")"
+# Values from a fixed list, after a space or an "=", for a method's option and the tool's.
+for words in "reformat --quoting ''" "tab2csv --quoting = ''" "misc2csv --quoting = st"; do
+    eval "set -- $words"
+    got=$(complete_words quillex-cli "$@" | tr '\n' ' ')
+    want="classic standard "
+    [ "${*: -1}" = st ] && want="standard "
+    [ "$got" = "$want" ] || fail "values of --quoting ($words): $got"
+done
+[ "$(complete_words quillex-cli --completion '' | tr '\n' ' ')" = "bash zsh " ] ||
+    fail "values of --completion"
+# zsh: site-functions under a prefix other than /usr; zsh does not search this one, so the
+# install says which line to add.
+grep -qF "fpath=($prefix/share/zsh/site-functions \$fpath)" <<<"$install_log" ||
+    fail "no fpath line: $install_log"
 if command -v zsh >/dev/null; then
-    zsh -n "$prefix/share/zsh/vendor-completions/_quillex-cli" || fail "zsh completion syntax"
+    zsh -n "$prefix/share/zsh/site-functions/_quillex-cli" || fail "zsh completion syntax"
 fi
 echo "installed copy OK"

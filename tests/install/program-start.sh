@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How the desktop program starts from a shell: without a display it says so in one line (no
 # abort, no core), an option it does not know is refused as quillex-cli refuses one, and Qt's
-# own options pass.
+# own options pass, and --method names a quillex-cli method and a file.
 set -uo pipefail
 quillex=$1/quillex
 failures=0
@@ -24,5 +24,11 @@ expect "an unknown option" 2 "quillex: unknown option '--bogus' (see: quillex --
     "$quillex" --bogus
 expect "an unknown single-dash option" 2 "quillex: unknown option '-x' (see: quillex --help)" -- \
     "$quillex" -x
+expect "a mistyped method" 2 "quillex: 'tab2cs' is not a method; did you mean 'tab2csv'?" -- \
+    "$quillex" --method=tab2cs people.tsv
+expect "a method far from any" 2 "quillex: unknown method 'zzz' (see: quillex --help)" -- \
+    "$quillex" --method=zzz people.tsv
+expect "a method with nothing to open" 2 \
+    "quillex: --method needs a FILE to open (see: quillex --help)" -- "$quillex" --method=tab2csv
 expect "Qt's options pass" 0 "" -- "$quillex" -platform offscreen -style fusion --version
 exit $((failures > 0))
