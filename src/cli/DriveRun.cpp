@@ -27,16 +27,15 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     std::uint64_t records = 0;
     bool finished = false;
     core::Error failure;
-    {
-        Progress progress;
-        while (!finished && !interrupted()) {
-            const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
-            records += outcome.steps;
-            finished = outcome.finished;
-            failure = outcome.error;
-            progress.update(records, source.position(), source.sizeAtOpen());
-        }
+    Progress progress(destination.fd());
+    while (!finished && !interrupted()) {
+        const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
+        records += outcome.steps;
+        finished = outcome.finished;
+        failure = outcome.error;
+        progress.update(records, source.position(), source.sizeAtOpen());
     }
+    progress.clear();  // before any message: the line is redrawn in place
     destination.close();
     source.close();
     if (interrupted()) {
@@ -66,6 +65,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         return kDataStopped;
     }
     noteReplacements(namedSource(), source, destination);
+    progress.finish(records);
     return kSuccess;
 }
 

@@ -38,6 +38,9 @@ inline constexpr Option kHelpOption{
 inline constexpr Option kVersionOption{.name = "version",
                                        .shortName = 'V',
                                        .help = "show the version and the folders in use, and exit"};
+inline constexpr Option kProgressOption{
+    .name = "progress", .help = "show the progress line on a terminal even when DEST is it"};
+inline constexpr Option kNoProgressOption{.name = "no-progress", .help = "show no progress line"};
 
 // The parsed arguments: flags and values under their long names ("--append", "--count").
 struct Arguments {

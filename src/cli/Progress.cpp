@@ -31,11 +31,46 @@ std::string clockText(double seconds) {
     return buffer;
 }
 
+Progress::Mode mode = Progress::Mode::Auto;
+
+// 1234567 as "1,234,567".
+std::string grouped(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 }  // namespace
 
-Progress::Progress() : start_(Clock::now()), lastShown_(start_) {
-    enabled_ = ::isatty(STDERR_FILENO) == 1 &&
-               !(::isatty(STDOUT_FILENO) == 1 && sameTerminal(STDOUT_FILENO, STDERR_FILENO));
+void Progress::setMode(Mode chosen) {
+    mode = chosen;
+}
+
+bool Progress::shows(Mode chosen, bool errorIsTerminal, bool destinationIsThatTerminal) {
+    // In Auto the lines would land between the records of a destination that is the terminal.
+    if (chosen == Mode::Never || !errorIsTerminal) return false;
+    return chosen == Mode::Always || !destinationIsThatTerminal;
+}
+
+Progress::Progress(int destinationFd) : start_(Clock::now()), lastShown_(start_) {
+    enabled_ = shows(mode, ::isatty(STDERR_FILENO) == 1,
+                     destinationFd >= 0 && ::isatty(destinationFd) == 1 &&
+                         sameTerminal(destinationFd, STDERR_FILENO));
+}
+
+std::string Progress::summary(std::uint64_t records, std::chrono::duration<double> elapsed) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", elapsed.count());
+    return "quillex-cli: " + grouped(records) + (records == 1 ? " record" : " records") + " in " +
+           seconds + " s";
+}
+
+void Progress::finish(std::uint64_t records) {
+    if (!enabled_) return;
+    std::string line = "\r";
+    line.append(summary(records, Clock::now() - start_)).append("\033[K\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    shown_ = false;
 }
 
 std::string Progress::text(std::uint64_t records, std::uint64_t position, std::uint64_t size,

@@ -11,7 +11,16 @@ namespace quillex::cli {
 
 class Progress {
   public:
-    Progress();  // decides from the standard streams whether to show anything
+    // Auto: on when standard error is a terminal and DEST is not that terminal; Always: on
+    // whenever standard error is a terminal (--progress); Never (--no-progress).
+    enum class Mode { Auto, Always, Never };
+    static void setMode(Mode mode);
+
+    // Decides from standard error and the destination's descriptor whether to show anything.
+    explicit Progress(int destinationFd);
+    // The rule: whether a line shows, standard error being a terminal or not, and DEST being
+    // that same terminal or not.
+    static bool shows(Mode mode, bool errorIsTerminal, bool destinationIsThatTerminal);
     ~Progress() { clear(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -21,6 +30,12 @@ class Progress {
     void update(std::uint64_t records, std::uint64_t position, std::uint64_t size);
     // Removes the line, if one was shown.
     void clear();
+    // The run is done: the line gives way to one summary line ("quillex-cli: 3,000,000 records
+    // in 0.05 s"), also for a run that ended before its first progress line.
+    void finish(std::uint64_t records);
+
+    // The summary's text, for a given elapsed time.
+    static std::string summary(std::uint64_t records, std::chrono::duration<double> elapsed);
 
     // The line's text, for a given elapsed time.
     static std::string text(std::uint64_t records, std::uint64_t position, std::uint64_t size,

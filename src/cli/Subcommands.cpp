@@ -41,6 +41,8 @@ const Subcommand* findSubcommand(std::string_view name) {
 
 std::vector<Option> allOptions(const Subcommand& subcommand) {
     std::vector<Option> all = subcommand.options;
+    all.push_back(kProgressOption);
+    all.push_back(kNoProgressOption);
     all.push_back(kHelpOption);
     all.push_back(kVersionOption);
     return all;

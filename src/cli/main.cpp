@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "cli/Completion.h"
 #include "cli/HelpFooter.h"
+#include "cli/Progress.h"
 #include "core/NearestName.h"
 #include "core/StandardDescriptors.h"
 #include "core/Version.h"
@@ -139,6 +140,10 @@ int main(int argc, char* argv[]) {
         std::fputs(quillex::core::versionReport("quillex-cli", false).c_str(), stdout);
         return kSuccess;
     }
+    if (parsed.flags.count("--no-progress"))
+        Progress::setMode(Progress::Mode::Never);
+    else if (parsed.flags.count("--progress"))
+        Progress::setMode(Progress::Mode::Always);
     watchStopSignals();
     try {
         return sub->run(parsed);

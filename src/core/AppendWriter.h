@@ -40,6 +40,7 @@ class AppendWriter {
     // if any, stays in error().
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }  // -1 when none is open
     // Writes through an encoder (a character set, a byte order mark) from here on; set after
     // opening, before the first record. Opening again drops it.
     void setEncoder(std::unique_ptr<OutputEncoder> encoder);

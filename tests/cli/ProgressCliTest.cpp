@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "cli/Progress.h"
 #include "support/CliRunner.h"
@@ -30,9 +32,17 @@ enum class Feeding {
     PastTheFirstLine,   // well past the time the first progress line would show
 };
 
-// Runs tab2csv from a pipe fed as `feeding` says, standard error (and standard output when
-// outputToTerminal) on a terminal.
-TerminalRun runOnTerminal(Feeding feeding, bool outputToTerminal, const std::string& dest) {
+// Where the run's standard output and DEST are; standard error is always the terminal.
+enum class Where {
+    DestAFile,                  // standard output elsewhere
+    DestAFileOutputOnTerminal,  // the ordinary case: typed at a terminal, DEST a file
+    DestIsTheTerminal,          // DEST "-" on the terminal
+};
+
+// Runs tab2csv from a pipe fed as `feeding` says, with options before its files.
+TerminalRun runOnTerminal(Feeding feeding, Where where, const std::string& dest,
+                          std::vector<std::string> options = {}) {
+    const bool outputToTerminal = where != Where::DestAFile;
     int master = -1, slave = -1;
     TerminalRun result;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
@@ -48,7 +58,11 @@ TerminalRun runOnTerminal(Feeding feeding, bool outputToTerminal, const std::str
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
     posix_spawn_file_actions_addclose(&actions, master);
     posix_spawn_file_actions_addclose(&actions, in[1]);
-    const pid_t pid = spawnCli({"tab2csv", "-", outputToTerminal ? "-" : dest}, actions);
+    std::vector<std::string> args{"tab2csv"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("-");
+    args.push_back(where == Where::DestIsTheTerminal ? "-" : dest);
+    const pid_t pid = spawnCli(std::move(args), actions);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(slave);
@@ -110,26 +124,59 @@ TEST(ProgressCli, TheLineGivesPercentAndTimeLeftWhenTheSizeIsKnown) {
               "quillex-cli: 100%, 5 records, 5 records/s");
 }
 
-TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineClearedAtTheEnd) {
+// The line on the terminal while the run goes, redrawn in place, then one summary line: also
+// in the ordinary case of a run typed at a terminal with DEST a file.
+TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineThenItsSummary) {
     TempDir dir;
-    const TerminalRun run = runOnTerminal(Feeding::UntilTheLineShows, false, dir.file("o"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.terminal.find("\rquillex-cli: "), std::string::npos) << run.terminal;
-    EXPECT_NE(run.terminal.find(" records, "), std::string::npos) << run.terminal;
-    EXPECT_NE(run.terminal.find(" records/s"), std::string::npos) << run.terminal;
-    EXPECT_EQ(run.terminal.find('%'), std::string::npos) << "a pipe has no known size";
-    EXPECT_EQ(run.terminal.find('\n'), std::string::npos) << "redrawn in place";
-    const std::string cleared = "\r\033[K";
-    ASSERT_GE(run.terminal.size(), cleared.size());
-    EXPECT_EQ(run.terminal.substr(run.terminal.size() - cleared.size()), cleared);
+    for (const Where where : {Where::DestAFile, Where::DestAFileOutputOnTerminal}) {
+        const TerminalRun run = runOnTerminal(Feeding::UntilTheLineShows, where,
+                                              dir.file(where == Where::DestAFile ? "o1" : "o2"));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.terminal.find("\rquillex-cli: "), std::string::npos) << run.terminal;
+        EXPECT_NE(run.terminal.find(" records/s"), std::string::npos) << run.terminal;
+        EXPECT_EQ(run.terminal.find('%'), std::string::npos) << "a pipe has no known size";
+        EXPECT_EQ(run.terminal.find('\n'), run.terminal.size() - 1) << "redrawn in place";
+        const std::size_t last = run.terminal.rfind('\r', run.terminal.size() - 3);
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_TRUE(
+            std::regex_match(run.terminal.substr(last),
+                             std::regex("\rquillex-cli: [0-9,]+ records in [0-9]+\\.[0-9]{2} "
+                                        "s\033\\[K\r\n")))
+            << run.terminal;
+    }
 }
 
-TEST(ProgressCli, NothingForAQuickRunOrWhenTheOutputSharesTheTerminal) {
+TEST(ProgressCli, AQuickRunLeavesItsSummaryAndATerminalDestNothing) {
     TempDir dir;
-    EXPECT_EQ(runOnTerminal(Feeding::None, false, dir.file("quick")).terminal, "");
-    const TerminalRun shared = runOnTerminal(Feeding::PastTheFirstLine, true, "");
+    EXPECT_TRUE(
+        std::regex_match(runOnTerminal(Feeding::None, Where::DestAFile, dir.file("q")).terminal,
+                         std::regex("\rquillex-cli: 0 records in [0-9.]+ s\033\\[K\r\n")));
+    const TerminalRun shared =
+        runOnTerminal(Feeding::PastTheFirstLine, Where::DestIsTheTerminal, "");
     EXPECT_EQ(shared.exitCode, 0);
     EXPECT_EQ(shared.terminal.find("records"), std::string::npos);
+}
+
+// --progress shows the line even where DEST is the terminal, --no-progress never.
+TEST(ProgressCli, ProgressAndNoProgressForceIt) {
+    using Mode = cli::Progress::Mode;
+    EXPECT_TRUE(cli::Progress::shows(Mode::Auto, true, false));
+    EXPECT_FALSE(cli::Progress::shows(Mode::Auto, true, true));
+    EXPECT_TRUE(cli::Progress::shows(Mode::Always, true, true));
+    EXPECT_FALSE(cli::Progress::shows(Mode::Always, false, false));  // no terminal to show it on
+    EXPECT_FALSE(cli::Progress::shows(Mode::Never, true, false));
+    TempDir dir;
+    const TerminalRun off =
+        runOnTerminal(Feeding::None, Where::DestAFile, dir.file("o"), {"--no-progress"});
+    EXPECT_EQ(off.exitCode, 0);
+    EXPECT_EQ(off.terminal, "");  // not even the summary
+}
+
+TEST(ProgressCli, TheSummarysText) {
+    using std::chrono::duration;
+    EXPECT_EQ(cli::Progress::summary(3000000, duration<double>(0.05)),
+              "quillex-cli: 3,000,000 records in 0.05 s");
+    EXPECT_EQ(cli::Progress::summary(1, duration<double>(2)), "quillex-cli: 1 record in 2.00 s");
 }
 
 }  // namespace
