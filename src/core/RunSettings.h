@@ -14,10 +14,11 @@ struct RunSettings {
     std::string destination;  // the file appended to; "-" for standard output
     CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
     bool append = false;  // a destination that is not empty may be appended to
+    unsigned jobs = 1;    // threads converting blocks of the source (--jobs); 1: one pass
 
     // What the runs are to learn next goes here, beside the dialect: the source's and the
-    // destination's character sets (input and output encoding), the line end written (--eol),
-    // the worker threads (--jobs) and replacing the destination (--overwrite).
+    // destination's character sets (input and output encoding), the line end written (--eol)
+    // and replacing the destination (--overwrite).
 };
 
 }  // namespace quillex::core
