@@ -75,6 +75,18 @@ std::size_t BlockCutter::lastLineEnd(std::size_t within) const {
     return 0;
 }
 
+std::size_t BlockCutter::firstLineEnd(std::size_t from) const {
+    const char* data = pending_.data();
+    const std::size_t size = pending_.size();
+    for (std::size_t i = from; i < size; ++i) {
+        if (data[i] == '\n') return i + 1;
+        if (data[i] != '\r') continue;
+        if (i + 1 < size) return data[i + 1] == '\n' ? i + 2 : i + 1;
+        return eof_ ? i + 1 : 0;  // the next byte decides
+    }
+    return 0;
+}
+
 std::size_t BlockCutter::unitEnd() const {
     // Counts line ends from the front; the block may end after every linesPerUnit_-th.
     const char* data = pending_.data();
@@ -111,7 +123,7 @@ std::size_t BlockCutter::cutPoint() const {
     if (linesPerUnit_ == 1) {
         cut = lastLineEnd(std::min(blockSize_, pending_.size()));
         // A line longer than the block: the block runs to its end.
-        if (!cut && pending_.size() > blockSize_) cut = lastLineEnd(pending_.size());
+        if (!cut) cut = firstLineEnd(std::min(blockSize_, pending_.size()));
     } else {
         cut = unitEnd();
     }

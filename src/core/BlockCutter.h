@@ -36,6 +36,7 @@ class BlockCutter {
     // of its first unit; 0 when pending_ holds no whole unit yet.
     std::size_t cutPoint() const;
     std::size_t lastLineEnd(std::size_t within) const;
+    std::size_t firstLineEnd(std::size_t from) const;  // 0: none known yet
     std::size_t unitEnd() const;
     // After a failure or stop: only whole lines stay (a CR at the end counts as a line end).
     void dropUnfinishedLine();
