@@ -1,5 +1,6 @@
 #include "core/ParallelRun.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <chrono>
@@ -30,8 +31,12 @@ struct InFlight {
 
 void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
     try {
+        const std::size_t size = block.bytes.size();
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
+        // Output is seldom more than twice its block: one allocation, not a growth by copies.
+        output.bytes.reserve(size * 2 + AppendWriter::kFlushThreshold);
+
         AppendWriter writer;
         writer.attachMemory(output.bytes);
         std::unique_ptr<RecordRun> run = makeRun(reader, writer);
@@ -61,6 +66,17 @@ std::thread startWorker(SourceBlock block, const BlockRunFactory& makeRun, Block
     return worker;
 }
 
+// Blocks are large, so the allocator would map each afresh and unmap it when freed: every page
+// of every block would fault in again. Kept in the heap instead, the next block reuses them.
+void keepBlockMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+}
+
 std::size_t blockSizeFor(const ParallelRunPlan& plan) {
     if (plan.blockSize) return plan.blockSize;
     // Small blocks let tests cut a small source in many places.
@@ -86,6 +102,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                             const BlockRunFactory& makeRun, const ParallelRunPlan& plan,
                             const ParallelProgress& progress) {
     ParallelOutcome outcome;
+    keepBlockMemory();
     BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
                        plan.linesPerUnit);
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
