@@ -132,6 +132,18 @@ bench_quoting() {
                c, s, r, g, (r>g ? "  MISSED" : "") }'
 }
 
+# bench_jobs NAME SOURCE "OURS" : OURS with --jobs 1, 2, 4 and 8, each against cat
+bench_jobs() {
+    local name=$1 src=$2 t_cat line="" t jobs
+    t_cat=$(best_time "cat '$src' > '$OUT/dst'")
+    for jobs in 1 2 4 8; do
+        t=$(best_time "$(subst "$3 --jobs $jobs" "$src")")
+        line+=$(awk -v j="$jobs" -v t="$t" -v c="$t_cat" 'BEGIN{
+            printf " %dj %.3f s (%.2f)", j, t, (c>0 ? t/c : 0) }')
+    done
+    printf "%-22s jobs (s, /cat):%s\n" "$name" "$line"
+}
+
 for entry in "$root"/bench/methods/*.sh; do
     # shellcheck source=/dev/null
     source "$entry"

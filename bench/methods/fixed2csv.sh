@@ -8,3 +8,5 @@ bench_window fixed2csv Fixedwform "$DATA/records.fixed" \
     "$root/bench/layouts/fixed2csv.txt"
 # Both quoting dialects on the same records.
 bench_quoting fixed2csv "$DATA/records.fixed" "$CLI fixed2csv QUOTING --spec $root/bench/layouts/fixed2csv.txt SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs fixed2csv "$DATA/records.fixed" "$CLI fixed2csv --spec $root/bench/layouts/fixed2csv.txt SRC DST"

@@ -11,3 +11,5 @@ rm -f "$OUT/records.dd"
 bench_window misc2csv Misccon "$DATA/records.tab" "$CLI misc2csv --delimiter Tab SRC DST" Tab
 # Both quoting dialects on the same records.
 bench_quoting misc2csv "$DATA/records.tab" "$CLI misc2csv QUOTING --delimiter Tab SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs misc2csv "$DATA/records.tab" "$CLI misc2csv --delimiter Tab SRC DST"

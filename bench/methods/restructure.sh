@@ -6,3 +6,5 @@ bench_cli restructure "$DATA/records.fixed" \
 bench_window restructure FW_restr "$DATA/records.fixed" \
     "$CLI restructure --spec $root/bench/layouts/restructure.txt SRC DST" \
     "$root/bench/layouts/restructure.txt"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs restructure "$DATA/records.fixed" "$CLI restructure --spec $root/bench/layouts/restructure.txt SRC DST"

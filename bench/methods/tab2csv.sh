@@ -5,3 +5,5 @@ bench_cli tab2csv "$DATA/records.tab" \
 bench_window tab2csv Tabform "$DATA/records.tab" "$CLI tab2csv SRC DST"
 # Both quoting dialects on the same records.
 bench_quoting tab2csv "$DATA/records.tab" "$CLI tab2csv QUOTING SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs tab2csv "$DATA/records.tab" "$CLI tab2csv SRC DST"

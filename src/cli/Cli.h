@@ -17,6 +17,7 @@
 #include "core/CommaDialect.h"
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
+#include "core/ParallelRun.h"
 #include "core/RecordRun.h"
 #include "core/RunSettings.h"
 
@@ -103,6 +104,11 @@ int openFiles(const core::RunSettings& settings, OpenOrder order, core::LineRead
 // flushing (their exit codes); a read or write failure is reported with its standard text
 // (kDataStopped), running out of memory too (kUsage when nothing was written).
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
+// The same for a run made by makeRun: with settings.jobs above 1, over blocks of the source
+// converted on that many processors (each a whole number of linesPerUnit lines), the same bytes.
+int driveRun(const core::RunSettings& settings, core::LineReader& source,
+             core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+             std::uint64_t linesPerUnit = 1);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by
 // makeRun(source, destination, settings); the names are checked as the window checks its
@@ -113,7 +119,8 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args,
                            const core::RunSettings& settings, MakeRun makeRun,
                            OpenOrder order = OpenOrder::SourceFirst,
                            const BlankNameTexts& blankTexts = kFrameTexts,
-                           const std::function<int()>& beforeOpening = {}) {
+                           const std::function<int()>& beforeOpening = {},
+                           std::uint64_t linesPerUnit = 1) {
     if (args.positional.size() != 2) return usageError(self, "expected SOURCE and DEST");
     if (int code = checkFiles(settings, blankTexts)) return code;
     if (beforeOpening)
@@ -123,8 +130,12 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args,
     if (int code = openFiles(settings, order, source, destination)) return code;
     if (int code = prepareSource(settings.source, source, settings.encoding)) return code;
     prepareDestination(destination, settings.encoding);
-    auto run = makeRun(source, destination, settings);
-    return driveRun(*run, source, destination);
+    return driveRun(
+        settings, source, destination,
+        [&](core::LineReader& from, core::AppendWriter& to) -> std::unique_ptr<core::RecordRun> {
+            return makeRun(from, to, settings);
+        },
+        linesPerUnit);
 }
 
 }  // namespace quillex::cli

@@ -24,7 +24,8 @@ const Subcommand kCombineRecords{
                       .shortName = 'n',
                       .valueName = "N",
                       .help = "how many lines make one record, at least 1 (required)"},
-                     kAppendOption}),
+                     kAppendOption,
+                     kJobsOption}),
     runCombineRecords};
 
 // A whole number of at least 1, digits only; 0 otherwise.
@@ -54,7 +55,7 @@ int runCombineRecords(const Arguments& args) {
         [count](auto& source, auto& destination, const core::RunSettings&) {
             return std::make_unique<convert::CombineRecordsRun>(source, destination, count);
         },
-        convert::kCombineRecordsOpenOrder);
+        convert::kCombineRecordsOpenOrder, kFrameTexts, {}, count);
 }
 
 }  // namespace

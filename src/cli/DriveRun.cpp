@@ -1,5 +1,5 @@
-// A run driven to its end in slices, with the progress line, the stop signals and the report
-// of how it ended.
+// A run driven to its end in slices, or in blocks on several processors, with the progress line,
+// the stop signals and the report of how it ended.
 #include <chrono>
 
 #include "cli/Cli.h"
@@ -9,15 +9,47 @@
 namespace quillex::cli {
 namespace {
 
-// The records a stopped run delivered: those converted, less those whose bytes a stalled pipe
-// did not take in full (given up a second after the stop); a record it took in part is named.
-std::string stopCount(std::uint64_t records, const core::AppendWriter& destination) {
-    const std::uint64_t undelivered = destination.recordsEnded() - destination.recordsDelivered();
-    const std::uint64_t delivered = records > undelivered ? records - undelivered : 0;
+// The records a stopped run delivered, and a record a stalled pipe took in part.
+std::string stopCount(std::uint64_t delivered, bool recordCut) {
     std::string text = std::to_string(delivered) + " records written";
-    if (destination.recordCut())
-        text += "; record " + std::to_string(delivered + 1) + " was cut short";
+    if (recordCut) text += "; record " + std::to_string(delivered + 1) + " was cut short";
     return text;
+}
+
+// How the run ended, once both files are closed: a stop, text not valid in its set, the run's
+// own failure, the destination's, the source's, or success (with its summary line).
+int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failure,
+              const core::Error& sourceError, const core::LineReader& source,
+              const core::AppendWriter& destination, Progress& progress) {
+    if (interrupted()) {
+        message(std::string(stopReason()) + ": " + stopCount(delivered, recordCut));
+        return stopExitCode();
+    }
+    // Text not valid in its set, or a record cut short: the records before it are kept.
+    for (const auto& [error, name] : {std::pair{&sourceError, namedSource()},
+                                      std::pair{&destination.error(), namedDestination()}}) {
+        if (failure.ok() && error->kind == core::ErrorKind::InvalidText) {
+            message(name + ": " + error->text);
+            return destination.recordsDelivered() > 0 ? kDataStopped : kUsage;
+        }
+    }
+    // A record of the source too big for memory: the run's own allocation failed, or the reader
+    // gave up on a line it could not hold.
+    if (failure.failed() || sourceError.kind == core::ErrorKind::OutOfMemory) {
+        message(namedSource() + ": " + (failure.failed() ? failure : sourceError).text);
+        return destination.bytesWritten() > 0 ? kDataStopped : kUsage;
+    }
+    if (const core::Error& error = destination.error(); error.failed()) {
+        message(namedDestination() + ": " + error.text);
+        return kDataStopped;
+    }
+    if (sourceError.failed()) {
+        message(namedSource() + ": " + sourceError.text);
+        return kDataStopped;
+    }
+    noteReplacements(namedSource(), source, destination);
+    progress.finish(delivered);
+    return kSuccess;
 }
 
 }  // namespace
@@ -38,35 +70,35 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     progress.clear();  // before any message: the line is redrawn in place
     destination.close();
     source.close();
-    if (interrupted()) {
-        message(std::string(stopReason()) + ": " + stopCount(records, destination));
-        return stopExitCode();
+    // Less those whose bytes a stalled pipe did not take in full (given up a second after a stop).
+    const std::uint64_t undelivered = destination.recordsEnded() - destination.recordsDelivered();
+    const std::uint64_t delivered = records > undelivered ? records - undelivered : 0;
+    return reportEnd(delivered, destination.recordCut(), failure, source.error(), source,
+                     destination, progress);
+}
+
+int driveRun(const core::RunSettings& settings, core::LineReader& source,
+             core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+             std::uint64_t linesPerUnit) {
+    // A decoded source is cut on its decoded text, which the block runner does not do yet.
+    if (settings.jobs <= 1 || settings.encoding.convertsInput() ||
+        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0) {
+        const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
+        return driveRun(*run, source, destination);
     }
-    // Text not valid in its set, or a record cut short: the records before it are kept.
-    for (const auto& [error, name] : {std::pair{&source.error(), namedSource()},
-                                      std::pair{&destination.error(), namedDestination()}}) {
-        if (failure.ok() && error->kind == core::ErrorKind::InvalidText) {
-            message(name + ": " + error->text);
-            return destination.recordsDelivered() > 0 ? kDataStopped : kUsage;
-        }
-    }
-    // A record of the source too big for memory: the run's own allocation failed, or the reader
-    // gave up on a line it could not hold.
-    if (failure.failed() || source.error().kind == core::ErrorKind::OutOfMemory) {
-        message(namedSource() + ": " + (failure.failed() ? failure : source.error()).text);
-        return destination.bytesWritten() > 0 ? kDataStopped : kUsage;
-    }
-    if (const core::Error& error = destination.error(); error.failed()) {
-        message(namedDestination() + ": " + error.text);
-        return kDataStopped;
-    }
-    if (const core::Error& error = source.error(); error.failed()) {
-        message(namedSource() + ": " + error.text);
-        return kDataStopped;
-    }
-    noteReplacements(namedSource(), source, destination);
-    progress.finish(records);
-    return kSuccess;
+    core::ParallelOutcome outcome;
+    Progress progress(destination.fd());
+    const std::uint64_t size = source.sizeAtOpen();
+    outcome = core::runInBlocks(source, destination, makeRun,
+                                {.jobs = settings.jobs, .linesPerUnit = linesPerUnit},
+                                [&](std::uint64_t records, std::uint64_t position) {
+                                    progress.update(records, position, size);
+                                });
+    progress.clear();
+    destination.close();
+    source.close();
+    return reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
+                     outcome.sourceError, source, destination, progress);
 }
 
 }  // namespace quillex::cli

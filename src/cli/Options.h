@@ -26,6 +26,13 @@ inline constexpr Option kSpecOption{.name = "spec",
                                     .help = "the layout file (required)",
                                     .fileValue = true};
 
+// Every subcommand that can convert blocks of its source on several processors.
+inline constexpr Option kJobsOption{
+    .name = "jobs",
+    .shortName = 'j',
+    .valueName = "N",
+    .help = "convert on N processors (auto: all of them), the same bytes as one; default 1"};
+
 // Every subcommand that reads or writes comma-delimited data.
 inline constexpr Option kQuotingOption{
     .name = "quoting",

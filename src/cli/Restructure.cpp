@@ -17,7 +17,7 @@ const Subcommand kRestructure{
     "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
     "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
     "is written whole.\n",
-    withRecordTextOptions({kSpecOption, kAppendOption}),
+    withRecordTextOptions({kSpecOption, kAppendOption, kJobsOption}),
     runRestructure};
 
 int runRestructure(const Arguments& args) {
@@ -25,9 +25,12 @@ int runRestructure(const Arguments& args) {
     if (int code =
             prepareLayoutRun(kRestructure, args, convert::LayoutSyntax::Restructuring, files))
         return code;
-    core::LineByLineRun<convert::FixedRestructure> run(
-        files.source, files.destination, convert::FixedRestructure(std::move(files.layout)));
-    return driveRun(run, files.source, files.destination);
+    const convert::FixedRestructure convert(std::move(files.layout));
+    return driveRun(files.settings, files.source, files.destination,
+                    [&convert](core::LineReader& source, core::AppendWriter& destination) {
+                        return std::make_unique<core::LineByLineRun<convert::FixedRestructure>>(
+                            source, destination, convert);
+                    });
 }
 
 }  // namespace

@@ -1,14 +1,43 @@
 // The options every run shares, read into the run's settings in one place.
+#include <algorithm>
+#include <charconv>
+#include <thread>
+
 #include "cli/Cli.h"
 #include "cli/TextEncodingCli.h"
 
 namespace quillex::cli {
+namespace {
+
+// The most threads a run takes: each holds a block of the source and one of output.
+constexpr unsigned kMostJobs = 256;
+
+int readJobs(const Subcommand& self, const Arguments& args, core::RunSettings& settings) {
+    const auto given = args.values.find(std::string("--") + kJobsOption.name);
+    if (given == args.values.end()) return kSuccess;
+    const std::string& text = given->second;
+    if (text == "auto") {
+        settings.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
+        return kSuccess;
+    }
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1 || value > kMostJobs)
+        return usageError(self, "--jobs must be auto or a whole number from 1 to " +
+                                    std::to_string(kMostJobs) + ", not \"" + text + "\"");
+    settings.jobs = value;
+    return kSuccess;
+}
+
+}  // namespace
 
 int runSettings(const Subcommand& self, const Arguments& args, core::RunSettings& settings) {
     settings = {};
     if (!args.positional.empty()) settings.source = args.positional[0];
     if (args.positional.size() > 1) settings.destination = args.positional[1];
     settings.append = args.flags.count("--append") > 0;
+    if (int code = readJobs(self, args, settings)) return code;
     if (const auto quoting = args.values.find(std::string("--") + kQuotingOption.name);
         quoting != args.values.end()) {
         const auto named = core::commaDialectNamed(quoting->second);

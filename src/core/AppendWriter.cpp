@@ -45,6 +45,7 @@ void AppendWriter::attach(int fd) {
     buffer_.claim(kFlushThreshold + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
+    memory_ = nullptr;
     struct stat info {};
     const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
     regular_ = known && S_ISREG(info.st_mode);
@@ -60,6 +61,15 @@ void AppendWriter::attach(int fd) {
                            ? std::uint64_t(info.st_size)
                            : std::uint64_t(offset);
     }
+}
+
+void AppendWriter::attachMemory(std::vector<char>& sink) {
+    attach(-1);
+    memory_ = &sink;
+    // Counts as open, so that records gather in the buffer as for a file; no call is ever made
+    // on this number (every write goes to the sink).
+    fd_ = INT_MAX;
+    startOffset_ = sink.size();
 }
 
 void AppendWriter::flush() {
@@ -147,6 +157,11 @@ void AppendWriter::writePart() {
 }
 
 std::size_t AppendWriter::writeOut(const char* data, std::size_t n) {
+    if (memory_) {
+        memory_->insert(memory_->end(), data, data + n);
+        written_ += n;
+        return n;
+    }
     std::size_t done = 0;
     while (done < n && !stopped_) {
         std::size_t chunk = n - done;
@@ -194,6 +209,11 @@ void AppendWriter::fail(int errnum) {
 }
 
 void AppendWriter::cutBackToWholeRecords() {
+    if (memory_) {
+        memory_->resize(std::size_t(startOffset_ + wholeWritten_));
+        written_ = wholeWritten_;
+        return;
+    }
     if (!regular_ || fd_ < 0 || wholeWritten_ == written_) return;
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || std::uint64_t(info.st_size) != startOffset_ + written_) return;

@@ -36,6 +36,9 @@ class AppendWriter {
     void adopt(int fd, const Error& openError = Error::none());
     // Writes to a descriptor the writer does not own (standard output).
     void attach(int fd);
+    // Appends to memory instead of a descriptor (a block of a run converted apart, written out
+    // later in its place); a failure cuts sink back to whole records as for a regular file.
+    void attachMemory(std::vector<char>& sink);
     // Writes out the whole records and closes; a record left unfinished is dropped. The error,
     // if any, stays in error().
     void close();
@@ -109,6 +112,7 @@ class AppendWriter {
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    std::vector<char>* memory_ = nullptr;  // attachMemory's sink
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool keepEnds_ = false;  // pendingEnds_ kept: where mayStall_, or with an encoder

@@ -102,6 +102,17 @@ void LineReader::attach(int fd) {
     sizeBuffer();
 }
 
+void LineReader::attachBytes(std::vector<char>&& bytes) {
+    close();
+    reset();
+    const std::size_t size = bytes.size();
+    bytes.resize(size + kPadding);
+    buffer_ = std::move(bytes);
+    end_ = size;
+    limit_ = readSoFar_ = size;
+    eof_ = true;
+}
+
 void LineReader::close() {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
     fd_ = -1;

@@ -41,6 +41,11 @@ class LineReader {
     // Reads from a descriptor the reader does not own (standard input); a regular file behind
     // it is read only up to the size it has now.
     void attach(int fd);
+    // Reads the given bytes as the whole source (a block of a larger one, converted apart);
+    // no descriptor is read.
+    void attachBytes(std::vector<char>&& bytes);
+    // The descriptor read (-1 for none or for bytes), for a reader that cuts the source itself.
+    int descriptor() const { return fd_; }
     void close();
     bool isOpen() const { return fd_ >= 0; }
     // After a stop request a blocked read gives up, and so does every later one. With this set,

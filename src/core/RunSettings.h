@@ -16,9 +16,10 @@ struct RunSettings {
     CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
     bool append = false;    // a destination that is not empty may be appended to
     TextEncoding encoding;  // character sets, byte order mark, record length: none by default
+    unsigned jobs = 1;      // threads converting blocks of the source (--jobs); 1: one pass
 
-    // What the runs are to learn next goes here: the line end written (--eol), the worker
-    // threads (--jobs) and replacing the destination (--overwrite).
+    // What the runs are to learn next goes here: the line end written (--eol) and replacing
+    // the destination (--overwrite).
 };
 
 }  // namespace quillex::core

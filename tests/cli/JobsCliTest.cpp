@@ -1,0 +1,279 @@
+// --jobs: a run cut into blocks converted on several processors writes the bytes, the messages
+// and the exit status of one pass, for random sources cut in many places (small blocks); a stop
+// or a full disk during such a run leaves old bytes followed by whole records of the one-pass
+// output.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/CliRunner.h"
+#include "support/FileSizeLimit.h"
+#include "support/ProcessState.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+
+namespace quillex::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lines of what the line methods meet, cut by every kind of line end: CR LF, LF, lone CRs (runs
+// of them too), empty lines, delimiters and quotes at either end, bytes above 127, lines far
+// longer than a block; the last line with or without an end.
+std::string randomSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"a",   "\t",    ";",           "\"",   " ",
+                                             "42",  "x;y",   "caf\xc3\xa9", "\t\t", "  7",
+                                             "N,1", "\"q\"", "end"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\r\r", "\n\n", "\r\n\r\n"};
+    std::string text;
+    const int lines = 200 + int(random() % 200);
+    for (int i = 0; i < lines; ++i) {
+        const int count = random() % 17 == 0 ? 400 + int(random() % 600) : int(random() % 12);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 2) text += "last line without an end";
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> smallBlocks(const std::string& bytes) {
+    return {{"QUILLEX_JOB_BLOCK", bytes}};
+}
+
+struct Method {
+    std::vector<std::string> options;  // the name and its options
+    const char* layout;                // --spec's content; nullptr for none
+    bool quoting;                      // takes --quoting
+};
+
+const std::vector<Method> kMethods = {
+    {{"tab2csv"}, nullptr, true},
+    {{"misc2csv", "--delimiter", ";"}, nullptr, true},
+    {{"misc2csv", "--delimiter", "Tab"}, nullptr, true},
+    {{"combine-records", "--count", "1"}, nullptr, false},
+    {{"combine-records", "--count", "3"}, nullptr, false},
+    {{"fixed2csv"}, "1,3\r\n4,5N\r\n9,30\r\n", true},
+    {{"restructure"}, "5,R|1,3\r\n3,Z|4,5\r\n40,L|9,40\r\n", false},
+};
+
+// The method's arguments with the files and any extra options, the layout written beside them.
+std::vector<std::string> argumentsFor(const Method& method, TempDir& dir, const std::string& source,
+                                      const std::string& dest,
+                                      const std::vector<std::string>& extra) {
+    std::vector<std::string> args = method.options;
+    if (method.layout) {
+        args.push_back("--spec");
+        args.push_back(dir.write("layout.txt", method.layout));
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(source);
+    args.push_back(dest);
+    return args;
+}
+
+struct Outcome {
+    CliResult result;
+    std::string written;
+};
+
+Outcome run(const Method& method, const std::string& sourceText,
+            const std::vector<std::string>& extra, const std::string& blockSize) {
+    TempDir dir;
+    const std::string source = dir.write("in.txt", sourceText), dest = dir.file("out.txt");
+    const ScopedEnvironment small(smallBlocks(blockSize));
+    Outcome outcome;
+    outcome.result = runCli(argumentsFor(method, dir, source, dest, extra));
+    outcome.written = readFile(dest);
+    // The messages name the files of this run's own folder; the same words are compared.
+    for (const std::string& name : {source, dest}) {
+        for (std::size_t at; (at = outcome.result.err.find(name)) != std::string::npos;)
+            outcome.result.err.replace(at, name.size(), "FILE");
+    }
+    return outcome;
+}
+
+TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const std::string source = randomSource(seed);
+        for (const Method& method : kMethods) {
+            for (const char* dialect : {"classic", "standard"}) {
+                if (!method.quoting && std::string(dialect) == "standard") continue;
+                std::vector<std::string> options;
+                if (method.quoting) options.push_back(std::string("--quoting=") + dialect);
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "37", "500"}) {
+                    SCOPED_TRACE(method.options[0] + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
+// Standard input and output are blocks read and written in order.
+TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
+    const std::string source = randomSource(9);
+    const ScopedEnvironment small(smallBlocks("29"));
+    const CliResult one = runCli({"tab2csv", "-", "-"}, source);
+    const CliResult many = runCli({"tab2csv", "-j", "3", "-", "-"}, source);
+    EXPECT_EQ(many.exitCode, 0);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, "");
+}
+
+// A read failure part-way: the lines before it are converted and the failure reported, as in one
+// pass.
+TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
+    const std::string source = randomSource(5);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnvironment fault(
+        {{"LD_PRELOAD", QUILLEX_READ_FAULT_LIBRARY},
+         {"QUILLEX_READ_FAULT_AFTER", std::to_string(source.size() / 2)},
+         {"ASAN_OPTIONS", std::string(asan ? asan : "").append(":verify_asan_link_order=0")}});
+    const Method& tab2csv = kMethods[0];
+    TempDir dir;
+    const std::string path = dir.write("in.txt", source);
+    std::vector<Outcome> outcomes;
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--jobs", "4"}}) {
+        const ScopedEnvironment at(
+            {{"QUILLEX_READ_FAULT_PATH", path}, {"QUILLEX_JOB_BLOCK", "40"}});
+        const std::string dest = dir.file("out" + std::to_string(outcomes.size()) + ".txt");
+        Outcome outcome;
+        outcome.result = runCli(argumentsFor(tab2csv, dir, path, dest, extra));
+        outcome.written = readFile(dest);
+        outcomes.push_back(outcome);
+    }
+    EXPECT_EQ(outcomes[0].result.exitCode, 1);
+    EXPECT_EQ(outcomes[0].result.err, "quillex-cli: " + path + ": Input/output error\n");
+    EXPECT_EQ(outcomes[1].result.exitCode, 1);
+    EXPECT_EQ(outcomes[1].result.err, outcomes[0].result.err);
+    EXPECT_EQ(outcomes[1].written, outcomes[0].written);
+}
+
+TEST(JobsCli, AJobCountThatIsNotOneOrMoreIsAUsageError) {
+    for (const char* value : {"0", "-2", "x", "", "257"}) {
+        const CliResult r = runCli({"tab2csv", std::string("--jobs=") + value, "a", "b"});
+        EXPECT_EQ(r.exitCode, 2) << value;
+        EXPECT_NE(r.err.find("--jobs must be auto or a whole number from 1 to 256, not \"" +
+                             std::string(value) + "\""),
+                  std::string::npos)
+            << r.err;
+    }
+    TempDir dir;
+    const std::string source = dir.write("in.txt", "a\tb\n");
+    EXPECT_EQ(runCli({"tab2csv", "--jobs=auto", source, dir.file("out.txt")}).exitCode, 0);
+}
+
+// n tab-separated records and their one-pass conversion, every record the same length.
+struct Records {
+    std::string tabs, converted;
+    static constexpr std::size_t kConvertedSize = 21;
+    explicit Records(int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string k = std::to_string(1000000 + i);
+            tabs += k + "\t" + k + "\r\n";
+            converted += "\"" + k + "\",\"" + k + "\"\r\n";
+        }
+    }
+};
+
+// quillex-cli reading from a pipe the test writes to, writing to dest.
+struct PipedCli {
+    pid_t pid = -1;
+    int input = -1;
+    explicit PipedCli(std::vector<std::string> args) {
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(ends[0], 0);
+            close(ends[1]);
+            args.insert(args.begin(), QUILLEX_CLI);
+            std::vector<char*> argv;
+            for (std::string& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(QUILLEX_CLI, argv.data());
+            _exit(127);
+        }
+        close(ends[0]);
+        input = ends[1];
+    }
+    ~PipedCli() {
+        if (input >= 0) close(input);
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    int wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+// A stop while the reading thread waits for input: every whole line sent is converted and
+// written after the old bytes, in order, and the unfinished one is not.
+TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+        TempDir dir;
+        const std::string old = "old bytes\r\n";
+        const std::string dest = dir.write("out.txt", old);
+        const Records records(3000);
+        const ScopedEnvironment small(smallBlocks("1000"));
+        PipedCli cli({"tab2csv", "--append", "--jobs", "4", "-", dest});
+        const std::string sent = records.tabs + "1234\tunfinished";
+        ASSERT_EQ(write(cli.input, sent.data(), sent.size()), ssize_t(sent.size()));
+        ASSERT_TRUE(waitUntil([&] { return blockedReading(cli.pid, cli.input); }));
+        kill(cli.pid, c.signal);
+        EXPECT_EQ(cli.wait(), c.exitCode);
+        EXPECT_EQ(readFile(dest), old + records.converted);
+    }
+}
+
+// A disk that fills part-way: the destination is its old bytes and then whole records of the
+// one-pass output, and the failure is reported as in one pass.
+TEST(JobsCli, AFullDiskDuringAFourJobRunLeavesOldBytesThenWholeRecords) {
+    TempDir dir;
+    const std::string old(4096, 'o');
+    const std::string dest = dir.write("out.txt", old);
+    const Records records(60000);
+    const std::string source = dir.write("in.txt", records.tabs);
+    CliResult r;
+    {
+        const ScopedEnvironment small(smallBlocks("30000"));
+        const ScopedFileSizeLimit diskFull(old.size() + 500000);
+        r = runCli({"tab2csv", "--append", "--jobs=4", source, dest});
+    }
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
+    const std::string got = readFile(dest);
+    ASSERT_GT(got.size(), old.size());
+    EXPECT_EQ(got.substr(0, old.size()), old);
+    const std::string added = got.substr(old.size());
+    EXPECT_EQ(added.size() % Records::kConvertedSize, 0u);
+    EXPECT_EQ(added, records.converted.substr(0, added.size()));
+}
+
+}  // namespace
+}  // namespace quillex::testing
