@@ -24,7 +24,9 @@ const Subcommand kCombineRecords{
       .shortName = 'n',
       .valueName = "N",
       .help = "how many lines make one record, at least 1 (required)"},
-     kAppendOption},
+     kAppendOption,
+     kOverwriteOption,
+     kEolOption},
     runCombineRecords};
 
 // A whole number of at least 1, digits only; 0 otherwise.

@@ -18,7 +18,7 @@ const Subcommand kCsv2Html{
     "a double quote runs to a quote followed by a comma or ending the line, and may go on over\n"
     "line ends. Field text is copied unescaped.\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
-    {kQuotingOption, kAppendOption},
+    {kQuotingOption, kAppendOption, kOverwriteOption, kEolOption},
     runCsv2Html};
 
 int runCsv2Html(const Arguments& args) {

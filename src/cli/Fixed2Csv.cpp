@@ -17,7 +17,7 @@ const Subcommand kFixed2Csv{
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
     "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
     "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
-    {kSpecOption, kQuotingOption, kAppendOption},
+    {kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption},
     runFixed2Csv};
 
 int runFixed2Csv(const Arguments& args) {

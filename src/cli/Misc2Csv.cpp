@@ -25,7 +25,9 @@ const Subcommand kMisc2Csv{
       .valueName = "TEXT",
       .help = "the delimiter, one or more characters; Tab for a tab (required)"},
      kQuotingOption,
-     kAppendOption},
+     kAppendOption,
+     kOverwriteOption,
+     kEolOption},
     runMisc2Csv};
 
 int runMisc2Csv(const Arguments& args) {

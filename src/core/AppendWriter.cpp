@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/Interrupt.h"
 
@@ -96,9 +97,27 @@ void AppendWriter::countPartialFlush(std::size_t done) {
 void AppendWriter::writePart() {
     flush();
     if (fd_ < 0) return buffer_.clear();
-    if (writeOut(buffer_.size()) > 0 && mayStall_) piecesSent_ = true;
-    buffer_.clear();
+    // A CR last in the piece may begin a CR LF: it waits for the rest of the record.
+    std::size_t held = 0;
+    if (lineFeedsOnly_) {
+        toLineFeeds(0);
+        held = !buffer_.empty() && buffer_.data()[buffer_.size() - 1] == '\r' ? 1 : 0;
+    }
+    if (writeOut(buffer_.size() - held) > 0 && mayStall_) piecesSent_ = true;
+    buffer_.dropFront(buffer_.size() - held);
     partWritten_ = true;
+}
+
+void AppendWriter::toLineFeeds(std::size_t from) {
+    char* const end = buffer_.claim(0);
+    char* const base = end - buffer_.size();
+    char* out = static_cast<char*>(std::memchr(base + from, '\r', std::size_t(end - base) - from));
+    if (!out) return;
+    for (const char* in = out; in < end; ++in) {
+        if (*in == '\r' && in + 1 < end && in[1] == '\n') continue;
+        *out++ = *in;
+    }
+    buffer_.commit(out);
 }
 
 std::size_t AppendWriter::writeOut(std::size_t n) {

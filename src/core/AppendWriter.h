@@ -12,6 +12,7 @@
 
 #include "core/AppendTarget.h"
 #include "core/Error.h"
+#include "core/LineEnd.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::core {
@@ -42,9 +43,13 @@ class AppendWriter {
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
     OutBuffer& buffer() { return buffer_; }
     void write(std::string_view text) { buffer_.append(text); }
-    // Ends the record with CR LF and writes the buffer out once it is large.
+    // The line end written; with LF every CR LF a record holds (its end, the lines of a listing
+    // or a table row) is written as LF. Kept from one opening to the next.
+    void setLineEnd(LineEnd end) { lineFeedsOnly_ = end == LineEnd::Lf; }
+    // Ends the record with CR LF (or LF) and writes the buffer out once it is large.
     void endRecord() {
         buffer_.append("\r\n");
+        if (lineFeedsOnly_) toLineFeeds(recordEnd_);
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         ++recordsEnded_;
@@ -72,6 +77,8 @@ class AppendWriter {
 
   private:
     void writePart();
+    // Turns each CR LF of the pending bytes from position from on into LF.
+    void toLineFeeds(std::size_t from);
     // Writes the first n pending bytes; how many went out (fewer once a write has failed or was
     // given up).
     std::size_t writeOut(std::size_t n);
@@ -87,6 +94,7 @@ class AppendWriter {
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    bool lineFeedsOnly_ = false;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool stopped_ = false;   // a write failed or was given up: nothing more is written

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CommaDialect.h"
+#include "core/LineEnd.h"
 
 namespace quillex::core {
 
@@ -14,10 +15,13 @@ struct RunSettings {
     std::string destination;  // the file appended to; "-" for standard output
     CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
     bool append = false;  // a destination that is not empty may be appended to
+    // A destination is written beside itself and takes its place only once the run succeeds.
+    bool overwrite = false;
+    LineEnd lineEnd = LineEnd::CrLf;  // written after each record
+    bool escapeHtml = false;          // HTML rows write & < > " as character references
 
     // What the runs are to learn next goes here, beside the dialect: the source's and the
-    // destination's character sets (input and output encoding), the line end written (--eol),
-    // the worker threads (--jobs) and replacing the destination (--overwrite).
+    // destination's character sets (input and output encoding), the worker threads (--jobs).
 };
 
 }  // namespace quillex::core
