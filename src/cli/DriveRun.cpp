@@ -38,6 +38,11 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     }
     destination.close();
     source.close();
+    if (const std::uint64_t quoted = destination.quotedValues())
+        message("note: " + std::to_string(quoted) +
+                (quoted == 1 ? " value holds" : " values hold") +
+                " a double quote; classic quoting leaves them as they are, which "
+                "most CSV readers misread; --quoting=standard doubles them");
     if (interrupted()) {
         message(std::string(stopReason()) + ": " + stopCount(records, destination));
         return stopExitCode();

@@ -73,6 +73,10 @@ class AppendWriter {
     std::uint64_t recordsEnded() const { return recordsEnded_; }
     std::uint64_t recordsDelivered() const { return recordsDelivered_; }
     bool recordCut() const { return recordCut_; }
+    // Values written with a double quote inside that classic quoting left as they are: the
+    // converters count them, the run's end tells the user.
+    void countQuotedValues(std::uint64_t n) { quotedValues_ += n; }
+    std::uint64_t quotedValues() const { return quotedValues_; }
     const Error& error() const { return error_; }
 
   private:
@@ -95,6 +99,7 @@ class AppendWriter {
     int fd_ = -1;
     bool ownsFd_ = false;
     bool lineFeedsOnly_ = false;
+    std::uint64_t quotedValues_ = 0;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool stopped_ = false;   // a write failed or was given up: nothing more is written

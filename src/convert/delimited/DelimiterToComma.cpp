@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/LinePieces.h"
+#include "core/QuotedValues.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -231,6 +232,9 @@ void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) c
 }
 
 void DelimiterToComma::operator()(std::string_view line, core::AppendWriter& destination) const {
+    if (dialect_ == core::CommaDialect::Classic && std::memchr(line.data(), '"', line.size()))
+        [[unlikely]]
+        destination.countQuotedValues(core::valuesHoldingQuote(line, delimiter_));
     if (line.size() > core::kLinePiece) [[unlikely]]
         return writeInPieces(line, destination);
     writeRecord(line, destination.buffer());
