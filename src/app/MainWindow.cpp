@@ -74,7 +74,8 @@ void MainWindow::buildMenus() {
     QAction* exit = ui::addMenuItem(methods, "mnuExit", QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, [] { ui::services().endProgram(); });
 
-    // Options: how every window reads and writes comma-delimited data, kept between starts.
+    // Options: how every window reads and writes comma-delimited data and HTML rows, kept
+    // between starts.
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName("mnuOptions");
     QAction* standard =
@@ -86,6 +87,11 @@ void MainWindow::buildMenus() {
         ui::Settings::setCommaDialect(dialect);
         if (runStatus_) runStatus_->showCommaDialect(dialect);
     });
+    QAction* escape =
+        ui::addMenuItem(options, "mnuEscapeHtml", QStringLiteral("&Escape HTML Characters"));
+    escape->setCheckable(true);
+    escape->setChecked(ui::Settings::escapeHtml());
+    connect(escape, &QAction::toggled, [](bool on) { ui::Settings::setEscapeHtml(on); });
 
     addWindowMenu(menuBar(), mdi_);
 

@@ -92,7 +92,11 @@ int openSource(const std::string& path, core::LineReader& source);
 int checkFiles(const core::RunSettings& settings, const BlankNameTexts& texts = kFrameTexts);
 // Opens DEST ("-": standard output) for appending; checkFiles comes first (and again after
 // waiting for another run, with append as given).
+// With --overwrite a regular DEST (or a missing one) is written beside itself instead.
 int openDestination(const core::RunSettings& settings, core::AppendWriter& destination);
+// After the subcommand's run, its DEST written beside itself (--overwrite) takes the old one's
+// place when code is 0; otherwise it is removed and the old file stays whole. The exit code.
+int finishDestination(int code);
 
 // The order the method opens its files in (its engine states it for window and subcommand).
 using core::OpenOrder;

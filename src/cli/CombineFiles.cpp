@@ -25,7 +25,8 @@ const Subcommand kCombineFiles{
     "The default work file is WORKFILE.TXT in the work folder (see --version).\n"
     "- as FILE reads standard input, as PATH writes standard output. Stops at the first\n"
     "file that fails: the files before it stay appended, and the part of the failing one\n"
-    "already appended is cut off again. A signal stops the same way.\n",
+    "already appended is cut off again. A signal stops the same way.\n"
+    "There is no --overwrite: the work file gathers files by design, and is only appended to.\n",
     {kAppendOption,
      {.name = "workfile",
       .shortName = 'w',

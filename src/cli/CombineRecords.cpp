@@ -25,6 +25,8 @@ const Subcommand kCombineRecords{
                       .valueName = "N",
                       .help = "how many lines make one record, at least 1 (required)"},
                      kAppendOption,
+                     kOverwriteOption,
+                     kEolOption,
                      kJobsOption}),
     runCombineRecords};
 

@@ -16,9 +16,15 @@ const Subcommand kCsv2Html{
     "Writes each comma-delimited record of SOURCE as an HTML table row: \"<TR>\", a line of\n"
     "<TD>field</TD> cells after a tab, \"</TR>\", each on its own line. A field that begins with\n"
     "a double quote runs to a quote followed by a comma or ending the line, and may go on over\n"
-    "line ends. Field text is copied unescaped.\n"
+    "line ends. Field text is copied unescaped; with --escape-html & < > \" are written as\n"
+    "&amp; &lt; &gt; &quot;, for rows bound for a page from data not to be trusted.\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
-    withTextOptions({kQuotingOption, kAppendOption}),
+    withTextOptions(
+        {kQuotingOption,
+         {.name = "escape-html", .help = "write & < > \" in fields as character references"},
+         kAppendOption,
+         kOverwriteOption,
+         kEolOption}),
     runCsv2Html};
 
 int runCsv2Html(const Arguments& args) {
@@ -27,7 +33,7 @@ int runCsv2Html(const Arguments& args) {
     return runSourceToDestination(
         kCsv2Html, args, settings,
         [](auto& source, auto& destination, const core::RunSettings& run) {
-            return convert::makeCommaToHtmlRun(source, destination, run.dialect);
+            return convert::makeCommaToHtmlRun(source, destination, run.dialect, run.escapeHtml);
         });
 }
 

@@ -21,7 +21,9 @@ const Subcommand kCsv2List{
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
     withTextOptions({{.name = "no-compress", .help = "list empty fields as empty lines"},
                      kQuotingOption,
-                     kAppendOption}),
+                     kAppendOption,
+                     kOverwriteOption,
+                     kEolOption}),
     runCsv2List};
 
 int runCsv2List(const Arguments& args) {

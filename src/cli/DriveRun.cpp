@@ -48,6 +48,11 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
         return kDataStopped;
     }
     noteReplacements(namedSource(), source, destination);
+    if (const std::uint64_t quoted = destination.quotedValues())
+        message("note: " + std::to_string(quoted) +
+                (quoted == 1 ? " value holds" : " values hold") +
+                " a double quote; classic quoting leaves them as they are, which "
+                "most CSV readers misread; --quoting=standard doubles them");
     progress.finish(delivered);
     return kSuccess;
 }
@@ -81,8 +86,10 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit) {
     // A decoded source is cut on its decoded text, which the block runner does not do yet.
+    // Blocks are written with CR LF; another line end takes one pass too.
     if (settings.jobs <= 1 || settings.encoding.convertsInput() ||
-        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0) {
+        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0 ||
+        settings.lineEnd != core::LineEnd::CrLf) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
         return driveRun(*run, source, destination);
     }

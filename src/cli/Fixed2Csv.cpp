@@ -17,7 +17,8 @@ const Subcommand kFixed2Csv{
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
     "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
     "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
-    withRecordTextOptions({kSpecOption, kQuotingOption, kAppendOption, kJobsOption}),
+    withRecordTextOptions(
+        {kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption}),
     runFixed2Csv};
 
 int runFixed2Csv(const Arguments& args) {

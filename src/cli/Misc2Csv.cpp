@@ -26,6 +26,8 @@ const Subcommand kMisc2Csv{
                       .help = "the delimiter, one or more characters; Tab for a tab (required)"},
                      kQuotingOption,
                      kAppendOption,
+                     kOverwriteOption,
+                     kEolOption,
                      kJobsOption}),
     runMisc2Csv};
 

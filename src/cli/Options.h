@@ -20,6 +20,14 @@ struct Option {
 // Options more than one subcommand has.
 inline constexpr Option kAppendOption{
     .name = "append", .shortName = 'a', .help = "append to a DEST that is not empty"};
+// Every subcommand that writes a DEST.
+inline constexpr Option kOverwriteOption{
+    .name = "overwrite",
+    .shortName = 'f',
+    .help = "replace a DEST that is not empty, once the run has succeeded"};
+inline constexpr Option kEolOption{.name = "eol",
+                                   .valueName = "crlf|lf",
+                                   .help = "the line end written: crlf (the default) or lf"};
 inline constexpr Option kSpecOption{.name = "spec",
                                     .shortName = 's',
                                     .valueName = "FILE",

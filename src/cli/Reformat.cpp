@@ -40,7 +40,9 @@ const Subcommand kReformat{
                       .help = "the reformatter layout file (required)",
                       .fileValue = true},
                      kQuotingOption,
-                     kAppendOption}),
+                     kAppendOption,
+                     kOverwriteOption,
+                     kEolOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -66,6 +68,7 @@ int openReformatSource(const std::string& path, core::LineReader& source) {
 int openWorkFile(const core::RunSettings& settings, core::AppendWriter& destination) {
     const std::string& path = settings.destination;
     nameDestination(path);
+    destination.setLineEnd(settings.lineEnd);
     bool waited = false;
     if (const core::Error error =
             core::openWorkFile(destination, path, waitingForLockMessage(path, waited));
@@ -190,8 +193,10 @@ int runReformat(const Arguments& args) {
     grid.applyLayout(std::move(layout));
 
     core::AppendWriter destination;
-    if (int code = request.toWorkFile ? openWorkFile(settings, destination)
-                                      : openDestination(settings, destination))
+    // Under --overwrite the work file is replaced as a DEST would be.
+    if (int code = request.toWorkFile && !settings.overwrite
+                       ? openWorkFile(settings, destination)
+                       : openDestination(settings, destination))
         return code;
     prepareDestination(destination, settings.encoding);
 

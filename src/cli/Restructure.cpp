@@ -17,7 +17,7 @@ const Subcommand kRestructure{
     "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
     "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
     "is written whole.\n",
-    withRecordTextOptions({kSpecOption, kAppendOption, kJobsOption}),
+    withRecordTextOptions({kSpecOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption}),
     runRestructure};
 
 int runRestructure(const Arguments& args) {

@@ -30,6 +30,20 @@ int readJobs(const Subcommand& self, const Arguments& args, core::RunSettings& s
     return kSuccess;
 }
 
+// How DEST is written: replaced (--overwrite), its line end (--eol), HTML escaping.
+int readWritingOptions(const Subcommand& self, const Arguments& args, core::RunSettings& settings) {
+    settings.overwrite = args.flags.count(std::string("--") + kOverwriteOption.name) > 0;
+    if (settings.overwrite && settings.append)
+        return usageError(self, "--append and --overwrite cannot be given together");
+    settings.escapeHtml = args.flags.count("--escape-html") > 0;
+    const auto eol = args.values.find(std::string("--") + kEolOption.name);
+    if (eol == args.values.end()) return kSuccess;
+    const auto named = core::lineEndNamed(eol->second);
+    if (!named) return usageError(self, "--eol must be crlf or lf, not \"" + eol->second + "\"");
+    settings.lineEnd = *named;
+    return kSuccess;
+}
+
 }  // namespace
 
 int runSettings(const Subcommand& self, const Arguments& args, core::RunSettings& settings) {
@@ -37,6 +51,7 @@ int runSettings(const Subcommand& self, const Arguments& args, core::RunSettings
     if (!args.positional.empty()) settings.source = args.positional[0];
     if (args.positional.size() > 1) settings.destination = args.positional[1];
     settings.append = args.flags.count("--append") > 0;
+    if (int code = readWritingOptions(self, args, settings)) return code;
     if (int code = readJobs(self, args, settings)) return code;
     if (const auto quoting = args.values.find(std::string("--") + kQuotingOption.name);
         quoting != args.values.end()) {

@@ -16,7 +16,7 @@ const Subcommand kTab2Csv{
     "Writes each tab-separated line of SOURCE as a comma-delimited record, every field in\n"
     "double quotes; a tab that ends the line adds no empty field.\n"
     "With --quoting=standard a quote inside a field is written doubled.\n",
-    withTextOptions({kQuotingOption, kAppendOption, kJobsOption}),
+    withTextOptions({kQuotingOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption}),
     runTab2Csv};
 
 int runTab2Csv(const Arguments& args) {

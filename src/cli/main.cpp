@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
         Progress::setMode(Progress::Mode::Always);
     watchStopSignals();
     try {
-        return sub->run(parsed);
+        return finishDestination(sub->run(parsed));
     } catch (const std::bad_alloc&) {
         // Runs catch this themselves (the records before it kept); what is left is reading
         // the layout or the first record, before anything was written.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/Interrupt.h"
 
@@ -138,22 +139,58 @@ void AppendWriter::countPartialFlush(std::size_t done) {
 void AppendWriter::writePart() {
     flush();
     if (fd_ < 0) return buffer_.clear();
+    // A CR last in the piece may begin a CR LF: it waits for the rest of the record.
+    std::size_t held = 0;
+    if (lineFeedsOnly_) {
+        toLineFeeds(0);
+        held = !buffer_.empty() && buffer_.data()[buffer_.size() - 1] == '\r' ? 1 : 0;
+    }
+    const std::size_t n = buffer_.size() - held;
     std::size_t put = 0;
     if (encoder_) {
         encoded_.clear();
         encoded_.append(encoder_->takeMark(!regular_ || startOffset_ + written_ == 0));
-        if (encoder_->encode(std::string_view(buffer_.data(), buffer_.size()), encoded_))
+        if (encoder_->encode(std::string_view(buffer_.data(), n), encoded_))
             put = writeOut(encoded_.data(), encoded_.size());
         else if (error_.ok())
             error_ = {ErrorKind::InvalidText, "record " + std::to_string(recordsEnded_ + 1) + ": " +
                                                   encoder_->error().text},
             stopped_ = true;
     } else {
-        put = writeOut(buffer_.data(), buffer_.size());
+        put = writeOut(buffer_.data(), n);
     }
     if (put > 0 && mayStall_) piecesSent_ = true;
-    buffer_.clear();
+    buffer_.dropFront(n);
     partWritten_ = true;
+}
+
+void AppendWriter::endRecordsWithLineFeeds(std::size_t start, std::size_t count) {
+    toLineFeeds(start);
+    if (keepEnds_) {
+        const char* const base = buffer_.data();
+        for (std::size_t at = start; at < buffer_.size();) {
+            const void* lf = std::memchr(base + at, '\n', buffer_.size() - at);
+            if (!lf) break;
+            at = std::size_t(static_cast<const char*>(lf) - base) + 1;
+            pendingEnds_.push_back(at);
+        }
+    }
+    recordEnd_ = buffer_.size();
+    partWritten_ = false;
+    recordsEnded_ += count;
+    if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+}
+
+void AppendWriter::toLineFeeds(std::size_t from) {
+    char* const end = buffer_.claim(0);
+    char* const base = end - buffer_.size();
+    char* out = static_cast<char*>(std::memchr(base + from, '\r', std::size_t(end - base) - from));
+    if (!out) return;
+    for (const char* in = out; in < end; ++in) {
+        if (*in == '\r' && in + 1 < end && in[1] == '\n') continue;
+        *out++ = *in;
+    }
+    buffer_.commit(out);
 }
 
 std::size_t AppendWriter::writeOut(const char* data, std::size_t n) {

@@ -13,6 +13,7 @@
 
 #include "core/AppendTarget.h"
 #include "core/Error.h"
+#include "core/LineEnd.h"
 #include "core/OutBuffer.h"
 #include "core/OutputEncoder.h"
 
@@ -52,9 +53,13 @@ class AppendWriter {
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
     OutBuffer& buffer() { return buffer_; }
     void write(std::string_view text) { buffer_.append(text); }
-    // Ends the record with CR LF and writes the buffer out once it is large.
+    // The line end written; with LF every CR LF a record holds (its end, the lines of a listing
+    // or a table row) is written as LF. Kept from one opening to the next.
+    void setLineEnd(LineEnd end) { lineFeedsOnly_ = end == LineEnd::Lf; }
+    // Ends the record with CR LF (or LF) and writes the buffer out once it is large.
     void endRecord() {
         buffer_.append("\r\n");
+        if (lineFeedsOnly_) toLineFeeds(recordEnd_);
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         ++recordsEnded_;
@@ -67,6 +72,7 @@ class AppendWriter {
     // only where recordEndsWanted().
     bool recordEndsWanted() const { return keepEnds_; }
     void endRecords(std::size_t start, std::size_t count, const std::uint32_t* ends) {
+        if (lineFeedsOnly_) return endRecordsWithLineFeeds(start, count);
         recordEnd_ = buffer_.size();
         partWritten_ = false;
         recordsEnded_ += count;
@@ -90,10 +96,19 @@ class AppendWriter {
     std::uint64_t recordsEnded() const { return recordsEnded_; }
     std::uint64_t recordsDelivered() const { return recordsDelivered_; }
     bool recordCut() const { return recordCut_; }
+    // Values written with a double quote inside that classic quoting left as they are: the
+    // converters count them, the run's end tells the user.
+    void countQuotedValues(std::uint64_t n) { quotedValues_ += n; }
+    std::uint64_t quotedValues() const { return quotedValues_; }
     const Error& error() const { return error_; }
 
   private:
     void writePart();
+    // Turns each CR LF of the pending bytes from position from on into LF.
+    void toLineFeeds(std::size_t from);
+    // endRecords under LF: records of one line each, whose ends are found again after the CRs
+    // are gone.
+    void endRecordsWithLineFeeds(std::size_t start, std::size_t count);
     // Writes the first n pending bytes; how many went out (fewer once a write has failed or was
     // given up).
     std::size_t writeOut(const char* data, std::size_t n);
@@ -113,6 +128,8 @@ class AppendWriter {
     int fd_ = -1;
     bool ownsFd_ = false;
     std::vector<char>* memory_ = nullptr;  // attachMemory's sink
+    bool lineFeedsOnly_ = false;
+    std::uint64_t quotedValues_ = 0;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool keepEnds_ = false;  // pendingEnds_ kept: where mayStall_, or with an encoder

@@ -20,6 +20,7 @@ namespace {
 struct BlockOutput {
     std::vector<char> bytes;  // whole records
     std::uint64_t records = 0;
+    std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     Error failure;
 };
 
@@ -49,6 +50,7 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         }
         writer.close();
         output.records = writer.recordsEnded();
+        output.quotedValues = writer.quotedValues();
     } catch (const std::bad_alloc&) {
         output.failure = Error::of(ErrorKind::OutOfMemory);
     }
@@ -90,6 +92,7 @@ std::size_t blockSizeFor(const ParallelRunPlan& plan) {
 // The block's records go to the destination as one: every record ends in CR LF, so the block
 // is its bytes without the last CR LF, ended once.
 void writeBlock(const BlockOutput& output, AppendWriter& destination) {
+    destination.countQuotedValues(output.quotedValues);
     const std::size_t size = output.bytes.size();
     if (size < 2) return;
     destination.buffer().append(std::string_view(output.bytes.data(), size - 2));

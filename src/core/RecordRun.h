@@ -103,6 +103,8 @@ class LineByLineRun final : public RecordRun {
     };
 
     void convertToBuffer(std::string_view line) {
+        if constexpr (requires { convert_.countQuotes(line, destination_); })
+            convert_.countQuotes(line, destination_);
         if constexpr (kHasPadded)
             convert_.padded(line, destination_.buffer());
         else

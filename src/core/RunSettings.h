@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CommaDialect.h"
+#include "core/LineEnd.h"
 #include "core/TextEncoding.h"
 
 namespace quillex::core {
@@ -14,12 +15,13 @@ struct RunSettings {
     std::string source;       // the file read; "-" on the command line for standard input
     std::string destination;  // the file appended to; "-" for standard output
     CommaDialect dialect = CommaDialect::Classic;  // how comma-delimited data is quoted
-    bool append = false;    // a destination that is not empty may be appended to
+    bool append = false;  // a destination that is not empty may be appended to
+    // A destination is written beside itself and takes its place only once the run succeeds.
+    bool overwrite = false;
+    LineEnd lineEnd = LineEnd::CrLf;  // written after each record
+    bool escapeHtml = false;          // HTML rows write & < > " as character references
     TextEncoding encoding;  // character sets, byte order mark, record length: none by default
     unsigned jobs = 1;      // threads converting blocks of the source (--jobs); 1: one pass
-
-    // What the runs are to learn next goes here: the line end written (--eol) and replacing
-    // the destination (--overwrite).
 };
 
 }  // namespace quillex::core

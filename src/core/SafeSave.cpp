@@ -45,6 +45,60 @@ mode_t newFileMode() {
 
 }  // namespace
 
+Error FileReplacement::begin(const std::string& path, int& fd) {
+    abandon();
+    fd = -1;
+    struct stat target;
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) return Error::fromErrno(EISDIR);
+    std::string temp = folderOf(path).append("/.quillex-save-XXXXXX");
+    const int made = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (made < 0) return Error::fromErrno(errno);
+    // The new file takes the old one's permissions, or those a plainly created file would get.
+    if (::fchmod(made, exists ? (target.st_mode & 07777) : newFileMode()) != 0) {
+        const Error error = Error::fromErrno(errno);
+        ::close(made);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    syncFd_ = ::dup(made);
+    target_ = path;
+    temp_ = std::move(temp);
+    fd = made;
+    return Error::none();
+}
+
+Error FileReplacement::commit() {
+    if (!active()) return Error::none();
+    Error error;
+    if (syncFd_ >= 0 && ::fsync(syncFd_) != 0) error = Error::fromErrno(errno);
+    if (error.ok() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+        error = Error::fromErrno(errno);
+    if (error.failed()) {
+        abandon();
+        return error;
+    }
+    if (syncFd_ >= 0) ::close(syncFd_);
+    syncFd_ = -1;
+    // The rename itself reaches the disk with the folder; a failure here loses nothing.
+    const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    temp_.clear();
+    target_.clear();
+    return Error::none();
+}
+
+void FileReplacement::abandon() {
+    if (syncFd_ >= 0) ::close(syncFd_);
+    syncFd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    target_.clear();
+}
+
 Error safeSave(const std::string& requested, std::string_view bytes) {
     const std::string path = resolveLinks(requested);
     struct stat target;
@@ -52,30 +106,13 @@ Error safeSave(const std::string& requested, std::string_view bytes) {
     if (exists && S_ISDIR(target.st_mode)) return Error::fromErrno(EISDIR);
     if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
 
-    const std::string folder = folderOf(path);
-    std::string temp = std::string(folder).append("/.quillex-save-XXXXXX");
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Error::fromErrno(errno);
-
-    // The new file takes the old one's permissions, or those a plainly created file would get.
-    Error error;
-    if (::fchmod(fd, exists ? (target.st_mode & 07777) : newFileMode()) != 0)
-        error = Error::fromErrno(errno);
-    if (error.ok()) error = writeAll(fd, bytes);
-    if (error.ok() && ::fsync(fd) != 0) error = Error::fromErrno(errno);
+    FileReplacement replacement;
+    int fd = -1;
+    if (Error error = replacement.begin(path, fd); error.failed()) return error;
+    Error error = writeAll(fd, bytes);
     if (::close(fd) != 0 && error.ok()) error = Error::fromErrno(errno);
-    if (error.ok() && ::rename(temp.c_str(), path.c_str()) != 0) error = Error::fromErrno(errno);
-    if (error.failed()) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself reaches the disk with the folder; a failure here loses nothing.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return Error::none();
+    if (error.ok()) error = replacement.commit();
+    return error;  // an uncommitted replacement removes its temporary file
 }
 
 }  // namespace quillex::core

@@ -14,4 +14,30 @@ namespace quillex::core {
 // A symbolic link keeps pointing where it did: the file it leads to is the one replaced.
 Error safeSave(const std::string& path, std::string_view bytes);
 
+// The same replacement for content written over time (a run's destination): begin() makes the
+// temporary file beside path, with the permissions of the file it replaces (or those a new file
+// gets); commit() gives it the name once the writing is done. Until then the old file stays as
+// it was, and a replacement never committed removes its temporary file.
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    ~FileReplacement() { abandon(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // fd is the temporary file open for writing; the caller owns it (and closes it before
+    // commit). path is replaced as named: a link there would itself be replaced.
+    Error begin(const std::string& path, int& fd);
+    // Brings the written bytes to the disk and renames the temporary file over the target.
+    Error commit();
+    // Removes the temporary file; the target stays untouched.
+    void abandon();
+    bool active() const { return !temp_.empty(); }
+
+  private:
+    std::string target_;
+    std::string temp_;
+    int syncFd_ = -1;  // the temporary file's own descriptor, for the fsync before the rename
+};
+
 }  // namespace quillex::core

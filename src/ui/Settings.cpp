@@ -13,6 +13,7 @@ QSettings store() {
 }
 
 const QString kQuoting = QStringLiteral("quoting");
+const QString kEscapeHtml = QStringLiteral("html/escape");
 const QString kPreviewShown = QStringLiteral("preview/shown");
 const QString kFolders = QStringLiteral("folders/");
 const QString kMainWindowGeometry = QStringLiteral("mainWindow/geometry");
@@ -31,6 +32,14 @@ core::CommaDialect Settings::commaDialect() {
 void Settings::setCommaDialect(core::CommaDialect dialect) {
     const std::string_view name = core::commaDialectName(dialect);
     store().setValue(kQuoting, QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+bool Settings::escapeHtml() {
+    return store().value(kEscapeHtml, false).toBool();
+}
+
+void Settings::setEscapeHtml(bool on) {
+    store().setValue(kEscapeHtml, on);
 }
 
 bool Settings::previewShown() {
@@ -62,6 +71,7 @@ core::RunSettings runSettings(const QString& source, const QString& destination)
     settings.source = toPath(source);
     settings.destination = toPath(destination);
     settings.dialect = Settings::commaDialect();
+    settings.escapeHtml = Settings::escapeHtml();
     return settings;
 }
 

@@ -21,6 +21,11 @@ class Settings {
     static core::CommaDialect commaDialect();
     static void setCommaDialect(core::CommaDialect dialect);
 
+    // Whether HTML rows write & < > " of their fields as character references (Options >
+    // "Escape HTML Characters"); off until changed.
+    static bool escapeHtml();
+    static void setEscapeHtml(bool on);
+
     // Whether the main window shows the preview pane (View > Preview); hidden until changed.
     static bool previewShown();
     static void setPreviewShown(bool shown);
@@ -35,7 +40,8 @@ class Settings {
 };
 
 // How a window's run reads and writes: the paths of its file fields and, from the store, how
-// comma-delimited data is quoted. Every window's run, and its preview, is made from this.
+// comma-delimited data is quoted and whether HTML is escaped. Every window's run, and its preview,
+// is made from this.
 core::RunSettings runSettings(const QString& source, const QString& destination = {});
 
 }  // namespace quillex::ui

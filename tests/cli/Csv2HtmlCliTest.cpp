@@ -51,5 +51,14 @@ TEST(Csv2HtmlCli, StreamsOpenFieldAtTheEndAndFailures) {
     EXPECT_NE(help.out.find("--quoting=classic|standard"), std::string::npos);
 }
 
+// The same rows as the window's Options > Escape HTML Characters test.
+TEST(Csv2HtmlCli, EscapesOnlyWhenAsked) {
+    const std::string source = "<b>&amp;</b>,\"5\" x 7\"\r\n";
+    EXPECT_EQ(runCli({"csv2html", "-", "-"}, source).out,
+              "<TR>\r\n\t<TD><b>&amp;</b></TD><TD>5\" x 7</TD>\r\n</TR>\r\n");
+    EXPECT_EQ(runCli({"csv2html", "--escape-html", "-", "-"}, source).out,
+              "<TR>\r\n\t<TD>&lt;b&gt;&amp;amp;&lt;/b&gt;</TD><TD>5&quot; x 7</TD>\r\n</TR>\r\n");
+}
+
 }  // namespace
 }  // namespace quillex::testing

@@ -132,7 +132,7 @@ TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const CliResult many = runCli({"tab2csv", "-j", "3", "-", "-"}, source);
     EXPECT_EQ(many.exitCode, 0);
     EXPECT_EQ(many.out, one.out);
-    EXPECT_EQ(many.err, "");
+    EXPECT_EQ(many.err, one.err);  // the classic note, counted the same
 }
 
 // A read failure part-way: the lines before it are converted and the failure reported, as in one

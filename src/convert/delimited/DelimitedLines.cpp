@@ -24,7 +24,9 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
     const char* from = p;  // its first byte not yet copied
     *d++ = '"';
     for (const char* base = p; base < end; base += 64) {
-        const core::ByteMasks m = Masks::template of<Standard>(base, delimiter);
+        // Quotes in both dialects: a line holding one goes to the line converter, which doubles
+        // them (standard) or counts them for the classic dialect's note.
+        const core::ByteMasks m = Masks::template of<true>(base, delimiter);
         std::uint64_t events = m.ends | m.mark | m.quotes;
         if (const std::size_t left = std::size_t(end - base); left < 64)
             events &= (std::uint64_t{1} << left) - 1;
@@ -46,7 +48,7 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
                 from = at + 1;
                 continue;
             }
-            if (Standard && ((m.quotes >> i) & 1)) return pass;
+            if ((m.quotes >> i) & 1) return pass;
             if (end - at < 2) return pass;  // the byte after a CR is not read yet
             const bool crlf = *at == '\r' && at[1] == '\n';
             if (!kTabFields) {

@@ -1,8 +1,8 @@
 #pragma once
 // The block pass (core::BlockLineRun) of the methods that turn each one-byte delimiter of a line
 // into "," and quote the line: delimiters and line ends are events over the whole block, the
-// bytes between them copied in 16-byte blocks. The standard dialect leaves a line holding a
-// quote to the line converter, which doubles the quotes.
+// bytes between them copied in 16-byte blocks. A line holding a quote is left to the line
+// converter, which doubles the quotes (standard) or counts them (classic, for its note).
 #include <cstddef>
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include "convert/delimited/DelimitedLines.h"
 #include "core/BlockLineRun.h"
 #include "core/LinePieces.h"
+#include "core/QuotedValues.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -232,7 +233,14 @@ void DelimiterToComma::operator()(std::string_view line, core::OutBuffer& out) c
     writeRecord(line, out);
 }
 
+void DelimiterToComma::countQuotes(std::string_view line, core::AppendWriter& destination) const {
+    if (dialect_ == core::CommaDialect::Classic && std::memchr(line.data(), '"', line.size()))
+        [[unlikely]]
+        destination.countQuotedValues(core::valuesHoldingQuote(line, delimiter_));
+}
+
 void DelimiterToComma::operator()(std::string_view line, core::AppendWriter& destination) const {
+    countQuotes(line, destination);
     if (line.size() > core::kLinePiece) [[unlikely]]
         return writeInPieces(line, destination);
     writeRecord(line, destination.buffer());

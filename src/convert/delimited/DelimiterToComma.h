@@ -30,6 +30,9 @@ class DelimiterToComma {
     void operator()(std::string_view line, core::OutBuffer& out) const;
     // The same for the record the destination builds: a long one goes out in pieces.
     void operator()(std::string_view line, core::AppendWriter& destination) const;
+    // The values of the line that hold a quote, counted for the classic dialect's note (the
+    // buffer form above leaves it to its caller).
+    void countQuotes(std::string_view line, core::AppendWriter& destination) const;
 
   private:
     // The fields of text (a line, or a piece of one no delimiter straddles) at d, joined by

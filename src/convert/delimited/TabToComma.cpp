@@ -7,6 +7,7 @@
 #include "convert/delimited/DelimitedLines.h"
 #include "core/BlockLineRun.h"
 #include "core/LinePieces.h"
+#include "core/QuotedValues.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -120,6 +121,8 @@ std::unique_ptr<core::RecordRun> makeTabToCommaRun(core::LineReader& source,
     // A long line's record goes out in pieces: memory is bounded by the line, not by its
     // record, up to three times as long.
     const auto classic = [](std::string_view line, core::AppendWriter& destination) {
+        if (std::memchr(line.data(), '"', line.size())) [[unlikely]]
+            destination.countQuotedValues(core::valuesHoldingQuote(line, "\t"));
         convertLine(line, destination.buffer(),
                     [&destination] { destination.writeLongRecordPart(); });
     };

@@ -15,7 +15,7 @@ class HTMLformWindow final : public ui::ConverterWindow {
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
                                                core::AppendWriter& destination,
                                                const core::RunSettings& settings) override {
-        return makeCommaToHtmlRun(source, destination, settings.dialect);
+        return makeCommaToHtmlRun(source, destination, settings.dialect, settings.escapeHtml);
     }
 };
 

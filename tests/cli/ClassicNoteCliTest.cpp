@@ -1,0 +1,42 @@
+// The note at the end of a classic run that wrote values holding a double quote, left as they
+// are: counted per value, said once, and not said in the standard dialect or without a quote.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/CliRunner.h"
+
+namespace quillex::testing {
+namespace {
+
+std::string note(const std::string& count) {
+    return "quillex-cli: note: " + count +
+           " a double quote; classic quoting leaves them as they are, which most CSV readers "
+           "misread; --quoting=standard doubles them\n";
+}
+
+TEST(ClassicNoteCli, CountsTheValuesThatHoldAQuote) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {{"tab2csv"}, "5\" x 7\tglossy\r\na\"b\t\"c\"\t\r\nplain\r\n", note("3 values hold")},
+        {{"tab2csv"}, "no quote\there\r\n", ""},
+        {{"tab2csv", "--quoting=standard"}, "5\" x 7\tglossy\r\n", ""},
+        {{"misc2csv", "-d", "::"}, "5\" x 7::glossy::x\"\r\n", note("2 values hold")},
+        {{"misc2csv", "-d", "Tab"}, "5\" x 7\tglossy\r\n", note("1 value holds")},
+        {{"misc2csv", "--quoting=standard", "-d", ";"}, "5\" x 7;glossy\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-", "-"});
+        const CliResult r = runCli(args, c.input);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace quillex::testing
