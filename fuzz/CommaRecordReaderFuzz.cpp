@@ -157,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLEX_FUZZ_CHECK(!source.next(line));
     }
 
-    MemoryFile file(bytes);
+    static MemoryFile file;
+    file.assign(bytes);
     static LineReader reader;  // one for every input: a fresh one per input costs more
     {
         QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());

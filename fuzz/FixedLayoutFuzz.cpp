@@ -196,7 +196,8 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
         static const char* const kEnds[] = {"\r\n", "\n", "\r", "\r\n  \r\n", "\n\n"};
         written.append(kEnds[(i + input.size()) % 5]);
     }
-    const MemoryFile again(written);
+    static MemoryFile again;
+    again.assign(written);
     const LayoutReading back = quillex::convert::readLayoutFile(again.path(), syntax);
     QUILLEX_FUZZ_CHECK(back.ok());
     QUILLEX_FUZZ_CHECK(back.layout.rows.size() == rows.size());
@@ -208,7 +209,8 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = quillex::fuzz::bytesOf(data, size);
-    const MemoryFile file(input);
+    static MemoryFile file;
+    file.assign(input);
     for (const LayoutSyntax syntax :
          {LayoutSyntax::Extraction, LayoutSyntax::Layout, LayoutSyntax::Restructuring})
         checkSyntax(input, file.path(), syntax);

@@ -75,26 +75,34 @@ struct PaddedLines {
 };
 
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path
-// (path() names it through /proc).
+// (path() names it through /proc). A target keeps one for every input and gives it each
+// input's bytes with assign(): creating and closing a file per input costs more than most runs.
 class MemoryFile {
   public:
-    explicit MemoryFile(std::string_view bytes) {
+    explicit MemoryFile(std::string_view bytes = {}) {
         fd_ = memfd_create("quillex-fuzz", 0);
         QUILLEX_FUZZ_CHECK(fd_ >= 0);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            QUILLEX_FUZZ_CHECK(n > 0);
-            done += std::size_t(n);
-        }
-        QUILLEX_FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+        assign(bytes);
     }
     ~MemoryFile() { ::close(fd_); }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
+    // The file holds exactly these bytes, and its offset is at the start.
+    void assign(std::string_view bytes) {
+        QUILLEX_FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(done));
+            QUILLEX_FUZZ_CHECK(n > 0);
+            done += std::size_t(n);
+        }
+        QUILLEX_FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
+    }
+
     int fd() const { return fd_; }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    const std::string& path() const { return path_; }
     // Everything the file holds now (after a converter wrote to it).
     std::string contents() const {
         std::string all;
@@ -117,6 +125,7 @@ class MemoryFile {
 
   private:
     int fd_ = -1;
+    std::string path_;
 };
 
 }  // namespace quillex::fuzz

@@ -103,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool intoSource = flags & kIntoSource;
     const std::string prefix =
         !intoSource && (flags & kPrefix) ? std::string(std::size_t(data[1]) * 16 + 1, 'p') : "";
-    MemoryFile source(bytes);
-    MemoryFile destinationFile(prefix);
+    static MemoryFile source, destinationFile;
+    source.assign(bytes);
+    destinationFile.assign(prefix);
     static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
     static quillex::core::AppendWriter writer;
     QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
