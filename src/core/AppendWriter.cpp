@@ -42,7 +42,7 @@ void AppendWriter::attach(int fd) {
     pendingEnds_.clear();
     recordEnd_ = 0;
     buffer_.clear();
-    buffer_.claim(kFlushThreshold + 64 * 1024);
+    buffer_.claim(flushThreshold_ + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
     struct stat info {};

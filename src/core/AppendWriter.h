@@ -38,6 +38,9 @@ class AppendWriter {
     // if any, stays in error().
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // A lower threshold than kFlushThreshold, from the next open on: lets tests reach it with
+    // small records.
+    void setFlushThreshold(std::size_t bytes) { flushThreshold_ = bytes; }
 
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
     OutBuffer& buffer() { return buffer_; }
@@ -50,12 +53,12 @@ class AppendWriter {
         ++recordsEnded_;
         if (mayStall_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
-        if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+        if (fd_ < 0 || buffer_.size() >= flushThreshold_) flush();
     }
     // Mid-record: a record that has outgrown the buffer is written out so far, so that memory is
     // bounded by what the converter holds, not by the record it writes.
     void writeLongRecordPart() {
-        if (buffer_.size() - recordEnd_ >= kFlushThreshold) writePart();
+        if (buffer_.size() - recordEnd_ >= flushThreshold_) writePart();
     }
     // True when pieces of the record being built are in the destination already.
     bool longRecordPartWritten() const { return partWritten_; }
@@ -87,6 +90,7 @@ class AppendWriter {
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    std::size_t flushThreshold_ = kFlushThreshold;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool stopped_ = false;   // a write failed or was given up: nothing more is written
