@@ -17,7 +17,6 @@ namespace {
 using quillex::core::CommaField;
 using quillex::core::CommaSplitter;
 using quillex::fuzz::PaddedLines;
-using quillex::fuzz::PaddedText;
 
 struct Field {
     std::string value;
@@ -61,9 +60,8 @@ std::vector<Field> splitterRecord(CommaSplitter& splitter, PaddedLines& source,
                                   std::string_view first, Entry entry) {
     std::vector<Field> fields;
     const bool inPlace = entry == Entry::NextInPlace || entry == Entry::ForEachInPlace;
-    PaddedText padded(first);
     if (inPlace)
-        splitter.beginInPlace(padded.view());
+        splitter.beginInPlace(source.padded(source.next_ - 1));
     else
         splitter.begin(std::string(first));  // the copy must not depend on the caller's line
     if (entry == Entry::ForEach || entry == Entry::ForEachInPlace) {
@@ -110,8 +108,7 @@ void checkStandardRoundTrip(std::string_view input) {
     const std::vector<std::string_view> lines = linesOf(record);
     PaddedLines source{lines};
     CommaSplitter splitter(quillex::core::CommaDialect::Standard);
-    PaddedText first(lines[source.next_++]);
-    splitter.beginInPlace(first.view());
+    splitter.beginInPlace(source.padded(source.next_++));
     std::vector<std::string> read;
     const CommaSplitter::Result result =
         splitter.forEachField(source, [&](const CommaField& f) { read.emplace_back(f.value); });

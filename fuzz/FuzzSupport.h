@@ -5,15 +5,22 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define QUILLEX_FUZZ_HAVE_ASAN 1
+#endif
+#endif
 
 namespace quillex::fuzz {
 
@@ -57,21 +64,63 @@ class PaddedText {
     std::string_view view_;
 };
 
+// Marks bytes that must not be read (a read of them stops the fuzzer), and gives them back.
+inline void forbid(const char* at, std::size_t size) {
+#if QUILLEX_FUZZ_HAVE_ASAN
+    __asan_poison_memory_region(at, size);
+#else
+    (void)at, (void)size;
+#endif
+}
+inline void allow(const char* at, std::size_t size) {
+#if QUILLEX_FUZZ_HAVE_ASAN
+    __asan_unpoison_memory_region(at, size);
+#else
+    (void)at, (void)size;
+#endif
+}
+
 // Lines handed out one at a time, each as a copy followed by padding, as a LineReader hands out
-// continuation lines; every line handed out stays readable while the object lives.
+// continuation lines; every line handed out stays readable while the object lives. The copies
+// share one buffer (one allocation per source, not per line), each padding followed by bytes
+// that must not be read, as the end of an allocation of its own would be.
 struct PaddedLines {
-    explicit PaddedLines(const std::vector<std::string_view>& all) : lines(all) {}
+    static constexpr std::size_t kPadding = 64;
+    explicit PaddedLines(const std::vector<std::string_view>& all) : lines(all) {
+        std::size_t total = 0;
+        for (const std::string_view line : all) total += alignedEnd(line.size());
+        buffer_.assign(total, '"');
+        char* at = buffer_.data();
+        for (const std::string_view line : all) {
+            std::copy(line.begin(), line.end(), at);
+            copies_.emplace_back(at, line.size());
+            const std::size_t used = line.size() + kPadding;
+            forbid(at + used, alignedEnd(line.size()) - used);
+            at += alignedEnd(line.size());
+        }
+    }
+    ~PaddedLines() { allow(buffer_.data(), buffer_.size()); }
+    PaddedLines(const PaddedLines&) = delete;
+    PaddedLines& operator=(const PaddedLines&) = delete;
+
     const std::vector<std::string_view>& lines;
     std::size_t next_ = 0;
-    std::deque<PaddedText> padded;
     bool next(std::string_view& line) {
         if (next_ == lines.size()) return false;
-        padded.emplace_back(lines[next_++]);
-        line = padded.back().view();
+        line = copies_[next_++];
         return true;
     }
+    // The padded copy of line i, handed out or not.
+    std::string_view padded(std::size_t i) const { return copies_[i]; }
     // The lines are split at LF.
     std::string_view lineEnd() const { return "\n"; }
+
+  private:
+    // A line's copy, its padding and at least 16 unreadable bytes, up to a multiple of 8 (the
+    // sanitizer's granule: the next copy starts on one).
+    static std::size_t alignedEnd(std::size_t size) { return (size + kPadding + 16 + 7) / 8 * 8; }
+    std::vector<char> buffer_;
+    std::vector<std::string_view> copies_;
 };
 
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path
@@ -91,13 +140,14 @@ class MemoryFile {
 
     // The file holds exactly these bytes, and its offset is at the start.
     void assign(std::string_view bytes) {
-        QUILLEX_FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+        // Written over, then cut: the pages the file has are kept, not freed and faulted in again.
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(done));
             QUILLEX_FUZZ_CHECK(n > 0);
             done += std::size_t(n);
         }
+        QUILLEX_FUZZ_CHECK(::ftruncate(fd_, off_t(bytes.size())) == 0);
         QUILLEX_FUZZ_CHECK(::lseek(fd_, 0, SEEK_SET) == 0);
     }
 

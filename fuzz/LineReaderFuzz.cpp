@@ -13,13 +13,6 @@
 #include "PlainRules.h"
 #include "core/LineReader.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#define QUILLEX_FUZZ_HAVE_ASAN 1
-#endif
-#endif
-
 namespace {
 
 using quillex::core::LineReader;
