@@ -38,10 +38,12 @@ fi
 
 # The longest input each target is given: what its rule needs and no more, since most targets
 # cost in proportion to their input (the long sources of the block-edge targets are made from a
-# short input). A layout file takes up to 201 rows.
+# short input). A layout file takes up to 201 rows: a fixed-width one fills them, in its longest
+# syntax, in 1,608 bytes.
 max_len() {
     case $1 in
-        FixedLayout | AscLayout) echo 2048 ;;
+        FixedLayout) echo 1664 ;;
+        AscLayout) echo 2048 ;;
         *) echo 512 ;;
     esac
 }
