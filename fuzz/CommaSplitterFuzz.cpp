@@ -106,7 +106,8 @@ void checkStandardRoundTrip(std::string_view input) {
                         record.data()));
     }
     const std::vector<std::string_view> lines = linesOf(record);
-    PaddedLines source{lines};
+    const quillex::fuzz::PaddedCopies copies{lines};
+    PaddedLines source{copies};
     CommaSplitter splitter(quillex::core::CommaDialect::Standard);
     splitter.beginInPlace(source.padded(source.next_++));
     std::vector<std::string> read;
@@ -122,11 +123,12 @@ void checkStandardRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> lines = linesOf(quillex::fuzz::bytesOf(data, size));
+    const quillex::fuzz::PaddedCopies copies{lines};  // shared: the splitter only reads them
     for (const quillex::core::CommaDialect dialect :
          {quillex::core::CommaDialect::Classic, quillex::core::CommaDialect::Standard}) {
         std::vector<std::vector<Field>> expected;
         {
-            PaddedLines source{lines};
+            PaddedLines source{copies};
             while (source.next_ < lines.size()) {
                 std::string_view first = lines[source.next_++];
                 // Standard: a byte order mark before the first record is not data.
@@ -139,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Entry entry :
              {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
             CommaSplitter splitter(dialect);  // one splitter for every record, as readers use it
-            PaddedLines source{lines};
+            PaddedLines source{copies};
             for (const std::vector<Field>& record : expected) {
                 QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
                 const std::string_view first = lines[source.next_++];

@@ -80,29 +80,46 @@ inline void allow(const char* at, std::size_t size) {
 #endif
 }
 
-// Lines handed out one at a time, each as a copy followed by padding, as a LineReader hands out
-// continuation lines; every line handed out stays readable while the object lives. The copies
-// share one buffer (one allocation per source, not per line), each padding followed by bytes
-// that must not be read, as the end of an allocation of its own would be.
-struct PaddedLines {
+// Copies of a source's lines, each followed by padding, as a LineReader's lines are: made once
+// per source and shared by every reading of it (the readers under test only read them). The
+// copies share one buffer, each padding followed by bytes that must not be read, as the end of
+// an allocation of its own would be.
+class PaddedCopies {
+  public:
     static constexpr std::size_t kPadding = 64;
-    explicit PaddedLines(const std::vector<std::string_view>& all) : lines(all) {
+    explicit PaddedCopies(const std::vector<std::string_view>& lines) : lines_(lines) {
         std::size_t total = 0;
-        for (const std::string_view line : all) total += alignedEnd(line.size());
+        for (const std::string_view line : lines) total += slot(line.size());
         buffer_.assign(total, '"');
         char* at = buffer_.data();
-        for (const std::string_view line : all) {
+        for (const std::string_view line : lines) {
             std::copy(line.begin(), line.end(), at);
             copies_.emplace_back(at, line.size());
             const std::size_t used = line.size() + kPadding;
-            forbid(at + used, alignedEnd(line.size()) - used);
-            at += alignedEnd(line.size());
+            forbid(at + used, slot(line.size()) - used);
+            at += slot(line.size());
         }
     }
-    ~PaddedLines() { allow(buffer_.data(), buffer_.size()); }
-    PaddedLines(const PaddedLines&) = delete;
-    PaddedLines& operator=(const PaddedLines&) = delete;
+    ~PaddedCopies() { allow(buffer_.data(), buffer_.size()); }
+    PaddedCopies(const PaddedCopies&) = delete;
+    PaddedCopies& operator=(const PaddedCopies&) = delete;
 
+    const std::vector<std::string_view>& lines() const { return lines_; }
+    std::string_view operator[](std::size_t i) const { return copies_[i]; }
+
+  private:
+    // A line's copy, its padding and at least 16 unreadable bytes, up to a multiple of 8 (the
+    // sanitizer's granule: every copy starts on one).
+    static std::size_t slot(std::size_t size) { return (size + kPadding + 16 + 7) / 8 * 8; }
+    const std::vector<std::string_view>& lines_;
+    std::vector<char> buffer_;
+    std::vector<std::string_view> copies_;
+};
+
+// The lines handed out one at a time, as a LineReader hands out continuation lines; every line
+// handed out stays readable while the copies live.
+struct PaddedLines {
+    explicit PaddedLines(const PaddedCopies& copies) : lines(copies.lines()), copies_(copies) {}
     const std::vector<std::string_view>& lines;
     std::size_t next_ = 0;
     bool next(std::string_view& line) {
@@ -116,11 +133,7 @@ struct PaddedLines {
     std::string_view lineEnd() const { return "\n"; }
 
   private:
-    // A line's copy, its padding and at least 16 unreadable bytes, up to a multiple of 8 (the
-    // sanitizer's granule: the next copy starts on one).
-    static std::size_t alignedEnd(std::size_t size) { return (size + kPadding + 16 + 7) / 8 * 8; }
-    std::vector<char> buffer_;
-    std::vector<std::string_view> copies_;
+    const PaddedCopies& copies_;
 };
 
 // Bytes as an anonymous in-memory file, for code that reads a descriptor or a path

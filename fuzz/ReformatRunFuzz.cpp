@@ -87,7 +87,8 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
     std::vector<reformat::FormatKind> kinds;
     for (const LayoutRow& row : snapshot)
         kinds.push_back(reformat::CompiledFormat(row.format).kind());
-    fuzz::PaddedLines lines{sourceLines};
+    const fuzz::PaddedCopies copies{sourceLines};
+    fuzz::PaddedLines lines{copies};
     reformat::CommaRecord record(tableSize);
     std::string_view line;
     while (lines.next(line)) {
