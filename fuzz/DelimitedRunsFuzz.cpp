@@ -202,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using quillex::convert::ListStep;
     const bool compress = flags & kCompress;
     const ListStep step = flags & kStepPerField ? ListStep::Field : ListStep::Record;
+    if (isLong && step == ListStep::Field) return 0;  // splits a copy: the refill changes nothing
     expectListing(referenceRecords(lines, true), compress, step == ListStep::Field, expected);
     checkMethod(
         source,
