@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file reader sees the same rows as the bytes give.
     {
-        const quillex::fuzz::MemoryFile file(input);
+        static quillex::fuzz::MemoryFile file;
+        file.assign(input);
         std::vector<LayoutRow> read;
         QUILLEX_FUZZ_CHECK(readLayoutFile(file.path(), read).ok());
         QUILLEX_FUZZ_CHECK(read == rows);

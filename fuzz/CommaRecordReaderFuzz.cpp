@@ -157,8 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QUILLEX_FUZZ_CHECK(!source.next(line));
     }
 
-    MemoryFile file(bytes);
+    static MemoryFile file;
+    file.assign(bytes);
     static LineReader reader;  // one for every input: a fresh one per input costs more
+    reader.setBlockSize(128);  // small: the continuation lines cross its refills
     {
         QUILLEX_FUZZ_CHECK(reader.open(file.path()).ok());
         CommaRecord record(capacity, dialect);

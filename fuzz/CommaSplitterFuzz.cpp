@@ -17,7 +17,6 @@ namespace {
 using quillex::core::CommaField;
 using quillex::core::CommaSplitter;
 using quillex::fuzz::PaddedLines;
-using quillex::fuzz::PaddedText;
 
 struct Field {
     std::string value;
@@ -61,9 +60,8 @@ std::vector<Field> splitterRecord(CommaSplitter& splitter, PaddedLines& source,
                                   std::string_view first, Entry entry) {
     std::vector<Field> fields;
     const bool inPlace = entry == Entry::NextInPlace || entry == Entry::ForEachInPlace;
-    PaddedText padded(first);
     if (inPlace)
-        splitter.beginInPlace(padded.view());
+        splitter.beginInPlace(source.padded(source.next_ - 1));
     else
         splitter.begin(std::string(first));  // the copy must not depend on the caller's line
     if (entry == Entry::ForEach || entry == Entry::ForEachInPlace) {
@@ -108,10 +106,10 @@ void checkStandardRoundTrip(std::string_view input) {
                         record.data()));
     }
     const std::vector<std::string_view> lines = linesOf(record);
-    PaddedLines source{lines};
+    const quillex::fuzz::PaddedCopies copies{lines};
+    PaddedLines source{copies};
     CommaSplitter splitter(quillex::core::CommaDialect::Standard);
-    PaddedText first(lines[source.next_++]);
-    splitter.beginInPlace(first.view());
+    splitter.beginInPlace(source.padded(source.next_++));
     std::vector<std::string> read;
     const CommaSplitter::Result result =
         splitter.forEachField(source, [&](const CommaField& f) { read.emplace_back(f.value); });
@@ -125,11 +123,12 @@ void checkStandardRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> lines = linesOf(quillex::fuzz::bytesOf(data, size));
+    const quillex::fuzz::PaddedCopies copies{lines};  // shared: the splitter only reads them
     for (const quillex::core::CommaDialect dialect :
          {quillex::core::CommaDialect::Classic, quillex::core::CommaDialect::Standard}) {
         std::vector<std::vector<Field>> expected;
         {
-            PaddedLines source{lines};
+            PaddedLines source{copies};
             while (source.next_ < lines.size()) {
                 std::string_view first = lines[source.next_++];
                 // Standard: a byte order mark before the first record is not data.
@@ -142,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Entry entry :
              {Entry::Next, Entry::ForEach, Entry::NextInPlace, Entry::ForEachInPlace}) {
             CommaSplitter splitter(dialect);  // one splitter for every record, as readers use it
-            PaddedLines source{lines};
+            PaddedLines source{copies};
             for (const std::vector<Field>& record : expected) {
                 QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
                 const std::string_view first = lines[source.next_++];

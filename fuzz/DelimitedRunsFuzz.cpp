@@ -35,6 +35,9 @@ using quillex::core::LineReader;
 using quillex::core::RecordRun;
 using quillex::fuzz::MemoryFile;
 
+// The reader's block under test: small, so that short sources cross its edges.
+constexpr std::size_t kBlock = 128;
+
 // The field values of every record by the plain comma rule (a field the source ends inside
 // closes with what it gathered), the first line of each without its outer spaces if asked.
 std::vector<std::vector<std::string>> referenceRecords(const std::vector<std::string_view>& lines,
@@ -126,8 +129,10 @@ using MakeRun =
 std::uint64_t runMethod(const MemoryFile& source, const MakeRun& make, std::uint64_t slice,
                         std::uint64_t stopAfter, std::string& written) {
     static LineReader reader;  // reused: a fresh one per run costs more than the run
+    reader.setBlockSize(kBlock);
     static quillex::core::AppendWriter writer;
-    MemoryFile destination("");
+    static MemoryFile destination;
+    destination.assign({});
     QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
     QUILLEX_FUZZ_CHECK(writer.open(destination.path()).ok());
     std::uint64_t steps = 0;
@@ -166,8 +171,7 @@ enum Flags : std::uint8_t {
     kStepPerField = 0x20,  // the listing takes a field per step, as the window runs it
     kLong = 0xc0,          // both bits: a long first line ending near the first read's end, so
                            // that the reader refills while a record split in place takes
-                           // further lines (only for the methods that split in place, without
-                           // a stop: such an input takes milliseconds)
+                           // further lines
 };
 
 }  // namespace
@@ -177,16 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = data[0];
     const std::size_t groupSize = data[1] % 32 + 1;
     const bool isLong = (flags & kLong) == kLong;
-    const std::uint64_t stopAt = isLong ? 0 : data[2];
+    const std::uint64_t stopAt = data[2];
     const std::uint64_t slice = (flags & kSliceSteps) + 1;
     static std::string bytes;  // kept: a fresh long source comes from fresh pages under ASan
     bytes.clear();
     if (isLong)
-        bytes.assign(2 * LineReader::kBlockSize - 1 - std::size_t(data[3]) * 16, 'x')
-            .append("\r\n");
+        bytes.assign(2 * kBlock - 1 - std::size_t(data[3]) % (2 * kBlock), 'x').append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 4, size - 4));
     const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(bytes);
-    const MemoryFile source(bytes);
+    static MemoryFile source;
+    source.assign(bytes);
 
     static Expected expected;
     const auto records = referenceRecords(lines, false);
@@ -207,7 +211,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         expected, slice, stopAt);
 
-    if (isLong) return 0;
     expectCombined(lines, groupSize, expected);
     checkMethod(
         source,

@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(text);
     for (const std::string_view line : lines)
         records.append(referenceRecord(line, delimiter)).append("\r\n");
-    MemoryFile source(text);
-    MemoryFile destination("");
+    static MemoryFile source, destination;
+    source.assign(text);
+    destination.assign({});
     static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
     static quillex::core::AppendWriter writer;
     QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());

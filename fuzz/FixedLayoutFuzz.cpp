@@ -3,6 +3,7 @@
 // by one (blank lines skipped but numbered, the table full at 201 rows), and the accepted rows
 // written out again and read back unchanged.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -87,14 +88,37 @@ bool countOf(std::string_view text, std::size_t& count, double max) {
 }
 constexpr double kMaxPosition = HUGE_VAL;
 
-std::string numbered(const char* text, int number) {
-    return std::string(text).append(std::to_string(number));
+// A message: its text, then the line's number when it names one. Compared with the engine's
+// without building a string: most lines of a fuzzed file are refused, and the allocations
+// would cost more than the reading.
+struct Message {
+    const char* text = nullptr;  // none: the line is accepted
+    int number = 0;              // 0: none
+    bool empty() const { return text == nullptr; }
+    bool matches(std::string_view got) const {
+        if (!text) return got.empty();
+        const std::string_view head(text);
+        if (!got.starts_with(head)) return false;
+        got.remove_prefix(head.size());
+        if (number == 0) return got.empty();
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return got == std::string_view(digits, std::size_t(end - digits));
+    }
+    std::string str() const {
+        if (!text) return {};
+        return number ? std::string(text).append(std::to_string(number)) : std::string(text);
+    }
+};
+
+Message numbered(const char* text, int number) {
+    return {text, number};
 }
 
 const char* const kNoFlag = "A specification line does not have a L/R/Z flag.";
 const char* const kBlank = "A specification line has a blank value.";
 
-std::string outputPart(std::string_view part, int number, LayoutRow& row) {
+Message outputPart(std::string_view part, int number, LayoutRow& row) {
     const std::size_t comma = part.find(',');
     if (comma == std::string_view::npos) return numbered("Incorrect specifications line ", number);
     const std::string_view flag = trim(part.substr(comma + 1));
@@ -105,12 +129,12 @@ std::string outputPart(std::string_view part, int number, LayoutRow& row) {
     else if (flag == "Z" || flag == "z")
         row.align = Align::Zero;
     else
-        return kNoFlag;
-    if (!countOf(part.substr(0, comma), row.width, kMaxWidth)) return kBlank;
+        return {kNoFlag};
+    if (!countOf(part.substr(0, comma), row.width, kMaxWidth)) return {kBlank};
     return {};
 }
 
-std::string referenceLine(std::string_view line, int number, LayoutSyntax syntax, LayoutRow& row) {
+Message referenceLine(std::string_view line, int number, LayoutSyntax syntax, LayoutRow& row) {
     row = {};
     if (syntax == LayoutSyntax::Extraction) {
         const std::size_t comma = line.find(',');
@@ -124,7 +148,7 @@ std::string referenceLine(std::string_view line, int number, LayoutSyntax syntax
     if (syntax == LayoutSyntax::Layout) return outputPart(line, number, row);
     const std::size_t bar = line.find('|');
     if (bar == std::string_view::npos) return numbered("Incorrect specification line ", number);
-    std::string message = outputPart(trim(line.substr(0, bar)), number, row);
+    const Message message = outputPart(trim(line.substr(0, bar)), number, row);
     if (!message.empty()) return message;
     const std::string_view source = trim(line.substr(bar + 1));
     const std::size_t comma = source.find(',');
@@ -158,23 +182,24 @@ std::string rowText(const LayoutRow& row, LayoutSyntax syntax) {
     return text;
 }
 
-void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax syntax) {
+void checkSyntax(std::string_view input, const std::vector<std::string_view>& lines,
+                 const std::string& path, LayoutSyntax syntax) {
     // The file read line by line with the engine's own line check, and each line against the
     // reference.
     std::string expected;
     std::vector<LayoutRow> rows;
     int number = 0;
-    for (const std::string_view line : quillex::fuzz::plainLineTexts(input)) {
+    for (const std::string_view line : lines) {
         ++number;
         if (trim(line).empty()) continue;
         LayoutRow row, reference;
         const std::string message = quillex::convert::readLayoutLine(line, number, syntax, row);
-        QUILLEX_FUZZ_CHECK(message == referenceLine(line, number, syntax, reference));
+        QUILLEX_FUZZ_CHECK(referenceLine(line, number, syntax, reference).matches(message));
         if (message.empty()) QUILLEX_FUZZ_CHECK(sameRow(row, reference));
         if (!expected.empty()) continue;
         if (rows.size() == Layout::kMaxRows)
             expected = syntax == LayoutSyntax::Extraction
-                           ? numbered("Incorrect specifications line ", number)
+                           ? numbered("Incorrect specifications line ", number).str()
                            : std::string(kNoFlag);
         else if (!message.empty())
             expected = message;
@@ -196,7 +221,8 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
         static const char* const kEnds[] = {"\r\n", "\n", "\r", "\r\n  \r\n", "\n\n"};
         written.append(kEnds[(i + input.size()) % 5]);
     }
-    const MemoryFile again(written);
+    static MemoryFile again;
+    again.assign(written);
     const LayoutReading back = quillex::convert::readLayoutFile(again.path(), syntax);
     QUILLEX_FUZZ_CHECK(back.ok());
     QUILLEX_FUZZ_CHECK(back.layout.rows.size() == rows.size());
@@ -208,9 +234,11 @@ void checkSyntax(std::string_view input, const std::string& path, LayoutSyntax s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = quillex::fuzz::bytesOf(data, size);
-    const MemoryFile file(input);
+    static MemoryFile file;
+    file.assign(input);
+    const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(input);
     for (const LayoutSyntax syntax :
          {LayoutSyntax::Extraction, LayoutSyntax::Layout, LayoutSyntax::Restructuring})
-        checkSyntax(input, file.path(), syntax);
+        checkSyntax(input, lines, file.path(), syntax);
     return 0;
 }

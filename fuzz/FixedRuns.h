@@ -142,10 +142,12 @@ inline std::uint64_t driveToEnd(quillex::core::RecordRun& run, std::size_t lines
     return done;
 }
 
-// One reader and one writer reused by every run (reopened each time): each allocates a large
-// buffer when first opened, which would otherwise dominate the time of a run over a few bytes.
+// One reader, one writer and one destination file reused by every run (reopened each time):
+// each reader and writer allocates a large buffer when first opened, which would otherwise
+// dominate the time of a run over a few bytes.
 struct Files {
     explicit Files(const std::string& sourcePath) {
+        output.assign({});
         QUILLEX_FUZZ_CHECK(source.open(sourcePath).ok());
         QUILLEX_FUZZ_CHECK(destination.open(output.path()).ok());
     }
@@ -156,7 +158,7 @@ struct Files {
         source.close();
         return output.contents();
     }
-    MemoryFile output{""};
+    static inline MemoryFile output;
     static inline quillex::core::LineReader source;
     static inline quillex::core::AppendWriter destination;
 };
@@ -225,7 +227,8 @@ inline LayoutReading layoutOf(const std::vector<std::string_view>& lines, Layout
 
 // Every run whose layout (read in each syntax) is accepted, over the source.
 inline void checkRuns(std::string_view layoutText, std::string_view sourceText) {
-    const MemoryFile sourceFile(sourceText);
+    static MemoryFile sourceFile;
+    sourceFile.assign(sourceText);
     const std::vector<std::string_view> lines = plainLineTexts(sourceText);
     const std::vector<std::string_view> layoutLines = plainLineTexts(layoutText);
     for (const LayoutSyntax syntax :

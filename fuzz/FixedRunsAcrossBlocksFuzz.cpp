@@ -1,11 +1,11 @@
-// The fixed-width runs on sources that cross the end of the reader's first block, where its
-// buffer moves (or grows, for a line longer than a block) under the lines and under the quoted
+// The fixed-width runs on sources that cross the end of the reader's first read, where its
+// buffer moves (or grows, for a line longer than the buffer) under the lines and under the quoted
 // fields that pull in further lines. The first part is the layout file; the rest is a filler, a
 // marker and a tail (without the marker, only a tail). The source is one long line made of the
 // filler repeated (its line ends turned to spaces; spaces when it is empty), then CR LF and the
-// tail. The filler's size moves the block's end over the first few hundred bytes of the tail
-// or into the long line itself. One long line keeps the runs quick: the cost is per line and
-// per field, not per byte.
+// tail. The filler's size moves the read's end from within the long line's last bytes to
+// anywhere in the tail. The reader reads in small blocks, so that the long line stays short: the
+// cost is per line and per field, and per byte only in the plain conversions.
 #include <algorithm>
 #include <string>
 
@@ -13,14 +13,20 @@
 
 namespace {
 
+constexpr std::size_t kBlock = 512;
+
 std::string sourceOf(std::string_view part) {
     const auto [filler, tail] = quillex::fuzz::splitParts(part);
     std::string unit(filler);
     for (char& c : unit)
         if (c == '\r' || c == '\n') c = ' ';
     if (unit.empty()) unit = " ";
-    const std::size_t shift = (filler.empty() ? tail.size() : filler.size()) % 512;
-    const std::size_t length = quillex::core::LineReader::kBlockSize - 384 + shift;
+    // The first read takes two blocks; it ends `past` bytes after the long line (before it when
+    // negative), and always before the source's end.
+    constexpr std::size_t kBefore = 128;
+    const std::size_t shift =
+        (filler.empty() ? tail.size() : filler.size()) % (kBefore + tail.size() + 2);
+    const std::size_t length = 2 * kBlock + kBefore - shift;
     std::string source = unit;
     source.reserve(length + unit.size() + 2 + tail.size());
     while (source.size() < length)
@@ -33,6 +39,8 @@ std::string sourceOf(std::string_view part) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool small = (quillex::fuzz::fixedruns::Files::source.setBlockSize(kBlock), true);
+    (void)small;
     const auto [layout, part] = quillex::fuzz::splitParts(quillex::fuzz::bytesOf(data, size));
     quillex::fuzz::fixedruns::checkRuns(layout, sourceOf(part));
     return 0;

@@ -1,9 +1,8 @@
 // The line reader against a plain split of the same bytes at CR LF, lone CR and lone LF: the
 // same lines and line ends, the position after each one equal to the bytes consumed, the padding
-// after each line readable, atEnd() true exactly when no line is left. Sources longer than the
-// reader's blocks are a long filler line followed by the fuzzed bytes repeated, placed so that the
-// end of a read falls anywhere in them: many short lines before a block edge would make every run
-// slow.
+// after each line readable, atEnd() true exactly when no line is left. The reader reads in small
+// blocks, so that short sources cross block edges; the long sources are a filler followed by the
+// fuzzed bytes repeated, placed so that the end of a read falls anywhere in them.
 //
 // Input: a flags byte, then (for a long source) two bytes of size, then the source bytes.
 #include <string>
@@ -14,18 +13,15 @@
 #include "PlainRules.h"
 #include "core/LineReader.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#define QUILLEX_FUZZ_HAVE_ASAN 1
-#endif
-#endif
-
 namespace {
 
 using quillex::core::LineReader;
 using quillex::fuzz::MemoryFile;
 using quillex::fuzz::PlainLine;
+
+// The reader's block under test: the edges move with it, and every rule the reader follows is
+// stated in blocks.
+constexpr std::size_t kBlock = 128;
 
 // The bytes after a line that the reader promises are readable, checked without reading each
 // one: the buffer is one allocation, so its last byte being there means all of them are.
@@ -42,8 +38,8 @@ void checkPaddingReadable(std::string_view line) {
 }
 
 enum Flags : std::uint8_t {
-    kLong = 0xe0,       // all three bits: a long source, of the shape in the low bits (one input
-    kShape = 0x03,      // in eight: the long ones take a millisecond each, the short microseconds)
+    kLong = 0xe0,  // all three bits: a long source, of the shape in the low bits
+    kShape = 0x03,
     kAttach = 0x04,     // read through a descriptor, as standard input is read
     kGrowLater = 0x08,  // bytes appended after opening a non-empty file must not be read
     kProbeEnd = 0x10,   // ask atEnd() between lines
@@ -66,19 +62,19 @@ bool makeSource(std::uint8_t shape, std::string_view rest, std::string& bytes) {
     if (rest.size() < 3) return false;
     const std::size_t v = std::size_t(std::uint8_t(rest[0])) << 8 | std::uint8_t(rest[1]);
     rest.remove_prefix(2);
-    const std::size_t twoBlocks = 2 * LineReader::kBlockSize;
+    const std::size_t twoBlocks = 2 * kBlock;
     std::size_t filler = 0, total = 0;
     if (shape == kAtRefill) {
-        filler = twoBlocks - 1 - v % 4096;  // the first read ends within the bytes
-        total = twoBlocks + 8192;
+        filler = twoBlocks - 1 - v % twoBlocks;  // the first read ends within the bytes
+        total = twoBlocks + 1024;
     } else if (shape == kPastBuffer) {
-        filler = twoBlocks + v * 8;
+        filler = twoBlocks + v % (4 * twoBlocks);
         total = filler + 4 * rest.size();
     } else {
         // A line of more than two blocks doubles the buffer; the read after that ends at four
         // blocks and the padding.
-        filler = 2 * twoBlocks + LineReader::kPadding - 1 - v % 4096;
-        total = filler + 4096 + 8192;
+        filler = 2 * twoBlocks + LineReader::kPadding - 1 - v % twoBlocks;
+        total = filler + 512 + 1024;
     }
     bytes.reserve(total);
     bytes.assign(filler, 'x');
@@ -99,10 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::vector<PlainLine> expected = quillex::fuzz::plainLines(bytes);
 
-    MemoryFile file(bytes);
+    static MemoryFile file;
+    file.assign(bytes);
     // One reader for every input: opening resets it, and a fresh buffer of two blocks per
     // input would cost more than reading the input.
     static LineReader reader;
+    reader.setBlockSize(kBlock);
     const bool attach = flags & kAttach;
     if (attach) {
         reader.attach(file.fd());

@@ -43,10 +43,12 @@ core::RunMaker methodOf(std::uint8_t selector) {
 }
 
 std::string wholeRun(const fuzz::MemoryFile& file, const core::RunMaker& make) {
-    core::LineReader source;
-    core::AppendWriter destination;
+    // Kept from input to input: fresh buffers and files per input cost more than the run.
+    static core::LineReader source;
+    static core::AppendWriter destination;
+    static fuzz::MemoryFile out;
     QUILLEX_FUZZ_CHECK(source.open(file.path()).ok());
-    const fuzz::MemoryFile out("");
+    out.assign({});
     destination.attach(out.fd());
     std::unique_ptr<core::RecordRun> run = make(source, destination);
     while (run->step()) {
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t records = 1 + data[3] % 24;
     const std::string_view bytes = fuzz::bytesOf(data + 4, size - 4);
 
-    const fuzz::MemoryFile file(bytes);
+    static fuzz::MemoryFile file;
+    file.assign(bytes);
     const std::string whole = wholeRun(file, make);
     core::SourceSample sample;
     QUILLEX_FUZZ_CHECK(sample.take(file.path(), limit) == core::SourceSample::Status::Copied);

@@ -87,7 +87,8 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
     std::vector<reformat::FormatKind> kinds;
     for (const LayoutRow& row : snapshot)
         kinds.push_back(reformat::CompiledFormat(row.format).kind());
-    fuzz::PaddedLines lines{sourceLines};
+    const fuzz::PaddedCopies copies{sourceLines};
+    fuzz::PaddedLines lines{copies};
     reformat::CommaRecord record(tableSize);
     std::string_view line;
     while (lines.next(line)) {
@@ -134,7 +135,8 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
                  const reformat::KeptLines& sampledLines, std::size_t lineCount,
                  std::uint64_t stopPlan, Callbacks& callbacks) {
     const std::string before = "kept\r\n";
-    const fuzz::MemoryFile destinationFile(before);
+    static fuzz::MemoryFile destinationFile;
+    destinationFile.assign(before);
     // Kept from input to input, as a window keeps its writer: fresh buffers of some hundreds
     // of KiB each time would cost most of the time.
     static core::AppendWriter destination;
@@ -221,7 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As the command line sets it up: sample, fill the grid, open the layout over it.
     const std::vector<LayoutRow> layout = reformat::parseLayout(layoutBytes);
-    const fuzz::MemoryFile sourceFile(sourceBytes);
+    static fuzz::MemoryFile sourceFile;
+    sourceFile.assign(sourceBytes);
     static core::LineReader source;  // reopened per input: see realRun
     QUILLEX_FUZZ_CHECK(source.open(sourceFile.path()).ok());
     reformat::SampledRecord sample;

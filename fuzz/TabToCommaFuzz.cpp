@@ -26,6 +26,10 @@ namespace {
 using quillex::fuzz::find;
 using quillex::fuzz::MemoryFile;
 
+// The writer's flush threshold under test: small, so that short sources cross it (and the
+// reader's block under test half of it).
+constexpr std::size_t kFlushThreshold = 256;
+
 // The rule as it reads: while the remainder is not empty, take the field up to the first tab
 // (or all of it), append a comma and the field in quotes; the first comma is dropped. Appends
 // the record to out and returns its number of fields.
@@ -58,7 +62,7 @@ enum Flags : std::uint8_t {
     kIntoSource = 0x10,  // append to the source file itself
     kPrefix = 0x20,      // the destination already holds bytes
     kFiller = 0xc0,      // both bits: a long first line, so that the writer flushes part-way at a
-                         // page edge (rarer: such an input takes milliseconds)
+                         // page edge
 };
 
 }  // namespace
@@ -74,10 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.clear();
     // About the writer's flush threshold, so that what follows crosses it.
     if ((flags & kFiller) == kFiller)
-        bytes
-            .assign(quillex::core::AppendWriter::kFlushThreshold - 2048 + std::size_t(data[2]) * 16,
-                    'x')
-            .append("\r\n");
+        bytes.assign(kFlushThreshold - 128 + std::size_t(data[2]), 'x').append("\r\n");
     bytes.append(quillex::fuzz::bytesOf(data + 3, size - 3));
     const std::vector<std::string_view> lines = quillex::fuzz::plainLineTexts(bytes);
 
@@ -103,10 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool intoSource = flags & kIntoSource;
     const std::string prefix =
         !intoSource && (flags & kPrefix) ? std::string(std::size_t(data[1]) * 16 + 1, 'p') : "";
-    MemoryFile source(bytes);
-    MemoryFile destinationFile(prefix);
-    static quillex::core::LineReader reader;  // reused: a fresh one per input costs more
+    static MemoryFile source, destinationFile;
+    source.assign(bytes);
+    destinationFile.assign(prefix);
+    static quillex::core::LineReader reader;   // reused: a fresh one per input costs more
+    reader.setBlockSize(kFlushThreshold / 2);  // refills, also while appending to the source
     static quillex::core::AppendWriter writer;
+    writer.setFlushThreshold(kFlushThreshold);
     QUILLEX_FUZZ_CHECK(reader.open(source.path()).ok());
     QUILLEX_FUZZ_CHECK(writer.open(intoSource ? source.path() : destinationFile.path()).ok());
     const auto run = quillex::convert::makeTabToCommaRun(reader, writer);

@@ -10,13 +10,15 @@
 # fuzz/seeds/TARGET.list, each either a glob of files (one seed each) or "A + B", a seed made of
 # two files joined by the part marker of FuzzSupport.h, and the kept corpus fuzz/corpus/TARGET/.
 # Logs, corpora and any input that broke a target are kept under build-fuzz/; the exit status is
-# 1 when any target failed.
+# 1 when any target failed. QUILLEX_FUZZ_JOBS targets run at once (default: one per core);
+# QUILLEX_FUZZ_CPUS="3 4 5" instead runs one target on each of those cores, pinned, so that the
+# rates reported are those of one core each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${QUILLEX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 if [ $# -lt 1 ]; then
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 mode=$1
@@ -36,10 +38,12 @@ fi
 
 # The longest input each target is given: what its rule needs and no more, since most targets
 # cost in proportion to their input (the long sources of the block-edge targets are made from a
-# short input). A layout file takes up to 201 rows.
+# short input). A layout file takes up to 201 rows: a fixed-width one fills them, in its longest
+# syntax, in 1,608 bytes.
 max_len() {
     case $1 in
-        FixedLayout | AscLayout) echo 2048 ;;
+        FixedLayout) echo 1664 ;;
+        AscLayout) echo 2048 ;;
         *) echo 512 ;;
     esac
 }
@@ -93,7 +97,7 @@ if [ "$mode" = --merge ]; then
         kept="$root/fuzz/corpus/$target"
         rm -rf "$kept.new"
         mkdir -p "$kept.new"
-        "$dir/fuzz_$target" -merge=1 -max_len="$(max_len "$target")" "$kept.new" "$corpus" \
+        "$dir/fuzz_$target" -set_cover_merge=1 -max_len="$(max_len "$target")" "$kept.new" "$corpus" \
             >"$dir/logs/$target.merge.log" 2>&1
         rm -rf "$kept"
         mv "$kept.new" "$kept"
@@ -104,7 +108,10 @@ if [ "$mode" = --merge ]; then
 fi
 
 mkdir -p "$dir/logs" "$dir/artifacts"
+read -ra cpus <<<"${QUILLEX_FUZZ_CPUS:-}"
 jobs_max=${QUILLEX_FUZZ_JOBS:-$(nproc)}
+((${#cpus[@]})) && jobs_max=${#cpus[@]}
+declare -A cpu_of
 declare -A pid_of
 for target in "${targets[@]}"; do
     program="$dir/fuzz_$target"
@@ -113,7 +120,17 @@ for target in "${targets[@]}"; do
     seed_corpus "$target" "$corpus"
     mkdir -p "$dir/artifacts/$target"
     while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
-    ASAN_OPTIONS=detect_leaks=1 "$program" "$corpus" "${budget[@]}" -timeout=10 \
+    pin=()
+    if ((${#cpus[@]})); then
+        # The first core no running target holds.
+        for cpu in "${cpus[@]}"; do
+            holder=${cpu_of[$cpu]:-}
+            if [ -z "$holder" ] || ! kill -0 "${pid_of[$holder]}" 2>/dev/null; then break; fi
+        done
+        cpu_of[$cpu]=$target
+        pin=(taskset -c "$cpu")
+    fi
+    ASAN_OPTIONS=detect_leaks=1 ${pin[@]+"${pin[@]}"} "$program" "$corpus" "${budget[@]}" -timeout=10 \
         -max_len="$(max_len "$target")" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/artifacts/$target/" \
         >"$dir/logs/$target.log" 2>&1 &

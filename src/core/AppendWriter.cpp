@@ -43,7 +43,7 @@ void AppendWriter::attach(int fd) {
     pendingEnds_.clear();
     recordEnd_ = 0;
     buffer_.clear();
-    buffer_.claim(kFlushThreshold + 64 * 1024);
+    buffer_.claim(flushThreshold_ + 64 * 1024);
     fd_ = fd;
     ownsFd_ = false;
     memory_ = nullptr;
@@ -178,7 +178,7 @@ void AppendWriter::endRecordsWithLineFeeds(std::size_t start, std::size_t count)
     recordEnd_ = buffer_.size();
     partWritten_ = false;
     recordsEnded_ += count;
-    if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+    if (fd_ < 0 || buffer_.size() >= flushThreshold_) flush();
 }
 
 void AppendWriter::toLineFeeds(std::size_t from) {

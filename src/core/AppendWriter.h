@@ -49,6 +49,9 @@ class AppendWriter {
     // opening, before the first record. Opening again drops it.
     void setEncoder(std::unique_ptr<OutputEncoder> encoder);
     const OutputEncoder* encoder() const { return encoder_.get(); }
+    // A lower threshold than kFlushThreshold, from the next open on: lets tests reach it with
+    // small records.
+    void setFlushThreshold(std::size_t bytes) { flushThreshold_ = bytes; }
 
     // The pending bytes: a converter appends a record's text here, then calls endRecord().
     OutBuffer& buffer() { return buffer_; }
@@ -65,7 +68,7 @@ class AppendWriter {
         ++recordsEnded_;
         if (keepEnds_) pendingEnds_.push_back(recordEnd_);
         // Without a destination the first record already fails, as an unbuffered write would.
-        if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+        if (fd_ < 0 || buffer_.size() >= flushThreshold_) flush();
     }
     // Ends count records at once, for a converter that built them, line ends included, from
     // start to the end of the buffer; ends[i] is where record i ends, counted from start, needed
@@ -78,12 +81,12 @@ class AppendWriter {
         recordsEnded_ += count;
         if (keepEnds_)
             for (std::size_t i = 0; i < count; ++i) pendingEnds_.push_back(start + ends[i]);
-        if (fd_ < 0 || buffer_.size() >= kFlushThreshold) flush();
+        if (fd_ < 0 || buffer_.size() >= flushThreshold_) flush();
     }
     // Mid-record: a record that has outgrown the buffer is written out so far, so that memory is
     // bounded by what the converter holds, not by the record it writes.
     void writeLongRecordPart() {
-        if (buffer_.size() - recordEnd_ >= kFlushThreshold) writePart();
+        if (buffer_.size() - recordEnd_ >= flushThreshold_) writePart();
     }
     // True when pieces of the record being built are in the destination already.
     bool longRecordPartWritten() const { return partWritten_; }
@@ -130,6 +133,7 @@ class AppendWriter {
     std::vector<char>* memory_ = nullptr;  // attachMemory's sink
     bool lineFeedsOnly_ = false;
     std::uint64_t quotedValues_ = 0;
+    std::size_t flushThreshold_ = kFlushThreshold;
     bool regular_ = false;   // the destination is a regular file (cut back on a failure)
     bool mayStall_ = false;  // a pipe, socket or terminal: its reader may stop taking bytes
     bool keepEnds_ = false;  // pendingEnds_ kept: where mayStall_, or with an encoder

@@ -49,8 +49,8 @@ void LineReader::skipMark() {
 void LineReader::sizeBuffer() {
     // A source of known size below two blocks is read whole into a buffer of its own size: a
     // fresh reader opening a small file (a layout, a preview's sample) does not fill 512 KiB.
-    const std::size_t standard = kBlockSize * 2 + kPadding;
-    const std::size_t size = limit_ < kBlockSize * 2 ? std::size_t(limit_) + kPadding : standard;
+    const std::size_t standard = blockSize_ * 2 + kPadding;
+    const std::size_t size = limit_ < blockSize_ * 2 ? std::size_t(limit_) + kPadding : standard;
     if (buffer_.size() < size || buffer_.size() > standard) buffer_.assign(size, '\0');
 }
 
@@ -160,8 +160,8 @@ bool LineReader::fill() {
     }
 }
 
-std::size_t LineReader::roomFor(std::size_t pending) {
-    return std::max(kBlockSize * 2, pending + kBlockSize) + kPadding;
+std::size_t LineReader::roomFor(std::size_t pending) const {
+    return std::max(blockSize_ * 2, pending + blockSize_) + kPadding;
 }
 
 bool LineReader::grownForLongLine(std::size_t pending) const {
@@ -181,7 +181,7 @@ void LineReader::releaseSpareMemory() {
 bool LineReader::makeRoom() {
     // Room for a block, or for all that is left of a source of known size.
     const std::size_t room = buffer_.size() - kPadding - end_;
-    if (room >= kBlockSize || (limit_ != kNoLimit && !decoder_ && room >= limit_ - readSoFar_))
+    if (room >= blockSize_ || (limit_ != kNoLimit && !decoder_ && room >= limit_ - readSoFar_))
         return true;
     if (end_ < lineLimit_) {
         try {

@@ -56,6 +56,9 @@ class LineReader {
     bool interrupted() const { return interrupted_; }
     // A lower limit than kDefaultLineLimit (for tests and small machines).
     void setLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
+    // A smaller block than kBlockSize, from the next open on: lets tests reach block edges with
+    // small sources.
+    void setBlockSize(std::size_t bytes) { blockSize_ = bytes; }
     // Gives back a buffer grown for a long line once that line is taken (the lines handed out
     // before become invalid, as with next()). Reading calls it itself when nothing is pending.
     void releaseSpareMemory();
@@ -127,7 +130,7 @@ class LineReader {
     bool makeRoom();  // room for one more block; false (the error kept) when it cannot be had
     // The buffer size pending bytes need, and whether the buffer is far past it (grown for a long
     // line since).
-    static std::size_t roomFor(std::size_t pending);
+    std::size_t roomFor(std::size_t pending) const;
     bool grownForLongLine(std::size_t pending) const;
     void reset();
     void sizeBuffer();  // the buffer for a source just opened, once its size is known
@@ -148,6 +151,7 @@ class LineReader {
     std::uint64_t readSoFar_ = 0;
     std::uint64_t consumed_ = 0;
     std::size_t lineLimit_ = kDefaultLineLimit;
+    std::size_t blockSize_ = kBlockSize;
     Error error_;
 };
 
