@@ -52,8 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QUILLEX_FUZZ_CHECK(cell->find_first_of("\t\r\n") == std::string::npos);
     const std::string written = layoutBytes(rows);
     QUILLEX_FUZZ_CHECK(crLfRecords(written) == rows.size());
-    QUILLEX_FUZZ_CHECK(parseLayout(written) == rows);
-    QUILLEX_FUZZ_CHECK(layoutBytes(parseLayout(written)) == written);
+    // Rows whose first lineup begins with a byte order mark lose it when read back: a mark
+    // that begins a file is not data.
+    std::vector<LayoutRow> readable = rows;
+    if (!readable.empty())
+        readable[0].lineup.erase(0, quillex::fuzz::leadingMark(readable[0].lineup));
+    QUILLEX_FUZZ_CHECK(parseLayout(written) == readable);
+    QUILLEX_FUZZ_CHECK(layoutBytes(readable) == layoutBytes(parseLayout(written)));
 
     // The file reader sees the same rows as the bytes give.
     {
@@ -71,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<LayoutRow> back = parseLayout(builtBytes);
     QUILLEX_FUZZ_CHECK(back.size() == built.size());
     for (std::size_t k = 0; k < built.size(); ++k) {
-        QUILLEX_FUZZ_CHECK(back[k].lineup == asWritten(built[k].lineup));
+        // A byte order mark that begins the file is not data: the first lineup loses it.
+        std::string lineup = asWritten(built[k].lineup);
+        if (k == 0) lineup.erase(0, quillex::fuzz::leadingMark(lineup));
+        QUILLEX_FUZZ_CHECK(back[k].lineup == lineup);
         QUILLEX_FUZZ_CHECK(back[k].text == asWritten(built[k].text));
         QUILLEX_FUZZ_CHECK(back[k].format == asWritten(built[k].format));
     }

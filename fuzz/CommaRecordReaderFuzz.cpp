@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every record of the source; one after an error starts at the first line not taken.
     std::vector<Record> expected;
-    std::vector<std::uint64_t> consumedBefore{0};  // bytes of the lines before line i
+    // Bytes of the lines before line i (a leading byte order mark taken before the first).
+    std::vector<std::uint64_t> consumedBefore{quillex::fuzz::leadingMark(bytes)};
     for (const PlainLine& line : lines)
         consumedBefore.push_back(consumedBefore.back() + line.text.size() + line.endLength);
     for (std::size_t first = 0; first < lines.size();) {

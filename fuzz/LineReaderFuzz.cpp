@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::uint32_t probe = flags * 2654435761u;  // which gaps between lines ask atEnd()
-    std::uint64_t consumed = 0;
+    std::uint64_t consumed =
+        quillex::fuzz::leadingMark(bytes);  // the mark is taken, not given as data
     std::size_t index = 0;
     std::string_view line;
     while (reader.next(line)) {

@@ -34,9 +34,16 @@ inline std::string_view trim(std::string_view text) {
     return text;
 }
 
-// Calls line(PlainLine) for each line, in order.
+// A UTF-8 byte order mark at the very start of a source is not data.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline std::size_t leadingMark(std::string_view bytes) {
+    return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+// Calls line(PlainLine) for each line, in order (a leading byte order mark left out).
 template <class OnLine>
 void forEachPlainLine(std::string_view bytes, OnLine&& line) {
+    bytes.remove_prefix(leadingMark(bytes));
     const std::size_t n = bytes.size();
     std::size_t cr = find(bytes, '\r', 0), lf = find(bytes, '\n', 0);
     for (std::size_t at = 0; at < n;) {

@@ -28,6 +28,9 @@ void appendCell(std::string& out, const std::string& cell) {
 
 std::vector<LayoutRow> parseLayout(std::string_view bytes) {
     std::vector<LayoutRow> rows;
+    // A byte order mark an editor put first is not part of the first lineup, as the file
+    // reader takes it.
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     while (!bytes.empty()) {
         const std::size_t end = bytes.find_first_of("\r\n");
         rows.push_back(rowOfLine(bytes.substr(0, end)));
