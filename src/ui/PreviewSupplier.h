@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "core/PreviewRun.h"
+#include "core/TextEncoding.h"
 
 namespace quillex::ui {
 
 struct PreviewRecipe {
     QString sourcePath;         // as the window would open it
+    core::TextEncoding encoding;  // the sets the run reads and writes in
     QString invalidSourceText;  // the window's message for a source it cannot open (empty:
                                 // the system's text)
     QString stopMessage;        // set: the run would stop with this before reading
