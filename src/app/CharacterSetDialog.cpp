@@ -64,6 +64,8 @@ CharacterSetDialog::CharacterSetDialog(QWidget* parent) : QDialog(parent) {
     recordLength_->setRange(0, 1'000'000'000);
     recordLength_->setSpecialValueText(QStringLiteral("None (lines)"));
     recordLength_->setSuffix(QStringLiteral(" characters"));
+    if (auto* edit = recordLength_->findChild<QLineEdit*>())
+        edit->setAccessibleName(recordLength_->accessibleName());
 
     auto* form = new QFormLayout;
     const auto addRow = [form](const QString& text, QWidget* field) {
@@ -151,10 +153,10 @@ QString textEncodingSummary(const core::TextEncoding& stored) {
     encoding.settleInput();
     QStringList parts;
     if (!encoding.input.empty())
-        parts << QStringLiteral("%1 to %2").arg(
-                     QString::fromStdString(encoding.input),
-                     encoding.output.empty() ? QStringLiteral("UTF-8")
-                                             : QString::fromStdString(encoding.output));
+        parts << QStringLiteral("%1 to %2")
+                     .arg(QString::fromStdString(encoding.input),
+                          encoding.output.empty() ? QStringLiteral("UTF-8")
+                                                  : QString::fromStdString(encoding.output));
     if (encoding.bom) parts << QStringLiteral("byte order mark");
     if (encoding.columnsInCharacters) parts << QStringLiteral("columns in characters");
     if (encoding.recordLength > 0)

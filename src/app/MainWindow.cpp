@@ -12,8 +12,8 @@
 
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
-#include "app/CharacterSetDialog.h"
 #include "app/ApplicationIcon.h"
+#include "app/CharacterSetDialog.h"
 #include "app/HelpSections.h"
 #include "app/HelpViewer.h"
 #include "app/PreviewDock.h"

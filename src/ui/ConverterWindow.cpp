@@ -205,8 +205,7 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     recipe.invalidSourceText = options_.invalidSourceText;
     const core::RunSettings settings = windowRunSettings(recipe.sourcePath, {});
     recipe.encoding = settings.encoding;
-    recipe.makeRun = [this, settings](
-                         core::LineReader& source, core::AppendWriter& destination) {
+    recipe.makeRun = [this, settings](core::LineReader& source, core::AppendWriter& destination) {
         return createRun(source, destination, settings);
     };
     return recipe;

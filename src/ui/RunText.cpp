@@ -13,8 +13,9 @@ QString wideSourceQuestion(const core::WideText& wide) {
 }
 
 QString wideSourceText(const core::WideText& wide) {
-    return QStringLiteral("The source file looks like %1 (%2): choose its character set under "
-                          "Options > Character Set.")
+    return QStringLiteral(
+               "The source file looks like %1 (%2): choose its character set under "
+               "Options > Character Set.")
         .arg(fromBytes(wide.set), fromBytes(wide.evidence));
 }
 
