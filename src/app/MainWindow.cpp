@@ -13,6 +13,7 @@
 #include "app/AppProgram.h"
 #include "app/AppValues.h"
 #include "app/ApplicationIcon.h"
+#include "app/CharacterSetDialog.h"
 #include "app/HelpSections.h"
 #include "app/HelpViewer.h"
 #include "app/PreviewDock.h"
@@ -23,6 +24,7 @@
 #include "core/MethodTable.h"
 #include "core/Version.h"
 #include "ui/FrameParts.h"
+#include "ui/PreviewSupplier.h"
 #include "ui/Services.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
@@ -93,6 +95,9 @@ void MainWindow::buildMenus() {
     escape->setChecked(ui::Settings::escapeHtml());
     connect(escape, &QAction::toggled, [](bool on) { ui::Settings::setEscapeHtml(on); });
 
+    connect(ui::addMenuItem(options, "mnuCharacterSet", QStringLiteral("&Character Set...")),
+            &QAction::triggered, this, &MainWindow::chooseCharacterSet);
+
     addWindowMenu(menuBar(), mdi_);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -148,6 +153,13 @@ QWidget* MainWindow::showMethodWindow(const QString& name) {
     // The keys go to the window chosen (its own first control), not to where they went before.
     if (!sub->isAncestorOf(QApplication::focusWidget())) sub->widget()->setFocus();
     return sub->widget();
+}
+
+void MainWindow::chooseCharacterSet() {
+    CharacterSetDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (runStatus_) runStatus_->showTextEncoding(ui::Settings::textEncoding());
+    ui::notifyPreviewInputsChanged();
 }
 
 void MainWindow::showSupport() {

@@ -22,6 +22,7 @@ class MainWindow final : public QMainWindow {
     // Shows the method window of that name, creating it on first use; nullptr if there is none.
     QWidget* showMethodWindow(const QString& name);
     void showSupport();
+    void chooseCharacterSet();  // Options > Character Set...
     void showHelp();
 
     QMdiArea* mdiArea() const { return mdi_; }

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <cmath>
 
+#include "app/CharacterSetDialog.h"
 #include "ui/RunMeter.h"
 #include "ui/Settings.h"
 
@@ -47,8 +48,12 @@ RunStatusBar::RunStatusBar(QMdiArea* area, QWidget* parent) : QStatusBar(parent)
     dialect_->setObjectName("RunDialect");
     addWidget(figures_, 1);
     addPermanentWidget(progress_);
+    textEncoding_ = new QLabel;
+    textEncoding_->setObjectName("RunCharacterSet");
     addPermanentWidget(dialect_);
+    addPermanentWidget(textEncoding_);
     showCommaDialect(ui::Settings::commaDialect());
+    showTextEncoding(ui::Settings::textEncoding());
     // A frame that loses the focus to another program reports no active child: keep the last.
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) follow(sub);
@@ -57,6 +62,12 @@ RunStatusBar::RunStatusBar(QMdiArea* area, QWidget* parent) : QStatusBar(parent)
 
 void RunStatusBar::showCommaDialect(core::CommaDialect dialect) {
     dialect_->setVisible(dialect == core::CommaDialect::Standard);
+}
+
+void RunStatusBar::showTextEncoding(const core::TextEncoding& encoding) {
+    const QString summary = textEncodingSummary(encoding);
+    textEncoding_->setText(summary);
+    textEncoding_->setVisible(!summary.isEmpty());
 }
 
 void RunStatusBar::follow(QMdiSubWindow* sub) {

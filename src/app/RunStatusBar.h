@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "core/CommaDialect.h"
+#include "core/TextEncoding.h"
 
 class QLabel;
 class QMdiArea;
@@ -24,6 +25,8 @@ class RunStatusBar final : public QStatusBar {
 
     // Marks the standard dialect at the bar's right end while it is the one runs use.
     void showCommaDialect(core::CommaDialect dialect);
+    // Names the character sets runs use, while any are chosen.
+    void showTextEncoding(const core::TextEncoding& encoding);
 
     // What the bar says about a meter, as shown (also used by the tests).
     static QString figures(const ui::RunMeter& meter);
@@ -37,6 +40,7 @@ class RunStatusBar final : public QStatusBar {
     QLabel* figures_;
     QProgressBar* progress_;
     QLabel* dialect_;
+    QLabel* textEncoding_;
     QPointer<ui::RunMeter> meter_;
     QPointer<QMdiSubWindow> followed_;
     // While a closed window's summary is shown: that window until it is gone (the activation

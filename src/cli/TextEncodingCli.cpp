@@ -4,6 +4,7 @@
 
 #include "cli/Cli.h"
 #include "core/CharacterSet.h"
+#include "core/TextSetup.h"
 
 namespace quillex::cli {
 namespace {
@@ -59,8 +60,7 @@ bool textEncoding(const Arguments& args, core::TextEncoding& encoding, std::stri
         error = "--encoding needs a character set";
         return false;
     }
-    // Named alone, the output set takes the source as UTF-8 (what options are typed in).
-    if (encoding.input.empty() && !encoding.output.empty()) encoding.input = "UTF-8";
+    encoding.settleInput();
     if (const std::string invalid = given(args, kInvalidOption); invalid == "replace") {
         encoding.invalid = core::InvalidBytes::Replace;
     } else if (!invalid.empty() && invalid != "stop") {
@@ -82,45 +82,21 @@ bool textEncoding(const Arguments& args, core::TextEncoding& encoding, std::stri
 
 int prepareSource(const std::string& path, core::LineReader& source,
                   const core::TextEncoding& encoding) {
-    if (!encoding.input.empty() || encoding.recordLength > 0) {
-        auto decoder = std::make_unique<core::SourceDecoder>();
-        if (const core::Error error = decoder->setCharacterSet(encoding.input, encoding.invalid);
-            error.failed()) {
-            message(sourceName(path) + ": " + error.text);
-            return kUsage;
-        }
-        decoder->setRecordLength(encoding.recordLength);
-        source.setDecoder(std::move(decoder));
-        return kSuccess;
-    }
-    if (source.atEnd()) return kSuccess;
-    if (const auto wide = core::guessWideText(source.buffered())) {
-        message(sourceName(path) + ": " + core::wideTextMessage(*wide));
+    if (const core::Error error = core::prepareSourceText(source, encoding); error.failed()) {
+        message(sourceName(path) + ": " + error.text);
         return kUsage;
     }
     return kSuccess;
 }
 
 void prepareDestination(core::AppendWriter& destination, const core::TextEncoding& encoding) {
-    const std::string output =
-        encoding.output.empty() && !encoding.input.empty() ? "UTF-8" : encoding.output;
-    if (output.empty() && !encoding.bom) return;
-    auto encoder = std::make_unique<core::OutputEncoder>();
-    if (encoder->setCharacterSet(output, encoding.invalid).failed()) return;  // checked before
-    encoder->setMark(encoding.bom);
-    // UTF-8 without a mark writes the text as it is: no encoder at all.
-    if (encoder->label() == "UTF-8" && !encoding.bom) return;
-    destination.setEncoder(std::move(encoder));
+    core::prepareDestinationText(destination, encoding);
 }
 
 void noteReplacements(const std::string& sourceName, const core::LineReader& source,
                       const core::AppendWriter& destination) {
-    std::uint64_t replaced = 0;
-    if (source.decoder()) replaced += source.decoder()->replaced();
-    if (destination.encoder()) replaced += destination.encoder()->replaced();
-    if (replaced == 0) return;
-    message(sourceName + ": " + std::to_string(replaced) +
-            (replaced == 1 ? " character" : " characters") + " not valid in its set replaced");
+    if (const std::uint64_t replaced = core::replacedCharacters(source, destination); replaced > 0)
+        message(sourceName + ": " + core::replacedText(replaced));
 }
 
 }  // namespace quillex::cli

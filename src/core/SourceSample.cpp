@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/FileDescriptor.h"
+#include "core/SourceDecoder.h"
 
 namespace quillex::core {
 
@@ -71,6 +72,32 @@ SourceSample::Status SourceSample::take(const std::string& path, std::size_t lim
     if (const Error error = writeAll(fd_, bytes_); error.failed()) return fail(error);
     if (::lseek(fd_, 0, SEEK_SET) != 0) return fail(errno);
     return status_ = Status::Copied;
+}
+
+Error SourceSample::decode(const TextEncoding& encoding) {
+    if (status_ != Status::Copied || (encoding.input.empty() && encoding.recordLength == 0))
+        return Error::none();
+    SourceDecoder decoder;
+    if (Error error = decoder.setCharacterSet(encoding.input, encoding.invalid); error.failed())
+        return error;
+    decoder.setRecordLength(encoding.recordLength);
+    std::string text;
+    Error invalid;
+    // A cut sample may end inside a character or a record: that rest is not shown.
+    if (!decoder.decode(bytes_, !cut_, text)) {
+        invalid = decoder.error();
+        cut_ = true;
+    }
+    bytes_ = std::move(text);
+    const auto failed = [this](Error error) {
+        fail(std::move(error));
+        return error_;
+    };
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+        return failed(Error::fromErrno(errno));
+    if (Error error = writeAll(fd_, bytes_); error.failed()) return failed(std::move(error));
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return failed(Error::fromErrno(errno));
+    return invalid;
 }
 
 }  // namespace quillex::core

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "core/TextEncoding.h"
 
 namespace quillex::core {
 
@@ -28,6 +29,12 @@ class SourceSample {
     Status status() const { return status_; }
     // The system's text when the file could not be read (Failed).
     const Error& error() const { return error_; }
+    // Turns the bytes copied into the text a run's reader gets from them in that set (records
+    // of a record length cut into lines): a run over fd() then reads that text. Text not valid
+    // in the set ends it there, as if the sample were cut, and is the error returned; a set
+    // that is not known is an error too, and leaves the bytes as they were.
+    Error decode(const TextEncoding& encoding);
+
     // The bytes copied.
     std::string_view bytes() const { return bytes_; }
     // True when the file holds more than was copied.

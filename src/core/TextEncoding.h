@@ -15,6 +15,13 @@ struct TextEncoding {
     bool bom = false;    // a UTF-8 byte order mark at the start of a new or empty destination
     InvalidBytes invalid = InvalidBytes::Stop;
     std::uint64_t recordLength = 0;  // records of this many characters, no line ends; 0: lines
+    // Positions and widths count UTF-8 characters even in a source that is not converted.
+    bool columnsInCharacters = false;
+
+    // Named alone, the output set takes the source as UTF-8 (what options are typed in).
+    void settleInput() {
+        if (input.empty() && !output.empty()) input = "UTF-8";
+    }
 
     bool convertsInput() const { return !input.empty() || !output.empty(); }
     bool convertsOutput() const { return !output.empty() || bom; }

@@ -18,6 +18,7 @@
 #include "ui/FrameParts.h"
 #include "ui/PathField.h"
 #include "ui/RunMeter.h"
+#include "ui/RunText.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 
@@ -202,11 +203,19 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     PreviewRecipe recipe;
     recipe.sourcePath = sourceText();
     recipe.invalidSourceText = options_.invalidSourceText;
-    recipe.makeRun = [this, settings = runSettings(recipe.sourcePath)](
-                         core::LineReader& source, core::AppendWriter& destination) {
+    const core::RunSettings settings = windowRunSettings(recipe.sourcePath, {});
+    recipe.encoding = settings.encoding;
+    recipe.makeRun = [this, settings](core::LineReader& source, core::AppendWriter& destination) {
         return createRun(source, destination, settings);
     };
     return recipe;
+}
+
+core::RunSettings ConverterWindow::windowRunSettings(const QString& source,
+                                                     const QString& destination) const {
+    core::RunSettings settings = runSettings(source, destination);
+    if (!options_.readsRecordLength) settings.encoding.recordLength = 0;
+    return settings;
 }
 
 QString ConverterWindow::fieldText(const QWidget* field) {
@@ -227,8 +236,9 @@ void ConverterWindow::execute() {
     stopFlag_ = 0;
     if (options_.clearCounterAtStart && statusbox_) statusbox_->clear();
     if (!checkFields() || !refuseFolderDestination() || !confirmAppend() || !prepareRun()) return;
-    settings_ = runSettings(sourceText(), destinationText());
+    settings_ = windowRunSettings(sourceText(), destinationText());
     settings_.append = true;  // a destination that is not empty was agreed to
+    if (!settleWideSource(settings_)) return;
     enterRunState();
     opening_ = true;
     filesOpened_ = 0;
@@ -237,6 +247,10 @@ void ConverterWindow::execute() {
 
 // Called once both files are open.
 void ConverterWindow::startRun() {
+    if (!prepareRunText(source_, &destination_, settings_.encoding)) {
+        closeFiles();
+        return leaveRunState();
+    }
     run_ = createRun(source_, destination_, settings_);
     records_ = 0;
     driver_.start(*run_, source_, destination_, meter_);

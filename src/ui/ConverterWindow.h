@@ -63,6 +63,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
         bool reportInvalidDestination = true;
         bool beepOnStop = true;                       // the standard beep when Stop ends a run
         QString runUnit = QStringLiteral("records");  // what a step converts, for the status bar
+        // Reads fixed-width records, which may come without line ends (the record length of
+        // Options > Character Set...); other windows read lines whatever it says.
+        bool readsRecordLength = false;
     };
 
     ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);
@@ -121,6 +124,8 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     FileDialogState layoutDialog_{{}, kLayoutFiles};            // Dialogcontrol3
 
     core::RunSettings settings_;  // of the run Execute started
+    // ui::runSettings as this window's run takes them.
+    core::RunSettings windowRunSettings(const QString& source, const QString& destination) const;
     core::LineReader source_;
     core::AppendWriter destination_;
     int stopFlag_ = 0;

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/CharacterSet.h"
+#include "core/TextSetup.h"
 #include "ui/PreviewText.h"
+#include "ui/RunText.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::ui {
@@ -79,6 +82,19 @@ QString outcomeText(const PreviewResult& result) {
     return {};
 }
 
+// The sample as the run's reader gets it; false when it could not be (sampleFailure says why).
+bool decoded(SourceSample& sample, const core::TextEncoding& encoding, core::Error& invalidText) {
+    invalidText = sample.decode(encoding);
+    return sample.status() == SourceSample::Status::Copied;
+}
+
+// A source a run would refuse for its look before it reads: wide text with no set chosen.
+QString refusedText(const SourceSample& sample, const core::TextEncoding& encoding) {
+    if (!encoding.input.empty() || encoding.recordLength > 0) return {};
+    const auto wide = core::guessWideText(sample.bytes());
+    return wide ? wideSourceText(*wide) : QString();
+}
+
 }  // namespace
 
 QString recordsShownText(std::uint64_t records) {
@@ -94,19 +110,36 @@ PreviewReport makePreview(const PreviewRecipe& recipe) {
     report.layoutMessage = recipe.layoutMessage;
     const QString ruler = recipe.rulerFields.empty() ? QString() : rulerLines(recipe.rulerFields);
     SourceSample sample;
+    const core::TextEncoding& encoding = recipe.encoding;
+    core::Error invalidText;  // the text of the source stops being valid in its set
     if (recipe.sourcePath.trimmed().isEmpty()) {
         report.outcome = QStringLiteral("No source file");
-    } else if (sample.take(toPath(recipe.sourcePath)) != SourceSample::Status::Copied) {
+    } else if (sample.take(toPath(recipe.sourcePath)) != SourceSample::Status::Copied ||
+               !decoded(sample, encoding, invalidText)) {
         report.outcome = sampleFailure(recipe, sample);
+    } else if (const QString refused = refusedText(sample, encoding); !refused.isEmpty()) {
+        report.outcome = refused;
+        report.sourceText = visibleLines(sample.bytes().substr(0, kShownPastEnd), 1,
+                                         core::kPreviewRecords, drawnOf(recipe.sourceInColumns));
     } else if (!recipe.stopMessage.isEmpty()) {
         report.outcome = recipe.stopMessage;
         report.sourceText = visibleLines(sample.bytes().substr(0, kShownPastEnd), 1,
                                          core::kPreviewRecords, drawnOf(recipe.sourceInColumns));
     } else {
+        // The output as it will be written: in its set, with its mark.
+        const core::RunMaker makeRun = [&](core::LineReader& source,
+                                           core::AppendWriter& destination) {
+            core::prepareDestinationText(destination, encoding);
+            return recipe.makeRun(source, destination);
+        };
         const PreviewResult result =
-            core::runPreview(sample, recipe.makeRun, recipe.faultOf, recipe.noteOf);
+            core::runPreview(sample, makeRun, recipe.faultOf, recipe.noteOf);
         report.output = result.output;
         report.outcome = outcomeText(result);
+        if (invalidText.failed() && result.end == PreviewResult::End::Cut)
+            report.outcome = QStringLiteral("record %1: %2")
+                                 .arg(result.records + 1)
+                                 .arg(fromBytes(invalidText.text));
         if (!result.note.empty()) report.outcome += "; " + fromBytes(result.note);
         std::size_t shown = std::size_t(result.consumed);
         if (result.end == PreviewResult::End::Cut || result.end == PreviewResult::End::Stopped)

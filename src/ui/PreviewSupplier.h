@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "core/PreviewRun.h"
+#include "core/TextEncoding.h"
 
 namespace quillex::ui {
 
 struct PreviewRecipe {
-    QString sourcePath;         // as the window would open it
-    QString invalidSourceText;  // the window's message for a source it cannot open (empty:
-                                // the system's text)
-    QString stopMessage;        // set: the run would stop with this before reading
-    core::RunMaker makeRun;     // the window's own run over the given reader and writer
-    core::RunFault faultOf;     // what stopped that run in its records, if anything
-    core::RunNote noteOf;       // what it said on the way and went on after
-    QStringList watchedFiles;   // files besides the source whose change remakes the preview
+    QString sourcePath;           // as the window would open it
+    core::TextEncoding encoding;  // the sets the run reads and writes in
+    QString invalidSourceText;    // the window's message for a source it cannot open (empty:
+                                  // the system's text)
+    QString stopMessage;          // set: the run would stop with this before reading
+    core::RunMaker makeRun;       // the window's own run over the given reader and writer
+    core::RunFault faultOf;       // what stopped that run in its records, if anything
+    core::RunNote noteOf;         // what it said on the way and went on after
+    QStringList watchedFiles;     // files besides the source whose change remakes the preview
 
     // The fixed-width methods: their layout as a table, and the fields (1-based start, length)
     // a ruler marks above the source lines, or above the output lines.

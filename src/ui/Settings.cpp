@@ -14,6 +14,11 @@ QSettings store() {
 
 const QString kQuoting = QStringLiteral("quoting");
 const QString kEscapeHtml = QStringLiteral("html/escape");
+const QString kInputSet = QStringLiteral("text/input");
+const QString kOutputSet = QStringLiteral("text/output");
+const QString kMark = QStringLiteral("text/bom");
+const QString kColumnsInCharacters = QStringLiteral("text/columnsInCharacters");
+const QString kRecordLength = QStringLiteral("text/recordLength");
 const QString kPreviewShown = QStringLiteral("preview/shown");
 const QString kFolders = QStringLiteral("folders/");
 const QString kMainWindowGeometry = QStringLiteral("mainWindow/geometry");
@@ -40,6 +45,26 @@ bool Settings::escapeHtml() {
 
 void Settings::setEscapeHtml(bool on) {
     store().setValue(kEscapeHtml, on);
+}
+
+core::TextEncoding Settings::textEncoding() {
+    const QSettings settings = store();
+    core::TextEncoding encoding;
+    encoding.input = settings.value(kInputSet).toString().toStdString();
+    encoding.output = settings.value(kOutputSet).toString().toStdString();
+    encoding.bom = settings.value(kMark, false).toBool();
+    encoding.columnsInCharacters = settings.value(kColumnsInCharacters, false).toBool();
+    encoding.recordLength = settings.value(kRecordLength, 0).toULongLong();
+    return encoding;
+}
+
+void Settings::setTextEncoding(const core::TextEncoding& encoding) {
+    QSettings settings = store();
+    settings.setValue(kInputSet, QString::fromStdString(encoding.input));
+    settings.setValue(kOutputSet, QString::fromStdString(encoding.output));
+    settings.setValue(kMark, encoding.bom);
+    settings.setValue(kColumnsInCharacters, encoding.columnsInCharacters);
+    settings.setValue(kRecordLength, qulonglong(encoding.recordLength));
 }
 
 bool Settings::previewShown() {
@@ -72,6 +97,8 @@ core::RunSettings runSettings(const QString& source, const QString& destination)
     settings.destination = toPath(destination);
     settings.dialect = Settings::commaDialect();
     settings.escapeHtml = Settings::escapeHtml();
+    settings.encoding = Settings::textEncoding();
+    settings.encoding.settleInput();
     return settings;
 }
 

@@ -25,6 +25,10 @@ class Settings {
     // "Escape HTML Characters"); off until changed.
     static bool escapeHtml();
     static void setEscapeHtml(bool on);
+    // The character sets runs read and write in (Options > Character Set...); none until
+    // changed: the bytes as they are. A run reads it once, when it starts.
+    static core::TextEncoding textEncoding();
+    static void setTextEncoding(const core::TextEncoding& encoding);
 
     // Whether the main window shows the preview pane (View > Preview); hidden until changed.
     static bool previewShown();
@@ -42,6 +46,8 @@ class Settings {
 // How a window's run reads and writes: the paths of its file fields and, from the store, how
 // comma-delimited data is quoted and whether HTML is escaped. Every window's run, and its preview,
 // is made from this.
+// comma-delimited data is quoted and the character sets. Every window's run, and its preview, is
+// made from this.
 core::RunSettings runSettings(const QString& source, const QString& destination = {});
 
 }  // namespace quillex::ui

@@ -11,7 +11,9 @@ class FW_restrWindow final : public LayoutFileWindow {
   public:
     FW_restrWindow()
         : LayoutFileWindow("FW_restr",
-                           {.caption = "Fixed-Width Restructuring", .standardChecks = false},
+                           {.caption = "Fixed-Width Restructuring",
+                            .standardChecks = false,
+                            .readsRecordLength = true},
                            LayoutSyntax::Restructuring) {}
 
   protected:

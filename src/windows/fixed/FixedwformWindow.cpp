@@ -11,7 +11,9 @@ class FixedwformWindow final : public LayoutFileWindow {
   public:
     FixedwformWindow()
         : LayoutFileWindow("Fixedwform",
-                           {.caption = "Fixed-Width to Comma-Delimited", .standardChecks = false},
+                           {.caption = "Fixed-Width to Comma-Delimited",
+                            .standardChecks = false,
+                            .readsRecordLength = true},
                            LayoutSyntax::Extraction) {}
 
   protected:

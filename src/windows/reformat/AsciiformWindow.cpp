@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include "core/LineReader.h"
+#include "core/TextSetup.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
@@ -32,6 +33,7 @@
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
+#include "ui/RunText.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
@@ -375,9 +377,15 @@ void AsciiformWindow::openSource(const QString& dropped) {
     lineupModel_->setSample(nullptr);
     core::LineReader source;
     SampledRecord sample;
-    const core::RunSettings settings = ui::runSettings(*chosen);
+    core::RunSettings settings = ui::runSettings(*chosen);
+    agreedSourceSet_.clear();
+    if (!ui::settleWideSource(settings)) return;
+    if (ui::runSettings(*chosen).encoding.input != settings.encoding.input)
+        agreedSourceSet_ = settings.encoding.input;
     core::Error error = source.open(settings.source);
-    if (error.ok()) error = sampleFirstRecord(source, sample, settings.dialect);
+    if (error.failed()) return showError(error);
+    if (!ui::prepareRunText(source, nullptr, settings.encoding)) return;
+    error = sampleFirstRecord(source, sample, settings.dialect);
     if (error.failed()) return showError(error);
     fillFromSample(std::move(sample.values), true);  // the values are kept in the grid alone
     executeButton_->show();
@@ -392,8 +400,10 @@ void AsciiformWindow::populate() {
     if (sourceDialog_.fileName.isEmpty()) return;
     core::LineReader source;
     SampledRecord sample;
-    const core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
+    core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
+    if (settings.encoding.input.empty()) settings.encoding.input = agreedSourceSet_;
     if (source.open(settings.source).failed()) return;
+    if (core::prepareSourceText(source, settings.encoding).failed()) return;
     // Silent, and the grid stays as it was.
     if (sampleFirstRecord(source, sample, settings.dialect).failed()) return;
     const bool changed = fillFromSample(std::move(sample.values), false);

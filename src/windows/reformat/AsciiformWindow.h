@@ -122,6 +122,8 @@ class AsciiformWindow final : public QWidget, public ui::PreviewSupplier {
     std::unique_ptr<LayoutDocument> document_;
 
     ui::FileDialogState sourceDialog_{{}, ui::kSourceFiles};  // Dialogcontrol2
+    // The set a wide source was agreed to be read in when it was opened; its run reads it so.
+    std::string agreedSourceSet_;
 
     std::unique_ptr<WindowRun> run_;
     ui::SlicedRun driver_{[this](const ui::SlicedRun::Slice&) { return afterSlice(); },

@@ -2,6 +2,7 @@
 // built (the preview is made at once, so the grid cannot change meanwhile), run over the first
 // records of the source chosen with "Open ASCII file".
 #include "reformat/ReformatPreview.h"
+#include "ui/Settings.h"
 #include "windows/reformat/AsciiformWindow.h"
 #include "windows/reformat/SpecGridWidget.h"
 
@@ -10,6 +11,9 @@ namespace quillex::reformat {
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = sourceDialog_.fileName;
+    recipe.encoding = ui::runSettings(recipe.sourcePath).encoding;
+    recipe.encoding.recordLength = 0;  // the reformatter reads lines
+    if (recipe.encoding.input.empty()) recipe.encoding.input = agreedSourceSet_;
     recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
         const GridSnapshot snapshot = grid_->snapshot();
         return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination);

@@ -10,6 +10,7 @@
 #include "ui/FrameParts.h"
 #include "ui/Program.h"
 #include "ui/RunMeter.h"
+#include "ui/RunText.h"
 #include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "windows/reformat/AsciiformWindow.h"
@@ -76,6 +77,8 @@ void AsciiformWindow::execute() {
     core::RunSettings settings = ui::runSettings(sourceDialog_.fileName);
     const std::string dir = ui::program().workFolderPath();
     settings.destination = core::workFilePath(dir, kWorkFileName);
+    if (settings.encoding.input.empty()) settings.encoding.input = agreedSourceSet_;
+    if (!ui::settleWideSource(settings)) return driver_.hideBusy();
     auto run = std::make_unique<WindowRun>(snapshot, settings.dialect);
     if (const core::Error error =
             openRunFiles(settings.source, settings.destination, run->source, run->destination);
@@ -84,6 +87,8 @@ void AsciiformWindow::execute() {
         driver_.hideBusy();
         return showError(error);
     }
+    if (!ui::prepareRunText(run->source, &run->destination, settings.encoding))
+        return driver_.hideBusy();
     if (core::fileSize(settings.destination) > 0 &&
         services().messageBox(ui::fromBytes(workFileNotEmptyQuestion(dir)), Icon::Exclamation,
                               Buttons::YesNoCancel, QStringLiteral("TEMP.TXT")) != Answer::Yes) {

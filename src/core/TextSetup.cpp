@@ -1,0 +1,53 @@
+#include "core/TextSetup.h"
+
+#include <memory>
+
+#include "core/OutputEncoder.h"
+#include "core/SourceDecoder.h"
+
+namespace quillex::core {
+
+Error prepareSourceText(LineReader& source, const TextEncoding& encoding,
+                        std::optional<WideText>* wide) {
+    if (!encoding.input.empty() || encoding.recordLength > 0) {
+        auto decoder = std::make_unique<SourceDecoder>();
+        if (Error error = decoder->setCharacterSet(encoding.input, encoding.invalid);
+            error.failed())
+            return error;
+        decoder->setRecordLength(encoding.recordLength);
+        source.setDecoder(std::move(decoder));
+        return Error::none();
+    }
+    if (source.atEnd()) return Error::none();
+    const auto looks = guessWideText(source.buffered());
+    if (!looks) return Error::none();
+    if (wide) *wide = looks;
+    return {ErrorKind::InvalidText, wideTextMessage(*looks)};
+}
+
+void prepareDestinationText(AppendWriter& destination, const TextEncoding& encoding) {
+    const std::string output =
+        encoding.output.empty() && !encoding.input.empty() ? "UTF-8" : encoding.output;
+    if (output.empty() && !encoding.bom) return;
+    auto encoder = std::make_unique<OutputEncoder>();
+    // A set the system does not know was refused when it was chosen.
+    if (encoder->setCharacterSet(output, encoding.invalid).failed()) return;
+    encoder->setMark(encoding.bom);
+    // UTF-8 without a mark writes the text as it is: no encoder at all.
+    if (encoder->label() == "UTF-8" && !encoding.bom) return;
+    destination.setEncoder(std::move(encoder));
+}
+
+std::uint64_t replacedCharacters(const LineReader& source, const AppendWriter& destination) {
+    std::uint64_t replaced = 0;
+    if (source.decoder()) replaced += source.decoder()->replaced();
+    if (destination.encoder()) replaced += destination.encoder()->replaced();
+    return replaced;
+}
+
+std::string replacedText(std::uint64_t replaced) {
+    return std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
+           " not valid in its set replaced";
+}
+
+}  // namespace quillex::core
