@@ -17,7 +17,7 @@ const Subcommand kFixed2Csv{
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
     "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
     "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
-    withRecordTextOptions({kSpecOption, kQuotingOption, kAppendOption}),
+    withRecordTextOptions({kSpecOption, kQuotingOption, kAppendOption, kColumnsOption}),
     runFixed2Csv};
 
 int runFixed2Csv(const Arguments& args) {
@@ -26,7 +26,8 @@ int runFixed2Csv(const Arguments& args) {
         return code;
     core::LineByLineRun<convert::FixedToComma> run(
         files.source, files.destination,
-        convert::FixedToComma(std::move(files.layout), files.settings.dialect));
+        convert::FixedToComma(std::move(files.layout), files.settings.dialect,
+                              files.settings.encoding.columns()));
     return driveRun(run, files.source, files.destination);
 }
 

@@ -40,7 +40,8 @@ const Subcommand kReformat{
                       .help = "the reformatter layout file (required)",
                       .fileValue = true},
                      kQuotingOption,
-                     kAppendOption}),
+                     kAppendOption,
+                     kColumnsOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -196,7 +197,8 @@ int runReformat(const Arguments& args) {
     prepareDestination(destination, settings.encoding);
 
     StderrCallbacks callbacks;
-    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect);
+    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect,
+                              settings.encoding.columns());
     callbacks.run = &run;
     run.replayFirst(std::move(sample.lines));
     return runOutcomeCode(run, driveRun(run, source, destination));

@@ -17,7 +17,7 @@ const Subcommand kRestructure{
     "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
     "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
     "is written whole.\n",
-    withRecordTextOptions({kSpecOption, kAppendOption}),
+    withRecordTextOptions({kSpecOption, kAppendOption, kColumnsOption}),
     runRestructure};
 
 int runRestructure(const Arguments& args) {
@@ -26,7 +26,8 @@ int runRestructure(const Arguments& args) {
             prepareLayoutRun(kRestructure, args, convert::LayoutSyntax::Restructuring, files))
         return code;
     core::LineByLineRun<convert::FixedRestructure> run(
-        files.source, files.destination, convert::FixedRestructure(std::move(files.layout)));
+        files.source, files.destination,
+        convert::FixedRestructure(std::move(files.layout), files.settings.encoding.columns()));
     return driveRun(run, files.source, files.destination);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ColumnUnit.h"
+
 namespace quillex::core {
 
 enum class InvalidBytes { Stop, Replace };
@@ -15,9 +17,15 @@ struct TextEncoding {
     bool bom = false;    // a UTF-8 byte order mark at the start of a new or empty destination
     InvalidBytes invalid = InvalidBytes::Stop;
     std::uint64_t recordLength = 0;  // records of this many characters, no line ends; 0: lines
+    bool characterColumns = false;   // positions count UTF-8 characters of an unconverted source
 
     bool convertsInput() const { return !input.empty() || !output.empty(); }
     bool convertsOutput() const { return !output.empty() || bom; }
+    // Decoded text is UTF-8, where a character may take several bytes: positions count
+    // characters then (for a one-byte set the same as the source's bytes).
+    ColumnUnit columns() const {
+        return characterColumns || !input.empty() ? ColumnUnit::Characters : ColumnUnit::Bytes;
+    }
 };
 
 }  // namespace quillex::core
