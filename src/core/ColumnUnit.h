@@ -11,6 +11,20 @@ namespace quillex::core {
 
 enum class ColumnUnit : std::uint8_t { Bytes, Characters };
 
+// The bytes at the start of text that are below 0x80, looked at eight at a time.
+inline std::size_t asciiPrefix(std::string_view text) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (p != end && !(static_cast<unsigned char>(*p) & 0x80)) ++p;
+    return std::size_t(p - begin);
+}
+
 // No byte of text is above 0x7F: every byte is one character.
 inline bool isAscii(std::string_view text) {
     const char* p = text.data();
