@@ -19,7 +19,8 @@ const Subcommand kCsv2Fixed{
     "left, R right with spaces, Z right with zeros. A record with more fields than FILE has\n"
     "lines stops the run (\"Incompatible field count.\", exit 1).\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
-    withTextOptions({kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption}),
+    withTextOptions(
+        {kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption, kColumnsOption}),
     runCsv2Fixed};
 
 int runCsv2Fixed(const Arguments& args) {
@@ -28,7 +29,7 @@ int runCsv2Fixed(const Arguments& args) {
                                     convert::kCommaToFixedOpenOrder))
         return code;
     convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
-                                 files.settings.dialect);
+                                 files.settings.dialect, files.settings.encoding.columns());
     const int code = driveRun(run, files.source, files.destination);
     if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
         dataMessage(run.recordLine(), run.faultText());

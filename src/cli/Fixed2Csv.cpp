@@ -17,15 +17,16 @@ const Subcommand kFixed2Csv{
     "per line, \"start,length\", with N as the line's last character for a numeric field:\n"
     "numeric fields are written bare, the others in double quotes, all trimmed of spaces.\n"
     "With --quoting=standard a numeric field holding a comma or a quote is quoted too.\n",
-    withRecordTextOptions(
-        {kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption}),
+    withRecordTextOptions({kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption,
+                           kJobsOption, kColumnsOption}),
     runFixed2Csv};
 
 int runFixed2Csv(const Arguments& args) {
     LayoutRunFiles files;
     if (int code = prepareLayoutRun(kFixed2Csv, args, convert::LayoutSyntax::Extraction, files))
         return code;
-    const convert::FixedToComma convert(std::move(files.layout), files.settings.dialect);
+    const convert::FixedToComma convert(std::move(files.layout), files.settings.dialect,
+                                        files.settings.encoding.columns());
     return driveRun(files.settings, files.source, files.destination,
                     [&convert](core::LineReader& source, core::AppendWriter& destination) {
                         return std::make_unique<core::LineByLineRun<convert::FixedToComma>>(

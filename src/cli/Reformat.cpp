@@ -42,7 +42,8 @@ const Subcommand kReformat{
                      kQuotingOption,
                      kAppendOption,
                      kOverwriteOption,
-                     kEolOption}),
+                     kEolOption,
+                     kColumnsOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -201,7 +202,8 @@ int runReformat(const Arguments& args) {
     prepareDestination(destination, settings.encoding);
 
     StderrCallbacks callbacks;
-    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect);
+    reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect,
+                              settings.encoding.columns());
     callbacks.run = &run;
     run.replayFirst(std::move(sample.lines));
     return runOutcomeCode(run, driveRun(run, source, destination));

@@ -17,7 +17,8 @@ const Subcommand kRestructure{
     "\"width,flag|start,length\": the characters at start, trimmed of spaces, written in width\n"
     "characters; flag L aligns left, R right with spaces, Z right with zeros. A longer value\n"
     "is written whole.\n",
-    withRecordTextOptions({kSpecOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption}),
+    withRecordTextOptions(
+        {kSpecOption, kAppendOption, kOverwriteOption, kEolOption, kJobsOption, kColumnsOption}),
     runRestructure};
 
 int runRestructure(const Arguments& args) {
@@ -25,7 +26,8 @@ int runRestructure(const Arguments& args) {
     if (int code =
             prepareLayoutRun(kRestructure, args, convert::LayoutSyntax::Restructuring, files))
         return code;
-    const convert::FixedRestructure convert(std::move(files.layout));
+    const convert::FixedRestructure convert(std::move(files.layout),
+                                            files.settings.encoding.columns());
     return driveRun(files.settings, files.source, files.destination,
                     [&convert](core::LineReader& source, core::AppendWriter& destination) {
                         return std::make_unique<core::LineByLineRun<convert::FixedRestructure>>(

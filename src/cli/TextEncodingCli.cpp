@@ -67,6 +67,12 @@ bool textEncoding(const Arguments& args, core::TextEncoding& encoding, std::stri
         error = "--invalid must be stop or replace, not \"" + invalid + "\"";
         return false;
     }
+    if (const std::string columns = given(args, kColumnsOption); columns == "characters") {
+        encoding.columnsInCharacters = true;
+    } else if (!columns.empty() && columns != "bytes") {
+        error = "--columns must be bytes or characters, not \"" + columns + "\"";
+        return false;
+    }
     if (const auto length = args.values.find(std::string("--") + kRecordLengthOption.name);
         length != args.values.end()) {
         const std::string& text = length->second;

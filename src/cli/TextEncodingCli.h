@@ -17,6 +17,11 @@ inline constexpr Option kRecordLengthOption{
     .valueName = "N",
     .help = "SOURCE has no line ends: records of N characters each"};
 
+inline constexpr Option kColumnsOption{
+    .name = "columns",
+    .valueName = "bytes|characters",
+    .help = "what positions and widths count (characters whenever --encoding is given)"};
+
 // The subcommand's own options followed by the character-set ones.
 std::vector<Option> withTextOptions(std::vector<Option> own);
 // The same with --record-length too.

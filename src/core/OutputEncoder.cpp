@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/CharacterSet.h"
+#include "core/ColumnUnit.h"
 
 namespace quillex::core {
 namespace {
@@ -61,7 +62,48 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     // A stateful set's mark (UTF-16) is written by the converter, not with the replacement.
     const std::string mark = encodedAlone(name, "");
     if (!mark.empty() && replacement_.rfind(mark, 0) == 0) replacement_.erase(0, mark.size());
+    buildByteTable(name);
     return Error::none();
+}
+
+void OutputEncoder::buildByteTable(const std::string& name) {
+    // A call to iconv per flush costs several times the rest of the run for a one-byte set: its
+    // bytes are read back from iconv once, and each character then takes one look-up.
+    byteOf_.clear();
+    const iconv_t back = ::iconv_open("UTF-8", name.c_str());
+    if (back == iconv_t(-1)) return;
+    std::vector<std::int16_t> table(0x10000, -1);
+    bool oneByte = true;
+    asciiSame_ = true;
+    for (int b = 255; b >= 0 && oneByte; --b) {  // the lowest byte wins a character two share
+        ::iconv(back, nullptr, nullptr, nullptr, nullptr);
+        char in = char(b);
+        char* from = &in;
+        std::size_t inLeft = 1;
+        char buffer[8];
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        if (::iconv(back, &from, &inLeft, &to, &toLeft) == std::size_t(-1)) {
+            oneByte = errno == EILSEQ;  // EINVAL: the start of a longer character
+            if (b < 0x80) asciiSame_ = false;
+            continue;
+        }
+        const std::string_view utf8(buffer, sizeof buffer - toLeft);
+        std::uint32_t cp = 0;
+        if (utf8.size() == 1)
+            cp = static_cast<unsigned char>(utf8[0]);
+        else if (utf8.size() == 2)
+            cp = (std::uint32_t(utf8[0] & 0x1F) << 6) | (utf8[1] & 0x3F);
+        else if (utf8.size() == 3)
+            cp = (std::uint32_t(utf8[0] & 0x0F) << 12) | (std::uint32_t(utf8[1] & 0x3F) << 6) |
+                 (utf8[2] & 0x3F);
+        else
+            continue;  // beyond the plane, or a sequence: iconv keeps answering for it
+        if (b < 0x80 && cp != std::uint32_t(b)) asciiSame_ = false;
+        table[cp] = std::int16_t(b);
+    }
+    ::iconv_close(back);
+    if (oneByte) byteOf_ = std::move(table);
 }
 
 std::string_view OutputEncoder::takeMark(bool destinationEmpty) {
@@ -83,6 +125,54 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         out.append(text);
         return true;
     }
+    std::size_t stoppedAt = 0;
+    if (byteOf_.empty() ? encodeByIconv(text, out, stoppedAt) : encodeByTable(text, out, stoppedAt))
+        return true;
+    if (done) *done = stoppedAt - before;
+    return false;
+}
+
+bool OutputEncoder::encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt) {
+    const std::size_t n = text.size();
+    const auto* const s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    out.reserve(out.size() + n);
+    while (i < n) {
+        const std::size_t run = asciiSame_ ? i + asciiPrefix(text.substr(i)) : i;
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == n) break;
+        const unsigned char lead = s[i];
+        // A byte that starts no character is iconv's to refuse, alone.
+        const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length > n) {  // the rest of the character comes with the next call
+            carried_.assign(text.substr(i));
+            break;
+        }
+        std::uint32_t cp = 0x10000;  // looked up by iconv
+        if (lead < 0x80)
+            cp = lead;
+        else if (length == 2 && lead >= 0xC2 && (s[i + 1] & 0xC0) == 0x80)
+            cp = (std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F);
+        else if (length == 3 && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80)
+            cp = (std::uint32_t(lead & 0x0F) << 12) | (std::uint32_t(s[i + 1] & 0x3F) << 6) |
+                 (s[i + 2] & 0x3F);
+        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
+            out.push_back(char(byteOf_[cp]));
+            i += length;
+            continue;
+        }
+        std::size_t at = 0;
+        if (!encodeByIconv(text.substr(i, length), out, at)) {
+            stoppedAt = i + at;
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool OutputEncoder::encodeByIconv(std::string_view text, std::string& out, std::size_t& stoppedAt) {
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
     while (inLeft > 0) {
@@ -101,7 +191,7 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         }
         const std::string_view at(in, inLeft);
         if (invalid_ == InvalidBytes::Stop) {
-            if (done) *done = std::size_t(in - text.data()) - before;
+            stoppedAt = std::size_t(in - text.data());
             error_ = {ErrorKind::InvalidText, "no such character in " + label_};
             return false;
         }

@@ -40,10 +40,18 @@ class OutputEncoder {
     const std::string& label() const { return label_; }
 
   private:
+    bool encodeByIconv(std::string_view text, std::string& out, std::size_t& stoppedAt);
+    bool encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt);
+    void buildByteTable(const std::string& name);
+
     void* cd_ = nullptr;  // iconv_t
     std::string label_;
     std::string replacement_;  // U+FFFD in the set, or '?'
     std::string carried_;      // the first bytes of a character split between two calls
+    // A one-byte set: each character of the Basic Multilingual Plane's byte, -1 for none (iconv
+    // is asked about those); empty for other sets.
+    std::vector<std::int16_t> byteOf_;
+    bool asciiSame_ = false;  // the set's bytes below 0x80 are ASCII
     InvalidBytes invalid_ = InvalidBytes::Stop;
     bool mark_ = false;
     std::uint64_t replaced_ = 0;

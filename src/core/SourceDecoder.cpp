@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/CharacterSet.h"
+#include "core/ColumnUnit.h"
 
 namespace quillex::core {
 namespace {
@@ -67,28 +68,39 @@ void SourceDecoder::buildByteTable() {
 }
 
 bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
-    std::string& text = decoded_;
-    text.clear();
+    // Lines, the text goes straight to out and its line ends are counted once; records are cut
+    // from a copy.
+    const bool direct = recordLength_ == 0;
+    std::string& text = direct ? out : decoded_;
+    if (!direct) text.clear();
+    std::size_t counted = out.size();
+    const auto flush = [&] {
+        if (!direct) {
+            put(text, out);
+            text.clear();
+        } else {
+            countLines(std::string_view(out).substr(counted));
+            counted = out.size();
+        }
+    };
     std::size_t i = 0;
     while (i < raw.size()) {
-        std::size_t run = i;
-        if (asciiSame_)
-            while (run < raw.size() && static_cast<unsigned char>(raw[run]) < 0x80) ++run;
+        const std::size_t run = asciiSame_ ? i + asciiPrefix(raw.substr(i)) : i;
         text.append(raw.substr(i, run - i));
         i = run;
         if (i == raw.size()) break;
         const std::string& one = byteTable_[static_cast<unsigned char>(raw[i])];
         if (one.empty()) {
-            put(text, out);
-            text.clear();
+            flush();
             invalid(out);
+            counted = out.size();
             if (failed_) return false;
         } else {
             text.append(one);
         }
         ++i;
     }
-    put(text, out);
+    flush();
     return true;
 }
 
@@ -186,13 +198,7 @@ void SourceDecoder::shortRecord() {
 void SourceDecoder::put(std::string_view text, std::string& out) {
     if (text.empty()) return;
     if (recordLength_ == 0) {
-        // CR LF is one line end: an LF counts only where no CR is before it.
-        lineEnds_ += std::uint64_t(std::count(text.begin(), text.end(), '\r'));
-        for (const char* lf = text.data();
-             (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(text.end() - lf))));
-             ++lf)
-            lineEnds_ += !(lf == text.data() ? afterCr_ : lf[-1] == '\r');
-        afterCr_ = text.back() == '\r';
+        countLines(text);
         out.append(text);
         return;
     }
@@ -222,6 +228,16 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
         ++recordChars_;
     }
     out.append(text.substr(from));
+}
+
+void SourceDecoder::countLines(std::string_view text) {
+    if (text.empty()) return;
+    // CR LF is one line end: an LF counts only where no CR is before it.
+    lineEnds_ += std::uint64_t(std::count(text.begin(), text.end(), '\r'));
+    for (const char* lf = text.data();
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(text.end() - lf)))); ++lf)
+        lineEnds_ += !(lf == text.data() ? afterCr_ : lf[-1] == '\r');
+    afterCr_ = text.back() == '\r';
 }
 
 void SourceDecoder::startRecord(std::string& out) {

@@ -46,6 +46,7 @@ class SourceDecoder {
   private:
     bool convert(std::string_view raw, bool end, std::string& out);
     void put(std::string_view text, std::string& out);  // cuts records, counts lines
+    void countLines(std::string_view text);
     void invalid(std::string& out);
     void shortRecord();
     void startRecord(std::string& out);

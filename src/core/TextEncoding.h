@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ColumnUnit.h"
+
 namespace quillex::core {
 
 enum class InvalidBytes { Stop, Replace };
@@ -25,6 +27,11 @@ struct TextEncoding {
 
     bool convertsInput() const { return !input.empty() || !output.empty(); }
     bool convertsOutput() const { return !output.empty() || bom; }
+    // Decoded text is UTF-8, where a character may take several bytes: positions count
+    // characters then (for a one-byte set the same as the source's bytes).
+    ColumnUnit columns() const {
+        return columnsInCharacters || !input.empty() ? ColumnUnit::Characters : ColumnUnit::Bytes;
+    }
 };
 
 }  // namespace quillex::core

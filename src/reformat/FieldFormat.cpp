@@ -80,7 +80,8 @@ CompiledFormat::CompiledFormat(CompiledFormat&&) noexcept = default;
 CompiledFormat& CompiledFormat::operator=(CompiledFormat&&) noexcept = default;
 CompiledFormat::~CompiledFormat() = default;
 
-CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) {
+CompiledFormat::CompiledFormat(std::string_view formatText, core::ColumnUnit unit)
+    : characters_(unit == core::ColumnUnit::Characters), text_(formatText) {
     static constexpr std::pair<std::string_view, FormatKind> exact[] = {
         {"Upper Case", FormatKind::UpperCase},
         {"Lower Case", FormatKind::LowerCase},
@@ -143,7 +144,7 @@ CompiledFormat::CompiledFormat(std::string_view formatText) : text_(formatText) 
     }
     if (!formatText.empty()) {
         kind_ = FormatKind::Pattern;
-        pattern_ = std::make_unique<FormatPattern>(formatText);
+        pattern_ = std::make_unique<FormatPattern>(formatText, unit);
     }
 }
 
@@ -183,8 +184,10 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
         case FormatKind::Blank:
             return std::string_view();
         case FormatKind::Truncate:
+            if (characters_) return value.substr(0, core::characterBytes(value, truncateCount_));
             return value.substr(0, truncateCount_);
         case FormatKind::Mask: {
+            if (characters_ && !core::isAscii(value)) return maskInCharacters(value, scratch);
             // Written through a pointer into room for the longest result: no test of the
             // string's capacity per byte.
             scratch.resize(mask_.size());
@@ -210,6 +213,23 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
             return value;
     }
     return value;
+}
+
+std::string_view CompiledFormat::maskInCharacters(std::string_view value,
+                                                  std::string& scratch) const {
+    std::vector<std::size_t> starts;  // where each character starts, and the end
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (i == 0 || core::startsCharacter(value[i])) starts.push_back(i);
+    starts.push_back(value.size());
+    scratch.clear();
+    for (const MaskByte& b : mask_) {
+        if (b.position == 0)
+            scratch.push_back(b.literal);
+        else if (b.position < starts.size())
+            scratch.append(
+                value.substr(starts[b.position - 1], starts[b.position] - starts[b.position - 1]));
+    }
+    return scratch;
 }
 
 FormatResult FormatFieldValue(std::string_view value, std::string_view formatText) {

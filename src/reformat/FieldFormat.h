@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ColumnUnit.h"
 #include "core/CommaDialect.h"
 #include "core/Error.h"
 #include "core/OutBuffer.h"
@@ -52,7 +53,10 @@ struct FormatOutcome {
 class CompiledFormat {
   public:
     CompiledFormat();  // the empty format
-    explicit CompiledFormat(std::string_view formatText);
+    // Mask positions, Truncate counts and pattern places count characters
+    // (core::ColumnUnit::Characters) or bytes.
+    explicit CompiledFormat(std::string_view formatText,
+                            core::ColumnUnit unit = core::ColumnUnit::Bytes);
     CompiledFormat(CompiledFormat&&) noexcept;
     CompiledFormat& operator=(CompiledFormat&&) noexcept;
     ~CompiledFormat();
@@ -77,7 +81,10 @@ class CompiledFormat {
         std::uint16_t position = 0;  // non-zero: a position (at most 32767)
     };
 
+    std::string_view maskInCharacters(std::string_view value, std::string& scratch) const;
+
     FormatKind kind_ = FormatKind::None;
+    bool characters_ = false;
     std::string text_;
     core::Error truncateError_;
     std::size_t truncateCount_ = 0;

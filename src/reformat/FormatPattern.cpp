@@ -59,7 +59,8 @@ FormatPattern::Kind classify(std::string_view pattern) {
 
 }  // namespace
 
-FormatPattern::FormatPattern(std::string_view pattern) {
+FormatPattern::FormatPattern(std::string_view pattern, core::ColumnUnit unit)
+    : characters_(unit == core::ColumnUnit::Characters) {
     auto impl = std::make_shared<Impl>();
     if (const NamedFormat* named = findNamedFormat(pattern)) {
         impl->rendering = named->rendering;
@@ -96,7 +97,7 @@ bool FormatPattern::apply(std::string_view value, std::string& out) const {
         case Kind::Date:
             return pattern::applyDate(sections, value, out);
         case Kind::String:
-            return pattern::applyString(sections, value, out);
+            return pattern::applyString(sections, value, out, characters_);
     }
     return false;
 }

@@ -24,11 +24,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/ColumnUnit.h"
+
 namespace quillex::reformat {
 
 class FormatPattern {
   public:
-    explicit FormatPattern(std::string_view pattern);
+    // A string pattern's places take characters (core::ColumnUnit::Characters) or bytes.
+    explicit FormatPattern(std::string_view pattern,
+                           core::ColumnUnit unit = core::ColumnUnit::Bytes);
 
     enum class Kind : std::uint8_t { Number, Date, String };
     Kind kind() const { return kind_; }
@@ -40,6 +44,7 @@ class FormatPattern {
   private:
     struct Impl;
     Kind kind_ = Kind::Number;
+    bool characters_ = false;
     std::shared_ptr<const Impl> impl_;  // the parsed sections; shared by copies
 };
 

@@ -102,14 +102,14 @@ struct ReformatRun::Row {
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                          core::AppendWriter& destination, RunCallbacks& callbacks,
-                         core::CommaDialect dialect)
+                         core::CommaDialect dialect, core::ColumnUnit unit)
     : ReformatRun(
           snapshot.size(), [&snapshot](std::size_t i) { return std::move(snapshot[i]); }, source,
-          destination, callbacks, dialect) {}
+          destination, callbacks, dialect, unit) {}
 
 ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
                          core::AppendWriter& destination, RunCallbacks& callbacks,
-                         core::CommaDialect dialect)
+                         core::CommaDialect dialect, core::ColumnUnit unit)
     : rowCount_(rowCount),
       source_(source),
       destination_(destination),
@@ -137,7 +137,7 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             if (row.lineupError.ok()) row.field = std::size_t(number) - 1;
         }
         row.text = MergeText(cells.text);
-        row.format = CompiledFormat(cells.format);
+        row.format = CompiledFormat(cells.format, unit);
         row.formatFails = row.format.fails();
         const FormatKind kind = row.format.kind();
         if (row.lineupError.ok()) {

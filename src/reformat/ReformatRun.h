@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/AppendWriter.h"
+#include "core/ColumnUnit.h"
 #include "core/Error.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
@@ -58,21 +59,26 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
 
     // snapshot: rows 1 to L (takeSnapshot, LayoutGrid.h). The source and destination are opened by
     // the caller (openRunFiles) and must outlive the run; the run closes neither. The dialect is
-    // the run's for reading and writing, from its start to its end.
+    // the run's for reading and writing, from its start to its end; the unit is what the formats'
+    // positions and counts count.
     ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
-                core::CommaDialect dialect = core::CommaDialect::Classic);
+                core::CommaDialect dialect = core::CommaDialect::Classic,
+                core::ColumnUnit unit = core::ColumnUnit::Bytes);
     // The same snapshot given row by row, for a grid too large to hold as layout rows: rowAt(i)
     // is row i + 1 (i < rowCount), each asked for once, while the run is built. Only the rows
     // that do more than pass their own field on are kept.
     using SnapshotRows = GridRowReader;
     ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
-                core::CommaDialect dialect = core::CommaDialect::Classic);
+                core::CommaDialect dialect = core::CommaDialect::Classic,
+                core::ColumnUnit unit = core::ColumnUnit::Bytes);
     ReformatRun(const GridSnapshot& snapshot, core::LineReader& source,
                 core::AppendWriter& destination, RunCallbacks& callbacks,
-                core::CommaDialect dialect = core::CommaDialect::Classic)
-        : ReformatRun(snapshot.rows, snapshot.rowAt, source, destination, callbacks, dialect) {}
+                core::CommaDialect dialect = core::CommaDialect::Classic,
+                core::ColumnUnit unit = core::ColumnUnit::Bytes)
+        : ReformatRun(snapshot.rows, snapshot.rowAt, source, destination, callbacks, dialect,
+                      unit) {}
     ~ReformatRun() override;
 
     // Lines already taken from the source (the sampled first record, for a source that cannot

@@ -1,5 +1,6 @@
 #include "reformat/StringPattern.h"
 
+#include "core/ColumnUnit.h"
 #include "core/Text.h"
 
 namespace quillex::reformat::pattern {
@@ -23,10 +24,19 @@ Section parseString(std::string_view p) {
     return s;
 }
 
-bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out) {
+bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out,
+                 bool characters) {
     const Section& s = value.empty() && sections.size() >= 2 ? sections[1] : sections[0];
     out.clear();
-    const std::size_t length = value.size();
+    // Where each character of the value starts, when one takes more than a byte.
+    std::vector<std::size_t> starts;
+    if (characters && !core::isAscii(value)) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (core::startsCharacter(value[i]) || i == 0) starts.push_back(i);
+        starts.push_back(value.size());
+    }
+    const auto offset = [&](std::size_t index) { return starts.empty() ? index : starts[index]; };
+    const std::size_t length = starts.empty() ? value.size() : starts.size() - 1;
     const std::size_t places = std::size_t(s.placeholders);
     const auto put = [&](char c) {
         out.push_back(s.casing == '>'   ? core::toUpperAscii(c)
@@ -48,14 +58,15 @@ bool applyString(const std::vector<Section>& sections, std::string_view value, s
             index = long(place);
         } else {
             index = long(length) - long(places) + long(place);
-            if (place == 0 && index > 0) putAll(value.substr(0, std::size_t(index)));
+            if (place == 0 && index > 0) putAll(value.substr(0, offset(std::size_t(index))));
         }
         if (index >= 0 && index < long(length))
-            put(value[std::size_t(index)]);
+            putAll(value.substr(offset(std::size_t(index)),
+                                offset(std::size_t(index) + 1) - offset(std::size_t(index))));
         else if (t.type == TokenType::At)
             out.push_back(' ');
         ++place;
-        if (s.fillLeft && place == places && length > places) putAll(value.substr(places));
+        if (s.fillLeft && place == places && length > places) putAll(value.substr(offset(places)));
     }
     if (places == 0) putAll(value);
     return true;

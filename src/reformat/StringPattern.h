@@ -9,7 +9,9 @@
 namespace quillex::reformat::pattern {
 
 Section parseString(std::string_view section);
-// Formats value by the first section, or the second for an empty value; any value fits.
-bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out);
+// Formats value by the first section, or the second for an empty value; any value fits. With
+// characters, a place takes a UTF-8 character, else a byte.
+bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out,
+                 bool characters = false);
 
 }  // namespace quillex::reformat::pattern

@@ -31,8 +31,8 @@ std::string utf16le(const std::string& ascii, bool mark) {
 TEST(CharacterSetCli, EverySetThroughEveryLineMethod) {
     TempDir dir;
     const std::string asc = dir.write("l.asc", "1\n");
-    // € is spelled differently in every set. (The fixed-width methods count positions in
-    // bytes of the decoded text still: they are left out here.)
+    // € is spelled differently in every set. (The fixed-width methods are in
+    // CharacterColumnsCliTest.)
     struct Source {
         const char* set;
         std::string bytes;

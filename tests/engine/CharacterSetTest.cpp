@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -155,6 +156,64 @@ TEST(CharacterSet, RoundTripThroughWindows1252GivesTheSameBytes) {
     std::string back;
     ASSERT_TRUE(decoder.decode(encoded, true, back));
     EXPECT_EQ(back, text);
+}
+
+// The set's bytes of text by iconv itself, one call: what the encoder is to write.
+std::string byIconv(const char* set, const std::string& text, bool& ok) {
+    const iconv_t cd = ::iconv_open(set, "UTF-8");
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    ok = ::iconv(cd, &in, &inLeft, &to, &toLeft) != std::size_t(-1);
+    ::iconv_close(cd);
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+TEST(CharacterSet, OneByteSetsEncodeAsIconvDoesInAnyPieces) {
+    // Every character of the first 0x2200 (Latin, Greek, Cyrillic, punctuation, the euro) as
+    // UTF-8: what a set holds comes out as iconv writes it, and a character it lacks stops the
+    // encoding where iconv stops, however the text is cut into calls.
+    for (const char* set : {"ISO-8859-1", "WINDOWS-1252", "ISO-8859-15", "IBM037", "KOI8-R"}) {
+        std::string held, all;
+        for (std::uint32_t cp = 1; cp < 0x2200; ++cp) {
+            std::string one;
+            if (cp < 0x80) {
+                one.push_back(char(cp));
+            } else if (cp < 0x800) {
+                one = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+            } else {
+                one = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)),
+                       char(0x80 | (cp & 0x3F))};
+            }
+            bool ok = false;
+            (void)byIconv(set, one, ok);
+            if (ok) held += one;
+            all += one;
+        }
+        bool ok = false;
+        const std::string expected = byIconv(set, held, ok);
+        ASSERT_TRUE(ok) << set;
+        for (const std::size_t piece : {std::size_t(1), std::size_t(7), held.size()}) {
+            OutputEncoder encoder;
+            ASSERT_TRUE(encoder.setCharacterSet(set).ok());
+            std::string out;
+            for (std::size_t at = 0; at < held.size(); at += piece)
+                ASSERT_TRUE(encoder.encode(std::string_view(held).substr(at, piece), out)) << set;
+            EXPECT_EQ(out, expected) << set << " in pieces of " << piece;
+        }
+        OutputEncoder stopping;
+        ASSERT_TRUE(stopping.setCharacterSet(set).ok());
+        std::string out;
+        std::size_t done = 0;
+        EXPECT_FALSE(stopping.encode(all, out, &done)) << set;
+        const std::string before = byIconv(set, all.substr(0, done), ok);
+        EXPECT_TRUE(ok) << set;
+        EXPECT_EQ(out, before) << set;
+        EXPECT_FALSE((byIconv(set, all.substr(0, done + 4), ok), ok)) << set;
+    }
 }
 
 TEST(CharacterSet, WideTextIsRecognised) {

@@ -39,12 +39,25 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
 }
 
+// putFitted with the width in characters.
+char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
+                          const char* safeEnd) {
+    const std::string_view kept = field.substr(0, core::characterBytes(field, row.width));
+    const std::size_t chars = core::characterCount(kept);
+    return putAligned(d, kept, row.width - chars, row.align, safeEnd);
+}
+
 }  // namespace
 
 CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
-                                 Layout layout, core::CommaDialect dialect)
-    : source_(source), destination_(destination), layout_(std::move(layout)), splitter_(dialect) {
+                                 Layout layout, core::CommaDialect dialect, core::ColumnUnit unit)
+    : source_(source),
+      destination_(destination),
+      layout_(std::move(layout)),
+      characters_(unit == core::ColumnUnit::Characters),
+      splitter_(dialect) {
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
+    if (characters_) widths_ *= 4;  // a character is at most four bytes
 }
 
 bool CommaToFixedRun::stepOnce() {
@@ -79,8 +92,10 @@ bool CommaToFixedRun::stepOnce() {
             // Fields lie in the record's text, readable some way past their end.
             const char* safeEnd =
                 field.value.data() + field.value.size() + core::CommaSplitter::kReadablePast;
-            if (!oneClaim) d = out.claim(row.width + kSlack);
-            d = putFitted(d, field.value, row, safeEnd);
+            if (!oneClaim) d = out.claim((characters_ ? 4 : 1) * row.width + kSlack);
+            d = characters_ && !core::isAscii(field.value)
+                    ? putFittedCharacters(d, field.value, row, safeEnd)
+                    : putFitted(d, field.value, row, safeEnd);
             if (!oneClaim) out.commit(d);
             return true;
         });

@@ -11,6 +11,7 @@
 
 #include "convert/fixed/FixedLayoutFile.h"
 #include "core/AppendWriter.h"
+#include "core/ColumnUnit.h"
 #include "core/CommaSplitter.h"
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
@@ -27,7 +28,8 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
     CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout,
-                    core::CommaDialect dialect = core::CommaDialect::Classic);
+                    core::CommaDialect dialect = core::CommaDialect::Classic,
+                    core::ColumnUnit unit = core::ColumnUnit::Bytes);
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -45,6 +47,7 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     core::AppendWriter& destination_;
     Layout layout_;
     std::size_t widths_ = 0;  // the widest record: all rows' widths together
+    bool characters_;         // widths count characters: fields with a byte above 0x7F by them
     core::CommaSplitter splitter_;
     Fault fault_ = Fault::None;
     std::uint64_t linesRead_ = 0;

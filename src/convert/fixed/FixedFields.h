@@ -13,6 +13,7 @@
 #endif
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "core/ColumnUnit.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {
@@ -46,6 +47,13 @@ inline std::string_view trimmedFieldAt(std::string_view line, std::size_t start,
     }
 #endif
     return trimmedFieldSlow(line, start, length);
+}
+
+// trimmedFieldAt with start and length counted in UTF-8 characters.
+inline std::string_view trimmedCharacterField(std::string_view line, std::size_t start,
+                                              std::size_t length) {
+    const std::string_view span = core::characterSpan(line, start, length);
+    return trimmedFieldSlow(span, 1, span.size());
 }
 
 // Where a line must reach for shortFieldAt to take every row of a layout: the end of the

@@ -4,7 +4,8 @@
 
 namespace quillex::convert {
 
-FixedRestructure::FixedRestructure(Layout layout) : layout_(std::move(layout)) {
+FixedRestructure::FixedRestructure(Layout layout, core::ColumnUnit unit)
+    : layout_(std::move(layout)), characters_(unit == core::ColumnUnit::Characters) {
     for (const LayoutRow& row : layout_.rows) {  // at most 201 * 2^48 each
         widths_ += row.width;
         lengths_ += row.length;
@@ -13,7 +14,8 @@ FixedRestructure::FixedRestructure(Layout layout) : layout_(std::move(layout)) {
 }
 
 void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const {
-    if (reach_ == 0 || line.size() < reach_) return (*this)(line, out);
+    if (reach_ == 0 || line.size() < reach_ || (characters_ && !core::isAscii(line)))
+        return (*this)(line, out);
     // Every field lies in the line: no value is longer than its row's length.
     const char* const safeEnd = line.data() + line.size() + 16;
     char* d = out.claim(widths_ + lengths_ + kSlack);
@@ -28,6 +30,7 @@ void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const
 void FixedRestructure::operator()(std::string_view line, core::OutBuffer& out) const {
     const std::size_t rows = layout_.rows.size();
     if (rows == 0) return;
+    if (characters_ && !core::isAscii(line)) return inCharacters(line, out);
     const char* const lineEnd = line.data() + line.size();
     // A field takes its width, or its value when that is longer: claim once per record
     // unless the layout is very wide.
@@ -42,6 +45,17 @@ void FixedRestructure::operator()(std::string_view line, core::OutBuffer& out) c
         if (!oneClaim) out.commit(d);
     }
     if (oneClaim) out.commit(d);
+}
+
+void FixedRestructure::inCharacters(std::string_view line, core::OutBuffer& out) const {
+    // Fill is counted in characters; the values' bytes are no more than the line's per row.
+    for (const LayoutRow& row : layout_.rows) {
+        const std::string_view value = trimmedCharacterField(line, row.start, row.length);
+        const std::size_t chars = core::characterCount(value);
+        const std::size_t fill = row.width > chars ? row.width - chars : 0;
+        char* d = out.claim(value.size() + fill + kSlack);
+        out.commit(putAligned(d, value, fill, row.align, line.data() + line.size()));
+    }
 }
 
 }  // namespace quillex::convert

@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "core/ColumnUnit.h"
 #include "core/OutBuffer.h"
 
 namespace quillex::convert {
 
 class FixedRestructure {
   public:
-    explicit FixedRestructure(Layout layout);
+    // Positions and widths count characters (core::ColumnUnit::Characters) or bytes.
+    explicit FixedRestructure(Layout layout, core::ColumnUnit unit = core::ColumnUnit::Bytes);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
     // The same for a line followed by 16 readable bytes (LineByLineRun's lines are): a layout
@@ -19,7 +21,10 @@ class FixedRestructure {
     void padded(std::string_view line, core::OutBuffer& out) const;
 
   private:
+    void inCharacters(std::string_view line, core::OutBuffer& out) const;
+
     Layout layout_;
+    bool characters_;          // lines with a byte above 0x7F go by characters
     std::size_t widths_ = 0;   // sum of the rows' widths
     std::size_t lengths_ = 0;  // sum of the rows' lengths
     std::size_t reach_ = 0;    // what a line must reach for padded()'s way (0: never)

@@ -7,14 +7,17 @@
 
 namespace quillex::convert {
 
-FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect)
-    : layout_(std::move(layout)), dialect_(dialect) {
+FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::ColumnUnit unit)
+    : layout_(std::move(layout)),
+      dialect_(dialect),
+      characters_(unit == core::ColumnUnit::Characters) {
     for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^48
     if (dialect_ == core::CommaDialect::Classic) reach_ = shortFieldsReach(layout_);
 }
 
 void FixedToComma::padded(std::string_view line, core::OutBuffer& out) const {
-    if (reach_ == 0 || line.size() < reach_) return (*this)(line, out);
+    if (reach_ == 0 || line.size() < reach_ || (characters_ && !core::isAscii(line)))
+        return (*this)(line, out);
     // Every field lies in the line: no value is longer than its row's length (at most 16).
     const char* const safeEnd = line.data() + line.size() + 16;
     char* d = out.claim(lengths_ + 3 * layout_.rows.size() + kSlack);
@@ -35,21 +38,25 @@ void FixedToComma::padded(std::string_view line, core::OutBuffer& out) const {
     out.commit(d);
 }
 
-template <core::CommaDialect D>
+template <core::CommaDialect D, bool Characters>
 void FixedToComma::write(std::string_view line, core::OutBuffer& out) const {
     constexpr bool kStandard = D == core::CommaDialect::Standard;
     const std::size_t rows = layout_.rows.size();
     if (rows == 0) return;
     // One claim per record unless it could be very long: no value is longer than its row's
-    // length or than the line (twice that, standard, where every byte may be a doubled quote).
+    // length or than the line (twice that, standard, where every byte may be a doubled quote);
+    // a character is at most four bytes.
     constexpr std::size_t kGrowth = kStandard ? 2 : 1;
-    const std::size_t bound = kGrowth * std::min(lengths_, rows * line.size()) + 3 * rows;
+    const std::size_t longest = Characters ? 4 * lengths_ : lengths_;
+    const std::size_t bound = kGrowth * std::min(longest, rows * line.size()) + 3 * rows;
     const bool oneClaim = bound <= kOneClaimLimit;
     const char* const lineEnd = line.data() + line.size();
     char* d = oneClaim ? out.claim(bound + kSlack) : nullptr;
     bool first = true;
     for (const LayoutRow& row : layout_.rows) {
-        const std::string_view value = trimmedFieldAt(line, row.start, row.length);
+        const std::string_view value = Characters
+                                           ? trimmedCharacterField(line, row.start, row.length)
+                                           : trimmedFieldAt(line, row.start, row.length);
         if (!oneClaim) d = out.claim(kGrowth * value.size() + 3 + kSlack);
         *d = ',';
         d += !first;  // an empty numeric first field writes nothing, so count rows
@@ -74,19 +81,25 @@ void FixedToComma::write(std::string_view line, core::OutBuffer& out) const {
     if (oneClaim) out.commit(d);
 }
 
-void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+template <bool Characters>
+void FixedToComma::writeIn(std::string_view line, core::OutBuffer& out) const {
     // A line without a quote or a comma gives the same bytes in both dialects (it holds no CR
     // or LF either): the per-field tests are for the others.
     if (dialect_ == core::CommaDialect::Classic)
-        return write<core::CommaDialect::Classic>(line, out);
+        return write<core::CommaDialect::Classic, Characters>(line, out);
     const std::size_t start = out.size();
     if (!line.empty() &&
         (std::memchr(line.data(), '"', line.size()) || std::memchr(line.data(), ',', line.size())))
-        write<core::CommaDialect::Standard>(line, out);
+        write<core::CommaDialect::Standard, Characters>(line, out);
     else
-        write<core::CommaDialect::Classic>(line, out);
+        write<core::CommaDialect::Classic, Characters>(line, out);
     // Standard readers take a blank line for no record at all: one empty value is quoted.
     if (out.size() == start && !layout_.rows.empty()) out.append("\"\"");
+}
+
+void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
+    if (characters_ && !core::isAscii(line)) return writeIn<true>(line, out);
+    writeIn<false>(line, out);
 }
 
 }  // namespace quillex::convert

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "core/ColumnUnit.h"
 #include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
 
@@ -14,7 +15,9 @@ namespace quillex::convert {
 
 class FixedToComma {
   public:
-    explicit FixedToComma(Layout layout, core::CommaDialect dialect = core::CommaDialect::Classic);
+    // Positions count characters (core::ColumnUnit::Characters) or bytes.
+    explicit FixedToComma(Layout layout, core::CommaDialect dialect = core::CommaDialect::Classic,
+                          core::ColumnUnit unit = core::ColumnUnit::Bytes);
     // Appends the record for one line (without its line end) to out.
     void operator()(std::string_view line, core::OutBuffer& out) const;
     // The same for a line followed by 16 readable bytes (LineByLineRun's lines are): a layout
@@ -22,11 +25,14 @@ class FixedToComma {
     void padded(std::string_view line, core::OutBuffer& out) const;
 
   private:
-    template <core::CommaDialect D>
+    template <bool Characters>
+    void writeIn(std::string_view line, core::OutBuffer& out) const;
+    template <core::CommaDialect D, bool Characters>
     void write(std::string_view line, core::OutBuffer& out) const;
 
     Layout layout_;
     core::CommaDialect dialect_;
+    bool characters_;          // positions in characters: lines with a byte above 0x7F go by them
     std::size_t lengths_ = 0;  // sum of the rows' lengths
     std::size_t reach_ = 0;    // what a classic line must reach for padded()'s way (0: never)
 };

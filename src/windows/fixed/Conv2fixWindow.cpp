@@ -24,7 +24,7 @@ class Conv2fixWindow final : public LayoutFileWindow {
                                                core::AppendWriter& destination,
                                                const core::RunSettings& settings) override {
         return std::make_unique<CommaToFixedRun>(source, destination, takeLayout(),
-                                                 settings.dialect);
+                                                 settings.dialect, settings.encoding.columns());
     }
 
     ui::PreviewRecipe previewRecipe() override {

@@ -19,9 +19,9 @@ class FW_restrWindow final : public LayoutFileWindow {
   protected:
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
                                                core::AppendWriter& destination,
-                                               const core::RunSettings&) override {
+                                               const core::RunSettings& settings) override {
         return std::make_unique<core::LineByLineRun<FixedRestructure>>(
-            source, destination, FixedRestructure(takeLayout()));
+            source, destination, FixedRestructure(takeLayout(), settings.encoding.columns()));
     }
 };
 

@@ -21,7 +21,8 @@ class FixedwformWindow final : public LayoutFileWindow {
                                                core::AppendWriter& destination,
                                                const core::RunSettings& settings) override {
         return std::make_unique<core::LineByLineRun<FixedToComma>>(
-            source, destination, FixedToComma(takeLayout(), settings.dialect));
+            source, destination,
+            FixedToComma(takeLayout(), settings.dialect, settings.encoding.columns()));
     }
 };
 
