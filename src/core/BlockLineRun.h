@@ -24,6 +24,34 @@ struct BlockPass {
 // most `most` of them, taking only a line whose end is followed by another byte; when ends is not
 // null, ends[i] is where record i ends, from d. Block::kRoomPerByte bounds the bytes it writes,
 // whole-block stores included, per byte of [p, p + n), plus kRoom.
+
+// Converts the whole lines read, up to want of them, through block; how many it took. The room
+// a pass claims stays near what a tab pass takes, whatever the block writes per byte, so that
+// memory is what the writer holds today.
+template <class Block>
+std::size_t takeBlockPass(LineReader& source, AppendWriter& destination, const Block& block,
+                          std::uint64_t want) {
+    using Lines = LineByLineRun<void (*)(std::string_view, OutBuffer&)>;  // its pass bounds
+    constexpr std::size_t kPassRoom = 64 * 1024;
+    constexpr std::size_t kMostBytes = std::min(Lines::kPassBytes, kPassRoom / Block::kRoomPerByte);
+    constexpr std::size_t kMostRecords = Lines::kPassRecords;
+    const std::string_view bytes = source.unread();
+    if (bytes.size() < 2) return 0;
+    const std::size_t n = std::min(bytes.size(), kMostBytes);
+    const std::size_t most = std::size_t(std::min<std::uint64_t>(want, kMostRecords));
+    OutBuffer& out = destination.buffer();
+    const std::size_t start = out.size();
+    char* const d = out.claim(Block::kRoomPerByte * n + Block::kRoom);
+    std::uint32_t ends[kMostRecords];
+    const BlockPass done =
+        block(bytes.data(), n, d, most, destination.recordEndsWanted() ? ends : nullptr);
+    if (done.records == 0) return 0;
+    source.skip(done.taken);
+    out.commit(done.out);
+    destination.endRecords(start, done.records, ends);
+    return done.records;
+}
+
 template <class Convert, class Block>
 class BlockLineRun final : public RecordRun {
   public:
@@ -48,25 +76,8 @@ class BlockLineRun final : public RecordRun {
     }
 
   private:
-    static constexpr std::size_t kPassBytes = LineByLineRun<Convert>::kPassBytes;
-    static constexpr std::size_t kPassRecords = LineByLineRun<Convert>::kPassRecords;
-
     std::size_t pass(std::uint64_t want) {
-        const std::string_view bytes = source_.unread();
-        if (bytes.size() < 2) return 0;
-        const std::size_t n = std::min(bytes.size(), kPassBytes);
-        const std::size_t most = std::size_t(std::min<std::uint64_t>(want, kPassRecords));
-        OutBuffer& out = destination_.buffer();
-        const std::size_t start = out.size();
-        char* const d = out.claim(Block::kRoomPerByte * n + Block::kRoom);
-        std::uint32_t ends[kPassRecords];
-        const BlockPass done =
-            block_(bytes.data(), n, d, most, destination_.recordEndsWanted() ? ends : nullptr);
-        if (done.records == 0) return 0;
-        source_.skip(done.taken);
-        out.commit(done.out);
-        destination_.endRecords(start, done.records, ends);
-        return done.records;
+        return takeBlockPass(source_, destination_, block_, want);
     }
 
     LineReader& source_;

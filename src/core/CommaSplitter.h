@@ -55,6 +55,8 @@ class CommaSplitter {
         : dialect_(dialect), atSourceStart_(dialect == CommaDialect::Standard) {}
 
     CommaDialect dialect() const { return dialect_; }
+    // Standard, before the first record: a byte order mark there is still to be dropped.
+    bool atSourceStart() const { return atSourceStart_; }
 
     // Starts a record with its first line (copied: the caller's line need not stay valid).
     void begin(std::string_view line) {

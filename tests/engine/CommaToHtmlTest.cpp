@@ -5,6 +5,7 @@
 
 #include "convert/delimited/CommaToHtml.h"
 #include "support/LineList.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -125,6 +126,44 @@ TEST(CommaToHtml, ALongRowGoesOutInPiecesWithTheSameBytes) {
     EXPECT_TRUE(got.output == row("<TD>a</TD>") + "\r\n" + row(cells + "<TD>x\r\ny</TD>") + "\r\n" +
                                   row("<TD>b</TD>") + "\r\n");
     EXPECT_EQ(got.steps, 3u);
+}
+
+// Many records a call are taken in one pass over the bytes read; a record at a time, each goes
+// through the splitter. Both must give the same bytes, quoted line breaks and all.
+TEST(CommaToHtml, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
+    std::mt19937 random(29);
+    const auto convert = [](const std::string& path, const std::string& to,
+                            core::CommaDialect dialect, std::uint64_t batch) {
+        core::LineReader source;
+        core::AppendWriter destination;
+        EXPECT_TRUE(source.open(path).ok());
+        EXPECT_TRUE(destination.open(to).ok());
+        const auto run = makeCommaToHtmlRun(source, destination, dialect);
+        std::uint64_t steps = 0;
+        if (batch == 0) {
+            while (run->step()) ++steps;
+        } else {
+            for (std::uint64_t done; (done = run->steps(batch)) == batch;) steps += done;
+        }
+        destination.close();
+        return testing::readFile(to);
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string_view bytes = round % 3 == 0   ? ",\"\r\n"
+                                       : round % 3 == 1 ? ",,\"\"ab\r\n\n"
+                                                        : "\xEF\xBB\xBF\",a b\r";
+        const std::string input =
+            (round % 4 ? "" : "\xEF\xBB\xBF") + testing::mixedLines(random, size, bytes);
+        testing::TempDir dir;
+        const std::string path = dir.write("in.csv", input);
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+            EXPECT_EQ(convert(path, dir.file("many.htm"), dialect, batch),
+                      convert(path, dir.file("one.htm"), dialect, 0))
+                << "round " << round << ", batch " << batch;
+        }
+    }
 }
 
 }  // namespace

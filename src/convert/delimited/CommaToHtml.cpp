@@ -1,16 +1,115 @@
 #include "convert/delimited/CommaToHtml.h"
 
+#include "convert/delimited/CommaLines.h"
+#include "core/BlockLineRun.h"
+#include "core/ScanChoice.h"
+
 namespace quillex::convert {
 namespace {
 
-class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
+// The row commaRowToHtml writes, for the block pass.
+struct HtmlRow {
+    template <class Masks>
+    struct With {
+        static QUILLEX_INLINE char* begin(char* d) {
+            std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
+            return d + 7;
+        }
+        static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
+            std::memcpy(d, "<TD>", 4);
+            d += 4;
+            std::size_t k = 0;
+            do {
+                Masks::copy16(d + k, text + k);
+                k += 16;
+            } while (k < size);
+            d += size;
+            std::memcpy(d, "</TD>\0\0\0", 8);
+            return d + 5;
+        }
+        static QUILLEX_INLINE char* end(char* d) {
+            std::memcpy(d, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
+            return d + 9;
+        }
+    };
+};
+
+class HtmlLines {
+  public:
+    // The most a byte of source gives: a line of one comma and its line end, in the standard
+    // dialect, is 34 bytes.
+    static constexpr std::size_t kRoomPerByte = 17;
+    static constexpr std::size_t kRoom = 64;
+    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
+                                       std::uint32_t*);
+
+    explicit HtmlLines(core::CommaDialect dialect);
+    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
+                               std::uint32_t* ends) const {
+        return kernel_(p, n, d, most, ends);
+    }
+
+  private:
+    Kernel kernel_;
+};
+
+template <bool Standard>
+core::BlockPass htmlPlain(const char* p, std::size_t n, char* d, std::size_t most,
+                          std::uint32_t* ends) {
+    using Row = HtmlRow::With<core::Sse2Masks>;
+    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, Row{});
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+template <bool Standard>
+QUILLEX_AVX2 core::BlockPass htmlAvx2(const char* p, std::size_t n, char* d, std::size_t most,
+                                      std::uint32_t* ends) {
+    using Row = HtmlRow::With<core::Avx2Masks>;
+    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, Row{});
+}
+#endif
+
+template <bool Standard>
+HtmlLines::Kernel chooseHtml() {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    if (core::scanWithAvx2()) return &htmlAvx2<Standard>;
+#endif
+    return &htmlPlain<Standard>;
+}
+
+HtmlLines::HtmlLines(core::CommaDialect dialect)
+    : kernel_(dialect == core::CommaDialect::Standard ? chooseHtml<true>() : chooseHtml<false>()) {}
+
+class CommaToHtmlRun final : public core::RecordRun {
   public:
     CommaToHtmlRun(core::LineReader& source, core::AppendWriter& destination,
                    core::CommaDialect dialect, bool escape)
-        : source_(source), destination_(destination), splitter_(dialect), escape_(escape) {}
+        : source_(source),
+          destination_(destination),
+          splitter_(dialect),
+          escape_(escape),
+          lines_(dialect) {}
+
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max) {
+            // The first record goes through the splitter, which drops a byte order mark; the
+            // block pass copies text as it is, so escaped rows take the splitter too.
+            if (!escape_ && !splitter_.atSourceStart()) {
+                if (const std::size_t records =
+                        core::takeBlockPass(source_, destination_, lines_, max - done)) {
+                    done += records;
+                    continue;
+                }
+            }
+            if (!stepOnce()) break;
+            ++done;
+        }
+        return done;
+    }
 
   private:
-    friend class core::InlineStepRun<CommaToHtmlRun>;
     bool stepOnce() {
         std::string_view line;
         if (!source_.next(line)) return false;
@@ -36,6 +135,7 @@ class CommaToHtmlRun final : public core::InlineStepRun<CommaToHtmlRun> {
     core::AppendWriter& destination_;
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused
     bool escape_;
+    HtmlLines lines_;
 };
 
 }  // namespace
