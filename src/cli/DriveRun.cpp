@@ -1,7 +1,9 @@
 // A run driven to its end in slices, with the progress line, the stop signals and the report
 // of how it ended.
 #include <chrono>
+#include <optional>
 
+#include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Progress.h"
 #include "cli/TextEncodingCli.h"
@@ -28,14 +30,22 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     bool finished = false;
     core::Error failure;
     {
-        Progress progress;
+        // A run of a batch shows the batch's line, which outlives it.
+        BatchProgress* batch = currentBatch();
+        std::optional<Progress> own;
+        Progress& progress = batch ? batch->line : own.emplace();
         while (!finished && !interrupted()) {
             const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
             records += outcome.steps;
             finished = outcome.finished;
             failure = outcome.error;
-            progress.update(records, source.position(), source.sizeAtOpen());
+            if (batch)
+                progress.update(batch->records + records, batch->bytesDone + source.position(),
+                                batch->bytesTotal);
+            else
+                progress.update(records, source.position(), source.sizeAtOpen());
         }
+        if (batch) batch->records += records;
     }
     destination.close();
     source.close();

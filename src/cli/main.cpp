@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Completion.h"
 #include "core/StandardDescriptors.h"
@@ -130,7 +131,7 @@ int main(int argc, char* argv[]) {
     }
     watchStopSignals();
     try {
-        return sub->run(parsed);
+        return runMethod(*sub, parsed);
     } catch (const std::bad_alloc&) {
         // Runs catch this themselves (the records before it kept); what is left is reading
         // the layout or the first record, before anything was written.
