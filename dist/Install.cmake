@@ -37,6 +37,7 @@ install(FILES ${CMAKE_BINARY_DIR}/completion/_quillex-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 # The package's own name for the folder, not GNUInstallDirs' DOCDIR (share/doc/Quillex).
 install(FILES dist/copyright ${QUILLEX_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillex)
