@@ -78,6 +78,9 @@ install(CODE "
     endif()")
 # The package's own name for the folder, not GNUInstallDirs' DOCDIR (share/doc/Quillex).
 install(FILES dist/copyright ${QUILLEX_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex/examples)
+install(FILES docs/main-window-preview.png docs/reformatter.png docs/builder.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillex)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillex)

@@ -12,6 +12,7 @@
 #     package  scripts/package.sh: dpkg-shlibdeps works out the package's Depends,
 #              dpkg-buildflags gives the hardening flags, lintian checks the package
 #     docs     regenerating what is committed: man pages (help2man), icon sizes (rsvg-convert)
+#     screenshots  scripts/screenshots.sh: a virtual display, a window manager, xdotool, import
 set -euo pipefail
 declare -A purposes=(
     [build]="cmake ninja-build g++ qt6-base-dev"
@@ -20,6 +21,7 @@ declare -A purposes=(
     [ci]="clang clang-format"
     [package]="dpkg-dev file lintian"
     [docs]="help2man librsvg2-bin"
+    [screenshots]="xvfb openbox xdotool imagemagick"
 )
 chosen=("$@")
 ((${#chosen[@]})) || chosen=(build)

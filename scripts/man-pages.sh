@@ -27,14 +27,16 @@ method_roff() {
         }
         NR == 1 {
             sub(/^Usage: /, "")
-            print ".SS \"" method "\""; print ".B " roff($0); print ".PP"; next
+            print ".SS \"" method "\""; print ".B " roff($0); next
         }
+        NR == 2 && sub(/^   or: /, "") { print ".br"; print ".B " roff($0); print ".PP"; next }
+        NR == 2 { print ".PP" }
         /^Options:$/ { options = 1; next }
         !options && /^$/ { print ".PP"; next }
         !options { print roff($0); next }
         /^ +-/ {
             line = $0; sub(/^ +/, "", line); names = line; help = ""
-            if (match(line, /   +/)) { names = substr(line, 1, RSTART - 1); help = substr(line, RSTART + RLENGTH) }
+            if (match(line, /  +/)) { names = substr(line, 1, RSTART - 1); help = substr(line, RSTART + RLENGTH) }
             names = roff(names)
             gsub(/(\\-)+[a-zA-Z]([a-zA-Z]|\\-)*/, "\\fB&\\fR", names)
             print ".TP"; print names; if (help != "") print roff(help); next

@@ -50,6 +50,8 @@ const Subcommand* findSubcommand(std::string_view name);
 void message(std::string_view text);
 // A usage error: the message, a pointer to --help, and kUsage.
 int usageError(const Subcommand& subcommand, std::string_view text);
+// How many usage errors were shown (a batch stops at one: its runs share the arguments).
+int usageErrorsShown(bool add = false);
 
 // The subcommand's options and the common ones (--help, --version), in help order.
 std::vector<Option> allOptions(const Subcommand& subcommand);

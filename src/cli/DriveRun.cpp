@@ -1,7 +1,9 @@
 // A run driven to its end in slices, or in blocks on several processors, with the progress line,
 // the stop signals and the report of how it ended.
 #include <chrono>
+#include <optional>
 
+#include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Progress.h"
 #include "cli/TextEncodingCli.h"
@@ -53,7 +55,7 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
                 (quoted == 1 ? " value holds" : " values hold") +
                 " a double quote; classic quoting leaves them as they are, which "
                 "most CSV readers misread; --quoting=standard doubles them");
-    progress.finish(delivered);
+    if (!currentBatch()) progress.finish(delivered);  // a batch gives one summary of its own
     return kSuccess;
 }
 
@@ -64,14 +66,22 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
     std::uint64_t records = 0;
     bool finished = false;
     core::Error failure;
-    Progress progress(destination.fd());
+    // A run of a batch shows the batch's line, which outlives it.
+    BatchProgress* batch = currentBatch();
+    std::optional<Progress> own;
+    Progress& progress = batch ? batch->line : own.emplace(destination.fd());
     while (!finished && !interrupted()) {
         const core::SliceOutcome outcome = core::runSlice(run, milliseconds(50));
         records += outcome.steps;
         finished = outcome.finished;
         failure = outcome.error;
-        progress.update(records, source.position(), source.sizeAtOpen());
+        if (batch)
+            progress.update(batch->records + records, batch->bytesDone + source.position(),
+                            batch->bytesTotal);
+        else
+            progress.update(records, source.position(), source.sizeAtOpen());
     }
+    if (batch) batch->records += records;
     progress.clear();  // before any message: the line is redrawn in place
     destination.close();
     source.close();

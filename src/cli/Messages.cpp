@@ -26,7 +26,13 @@ void message(std::string_view text) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+int usageErrorsShown(bool add) {
+    static int shown = 0;
+    return add ? ++shown : shown;
+}
+
 int usageError(const Subcommand& subcommand, std::string_view text) {
+    usageErrorsShown(true);
     message(std::string(subcommand.name) + ": " + std::string(text) + " (see: quillex-cli " +
             subcommand.name + " --help)");
     return kUsage;

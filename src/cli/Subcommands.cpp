@@ -2,6 +2,7 @@
 // entry of it.
 #include <algorithm>
 
+#include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "core/MethodTable.h"
 
@@ -43,14 +44,19 @@ std::vector<Option> allOptions(const Subcommand& subcommand) {
     std::vector<Option> all = subcommand.options;
     all.push_back(kProgressOption);
     all.push_back(kNoProgressOption);
+    if (hasBatchMode(subcommand)) all.push_back(kOutputDirOption);
     all.push_back(kHelpOption);
     all.push_back(kVersionOption);
     return all;
 }
 
 std::string helpText(const Subcommand& subcommand) {
-    return std::string("Usage: quillex-cli ") + subcommand.name + " " + subcommand.synopsis + "\n" +
-           subcommand.description + "\n" + optionsHelp(allOptions(subcommand));
+    std::string usage =
+        std::string("Usage: quillex-cli ") + subcommand.name + " " + subcommand.synopsis + "\n";
+    if (hasBatchMode(subcommand))
+        usage += std::string("   or: quillex-cli ") + subcommand.name +
+                 " [OPTIONS] --output-dir=DIR SOURCE...\n";
+    return usage + subcommand.description + "\n" + optionsHelp(allOptions(subcommand));
 }
 
 }  // namespace quillex::cli

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Batch.h"
 #include "cli/Cli.h"
 #include "cli/Completion.h"
 #include "cli/HelpFooter.h"
@@ -146,7 +147,7 @@ int main(int argc, char* argv[]) {
         Progress::setMode(Progress::Mode::Always);
     watchStopSignals();
     try {
-        return finishDestination(sub->run(parsed));
+        return runMethod(*sub, parsed);
     } catch (const std::bad_alloc&) {
         // Runs catch this themselves (the records before it kept); what is left is reading
         // the layout or the first record, before anything was written.
