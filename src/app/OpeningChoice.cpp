@@ -1,8 +1,9 @@
 #include "app/OpeningChoice.h"
 
+#include <QRegularExpression>
+#include <QString>
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "core/MethodTable.h"
 #include "sniff/Lines.h"
@@ -39,14 +40,15 @@ std::vector<std::string> windowsFor(const sniff::Result& result) {
 
 bool looksLikeFixedLayout(std::string_view sample, bool wholeFile) {
     // Spaces may stand anywhere in a number; the syntaxes of the three fixed-width windows.
-    static const std::regex fieldLine(
-        R"([ \t]*[0-9][0-9 \t]*,[ \t]*[0-9][0-9 \t]*(,?[ \t]*[Nn])?[ \t]*)"
-        R"(|[ \t]*[0-9][0-9 \t]*,[ \t]*[LRZlrz][ \t]*(\|[ \t]*[0-9][0-9 \t]*,[ \t]*[0-9][0-9 \t]*)?)");
+    static const QRegularExpression fieldLine(QStringLiteral(
+        R"(^(?:[ \t]*[0-9][0-9 \t]*,[ \t]*[0-9][0-9 \t]*(,?[ \t]*[Nn])?[ \t]*)"
+        R"(|[ \t]*[0-9][0-9 \t]*,[ \t]*[LRZlrz][ \t]*(\|[ \t]*[0-9][0-9 \t]*,[ \t]*[0-9][0-9 \t]*)?)$)"));
     const sniff::Lines lines = sniff::splitLines(sample, 1000, wholeFile);
     std::size_t fields = 0;
     for (std::string_view line : lines.lines) {
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        if (!std::regex_match(line.begin(), line.end(), fieldLine)) return false;
+        const QString text = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        if (!fieldLine.match(text).hasMatch()) return false;
         ++fields;
     }
     return fields > 0;

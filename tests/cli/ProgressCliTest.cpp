@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "cli/Progress.h"
@@ -110,6 +109,25 @@ TerminalRun runOnTerminal(Feeding feeding, Where where, const std::string& dest,
     return result;
 }
 
+// "\rquillex-cli: 1,234 records in 0.05 s" ending the line on the terminal (CR LF there).
+bool isSummaryLine(std::string_view text) {
+    const std::string_view head = "\rquillex-cli: ", tail = " s\033[K\r\n";
+    if (text.substr(0, head.size()) != head || text.size() < head.size() + tail.size() ||
+        text.substr(text.size() - tail.size()) != tail)
+        return false;
+    text = text.substr(head.size(), text.size() - head.size() - tail.size());
+    const std::size_t in = text.find(" records in ");
+    if (in == std::string_view::npos || in == 0) return false;
+    const std::string_view count = text.substr(0, in), seconds = text.substr(in + 12);
+    const auto all = [](std::string_view s, std::string_view chars) {
+        return !s.empty() && s.find_first_not_of(chars) == std::string_view::npos;
+    };
+    const std::size_t dot = seconds.find('.');
+    return all(count, "0123456789,") && dot != std::string_view::npos &&
+           all(seconds.substr(0, dot), "0123456789") && seconds.size() == dot + 3 &&
+           all(seconds.substr(dot + 1), "0123456789");
+}
+
 // The line's text: percent and time left only when the source's size is known.
 TEST(ProgressCli, TheLineGivesPercentAndTimeLeftWhenTheSizeIsKnown) {
     using std::chrono::duration;
@@ -138,19 +156,16 @@ TEST(ProgressCli, ALongRunShowsRecordsAndRateOnOneLineThenItsSummary) {
         EXPECT_EQ(run.terminal.find('\n'), run.terminal.size() - 1) << "redrawn in place";
         const std::size_t last = run.terminal.rfind('\r', run.terminal.size() - 3);
         ASSERT_NE(last, std::string::npos);
-        EXPECT_TRUE(
-            std::regex_match(run.terminal.substr(last),
-                             std::regex("\rquillex-cli: [0-9,]+ records in [0-9]+\\.[0-9]{2} "
-                                        "s\033\\[K\r\n")))
-            << run.terminal;
+        EXPECT_TRUE(isSummaryLine(run.terminal.substr(last))) << run.terminal;
     }
 }
 
 TEST(ProgressCli, AQuickRunLeavesItsSummaryAndATerminalDestNothing) {
     TempDir dir;
-    EXPECT_TRUE(
-        std::regex_match(runOnTerminal(Feeding::None, Where::DestAFile, dir.file("q")).terminal,
-                         std::regex("\rquillex-cli: 0 records in [0-9.]+ s\033\\[K\r\n")));
+    const std::string quick =
+        runOnTerminal(Feeding::None, Where::DestAFile, dir.file("q")).terminal;
+    EXPECT_TRUE(isSummaryLine(quick)) << quick;
+    EXPECT_EQ(quick.rfind("\rquillex-cli: 0 records in ", 0), 0u) << quick;
     const TerminalRun shared =
         runOnTerminal(Feeding::PastTheFirstLine, Where::DestIsTheTerminal, "");
     EXPECT_EQ(shared.exitCode, 0);
