@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,10 +75,12 @@ inline void click(QWidget* window, const QString& name) {
     control<QPushButton>(window, name)->click();
 }
 
-// Clicks Execute and serves events until the run has ended (or a minute has passed).
+// Clicks Execute and serves events until the run has ended (or a minute has passed); a window
+// that closes itself after its run (Verticalform) ends it too.
 inline void executeAndWait(ui::ConverterWindow* window) {
+    const QPointer<ui::ConverterWindow> guard(window);
     click(window, "OKButton_0");
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isRunning(), 60000);
 }
 
 inline QString q(const std::string& path) {
