@@ -15,6 +15,7 @@ namespace quillex::app {
 namespace {
 
 constexpr double kMegabyte = 1000.0 * 1000.0;
+const QString kSeparator = QStringLiteral("  \u00b7  ");
 
 // Large counts with their thousands marked: 8,192,927.
 QString grouped(qint64 number) {
@@ -125,7 +126,8 @@ QString RunStatusBar::figures(const ui::RunMeter& meter) {
     if (!meter.running()) {
         const QString summary =
             QStringLiteral("%1 in %2 s").arg(count).arg(seconds, 0, 'f', seconds < 10 ? 2 : 1);
-        if (meter.endMessage().isEmpty()) return summary;
+        if (meter.endMessage().isEmpty())
+            return meter.note().isEmpty() ? summary : summary + kSeparator + meter.note();
         return meter.endMessage() + QStringLiteral(" (") + summary + ')';
     }
     QStringList parts{count};
@@ -142,7 +144,7 @@ QString RunStatusBar::figures(const ui::RunMeter& meter) {
             parts << duration(left) + QStringLiteral(" left");
         }
     }
-    return parts.join(QStringLiteral("  \u00b7  "));
+    return parts.join(kSeparator);
 }
 
 }  // namespace quillex::app

@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "cli/Progress.h"
 #include "cli/TextEncodingCli.h"
+#include "core/QuotedValues.h"
 
 namespace quillex::cli {
 namespace {
@@ -51,10 +52,7 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
     }
     noteReplacements(namedSource(), source, destination);
     if (const std::uint64_t quoted = destination.quotedValues())
-        message("note: " + std::to_string(quoted) +
-                (quoted == 1 ? " value holds" : " values hold") +
-                " a double quote; classic quoting leaves them as they are, which "
-                "most CSV readers misread; --quoting=standard doubles them");
+        message("note: " + core::classicQuoteNote(quoted));
     if (!currentBatch()) progress.finish(delivered);  // a batch gives one summary of its own
     return kSuccess;
 }

@@ -40,6 +40,7 @@ void AppendWriter::attach(int fd) {
     stopped_ = partWritten_ = giveUpSet_ = recordCut_ = piecesSent_ = false;
     written_ = wholeWritten_ = 0;
     recordsEnded_ = recordsDelivered_ = 0;
+    quotedValues_ = 0;
     pendingEnds_.clear();
     recordEnd_ = 0;
     buffer_.clear();

@@ -3,6 +3,7 @@
 // CSV readers then misread the record). Only a line found to hold a quote is counted.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace quillex::core {
@@ -19,6 +20,13 @@ inline std::uint64_t valuesHoldingQuote(std::string_view line, std::string_view 
         if (next == std::string_view::npos) return count;
         from = next + delimiter.size();
     }
+}
+
+// What a run that wrote quoted values holding a double quote says of them at its end.
+inline std::string classicQuoteNote(std::uint64_t quoted) {
+    return std::to_string(quoted) + (quoted == 1 ? " value holds" : " values hold") +
+           " a double quote; classic quoting leaves them as they are, which most CSV readers "
+           "misread; --quoting=standard doubles them";
 }
 
 }  // namespace quillex::core

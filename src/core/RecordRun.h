@@ -111,12 +111,10 @@ class LineByLineRun final : public RecordRun {
             convert_(line, destination_.buffer());
     }
     void convert(std::string_view line) {
-        if constexpr (requires { convert_.padded(line, destination_.buffer()); })
-            convert_.padded(line, destination_.buffer());
-        else if constexpr (requires { convert_(line, destination_); })
-            convert_(line, destination_);  // writes a long record out in pieces itself
+        if constexpr (requires { convert_(line, destination_); })
+            convert_(line, destination_);  // counts and writes a long record in pieces itself
         else
-            convert_(line, destination_.buffer());
+            convertToBuffer(line);
     }
     bool stepOnce() {
         std::string_view line;

@@ -28,8 +28,19 @@ void appendInPieces(core::AppendWriter& destination, std::string_view bytes);
 // A classic quoted value longer than the writer's buffer, copied as it is: in pieces.
 void writeLongQuoted(core::AppendWriter& destination, std::string_view value);
 
+// Classic quoting leaves a quote inside a value as it is, which most readers misread: such
+// values are counted for the note at the end of the run.
+inline void countQuote(core::AppendWriter& destination, std::string_view value,
+                       core::CommaDialect dialect) {
+    if (dialect == core::CommaDialect::Classic && !value.empty() &&
+        std::memchr(value.data(), '"', value.size())) [[unlikely]]
+        destination.countQuotedValues(1);
+}
+
 // The value bare and its comma.
-inline void writeBare(core::AppendWriter& destination, std::string_view value) {
+inline void writeBare(core::AppendWriter& destination, std::string_view value,
+                      core::CommaDialect dialect) {
+    countQuote(destination, value, dialect);
     core::OutBuffer& out = fieldRoom(destination);
     char* d = out.claim(value.size() + 1);
     if (!value.empty()) std::memcpy(d, value.data(), value.size());
@@ -40,6 +51,7 @@ inline void writeBare(core::AppendWriter& destination, std::string_view value) {
 // The value in double quotes, as the dialect writes them, and its comma.
 inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
                         core::CommaDialect dialect) {
+    countQuote(destination, value, dialect);
     if (value.size() > kPiece && dialect == core::CommaDialect::Classic) [[unlikely]]
         return writeLongQuoted(destination, value);
     core::OutBuffer& out = fieldRoom(destination);
@@ -60,7 +72,10 @@ inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std
     *d++ = '"';
     char* const begin = d;
     d = write(d);
-    if (dialect == core::CommaDialect::Standard) d = core::doubleQuotesInPlace(begin, d);
+    if (dialect == core::CommaDialect::Standard)
+        d = core::doubleQuotesInPlace(begin, d);
+    else
+        countQuote(destination, std::string_view(begin, std::size_t(d - begin)), dialect);
     *d++ = '"';
     *d++ = ',';
     out.commit(d);

@@ -314,6 +314,7 @@ bool ReformatRun::convertFields(const Fields& fields) {
                     writeQuoted(destination_, std::string_view(f->data, f->size), dialect_);
                     continue;
                 }
+                countQuote(destination_, std::string_view(f->data, f->size), dialect_);
                 copyFromLine(begin, valueEnd);
             }
         }
@@ -345,13 +346,14 @@ bool ReformatRun::convertFields(const Fields& fields) {
         }
         const bool bare = form == OutputForm::Bare;
         if (inLine && bare == sourceUnquoted && present) {
+            countQuote(destination_, value, dialect_);
             copyFromLine(value.data() - (bare ? 0 : 1),
                          value.data() + value.size() + (bare ? 0 : 1));
             return true;
         }
         flushRun();
         if (bare)
-            writeBare(destination_, value);
+            writeBare(destination_, value, dialect_);
         else
             writeQuoted(destination_, value, dialect_);
         return true;
@@ -411,7 +413,7 @@ bool ReformatRun::convertFields(const Fields& fields) {
         }
         switch (outputForm(formatted, step.kind, fields.unquoted(i))) {
             case OutputForm::Bare:
-                writeBare(destination_, formatted);
+                writeBare(destination_, formatted, dialect_);
                 break;
             case OutputForm::Quoted:
                 writeQuoted(destination_, formatted, dialect_);

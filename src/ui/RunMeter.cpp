@@ -19,6 +19,7 @@ void RunMeter::start(std::uint64_t sourceSize) {
     bytesRead_ = 0;
     units_ = 0;
     endMessage_.clear();
+    note_.clear();
     clock_.start();
     emit changed();
 }

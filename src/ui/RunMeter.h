@@ -35,6 +35,9 @@ class RunMeter final : public QObject {
     const QString& unit() const { return unit_; }
     double seconds() const;
     const QString& endMessage() const { return endMessage_; }
+    // Said after the summary of a run that went to its end; cleared by start().
+    void setNote(const QString& note) { note_ = note; }
+    const QString& note() const { return note_; }
 
   signals:
     void changed();
@@ -50,6 +53,7 @@ class RunMeter final : public QObject {
     QElapsedTimer clock_;
     qint64 endedAfterNs_ = 0;
     QString endMessage_;
+    QString note_;
 };
 
 // The meter the window keeps, or nullptr.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/QuotedValues.h"
 #include "ui/RunMeter.h"
 #include "ui/Services.h"
 
@@ -39,6 +40,8 @@ void SlicedRun::start(core::RecordRun& run, core::LineReader& source,
 void SlicedRun::end() {
     pump_.stop();
     if (run_) {
+        if (const std::uint64_t quoted = destination_->quotedValues())
+            meter_->setNote(QString::fromStdString(core::classicQuoteNote(quoted)));
         source_->close();
         destination_->close();
     }

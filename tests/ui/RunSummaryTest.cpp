@@ -1,6 +1,8 @@
 // The summary the main window's status bar keeps after a run: how the run ended when a fault of
 // its own ended it, one record named in the singular, and the summary of a window that closes
-// itself after its run, named by its caption, standing over the window that comes to the front.
+// itself after its run, named by its caption, standing over the window that comes to the front;
+// after a classic run, how many values it wrote that hold a double quote.
+#include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +10,7 @@
 
 #include "support/MainWindowFixture.h"
 #include "support/WindowTest.h"
+#include "windows/reformat/AsciiformWindow.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -58,6 +61,32 @@ class RunSummaryTest : public QObject, MainWindowFixture {
             open("Tabform", home_->write("in.txt", "a\tb\r\n"), home_->file("out.txt"));
         executeAndWait(tab);
         QVERIFY2(matches(figures(), R"(^1 record in [\d.]+ s$)"), qPrintable(figures()));
+    }
+
+    // Classic quoting leaves a quote inside a value as it is; standard quoting doubles it.
+    void aClassicRunSaysHowManyValuesHoldAQuote() {
+        const QString note = QStringLiteral(
+            "  \u00b7  %1 a double quote; classic quoting leaves them as they are, which most "
+            "CSV readers misread; --quoting=standard doubles them");
+        const std::string source = home_->write("in.txt", "5\" x 7\ta\"b\r\nplain\r\n");
+        executeAndWait(open("Tabform", source, home_->file("out.txt")));
+        QVERIFY2(
+            matches(figures(), R"(^2 records in [\d.]+ s)" +
+                                   QRegularExpression::escape(note.arg("2 values hold")) + '$'),
+            qPrintable(figures()));
+
+        auto* reformatter =
+            qobject_cast<reformat::AsciiformWindow*>(main_->showMethodWindow("Asciiform"));
+        QVERIFY(reformatter);
+        services_->fake.files.push_back(q(home_->write("in.csv", "\"5\" x\",\"b\"\r\n")));
+        reformatter->findChild<QAction*>("mnuAscii")->trigger();
+        click(reformatter, "OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!reformatter->isRunning(), 60000);
+        QVERIFY2(figures().endsWith(note.arg("1 value holds")), qPrintable(figures()));
+
+        main_->findChild<QAction*>("mnuStandardQuoting")->trigger();
+        executeAndWait(open("Tabform", source, home_->file("standard.txt")));
+        QVERIFY2(matches(figures(), R"(^2 records in [\d.]+ s$)"), qPrintable(figures()));
     }
 
     // Verticalform closes itself after a complete run; the window that then comes to the front

@@ -97,6 +97,21 @@ void FixedToComma::writeIn(std::string_view line, core::OutBuffer& out) const {
     if (out.size() == start && !layout_.rows.empty()) out.append("\"\"");
 }
 
+void FixedToComma::countQuotes(std::string_view line, core::AppendWriter& destination) const {
+    if (dialect_ != core::CommaDialect::Classic || line.empty() ||
+        !std::memchr(line.data(), '"', line.size())) [[likely]]
+        return;
+    const bool characters = characters_ && !core::isAscii(line);
+    std::uint64_t count = 0;
+    for (const LayoutRow& row : layout_.rows) {
+        const std::string_view value = characters
+                                           ? trimmedCharacterField(line, row.start, row.length)
+                                           : trimmedFieldAt(line, row.start, row.length);
+        count += std::memchr(value.data(), '"', value.size()) != nullptr;
+    }
+    destination.countQuotedValues(count);
+}
+
 void FixedToComma::operator()(std::string_view line, core::OutBuffer& out) const {
     if (characters_ && !core::isAscii(line)) return writeIn<true>(line, out);
     writeIn<false>(line, out);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "core/AppendWriter.h"
 #include "core/ColumnUnit.h"
 #include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
@@ -23,6 +24,8 @@ class FixedToComma {
     // The same for a line followed by 16 readable bytes (LineByLineRun's lines are): a layout
     // of short fields takes them with one load each.
     void padded(std::string_view line, core::OutBuffer& out) const;
+    // Classic: counts, on destination, the values of line's record that hold a double quote.
+    void countQuotes(std::string_view line, core::AppendWriter& destination) const;
 
   private:
     template <bool Characters>
