@@ -11,18 +11,25 @@ FixedRestructure::FixedRestructure(Layout layout, core::ColumnUnit unit)
         lengths_ += row.length;
     }
     if (widths_ + lengths_ <= kOneClaimLimit) reach_ = shortFieldsReach(layout_);
+    if (reach_ == 0) return;
+    for (const LayoutRow& row : layout_.rows)
+        steps_.push_back({shortCutOf(row), std::uint32_t(row.width), row.align == Align::Left,
+                          row.align == Align::Zero ? '0' : ' '});
 }
 
 void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const {
     if (reach_ == 0 || line.size() < reach_ || (characters_ && !core::isAscii(line)))
         return (*this)(line, out);
     // Every field lies in the line: no value is longer than its row's length.
-    const char* const safeEnd = line.data() + line.size() + 16;
     char* d = out.claim(widths_ + lengths_ + kSlack);
-    for (const LayoutRow& row : layout_.rows) {
-        const std::string_view value = shortFieldAt(line, row);
-        const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
-        d = putAligned(d, value, fill, row.align, safeEnd);
+    for (const Step& step : steps_) {
+        const ShortValue value = cutShort(line.data(), step.cut);
+        const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
+        if (step.left) {
+            d = putFill(putShort(d, value), ' ', fill);
+        } else {
+            d = putShort(putFill(d, step.fill, fill), value);
+        }
     }
     out.commit(d);
 }
