@@ -1,7 +1,13 @@
 #include "convert/fixed/CommaToFixed.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "convert/delimited/CommaLines.h"
 #include "convert/fixed/FixedFields.h"
+#include "core/BlockLineRun.h"
 #include "core/Error.h"
+#include "core/ScanChoice.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,7 +53,102 @@ char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
     return putAligned(d, kept, row.width - chars, row.align, safeEnd);
 }
 
+// The fields of a record fitted to the layout's rows, for the block pass; a record with more
+// fields than rows is turned down, for the one-at-a-time way to end the run on it.
+struct FixedRow {
+    const LayoutRow* rows;
+    std::size_t count;
+    mutable std::size_t next = 0;
+    mutable bool over = false;
+
+    QUILLEX_INLINE char* begin(char* d) const {
+        next = 0;
+        over = false;
+        return d;
+    }
+    QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
+        if (next == count) {
+            over = true;
+            return d;
+        }
+        return putFitted(d, {text, size}, rows[next++], text + size + 16);
+    }
+    QUILLEX_INLINE bool refused() const { return over; }
+    QUILLEX_INLINE char* end(char* d) const {
+        std::memcpy(d, "\r\n", 2);
+        return d + 2;
+    }
+};
+
+using FixedKernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
+                                        std::uint32_t*, const FixedRow&);
+
+template <bool Standard>
+core::BlockPass fixedPlain(const char* p, std::size_t n, char* d, std::size_t most,
+                           std::uint32_t* ends, const FixedRow& row) {
+    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+template <bool Standard>
+QUILLEX_AVX2 core::BlockPass fixedAvx2(const char* p, std::size_t n, char* d, std::size_t most,
+                                       std::uint32_t* ends, const FixedRow& row) {
+    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+}
+#endif
+
+template <bool Standard>
+FixedKernel chooseFixed() {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    if (core::scanWithAvx2()) return &fixedAvx2<Standard>;
+#endif
+    return &fixedPlain<Standard>;
+}
+
 }  // namespace
+
+class CommaToFixedRun::Lines {
+  public:
+    // The most a byte of source gives: a field of one byte (its comma or line end) fitted to a
+    // width of at most 16, and a line end.
+    static constexpr std::size_t kRoomPerByte = 18;
+    static constexpr std::size_t kRoom = 64;
+
+    Lines(const Layout& layout, core::CommaDialect dialect)
+        : row_{layout.rows.data(), layout.rows.size()},
+          kernel_(dialect == core::CommaDialect::Standard ? chooseFixed<true>()
+                                                          : chooseFixed<false>()) {}
+    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
+                               std::uint32_t* ends) const {
+        return kernel_(p, n, d, most, ends, row_);
+    }
+
+  private:
+    FixedRow row_;
+    FixedKernel kernel_;
+};
+
+CommaToFixedRun::~CommaToFixedRun() = default;
+
+std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max) {
+        // The first record goes through the splitter, which drops a byte order mark.
+        if (lines_ && !splitter_.atSourceStart() && fault_ == Fault::None &&
+            destination_.error().ok()) {
+            if (const std::size_t records =
+                    core::takeBlockPass(source_, destination_, *lines_, max - done)) {
+                linesRead_ += records;  // one line each
+                recordLine_ = linesRead_;
+                done += records;
+                continue;
+            }
+        }
+        if (!stepOnce()) break;
+        ++done;
+    }
+    return done;
+}
 
 CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
                                  Layout layout, core::CommaDialect dialect, core::ColumnUnit unit)
@@ -58,6 +159,10 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
       splitter_(dialect) {
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
     if (characters_) widths_ *= 4;  // a character is at most four bytes
+    const bool narrow = std::all_of(layout_.rows.begin(), layout_.rows.end(),
+                                    [](const LayoutRow& row) { return row.width <= 16; });
+    if (narrow && !characters_ && !layout_.rows.empty())
+        lines_ = std::make_unique<Lines>(layout_, dialect);
 }
 
 bool CommaToFixedRun::stepOnce() {
