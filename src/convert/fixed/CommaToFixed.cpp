@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "convert/delimited/CommaLines.h"
 #include "convert/fixed/FixedFields.h"
@@ -27,12 +28,8 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
         const std::size_t n = field.size() < row.width ? field.size() : row.width;
         const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
         if (row.align == Align::Left) {
-            const __m128i keep =
-                _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                               _mm_set1_epi8(char(n)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                             _mm_or_si128(_mm_and_si128(keep, value),
-                                          _mm_andnot_si128(keep, _mm_set1_epi8(' '))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), value);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n), _mm_set1_epi8(' '));
         } else {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                              _mm_set1_epi8(row.align == Align::Zero ? '0' : ' '));
@@ -43,6 +40,27 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
 #endif
     if (field.size() >= row.width) return putBytes(d, field.substr(0, row.width), safeEnd);
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
+}
+
+// A row of at most 16 wide, for the block pass.
+struct NarrowRow {
+    std::uint32_t width;
+    bool left;
+    char fill;
+};
+
+// putFitted for such a row, without the branch on the width: text is readable 16 bytes on, and
+// d 16 bytes past the width.
+QUILLEX_INLINE char* putNarrow(char* d, const char* text, std::size_t size, NarrowRow row) {
+    const std::size_t n = size < row.width ? size : row.width;
+    if (row.left) {
+        std::memcpy(d, text, 16);
+        std::memset(d + n, ' ', 16);
+    } else {
+        std::memset(d, row.fill, 16);
+        std::memcpy(d + (row.width - n), text, 16);
+    }
+    return d + row.width;
 }
 
 // putFitted with the width in characters.
@@ -56,7 +74,7 @@ char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
 // The fields of a record fitted to the layout's rows, for the block pass; a record with more
 // fields than rows is turned down, for the one-at-a-time way to end the run on it.
 struct FixedRow {
-    const LayoutRow* rows;
+    const NarrowRow* rows;
     std::size_t count;
     mutable std::size_t next = 0;
     mutable bool over = false;
@@ -71,7 +89,7 @@ struct FixedRow {
             over = true;
             return d;
         }
-        return putFitted(d, {text, size}, rows[next++], text + size + 16);
+        return putNarrow(d, text, size, rows[next++]);
     }
     QUILLEX_INLINE bool refused() const { return over; }
     QUILLEX_INLINE char* end(char* d) const {
@@ -115,16 +133,21 @@ class CommaToFixedRun::Lines {
     static constexpr std::size_t kRoom = 64;
 
     Lines(const Layout& layout, core::CommaDialect dialect)
-        : row_{layout.rows.data(), layout.rows.size()},
-          kernel_(dialect == core::CommaDialect::Standard ? chooseFixed<true>()
-                                                          : chooseFixed<false>()) {}
+        : kernel_(dialect == core::CommaDialect::Standard ? chooseFixed<true>()
+                                                          : chooseFixed<false>()) {
+        for (const LayoutRow& row : layout.rows)
+            rows_.push_back({std::uint32_t(row.width), row.align == Align::Left,
+                             row.align == Align::Zero ? '0' : ' '});
+        row_ = {rows_.data(), rows_.size()};
+    }
     core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
                                std::uint32_t* ends) const {
         return kernel_(p, n, d, most, ends, row_);
     }
 
   private:
-    FixedRow row_;
+    std::vector<NarrowRow> rows_;
+    FixedRow row_{};
     FixedKernel kernel_;
 };
 
