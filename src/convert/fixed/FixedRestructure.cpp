@@ -1,5 +1,7 @@
 #include "convert/fixed/FixedRestructure.h"
 
+#include <cstring>
+
 #include "convert/fixed/FixedFields.h"
 
 namespace quillex::convert {
@@ -12,9 +14,13 @@ FixedRestructure::FixedRestructure(Layout layout, core::ColumnUnit unit)
     }
     if (widths_ + lengths_ <= kOneClaimLimit) reach_ = shortFieldsReach(layout_);
     if (reach_ == 0) return;
-    for (const LayoutRow& row : layout_.rows)
-        steps_.push_back({shortCutOf(row), std::uint32_t(row.width), row.align == Align::Left,
-                          row.align == Align::Zero ? '0' : ' '});
+    narrow_ = true;
+    for (const LayoutRow& row : layout_.rows) {
+        Step step{shortCutOf(row), std::uint32_t(row.width), row.align == Align::Left, {}};
+        std::memset(step.fills, row.align == Align::Zero ? '0' : ' ', sizeof step.fills);
+        steps_.push_back(step);
+        narrow_ = narrow_ && row.width <= 16;
+    }
 }
 
 void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const {
@@ -22,13 +28,29 @@ void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const
         return (*this)(line, out);
     // Every field lies in the line: no value is longer than its row's length.
     char* d = out.claim(widths_ + lengths_ + kSlack);
-    for (const Step& step : steps_) {
-        const ShortValue value = cutShort(line.data(), step.cut);
-        const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
-        if (step.left) {
-            d = putFill(putShort(d, value), ' ', fill);
-        } else {
-            d = putShort(putFill(d, step.fill, fill), value);
+    if (narrow_) {
+        // Fill of at most 16: a value and its fill are two 16-byte stores, in the order that
+        // leaves each in place.
+        for (const Step& step : steps_) {
+            const ShortValue value = cutShort(line.data(), step.cut);
+            const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
+            if (step.left) {
+                std::memcpy(putShort(d, value), step.fills, 16);
+                d += value.size + fill;
+            } else {
+                std::memcpy(d, step.fills, 16);
+                d = putShort(d + fill, value);
+            }
+        }
+    } else {
+        for (const Step& step : steps_) {
+            const ShortValue value = cutShort(line.data(), step.cut);
+            const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
+            if (step.left) {
+                d = putFill(putShort(d, value), ' ', fill);
+            } else {
+                d = putShort(putFill(d, step.fills[0], fill), value);
+            }
         }
     }
     out.commit(d);

@@ -27,8 +27,8 @@ class FixedRestructure {
     struct Step {  // a row of padded()'s way
         ShortCut cut;
         std::uint32_t width;
-        bool left;  // fill after the value
-        char fill;
+        bool left;       // fill after the value
+        char fills[16];  // the fill character
     };
     void inCharacters(std::string_view line, core::OutBuffer& out) const;
 
@@ -38,6 +38,7 @@ class FixedRestructure {
     std::size_t lengths_ = 0;  // sum of the rows' lengths
     std::size_t reach_ = 0;    // what a line must reach for padded()'s way (0: never)
     std::vector<Step> steps_;
+    bool narrow_ = false;  // no width above 16
 };
 
 }  // namespace quillex::convert

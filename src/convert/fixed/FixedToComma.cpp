@@ -25,12 +25,13 @@ FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::Colu
         steps_.push_back(step);
     }
     closingQuote_ = quoted;
+    room_ = lengths_ + 3 * steps_.size() + kSlack;
 }
 
 template <bool Standard>
 bool FixedToComma::shortFields(std::string_view line, core::OutBuffer& out) const {
     // Every field lies in the line: no value is longer than its row's length (at most 16).
-    char* const start = out.claim(lengths_ + 3 * steps_.size() + kSlack);
+    char* const start = out.claim(room_);
     char* d = start;
     std::uint32_t syntax = 0;  // standard: a quote, or a comma in a numeric value
     for (const Step& step : steps_) {

@@ -50,6 +50,7 @@ class FixedToComma {
     std::size_t reach_ = 0;    // what a line must reach for padded()'s way (0: never)
     std::vector<Step> steps_;
     bool closingQuote_ = false;  // the last row is quoted
+    std::size_t room_ = 0;       // what a record of padded()'s way may take, stores included
 };
 
 }  // namespace quillex::convert

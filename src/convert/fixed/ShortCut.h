@@ -47,8 +47,9 @@ inline ShortValue cutShort(const char* line, ShortCut cut) {
     const std::uint32_t solid = ~bytesEqual(line, cut, ' ') & cut.mask;
     const char* const p = line + cut.offset;
     if (!solid) return {p, 0};
-    const int first = __builtin_ctz(solid);
-    return {p + first, std::uint32_t(32 - __builtin_clz(solid) - first)};
+    const unsigned first = unsigned(__builtin_ctz(solid));
+    const unsigned last = 31u ^ unsigned(__builtin_clz(solid));  // one bit scan
+    return {p + first, last + 1 - first};
 }
 
 // Copies a value cutShort gave; 16 bytes are written. Returns the end of the value.
