@@ -3,6 +3,7 @@
 #include <random>
 
 #include "convert/fixed/CommaToFixed.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -128,6 +129,61 @@ TEST(CommaToFixed, TheFirstFaultEndsTheRunWithoutItsRecord) {
     EXPECT_EQ(open.written, "a  \r\n");
     EXPECT_EQ(open.records, 1u);
     EXPECT_EQ(open.fault, "Input past end of file");
+}
+
+TEST(CommaToFixed, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
+    std::mt19937 random(29);
+    struct Result {
+        std::string written;
+        std::string fault;
+        std::uint64_t records = 0;
+        std::uint64_t line = 0;
+        bool operator==(const Result&) const = default;
+    };
+    const auto convert = [](const std::string& path, const std::string& to, const Layout& layout,
+                            core::CommaDialect dialect, std::uint64_t batch) {
+        core::LineReader source;
+        core::AppendWriter destination;
+        EXPECT_TRUE(source.open(path).ok());
+        EXPECT_TRUE(destination.open(to).ok());
+        CommaToFixedRun run(source, destination, layout, dialect);
+        Result result;
+        if (batch == 0) {
+            while (run.step()) ++result.records;
+        } else {
+            for (std::uint64_t done; (done = run.steps(batch)) > 0;) result.records += done;
+        }
+        destination.close();
+        result.written = readFile(to);
+        result.fault = run.faultText();
+        result.line = run.recordLine();
+        return result;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string_view bytes = round % 3 == 0   ? ",\"\r\nab "
+                                       : round % 3 == 1 ? ",\"\"ab\r\n\nxyz12"
+                                                        : "\xEF\xBB\xBF\",a b\r";
+        const std::string input =
+            (round % 4 ? "" : "\xEF\xBB\xBF") + testing::mixedLines(random, size, bytes);
+        Layout layout;  // enough rows, mostly, for the run to go on past the first lines
+        for (std::size_t i = 1 + random() % 40; i > 0; --i) {
+            LayoutRow row;
+            row.width = round % 7 == 6 ? 1 + random() % 20 : 1 + random() % 16;
+            row.align = Align("LRZ"[random() % 3]);
+            layout.rows.push_back(row);
+        }
+        TempDir dir;
+        const std::string path = dir.write("in.csv", input);
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+            const Result many = convert(path, dir.file("many.txt"), layout, dialect, batch);
+            const Result one = convert(path, dir.file("one.txt"), layout, dialect, 0);
+            EXPECT_EQ(many.written, one.written) << "round " << round << ", batch " << batch;
+            EXPECT_TRUE(many == one) << "round " << round << ": " << many.fault << " at "
+                                     << many.line << " / " << one.fault << " at " << one.line;
+        }
+    }
 }
 
 }  // namespace

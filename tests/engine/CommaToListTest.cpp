@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 #include <vector>
 
 #include "convert/delimited/CommaToList.h"
 #include "support/LineList.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -126,6 +128,45 @@ TEST(CommaToList, StandardQuotedFieldKeepsTheSpacesBeforeItsLineBreak) {
             EXPECT_EQ(runOnFile(c.input, true, step, core::CommaDialect::Standard), c.standard)
                 << c.input;
             EXPECT_EQ(runOnFile(c.input, true, step), c.classic) << c.input;
+        }
+    }
+}
+
+TEST(CommaToList, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
+    std::mt19937 random(29);
+    const auto convert = [](const std::string& path, const std::string& to, bool compress,
+                            core::CommaDialect dialect, std::uint64_t batch) {
+        core::LineReader source;
+        core::AppendWriter destination;
+        EXPECT_TRUE(source.open(path).ok());
+        EXPECT_TRUE(destination.open(to).ok());
+        const auto run =
+            makeCommaToListRun(source, destination, compress, ListStep::Record, dialect);
+        std::uint64_t steps = 0;
+        if (batch == 0) {
+            while (run->step()) ++steps;
+        } else {
+            for (std::uint64_t done; (done = run->steps(batch)) > 0;) steps += done;
+        }
+        destination.close();
+        return std::to_string(steps) + ":" + testing::readFile(to);
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string_view bytes = round % 3 == 0   ? ",\"\r\n  ab"
+                                       : round % 3 == 1 ? ",,\"\"ab\r\n\nxyz"
+                                                        : "\xEF\xBB\xBF\",a b\r";
+        const std::string input =
+            (round % 4 ? "" : "\xEF\xBB\xBF") + testing::mixedLines(random, size, bytes);
+        testing::TempDir dir;
+        const std::string path = dir.write("in.csv", input);
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            for (const bool compress : {false, true}) {
+                const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+                EXPECT_EQ(convert(path, dir.file("many.txt"), compress, dialect, batch),
+                          convert(path, dir.file("one.txt"), compress, dialect, 0))
+                    << "round " << round << ", batch " << batch << ", compress " << compress;
+            }
         }
     }
 }

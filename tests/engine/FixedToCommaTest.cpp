@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "convert/fixed/FixedRestructure.h"
 #include "convert/fixed/FixedToComma.h"
@@ -126,6 +128,49 @@ TEST(FixedConverters, AgreeWithPlainRulesOnRandomLines) {
         const std::string exact(line);
         ASSERT_EQ(convert(FixedToComma(layout), exact), comma) << '\'' << line << '\'';
         ASSERT_EQ(convert(FixedRestructure(layout), exact), fixed) << '\'' << line << '\'';
+    }
+}
+
+TEST(FixedConverters, PaddedLinesGiveTheBytesOfPlainLines) {
+    // padded() takes short fields with whole-block loads and stores: the bytes after a line
+    // (here never spaces, quotes or commas) must not reach a record.
+    std::mt19937 random(29);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const char alphabet[] = "    ab,\"x9";
+    for (int round = 0; round < 4000; ++round) {
+        Layout layout;
+        std::size_t reach = 0;
+        for (int i = pick(1, 7); i > 0; --i) {
+            LayoutRow row;
+            row.start = std::size_t(pick(1, 48));
+            row.length = std::size_t(pick(1, 16));
+            row.numeric = pick(0, 1) == 1;
+            row.width = std::size_t(pick(0, 20));
+            row.align = Align("LRZ"[pick(0, 2)]);
+            reach = std::max(reach, row.start - 1 + row.length);
+            layout.rows.push_back(row);
+        }
+        const int kind = pick(0, 9);
+        std::string line(kind == 0 ? reach - 1 : reach + std::size_t(pick(0, 20)), ' ');
+        if (kind > 1)  // else all spaces: every value empty
+            for (char& c : line) c = alphabet[pick(0, sizeof alphabet - 2)];
+        if (kind == 9) line[std::size_t(pick(0, int(line.size()) - 1))] = '\xC3';
+        const std::string padded = line + std::string(16, '#');
+        const std::string_view view(padded.data(), line.size());
+        for (const auto unit : {core::ColumnUnit::Bytes, core::ColumnUnit::Characters}) {
+            for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+                const FixedToComma comma(layout, dialect, unit);
+                core::OutBuffer out;
+                comma.padded(view, out);
+                ASSERT_EQ(out.view(), convert(comma, line)) << '\'' << line << '\'';
+            }
+            const FixedRestructure fixed(layout, unit);
+            core::OutBuffer out;
+            fixed.padded(view, out);
+            ASSERT_EQ(out.view(), convert(fixed, line)) << '\'' << line << '\'';
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 // cover (a quoted field that goes on past its line; in the standard dialect a doubled quote or
 // text after a closing quote) ends the pass, and the splitter takes it.
 // Row: d = begin(d) opens a record, d = field(d, text, size) writes a field (text followed by
-// readable bytes), d = end(d) closes it with its line end.
+// readable bytes), d = end(d) closes it with its line end. A Row with refused() may turn a
+// record down once its fields are seen: the pass ends before that line.
 #include <cstddef>
 #include <cstdint>
 
@@ -82,6 +83,8 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             }
             if (end - at < 2) return pass;  // the byte after a CR is not read yet
             if (at != f || (Standard && afterComma)) d = row.field(d, f, std::size_t(at - f));
+            if constexpr (requires { row.refused(); })
+                if (row.refused()) return pass;
             d = row.end(d);
             const bool crlf = *at == '\r' && at[1] == '\n';
             pass.taken = std::size_t(at + 1 + crlf - p);

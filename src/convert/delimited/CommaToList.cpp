@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "convert/delimited/CommaLines.h"
+#include "core/BlockLineRun.h"
+#include "core/ScanChoice.h"
+
 namespace quillex::convert {
 namespace {
 
@@ -42,7 +46,96 @@ class ListingLines {
     std::string joint_;      // those spaces and the line end
 };
 
-class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
+// The listing of a record, for the block pass. It turns down what the pass cannot see whole: a
+// line with spaces around it (they are trimmed before the split) and a record that lists no
+// field (it writes nothing, not even its empty line).
+template <class Masks>
+struct ListRow {
+    bool compress;
+    mutable bool first = true;
+    mutable bool over = false;
+    mutable std::size_t listed = 0;
+    mutable const char* lastEnd = nullptr;
+
+    QUILLEX_INLINE char* begin(char* d) const {
+        first = true;
+        over = false;
+        listed = 0;
+        return d;
+    }
+    QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
+        over |= first && *text == ' ';  // for a quoted field, its first byte: a rare refusal
+        first = false;
+        lastEnd = text + size;
+        if (compress && size == 0) return d;
+        ++listed;
+        std::size_t k = 0;
+        do {
+            Masks::copy16(d + k, text + k);
+            k += 16;
+        } while (k < size);
+        d += size;
+        std::memcpy(d, "\r\n", 2);
+        return d + 2;
+    }
+    // A quoted field ends at its quote; one without quotes at the line end, after any spaces.
+    QUILLEX_INLINE bool refused() const {
+        return over || listed == 0 || (lastEnd[-1] == ' ' && *lastEnd != '"');
+    }
+    QUILLEX_INLINE char* end(char* d) const {
+        std::memcpy(d, "\r\n", 2);
+        return d + 2;
+    }
+};
+
+class ListLines {
+  public:
+    // The most a byte of source gives: an empty field's line for its comma.
+    static constexpr std::size_t kRoomPerByte = 4;
+    static constexpr std::size_t kRoom = 64;
+    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t, std::uint32_t*,
+                                       bool);
+
+    ListLines(core::CommaDialect dialect, bool compress);
+    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
+                               std::uint32_t* ends) const {
+        return kernel_(p, n, d, most, ends, compress_);
+    }
+
+  private:
+    Kernel kernel_;
+    bool compress_;
+};
+
+template <bool Standard>
+core::BlockPass listPlain(const char* p, std::size_t n, char* d, std::size_t most,
+                          std::uint32_t* ends, bool compress) {
+    const ListRow<core::Sse2Masks> row{compress};
+    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+template <bool Standard>
+QUILLEX_AVX2 core::BlockPass listAvx2(const char* p, std::size_t n, char* d, std::size_t most,
+                                      std::uint32_t* ends, bool compress) {
+    const ListRow<core::Avx2Masks> row{compress};
+    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+}
+#endif
+
+template <bool Standard>
+ListLines::Kernel chooseList() {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    if (core::scanWithAvx2()) return &listAvx2<Standard>;
+#endif
+    return &listPlain<Standard>;
+}
+
+ListLines::ListLines(core::CommaDialect dialect, bool compress)
+    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>() : chooseList<false>()),
+      compress_(compress) {}
+
+class RecordAtATime final : public core::RecordRun {
   public:
     RecordAtATime(core::LineReader& source, core::AppendWriter& destination, bool compress,
                   core::CommaDialect dialect)
@@ -50,10 +143,28 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
           lines_(source, dialect),
           destination_(destination),
           compress_(compress),
-          splitter_(dialect) {}
+          splitter_(dialect),
+          block_(dialect, compress) {}
+
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override {
+        std::uint64_t done = 0;
+        while (done < max) {
+            // The first record goes through the splitter, which drops a byte order mark.
+            if (!splitter_.atSourceStart()) {
+                if (const std::size_t records =
+                        core::takeBlockPass(source_, destination_, block_, max - done)) {
+                    done += records;
+                    continue;
+                }
+            }
+            if (!stepOnce()) break;
+            ++done;
+        }
+        return done;
+    }
 
   private:
-    friend class core::InlineStepRun<RecordAtATime>;
     bool stepOnce() {
         std::string_view line;
         if (!lines_.first(line)) return false;
@@ -77,6 +188,7 @@ class RecordAtATime final : public core::InlineStepRun<RecordAtATime> {
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;
+    ListLines block_;
 };
 
 // One field per step, as the window counts them (Stop is seen between fields), with the

@@ -1,7 +1,14 @@
 #include "convert/fixed/CommaToFixed.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "convert/delimited/CommaLines.h"
 #include "convert/fixed/FixedFields.h"
+#include "core/BlockLineRun.h"
 #include "core/Error.h"
+#include "core/ScanChoice.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,12 +28,8 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
         const std::size_t n = field.size() < row.width ? field.size() : row.width;
         const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
         if (row.align == Align::Left) {
-            const __m128i keep =
-                _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                               _mm_set1_epi8(char(n)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                             _mm_or_si128(_mm_and_si128(keep, value),
-                                          _mm_andnot_si128(keep, _mm_set1_epi8(' '))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), value);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n), _mm_set1_epi8(' '));
         } else {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                              _mm_set1_epi8(row.align == Align::Zero ? '0' : ' '));
@@ -39,6 +42,27 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
 }
 
+// A row of at most 16 wide, for the block pass.
+struct NarrowRow {
+    std::uint32_t width;
+    bool left;
+    char fill;
+};
+
+// putFitted for such a row, without the branch on the width: text is readable 16 bytes on, and
+// d 16 bytes past the width.
+QUILLEX_INLINE char* putNarrow(char* d, const char* text, std::size_t size, NarrowRow row) {
+    const std::size_t n = size < row.width ? size : row.width;
+    if (row.left) {
+        std::memcpy(d, text, 16);
+        std::memset(d + n, ' ', 16);
+    } else {
+        std::memset(d, row.fill, 16);
+        std::memcpy(d + (row.width - n), text, 16);
+    }
+    return d + row.width;
+}
+
 // putFitted with the width in characters.
 char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
                           const char* safeEnd) {
@@ -47,7 +71,107 @@ char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
     return putAligned(d, kept, row.width - chars, row.align, safeEnd);
 }
 
+// The fields of a record fitted to the layout's rows, for the block pass; a record with more
+// fields than rows is turned down, for the one-at-a-time way to end the run on it.
+struct FixedRow {
+    const NarrowRow* rows;
+    std::size_t count;
+    mutable std::size_t next = 0;
+    mutable bool over = false;
+
+    QUILLEX_INLINE char* begin(char* d) const {
+        next = 0;
+        over = false;
+        return d;
+    }
+    QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
+        if (next == count) {
+            over = true;
+            return d;
+        }
+        return putNarrow(d, text, size, rows[next++]);
+    }
+    QUILLEX_INLINE bool refused() const { return over; }
+    QUILLEX_INLINE char* end(char* d) const {
+        std::memcpy(d, "\r\n", 2);
+        return d + 2;
+    }
+};
+
+using FixedKernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
+                                        std::uint32_t*, const FixedRow&);
+
+template <bool Standard>
+core::BlockPass fixedPlain(const char* p, std::size_t n, char* d, std::size_t most,
+                           std::uint32_t* ends, const FixedRow& row) {
+    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+template <bool Standard>
+QUILLEX_AVX2 core::BlockPass fixedAvx2(const char* p, std::size_t n, char* d, std::size_t most,
+                                       std::uint32_t* ends, const FixedRow& row) {
+    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+}
+#endif
+
+template <bool Standard>
+FixedKernel chooseFixed() {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    if (core::scanWithAvx2()) return &fixedAvx2<Standard>;
+#endif
+    return &fixedPlain<Standard>;
+}
+
 }  // namespace
+
+class CommaToFixedRun::Lines {
+  public:
+    // The most a byte of source gives: a field of one byte (its comma or line end) fitted to a
+    // width of at most 16, and a line end.
+    static constexpr std::size_t kRoomPerByte = 18;
+    static constexpr std::size_t kRoom = 64;
+
+    Lines(const Layout& layout, core::CommaDialect dialect)
+        : kernel_(dialect == core::CommaDialect::Standard ? chooseFixed<true>()
+                                                          : chooseFixed<false>()) {
+        for (const LayoutRow& row : layout.rows)
+            rows_.push_back({std::uint32_t(row.width), row.align == Align::Left,
+                             row.align == Align::Zero ? '0' : ' '});
+        row_ = {rows_.data(), rows_.size()};
+    }
+    core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
+                               std::uint32_t* ends) const {
+        return kernel_(p, n, d, most, ends, row_);
+    }
+
+  private:
+    std::vector<NarrowRow> rows_;
+    FixedRow row_{};
+    FixedKernel kernel_;
+};
+
+CommaToFixedRun::~CommaToFixedRun() = default;
+
+std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
+    std::uint64_t done = 0;
+    while (done < max) {
+        // The first record goes through the splitter, which drops a byte order mark.
+        if (lines_ && !splitter_.atSourceStart() && fault_ == Fault::None &&
+            destination_.error().ok()) {
+            if (const std::size_t records =
+                    core::takeBlockPass(source_, destination_, *lines_, max - done)) {
+                linesRead_ += records;  // one line each
+                recordLine_ = linesRead_;
+                done += records;
+                continue;
+            }
+        }
+        if (!stepOnce()) break;
+        ++done;
+    }
+    return done;
+}
 
 CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
                                  Layout layout, core::CommaDialect dialect, core::ColumnUnit unit)
@@ -58,6 +182,10 @@ CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& d
       splitter_(dialect) {
     for (const LayoutRow& row : layout_.rows) widths_ += row.width;
     if (characters_) widths_ *= 4;  // a character is at most four bytes
+    const bool narrow = std::all_of(layout_.rows.begin(), layout_.rows.end(),
+                                    [](const LayoutRow& row) { return row.width <= 16; });
+    if (narrow && !characters_ && !layout_.rows.empty())
+        lines_ = std::make_unique<Lines>(layout_, dialect);
 }
 
 bool CommaToFixedRun::stepOnce() {

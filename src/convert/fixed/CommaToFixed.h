@@ -6,6 +6,7 @@
 // run: a record with more fields than the layout has rows, a quoted field still open at the
 // end of the source, or a read or write failure. The record being built is then not written.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,17 @@ namespace quillex::convert {
 // The conversion opens (and so creates) its destination before its source.
 inline constexpr core::OpenOrder kCommaToFixedOpenOrder = core::OpenOrder::DestinationFirst;
 
-class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
+class CommaToFixedRun final : public core::RecordRun {
   public:
     enum class Fault { None, IncompatibleFieldCount, UnclosedQuote };
 
     CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination, Layout layout,
                     core::CommaDialect dialect = core::CommaDialect::Classic,
                     core::ColumnUnit unit = core::ColumnUnit::Bytes);
+    ~CommaToFixedRun() override;
+
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override;
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -40,7 +45,7 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     std::uint64_t recordLine() const { return recordLine_; }
 
   private:
-    friend class core::InlineStepRun<CommaToFixedRun>;
+    class Lines;  // the block pass over many short records at once
     bool stepOnce();
 
     core::LineReader& source_;
@@ -52,6 +57,7 @@ class CommaToFixedRun final : public core::InlineStepRun<CommaToFixedRun> {
     Fault fault_ = Fault::None;
     std::uint64_t linesRead_ = 0;
     std::uint64_t recordLine_ = 0;
+    std::unique_ptr<Lines> lines_;  // none where a width is above 16 or counts characters
 };
 
 }  // namespace quillex::convert

@@ -1,5 +1,7 @@
 #include "convert/fixed/FixedRestructure.h"
 
+#include <cstring>
+
 #include "convert/fixed/FixedFields.h"
 
 namespace quillex::convert {
@@ -11,18 +13,45 @@ FixedRestructure::FixedRestructure(Layout layout, core::ColumnUnit unit)
         lengths_ += row.length;
     }
     if (widths_ + lengths_ <= kOneClaimLimit) reach_ = shortFieldsReach(layout_);
+    if (reach_ == 0) return;
+    narrow_ = true;
+    for (const LayoutRow& row : layout_.rows) {
+        Step step{shortCutOf(row), std::uint32_t(row.width), row.align == Align::Left, {}};
+        std::memset(step.fills, row.align == Align::Zero ? '0' : ' ', sizeof step.fills);
+        steps_.push_back(step);
+        narrow_ = narrow_ && row.width <= 16;
+    }
 }
 
 void FixedRestructure::padded(std::string_view line, core::OutBuffer& out) const {
     if (reach_ == 0 || line.size() < reach_ || (characters_ && !core::isAscii(line)))
         return (*this)(line, out);
     // Every field lies in the line: no value is longer than its row's length.
-    const char* const safeEnd = line.data() + line.size() + 16;
     char* d = out.claim(widths_ + lengths_ + kSlack);
-    for (const LayoutRow& row : layout_.rows) {
-        const std::string_view value = shortFieldAt(line, row);
-        const std::size_t fill = row.width > value.size() ? row.width - value.size() : 0;
-        d = putAligned(d, value, fill, row.align, safeEnd);
+    if (narrow_) {
+        // Fill of at most 16: a value and its fill are two 16-byte stores, in the order that
+        // leaves each in place.
+        for (const Step& step : steps_) {
+            const ShortValue value = cutShort(line.data(), step.cut);
+            const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
+            if (step.left) {
+                std::memcpy(putShort(d, value), step.fills, 16);
+                d += value.size + fill;
+            } else {
+                std::memcpy(d, step.fills, 16);
+                d = putShort(d + fill, value);
+            }
+        }
+    } else {
+        for (const Step& step : steps_) {
+            const ShortValue value = cutShort(line.data(), step.cut);
+            const std::size_t fill = step.width > value.size ? step.width - value.size : 0;
+            if (step.left) {
+                d = putFill(putShort(d, value), ' ', fill);
+            } else {
+                d = putShort(putFill(d, step.fills[0], fill), value);
+            }
+        }
     }
     out.commit(d);
 }

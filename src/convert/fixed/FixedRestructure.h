@@ -2,9 +2,12 @@
 // Fixed-width line to another fixed-width layout: each row takes its characters of the line,
 // trims the spaces around them and writes the value again in its width, aligned by its flag.
 // A value longer than its width is written whole, moving the later fields right.
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "convert/fixed/ShortCut.h"
 #include "core/ColumnUnit.h"
 #include "core/OutBuffer.h"
 
@@ -21,6 +24,12 @@ class FixedRestructure {
     void padded(std::string_view line, core::OutBuffer& out) const;
 
   private:
+    struct Step {  // a row of padded()'s way
+        ShortCut cut;
+        std::uint32_t width;
+        bool left;       // fill after the value
+        char fills[16];  // the fill character
+    };
     void inCharacters(std::string_view line, core::OutBuffer& out) const;
 
     Layout layout_;
@@ -28,6 +37,8 @@ class FixedRestructure {
     std::size_t widths_ = 0;   // sum of the rows' widths
     std::size_t lengths_ = 0;  // sum of the rows' lengths
     std::size_t reach_ = 0;    // what a line must reach for padded()'s way (0: never)
+    std::vector<Step> steps_;
+    bool narrow_ = false;  // no width above 16
 };
 
 }  // namespace quillex::convert

@@ -12,30 +12,51 @@ FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::Colu
       dialect_(dialect),
       characters_(unit == core::ColumnUnit::Characters) {
     for (const LayoutRow& row : layout_.rows) lengths_ += row.length;  // at most 201 * 2^48
-    if (dialect_ == core::CommaDialect::Classic) reach_ = shortFieldsReach(layout_);
+    reach_ = shortFieldsReach(layout_);
+    if (reach_ == 0) return;
+    bool quoted = false;  // the row before
+    for (const LayoutRow& row : layout_.rows) {
+        Step step{shortCutOf(row), 0, {}, 0};
+        if (row.numeric) step.commaMarks = step.cut.mask;
+        if (quoted) step.before[step.beforeSize++] = '"';
+        if (&row != &layout_.rows.front()) step.before[step.beforeSize++] = ',';
+        if (!row.numeric) step.before[step.beforeSize++] = '"';
+        quoted = !row.numeric;
+        steps_.push_back(step);
+    }
+    closingQuote_ = quoted;
+    room_ = lengths_ + 3 * steps_.size() + kSlack;
+}
+
+template <bool Standard>
+bool FixedToComma::shortFields(std::string_view line, core::OutBuffer& out) const {
+    // Every field lies in the line: no value is longer than its row's length (at most 16).
+    char* const start = out.claim(room_);
+    char* d = start;
+    std::uint32_t syntax = 0;  // standard: a quote, or a comma in a numeric value
+    for (const Step& step : steps_) {
+        std::memcpy(d, step.before, 4);
+        d += step.beforeSize;
+        const ShortValue value = cutShort(line.data(), step.cut);
+        if constexpr (Standard)
+            syntax |= bytesEqual(line.data(), step.cut, '"') |
+                      (bytesEqual(line.data(), step.cut, ',') & step.commaMarks);
+        d = putShort(d, value);
+    }
+    *d = '"';
+    d += closingQuote_;
+    // Standard: such values are quoted one by one, and an empty record is one quoted value.
+    if (Standard && (syntax || d == start)) return false;
+    out.commit(d);
+    return true;
 }
 
 void FixedToComma::padded(std::string_view line, core::OutBuffer& out) const {
     if (reach_ == 0 || line.size() < reach_ || (characters_ && !core::isAscii(line)))
         return (*this)(line, out);
-    // Every field lies in the line: no value is longer than its row's length (at most 16).
-    const char* const safeEnd = line.data() + line.size() + 16;
-    char* d = out.claim(lengths_ + 3 * layout_.rows.size() + kSlack);
-    bool first = true;
-    for (const LayoutRow& row : layout_.rows) {
-        const std::string_view value = shortFieldAt(line, row);
-        *d = ',';
-        d += !first;
-        first = false;
-        if (row.numeric) {
-            d = putBytes(d, value, safeEnd);
-        } else {
-            *d++ = '"';
-            d = putBytes(d, value, safeEnd);
-            *d++ = '"';
-        }
-    }
-    out.commit(d);
+    const bool done = dialect_ == core::CommaDialect::Classic ? shortFields<false>(line, out)
+                                                              : shortFields<true>(line, out);
+    if (!done) (*this)(line, out);
 }
 
 template <core::CommaDialect D, bool Characters>

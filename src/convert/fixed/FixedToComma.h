@@ -4,9 +4,12 @@
 // Classic: nothing inside a value is escaped. Standard: quotes inside quotes are doubled, a
 // numeric value holding a comma, a quote, CR or LF is quoted, and so is a record's only value
 // when it is empty.
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "convert/fixed/FixedLayoutFile.h"
+#include "convert/fixed/ShortCut.h"
 #include "core/AppendWriter.h"
 #include "core/ColumnUnit.h"
 #include "core/CommaDialect.h"
@@ -28,6 +31,16 @@ class FixedToComma {
     void countQuotes(std::string_view line, core::AppendWriter& destination) const;
 
   private:
+    // A row of padded()'s way: its cut, and the bytes written before its value (the previous
+    // value's closing quote, the comma, its own opening quote).
+    struct Step {
+        ShortCut cut;
+        std::uint32_t commaMarks;  // numeric rows: a comma in the value needs quotes (standard)
+        char before[4];
+        std::uint32_t beforeSize;
+    };
+    template <bool Standard>
+    bool shortFields(std::string_view line, core::OutBuffer& out) const;
     template <bool Characters>
     void writeIn(std::string_view line, core::OutBuffer& out) const;
     template <core::CommaDialect D, bool Characters>
@@ -37,7 +50,10 @@ class FixedToComma {
     core::CommaDialect dialect_;
     bool characters_;          // positions in characters: lines with a byte above 0x7F go by them
     std::size_t lengths_ = 0;  // sum of the rows' lengths
-    std::size_t reach_ = 0;    // what a classic line must reach for padded()'s way (0: never)
+    std::size_t reach_ = 0;    // what a line must reach for padded()'s way (0: never)
+    std::vector<Step> steps_;
+    bool closingQuote_ = false;  // the last row is quoted
+    std::size_t room_ = 0;       // what a record of padded()'s way may take, stores included
 };
 
 }  // namespace quillex::convert
