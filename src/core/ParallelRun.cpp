@@ -37,7 +37,10 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
         // Output is seldom more than twice its block: one allocation, not a growth by copies.
-        output.bytes.reserve(size * 2 + AppendWriter::kFlushThreshold);
+        // A reused one that is nearly large enough is grown with room, not byte by byte.
+        const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
+        if (output.bytes.capacity() < room)
+            output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
 
         AppendWriter writer;
         writer.attachMemory(output.bytes);
@@ -120,6 +123,7 @@ class BlockPipeline {
                 work_.pop_front();
             }
             auto output = std::make_unique<BlockOutput>();
+            output->bytes = takeSpare();
             convertBlock(std::move(block), makeRun_, *output);
             std::lock_guard lock(mutex_);
             done_.emplace(number, std::move(output));
@@ -139,6 +143,12 @@ class BlockPipeline {
         ++written_;
         roomReady_.notify_all();
         return output;
+    }
+    // An output's memory, once written, for a later block: its pages are in place already.
+    void giveBack(std::vector<char>&& bytes) {
+        bytes.clear();
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(bytes));
     }
     void quit() {
         std::lock_guard lock(mutex_);
@@ -170,6 +180,14 @@ class BlockPipeline {
         return true;
     }
 
+    std::vector<char> takeSpare() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return {};
+        std::vector<char> bytes = std::move(spare_.back());
+        spare_.pop_back();
+        return bytes;
+    }
+
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
     const std::size_t held_;
@@ -177,6 +195,7 @@ class BlockPipeline {
     std::condition_variable workReady_, outputReady_, roomReady_;
     std::deque<std::pair<std::uint64_t, SourceBlock>> work_;
     std::map<std::uint64_t, std::unique_ptr<BlockOutput>> done_;
+    std::vector<std::vector<char>> spare_;
     std::uint64_t cut_ = 0;
     std::uint64_t written_ = 0;
     bool cutterDone_ = false;
@@ -206,7 +225,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                        plan.linesPerUnit, source.buffered());
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, 2 * jobs);
+    BlockPipeline pipeline(cutter, makeRun, jobs + 2);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -218,7 +237,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     std::vector<std::uint64_t> blockRecords;  // of each block given to the destination
     for (;;) {
         if (!readAhead) pipeline.cutWhileRoom();
-        const std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
+        std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
         if (!done) break;
         destination.countQuotedValues(done->quotedValues);
         // A block that wrote nothing is not one the destination counts.
@@ -228,6 +247,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         }
         outcome.records += done->records;
         if (progress) progress(outcome.records, done->sourceEnd);
+        pipeline.giveBack(std::move(done->bytes));
         if (done->failure.failed()) outcome.failure = done->failure;
         // A failure: nothing more is written.
         if (done->failure.failed() || destination.error().failed()) break;
