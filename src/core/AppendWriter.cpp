@@ -111,6 +111,27 @@ void AppendWriter::flush() {
     }
 }
 
+void AppendWriter::writeWholeRecords(std::string_view records) {
+    if (records.size() < 2) return;
+    flush();
+    // Bytes that must change on the way (an encoder, LF ends) or no destination: as one record.
+    if (fd_ < 0 || memory_ || encoder_ || lineFeedsOnly_ || !buffer_.empty() || stopped_) {
+        buffer_.append(records.substr(0, records.size() - 2));
+        return endRecord();
+    }
+    ++recordsEnded_;
+    partWritten_ = false;
+    if (keepEnds_) pendingEnds_.assign(1, records.size());
+    if (const std::size_t done = writeOut(records.data(), records.size()); done == records.size()) {
+        wholeWritten_ = written_;
+        recordsDelivered_ = recordsEnded_;
+        piecesSent_ = false;
+    } else {
+        countPartialFlush(done);
+    }
+    pendingEnds_.clear();
+}
+
 void AppendWriter::setEncoder(std::unique_ptr<OutputEncoder> encoder) {
     encoder_ = std::move(encoder);
     keepEnds_ = mayStall_ || encoder_;

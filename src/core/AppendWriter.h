@@ -92,6 +92,9 @@ class AppendWriter {
     bool longRecordPartWritten() const { return partWritten_; }
     // Writes out every whole record pending; the record being built stays in the buffer.
     void flush();
+    // Writes bytes that end at a record end (records built apart, a block of a run on many
+    // processors) straight to the destination, counted as one record: no copy into the buffer.
+    void writeWholeRecords(std::string_view records);
 
     std::uint64_t bytesWritten() const { return written_; }
     // Of the records ended, those whose bytes all reached the destination, and whether the

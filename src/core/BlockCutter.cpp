@@ -95,27 +95,33 @@ std::size_t BlockCutter::firstLineEnd(std::size_t from) const {
 }
 
 std::size_t BlockCutter::unitEnd() const {
-    // Counts line ends from the front; the block may end after every linesPerUnit_-th.
+    // Counts line ends from the front; the block may end after every linesPerUnit_-th. The next
+    // CR and LF are found with memchr and kept until passed, so each byte is looked at once.
     const char* data = pending_.data();
     const std::size_t size = pending_.size();
+    const auto find = [&](char byte, std::size_t from) {
+        const void* at = std::memchr(data + from, byte, size - from);
+        return at ? std::size_t(static_cast<const char*>(at) - data) : size;
+    };
     std::uint64_t lines = 0;
     std::size_t best = 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t nextCr = find('\r', 0), nextLf = find('\n', 0);
+    for (std::size_t i = 0; i < size;) {
+        if (nextCr < i) nextCr = find('\r', i);
+        if (nextLf < i) nextLf = find('\n', i);
         std::size_t after = 0;
-        if (data[i] == '\n') {
-            after = i + 1;
-        } else if (data[i] == '\r') {
-            if (i + 1 < size) {
-                after = data[i + 1] == '\n' ? i + 2 : i + 1;
-            } else if (eof_) {
-                after = i + 1;
-            } else {
-                break;  // the next byte decides
-            }
-            i = after - 1;
+        if (nextLf < nextCr) {
+            after = nextLf + 1;
+        } else if (nextCr == size) {
+            break;
+        } else if (nextCr + 1 < size) {
+            after = data[nextCr + 1] == '\n' ? nextCr + 2 : nextCr + 1;
+        } else if (eof_) {
+            after = nextCr + 1;
         } else {
-            continue;
+            break;  // the next byte decides
         }
+        i = after;
         if (++lines % linesPerUnit_ != 0) continue;
         if (after > blockSize_ && best) break;
         best = after;

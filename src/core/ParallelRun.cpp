@@ -2,11 +2,16 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -21,22 +26,21 @@ struct BlockOutput {
     std::vector<char> bytes;  // whole records
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
-    Error failure;
-};
-
-struct InFlight {
-    std::unique_ptr<BlockOutput> output;
-    std::thread worker;
     std::uint64_t sourceEnd = 0;
+    Error failure;
 };
 
 void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
     try {
         const std::size_t size = block.bytes.size();
+        output.sourceEnd = block.end;
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
         // Output is seldom more than twice its block: one allocation, not a growth by copies.
-        output.bytes.reserve(size * 2 + AppendWriter::kFlushThreshold);
+        // A reused one that is nearly large enough is grown with room, not byte by byte.
+        const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
+        if (output.bytes.capacity() < room)
+            output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
 
         AppendWriter writer;
         writer.attachMemory(output.bytes);
@@ -54,18 +58,6 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
     } catch (const std::bad_alloc&) {
         output.failure = Error::of(ErrorKind::OutOfMemory);
     }
-}
-
-// The stop signals go to the thread that reads and writes, whose blocked calls they must end:
-// the workers are started with them blocked.
-std::thread startWorker(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
-    sigset_t stops, saved;
-    sigemptyset(&stops);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
-    pthread_sigmask(SIG_BLOCK, &stops, &saved);
-    std::thread worker(convertBlock, std::move(block), std::cref(makeRun), std::ref(output));
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    return worker;
 }
 
 // Blocks are large, so the allocator would map each afresh and unmap it when freed: every page
@@ -89,14 +81,137 @@ std::size_t blockSizeFor(const ParallelRunPlan& plan) {
     return kDefaultBlockSize;
 }
 
-// The block's records go to the destination as one: every record ends in CR LF, so the block
-// is its bytes without the last CR LF, ended once.
-void writeBlock(const BlockOutput& output, AppendWriter& destination) {
-    destination.countQuotedValues(output.quotedValues);
-    const std::size_t size = output.bytes.size();
-    if (size < 2) return;
-    destination.buffer().append(std::string_view(output.bytes.data(), size - 2));
-    destination.endRecord();
+bool isRegularFile(int fd) {
+    struct stat info {};
+    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The blocks between the cutter, the workers and the thread that writes. Blocks are numbered
+// as cut; the writer takes them back in that order. At most `held` blocks are cut and not yet
+// written, which bounds memory.
+class BlockPipeline {
+  public:
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held)
+        : cutter_(cutter), makeRun_(makeRun), held_(held) {}
+
+    // The thread that reads: cuts until the source is done, a stop, or quit().
+    void cutAll() {
+        while (cutOne(true)) {
+        }
+    }
+    // Cuts blocks while there is room, without waiting; false once the cutter is done.
+    bool cutWhileRoom() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (cutterDone_) return false;
+                if (cut_ - written_ >= held_) return true;
+            }
+            if (!cutOne(false)) return false;
+        }
+    }
+    void work() {
+        for (;;) {
+            std::uint64_t number = 0;
+            SourceBlock block;
+            {
+                std::unique_lock lock(mutex_);
+                workReady_.wait(lock, [&] { return quit_ || !work_.empty(); });
+                if (quit_) return;
+                number = work_.front().first;
+                block = std::move(work_.front().second);
+                work_.pop_front();
+            }
+            auto output = std::make_unique<BlockOutput>();
+            output->bytes = takeSpare();
+            convertBlock(std::move(block), makeRun_, *output);
+            std::lock_guard lock(mutex_);
+            done_.emplace(number, std::move(output));
+            outputReady_.notify_all();
+        }
+    }
+    // The next block's output in order; null when every block cut has been taken.
+    std::unique_ptr<BlockOutput> nextOutput() {
+        std::unique_lock lock(mutex_);
+        outputReady_.wait(lock, [&] {
+            return done_.count(written_) || (cutterDone_ && written_ == cut_) || quit_;
+        });
+        const auto found = done_.find(written_);
+        if (found == done_.end()) return nullptr;
+        std::unique_ptr<BlockOutput> output = std::move(found->second);
+        done_.erase(found);
+        ++written_;
+        roomReady_.notify_all();
+        return output;
+    }
+    // An output's memory, once written, for a later block: its pages are in place already.
+    void giveBack(std::vector<char>&& bytes) {
+        bytes.clear();
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(bytes));
+    }
+    void quit() {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        workReady_.notify_all();
+        outputReady_.notify_all();
+        roomReady_.notify_all();
+    }
+
+  private:
+    bool cutOne(bool waitForRoom) {
+        {
+            std::unique_lock lock(mutex_);
+            if (waitForRoom)
+                roomReady_.wait(lock, [&] { return quit_ || cut_ - written_ < held_; });
+            if (quit_ || cutterDone_) return false;
+        }
+        SourceBlock block;
+        // After a stop, the blocks cut so far are still converted and written.
+        const bool got = !interruptRequested() && cutter_.next(block);
+        std::lock_guard lock(mutex_);
+        if (!got) {
+            cutterDone_ = true;
+            outputReady_.notify_all();
+            return false;
+        }
+        work_.emplace_back(cut_++, std::move(block));
+        workReady_.notify_one();
+        return true;
+    }
+
+    std::vector<char> takeSpare() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return {};
+        std::vector<char> bytes = std::move(spare_.back());
+        spare_.pop_back();
+        return bytes;
+    }
+
+    BlockCutter& cutter_;
+    const BlockRunFactory& makeRun_;
+    const std::size_t held_;
+    std::mutex mutex_;
+    std::condition_variable workReady_, outputReady_, roomReady_;
+    std::deque<std::pair<std::uint64_t, SourceBlock>> work_;
+    std::map<std::uint64_t, std::unique_ptr<BlockOutput>> done_;
+    std::vector<std::vector<char>> spare_;
+    std::uint64_t cut_ = 0;
+    std::uint64_t written_ = 0;
+    bool cutterDone_ = false;
+    bool quit_ = false;
+};
+
+// The stop signals go to the thread that writes (and reads a source that may block), whose
+// blocked calls they must end: the other threads are started with them blocked.
+std::thread startQuietThread(std::function<void()> body) {
+    sigset_t stops, saved;
+    sigemptyset(&stops);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &saved);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return thread;
 }
 
 }  // namespace
@@ -109,36 +224,36 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
                        plan.linesPerUnit, source.buffered());
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
-    std::deque<InFlight> flight;
+    // Two blocks a job: one converted while the next is read ahead or waits to be written.
+    BlockPipeline pipeline(cutter, makeRun, jobs + 2);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < jobs; ++i)
+        threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
+    // A regular file is read ahead in a thread of its own (its reads cannot block); a pipe or a
+    // terminal is read here, where a stop signal ends a blocked read.
+    const bool readAhead = isRegularFile(source.descriptor());
+    if (readAhead) threads.push_back(startQuietThread([&pipeline] { pipeline.cutAll(); }));
+
     std::vector<std::uint64_t> blockRecords;  // of each block given to the destination
-    bool more = true;
-    bool ended = false;  // a failure: nothing more is written
-    while (true) {
-        while (more && !ended && flight.size() < jobs && !interruptRequested()) {
-            SourceBlock block;
-            if (!cutter.next(block)) {
-                more = false;
-                break;
-            }
-            InFlight next{std::make_unique<BlockOutput>(), {}, block.end};
-            next.worker = startWorker(std::move(block), makeRun, *next.output);
-            flight.push_back(std::move(next));
+    for (;;) {
+        if (!readAhead) pipeline.cutWhileRoom();
+        std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
+        if (!done) break;
+        destination.countQuotedValues(done->quotedValues);
+        // A block that wrote nothing is not one the destination counts.
+        if (done->bytes.size() >= 2) {
+            destination.writeWholeRecords(std::string_view(done->bytes.data(), done->bytes.size()));
+            blockRecords.push_back(done->records);
         }
-        if (flight.empty()) break;
-        InFlight done = std::move(flight.front());
-        flight.pop_front();
-        done.worker.join();
-        if (ended) continue;
-        writeBlock(*done.output, destination);
-        blockRecords.push_back(done.output->records);
-        outcome.records += done.output->records;
-        if (progress) progress(outcome.records, done.sourceEnd);
-        if (done.output->failure.failed()) {
-            outcome.failure = done.output->failure;
-            ended = true;
-        }
-        if (destination.error().failed()) ended = true;
+        outcome.records += done->records;
+        if (progress) progress(outcome.records, done->sourceEnd);
+        pipeline.giveBack(std::move(done->bytes));
+        if (done->failure.failed()) outcome.failure = done->failure;
+        // A failure: nothing more is written.
+        if (done->failure.failed() || destination.error().failed()) break;
     }
+    pipeline.quit();
+    for (std::thread& thread : threads) thread.join();
     destination.flush();
     outcome.sourceError = cutter.error();
     // The destination counts blocks; the records of those it took whole.

@@ -1,8 +1,9 @@
 #pragma once
-// A run on many processors: the source is cut into blocks at unit ends (BlockCutter), each block
-// is converted in a thread of its own by the method's own run into memory, and the outputs are
-// written to the destination strictly in order, so that the destination holds the bytes of one
-// pass, and at any stop a prefix of them ending at a record end. At most `jobs` blocks are held.
+// A run on many processors: the source is cut into blocks at unit ends (BlockCutter), read ahead
+// while `jobs` worker threads convert blocks by the method's own run into memory, and the outputs
+// are written to the destination strictly in order, straight from the workers' memory, so that
+// the destination holds the bytes of one pass, and at any stop a prefix of them ending at a
+// record end. At most 2 x `jobs` blocks are held.
 #include <cstdint>
 #include <functional>
 #include <memory>

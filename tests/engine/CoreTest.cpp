@@ -65,6 +65,30 @@ TEST(AppendWriter, WritesEveryByteInOrderPastTheFlushThreshold) {
     }
 }
 
+TEST(AppendWriter, WholeRecordsWrittenDirectlyFollowThePendingOnesAsOneRecord) {
+    // Records built apart go out after those still in the buffer, and with LF ends are changed
+    // on the way as the buffer's are.
+    for (const LineEnd end : {LineEnd::CrLf, LineEnd::Lf}) {
+        testing::TempDir dir;
+        const std::string path = dir.write("out.txt", "old\r\n");
+        AppendWriter writer;
+        writer.setLineEnd(end);
+        ASSERT_TRUE(writer.open(path).ok());
+        writer.write("first");
+        writer.endRecord();
+        writer.writeWholeRecords("a,b\r\nc\r\n");
+        writer.write("last");
+        writer.endRecord();
+        writer.close();
+        EXPECT_TRUE(writer.error().ok());
+        EXPECT_EQ(writer.recordsEnded(), 3u);
+        EXPECT_EQ(writer.recordsDelivered(), 3u);
+        EXPECT_EQ(testing::readFile(path), end == LineEnd::Lf
+                                               ? "old\r\nfirst\na,b\nc\nlast\n"
+                                               : "old\r\nfirst\r\na,b\r\nc\r\nlast\r\n");
+    }
+}
+
 TEST(AppendWriter, KeepsTheFirstErrorOfAFullDisk) {
     AppendWriter writer;
     ASSERT_TRUE(writer.open("/dev/full").ok());
