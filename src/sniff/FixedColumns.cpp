@@ -67,6 +67,42 @@ bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
     return any;
 }
 
+// Whether the stretch [p, q) after the run of spaces [s, e] is the tail of the text column
+// before it: few rows reach it, nearly all of them with a value that runs on from just before
+// the run (its long values, with a space inside that sits in the run by chance), while the
+// stretch [from, s) before it ends raggedly.
+bool tailOfText(const Rows& rows, std::size_t from, std::size_t s, std::size_t e, std::size_t q) {
+    constexpr std::size_t kFewShare = 10, kContinueShare = 10, kSlack = 2;
+    const std::size_t p = e + 1;
+    std::size_t reach = 0, runOn = 0, endAtRun = 0, before = 0;
+    for (std::string_view r : rows) {
+        bool any = false;
+        for (std::size_t k = from; k < s && !any; ++k) any = filled(r, k);
+        before += any;
+        endAtRun += filled(r, s - 1);
+        bool inBefore = false;
+        for (std::size_t k = s > kSlack ? s - kSlack : 0; k < s && !inBefore; ++k)
+            inBefore = filled(r, k);
+        bool after = false;
+        for (std::size_t k = p; k < q && !after; ++k) after = filled(r, k);
+        if (!after) continue;
+        ++reach;
+        bool near = inBefore;
+        for (std::size_t k = s; k <= e && !near; ++k) near = filled(r, k);
+        runOn += near;
+    }
+    return reach * kFewShare <= rows.size() &&
+           runOn * kContinueShare >= reach * (kContinueShare - 1) && endAtRun * 2 < before;
+}
+
+// Whether a header word starts in the run of spaces [s, e] or just after it.
+bool headerWordStarts(const Rows& header, std::size_t s, std::size_t e) {
+    for (std::string_view h : header)
+        for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1; ++b)
+            if (filled(h, b) && !filled(h, b - 1)) return true;
+    return false;
+}
+
 // The break in the run of spaces [s, e]: where a header word starts inside it (header labels
 // stand over the start of their column), else where it cuts the fewest rows (the few long
 // values reaching into the run, from either side) and no header word, rightmost on a tie.
@@ -124,6 +160,7 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
     }
     std::size_t p = 0;
     while (p < widest && gap(p)) ++p;  // leading spaces of every row belong to the first column
+    std::size_t stretch = p;           // where the values before the next run start
     while (p < widest) {
         if (!gap(p)) {
             ++p;
@@ -140,13 +177,15 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
         // What follows the run up to the next one: a stretch that only a few rows reach is the
         // tail of the text column before it, where spaces inside values line up by chance.
-        std::size_t reach = 0;
-        for (std::size_t q = p; q < widest && !gap(q); ++q)
-            reach = std::max(reach, all - spaces[q]);
+        std::size_t reach = 0, next = p;
+        for (; next < widest && !gap(next); ++next) reach = std::max(reach, all - spaces[next]);
         if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
             continue;  // the long values of a text column, not a gap
         }
+        if (s > 0 && !headerWordStarts(header, s, e) && tailOfText(rows, stretch, s, e, next))
+            continue;
         found.breaks.push_back({breakIn(rows, header, s, e), false});
+        stretch = p;
     }
     return found;
 }

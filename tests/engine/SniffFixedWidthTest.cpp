@@ -47,6 +47,20 @@ std::string longAddresses() {
     return text;
 }
 
+// A hundred addresses, seven of them long enough to hold a space where every other row has
+// ended: that space is no column break.
+std::string fewLongAddresses() {
+    const char* streets[] = {"12 Main St", "4 Oak Avenue", "130 High St", "7 Elm Rd"};
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        const std::string address =
+            i % 16 == 3 ? "1300 Park Lane Apt " + std::to_string(i % 9) : streets[i % 4];
+        const std::string amount = std::to_string(10 + i * 37);
+        text += address + std::string(32 - address.size() - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
 // Each real-world hazard of fixed-width exports, with the columns that read it right
 // (t text, n number, d date).
 TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
@@ -103,6 +117,8 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
         {"a line shifted by a character inside a number",
          twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
         {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
+        {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
+         0, 0},
         {"one long number reaching into the spaces before its column",
          [] {
              std::string text;
