@@ -265,11 +265,15 @@ std::vector<bool> unusualRows(const Rows& rows) {
     std::vector<std::array<std::size_t, 4>> counts(widest, {0, 0, 0, 0});
     for (std::string_view r : rows)
         for (std::size_t p = 0; p < widest; ++p) ++counts[p][std::size_t(classAt(r, p))];
-    // The class nearly every row holds at each place, where that is not a space.
+    // The class nearly every row that has something at a place holds there, where most rows
+    // have something there: empty cells leave a column's place blank in many rows.
     std::vector<Class> usual(widest, Class::Space);
-    for (std::size_t p = 0; p < widest; ++p)
+    for (std::size_t p = 0; p < widest; ++p) {
+        const std::size_t there = rows.size() - counts[p][0];
+        if (there * 2 < rows.size()) continue;
         for (std::size_t c = 1; c < 4; ++c)
-            if (counts[p][c] * kShare >= rows.size() * (kShare - 1)) usual[p] = Class(c);
+            if (counts[p][c] * kShare >= there * (kShare - 1)) usual[p] = Class(c);
+    }
     std::size_t count = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::size_t wrong = 0;

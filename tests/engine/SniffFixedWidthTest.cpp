@@ -61,6 +61,23 @@ std::string fewLongAddresses() {
     return text;
 }
 
+// Twenty records of a date and a long name (a fifth of each empty) and an amount, with a page
+// break line in the place of the sixth that reaches only the first gap.
+std::string pageBreakAmongEmptyDates() {
+    const char* names[] = {"Peter van den Berg", "Mary Ann Jones-Smith", "Carlos Garcia Lopez",
+                           "Ahmed E. Kowalski"};
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string date = i % 5 == 2 ? "          " : "2024-01-" + std::to_string(10 + i);
+        const std::string name = i % 5 == 3 ? "" : names[i % 4];
+        const std::string amount = std::to_string(10 + i * 37) + ".50";
+        text += i == 5 ? "*** page break: continued ***\n"
+                       : date + "  " + name + std::string(22 - name.size(), ' ') +
+                             std::string(8 - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
 // Each real-world hazard of fixed-width exports, with the columns that read it right
 // (t text, n number, d date).
 TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
@@ -117,6 +134,8 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
         {"a line shifted by a character inside a number",
          twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
         {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
+        {"a page break line where empty cells leave a column blank", pageBreakAmongEmptyDates(),
+         "1,12d 13,24t 37,6n ", 0, 1},
         {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
          0, 0},
         {"one long number reaching into the spaces before its column",
