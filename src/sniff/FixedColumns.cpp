@@ -192,26 +192,32 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
 
 // Right-aligned digits against left-aligned letters with no space between: the digits start
 // at different places (numbers of different lengths) but all end at p. A code like "AB1234" or
-// "1234AB", of one shape in every row, stays one column.
+// "1234AB", of one shape in every row, stays one column. A few malformed rows (a line shifted
+// by a character) may not fit.
 bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p) {
-    std::size_t both = 0, firstStart = std::string_view::npos;
+    std::size_t both = 0, misfits = 0, firstStart = std::string_view::npos;
     bool startsVary = false;
+    const std::size_t tol = tolerance(rows.size());
     for (std::string_view r : rows) {
-        if (filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) return false;
         const std::string_view row = r.substr(0, std::min(r.size(), c));
         const std::string_view left =
             a < row.size() ? row.substr(a, std::min(p, row.size()) - a) : "";
         const std::string_view right = p < row.size() ? core::trimSpaces(row.substr(p)) : "";
         const std::string_view number = core::trimSpaces(left);
+        const bool fits =
+            !(filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) &&
+            (number.empty() ||
+             (isNumber(number) && core::trimTrailingSpaces(left).size() == left.size())) &&
+            (right.empty() || (classAt(right, 0) == Class::Letter && filled(r, p)));
+        if (!fits) {
+            if (++misfits > tol) return false;
+            continue;
+        }
         if (!number.empty()) {
-            if (!isNumber(number) || core::trimTrailingSpaces(left).size() != left.size())
-                return false;
             const std::size_t start = left.size() - number.size();
             if (firstStart == std::string_view::npos) firstStart = start;
             startsVary = startsVary || start != firstStart;
         }
-        if (!right.empty() && classAt(right, 0) != Class::Letter) return false;
-        if (!right.empty() && !filled(r, p)) return false;  // letters start at p
         both += !number.empty() && !right.empty();
     }
     return startsVary && both * 2 >= rows.size();

@@ -136,6 +136,18 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
         {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
         {"a page break line where empty cells leave a column blank", pageBreakAmongEmptyDates(),
          "1,12d 13,24t 37,6n ", 0, 1},
+        {"digits touching letters, with one line shifted where they meet",
+         [] {
+             const char* names[] = {"John Smith", "Mary Jones", "Al Lee", "Bob Brown"};
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string id = std::to_string(7 + i * 53);
+                 text += std::string(5 - id.size(), ' ') + id + (i == 5 ? "#" : "") + names[i % 4] +
+                         "\n";
+             }
+             return text;
+         }(),
+         "1,5n 6,11t ", 0, 1},
         {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
          0, 0},
         {"one long number reaching into the spaces before its column",
