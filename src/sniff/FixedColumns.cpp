@@ -312,16 +312,16 @@ Breaks breaksFor(const Rows& data, const Rows& header) {
     return found;
 }
 
-// Leading lines that hold text where the records hold numbers, or rule them off.
+// Leading lines that hold text where the records hold numbers, or rule them off. Each
+// candidate is split where it would be as a header: its labels stand over the start of their
+// column, also where the values are right-aligned further on.
 std::size_t headerLines(const Rows& rows) {
     if (rows.size() < 4) return 0;
     const std::size_t probeFrom = std::min(kHeaderCandidates, rows.size() / 2);
     const Rows probeAll(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
     const Rows probe = usualOnly(probeAll, unusualRows(probeAll));
-    const Breaks found = breaksFor(probe, {});
-    std::vector<std::vector<std::string>> table;
-    for (std::size_t i = 0; i < probe.size() && i < 200; ++i)
-        table.push_back(valuesOf(probe[i], found));
+    const Rows sample(probe.begin(),
+                      probe.begin() + std::ptrdiff_t(std::min<std::size_t>(probe.size(), 200)));
     std::size_t count = 0;
     for (std::size_t i = 0; i < probeFrom; ++i) {
         if (isRuleLine(rows[i])) {
@@ -329,10 +329,11 @@ std::size_t headerLines(const Rows& rows) {
             continue;
         }
         if (count < i) break;
-        table.insert(table.begin(), valuesOf(rows[i], found));
-        const bool header = firstRowIsHeader(table);
-        table.erase(table.begin());
-        if (!header) break;
+        const Breaks found =
+            breaksFor(probe, Rows(rows.begin(), rows.begin() + std::ptrdiff_t(i + 1)));
+        std::vector<std::vector<std::string>> table{valuesOf(rows[i], found)};
+        for (std::string_view r : sample) table.push_back(valuesOf(r, found));
+        if (!firstRowIsHeader(table)) break;
         count = i + 1;
     }
     return count;

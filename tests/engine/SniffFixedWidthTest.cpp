@@ -148,6 +148,18 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
              return text;
          }(),
          "1,5n 6,11t ", 0, 1},
+        {"a header label over the start of right-aligned numbers",
+         [] {
+             const char* names[] = {"John Smith", "Mary Jones", "Al Lee", "Bob Brown"};
+             std::string text = "Name        Id\n";
+             for (int i = 0; i < 20; ++i) {
+                 const std::string name = names[i % 4], id = std::to_string(17 + i * 53);
+                 text += name + std::string(12 - name.size(), ' ') +
+                         std::string(6 - id.size(), ' ') + id + "\n";
+             }
+             return text;
+         }(),
+         "1,12t 13,6n ", 1, 0},
         {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
          0, 0},
         {"one long number reaching into the spaces before its column",
