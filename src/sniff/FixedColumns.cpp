@@ -51,6 +51,19 @@ struct Breaks {
     std::size_t width = 0;  // one past the last position of the last column
 };
 
+// Whether the values in [from, s) end at different places, as text does; right-aligned numbers
+// all end at s - 1, and nothing of theirs runs on past it.
+bool endsRaggedly(const Rows& rows, std::size_t from, std::size_t s) {
+    std::size_t endAtRun = 0, any = 0;
+    for (std::string_view r : rows) {
+        bool has = false;
+        for (std::size_t k = from; k < s && !has; ++k) has = filled(r, k);
+        any += has;
+        endAtRun += filled(r, s - 1);
+    }
+    return endAtRun * 2 < any;
+}
+
 // The rows that have something in the run [s, e]: all continue a word from before it, and
 // cross no other run (a malformed, shifted line crosses every run after its fault): the few
 // long values of a text column.
@@ -74,12 +87,8 @@ bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
 bool tailOfText(const Rows& rows, std::size_t from, std::size_t s, std::size_t e, std::size_t q) {
     constexpr std::size_t kFewShare = 10, kContinueShare = 10, kSlack = 2;
     const std::size_t p = e + 1;
-    std::size_t reach = 0, runOn = 0, endAtRun = 0, before = 0;
+    std::size_t reach = 0, runOn = 0;
     for (std::string_view r : rows) {
-        bool any = false;
-        for (std::size_t k = from; k < s && !any; ++k) any = filled(r, k);
-        before += any;
-        endAtRun += filled(r, s - 1);
         bool inBefore = false;
         for (std::size_t k = s > kSlack ? s - kSlack : 0; k < s && !inBefore; ++k)
             inBefore = filled(r, k);
@@ -92,7 +101,7 @@ bool tailOfText(const Rows& rows, std::size_t from, std::size_t s, std::size_t e
         runOn += near;
     }
     return reach * kFewShare <= rows.size() &&
-           runOn * kContinueShare >= reach * (kContinueShare - 1) && endAtRun * 2 < before;
+           runOn * kContinueShare >= reach * (kContinueShare - 1) && endsRaggedly(rows, from, s);
 }
 
 // Whether a header word starts in the run of spaces [s, e] or just after it.
@@ -179,7 +188,9 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         // tail of the text column before it, where spaces inside values line up by chance.
         std::size_t reach = 0, next = p;
         for (; next < widest && !gap(next); ++next) reach = std::max(reach, all - spaces[next]);
-        if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
+        if (!free && s > 0 &&
+            (reach <= 2 * tol ||
+             (endsRaggedly(rows, stretch, s) && longValuesOnly(rows, s, e, runsCrossed)))) {
             continue;  // the long values of a text column, not a gap
         }
         if (s > 0 && !headerWordStarts(header, s, e) && tailOfText(rows, stretch, s, e, next))

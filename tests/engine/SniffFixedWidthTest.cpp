@@ -160,6 +160,20 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
              return text;
          }(),
          "1,12t 13,6n ", 1, 0},
+        {"a line shifted inside right-aligned numbers across a one-space gap",
+         [] {
+             const char* notes[] = {"blue widget", "kit", "spare box", "red"};
+             const char* cities[] = {"New York", "Oslo", "Leeds", "Boston"};
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string note = notes[i % 4], qty = std::to_string(1000 + i * 317);
+                 text += note + std::string(12 - note.size(), ' ') + " " +
+                         (i == 5 ? qty.substr(0, 2) + "#" + qty.substr(2) : qty) + " " +
+                         cities[i % 4] + "\n";
+             }
+             return text;
+         }(),
+         "1,13t 14,5n 19,8t ", 0, 0},
         {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
          0, 0},
         {"one long number reaching into the spaces before its column",
