@@ -201,13 +201,15 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
     return found;
 }
 
-// Right-aligned digits against left-aligned letters with no space between: the digits start
-// at different places (numbers of different lengths) but all end at p. A code like "AB1234" or
-// "1234AB", of one shape in every row, stays one column. A few malformed rows (a line shifted
+// Right-aligned digits against left-aligned letters with no space between: the digits all end
+// at p, and either start at different places (numbers of different lengths) or the letters
+// after them differ in length or hold spaces (names). A code like "AB1234" or "1234AB", of one
+// shape in every row, stays one column. A few malformed rows (a line shifted
 // by a character) may not fit.
 bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p) {
-    std::size_t both = 0, misfits = 0, firstStart = std::string_view::npos;
-    bool startsVary = false;
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t both = 0, misfits = 0, firstStart = kNone, firstLength = kNone;
+    bool startsVary = false, lettersVary = false;
     const std::size_t tol = tolerance(rows.size());
     for (std::string_view r : rows) {
         const std::string_view row = r.substr(0, std::min(r.size(), c));
@@ -226,12 +228,17 @@ bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p
         }
         if (!number.empty()) {
             const std::size_t start = left.size() - number.size();
-            if (firstStart == std::string_view::npos) firstStart = start;
+            if (firstStart == kNone) firstStart = start;
             startsVary = startsVary || start != firstStart;
         }
-        both += !number.empty() && !right.empty();
+        if (!number.empty() && !right.empty()) {
+            ++both;
+            if (firstLength == kNone) firstLength = right.size();
+            lettersVary = lettersVary || right.size() != firstLength ||
+                          right.find(' ') != std::string_view::npos;
+        }
     }
-    return startsVary && both * 2 >= rows.size();
+    return (startsVary || lettersVary) && both * 2 >= rows.size();
 }
 
 void addTouchingBreaks(const Rows& rows, Breaks& found) {

@@ -174,6 +174,15 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
              return text;
          }(),
          "1,13t 14,5n 19,8t ", 0, 0},
+        {"numbers of one length touching names",
+         [] {
+             const char* names[] = {"Liam der", "Carlos Tanaka", "Eva Lee", "Peter Andersson"};
+             std::string text;
+             for (int i = 0; i < 20; ++i)
+                 text += std::to_string(228213 + i * 7919) + names[i % 4] + "\n";
+             return text;
+         }(),
+         "1,6n 7,15t ", 0, 0},
         {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
          0, 0},
         {"one long number reaching into the spaces before its column",
@@ -217,6 +226,9 @@ TEST(SniffFixedWidth, CountsMalformedLinesAndKeepsTheColumns) {
 TEST(SniffFixedWidth, ACodeOfOneShapeStaysOneColumn) {
     const Sniffed s = sniffBytes("AB1234 Smith\nCD5678 Jones\nEF9012 Lee\nGH3456 Brown\n");
     EXPECT_EQ(columnsOf(s.result), "1,7t 8,5t ");
+    const Sniffed digitsFirst =
+        sniffBytes("1234AB Smith\n5678CD Jones\n9012EF Lee\n3456GH Brown\n");
+    EXPECT_EQ(columnsOf(digitsFirst.result), "1,7t 8,5t ");
 }
 
 TEST(SniffFixedWidth, FindsTheRecordLengthOfASourceWithoutLineEnds) {
