@@ -51,6 +51,19 @@ struct Breaks {
     std::size_t width = 0;  // one past the last position of the last column
 };
 
+// Whether the values in [from, s) end at different places, as text does; right-aligned numbers
+// all end at s - 1, and nothing of theirs runs on past it.
+bool endsRaggedly(const Rows& rows, std::size_t from, std::size_t s) {
+    std::size_t endAtRun = 0, any = 0;
+    for (std::string_view r : rows) {
+        bool has = false;
+        for (std::size_t k = from; k < s && !has; ++k) has = filled(r, k);
+        any += has;
+        endAtRun += filled(r, s - 1);
+    }
+    return endAtRun * 2 < any;
+}
+
 // The rows that have something in the run [s, e]: all continue a word from before it, and
 // cross no other run (a malformed, shifted line crosses every run after its fault): the few
 // long values of a text column.
@@ -65,6 +78,38 @@ bool longValuesOnly(const Rows& rows, std::size_t s, std::size_t e,
         any = true;
     }
     return any;
+}
+
+// Whether the stretch [p, q) after the run of spaces [s, e] is the tail of the text column
+// before it: few rows reach it, nearly all of them with a value that runs on from just before
+// the run (its long values, with a space inside that sits in the run by chance), while the
+// stretch [from, s) before it ends raggedly.
+bool tailOfText(const Rows& rows, std::size_t from, std::size_t s, std::size_t e, std::size_t q) {
+    constexpr std::size_t kFewShare = 10, kContinueShare = 10, kSlack = 2;
+    const std::size_t p = e + 1;
+    std::size_t reach = 0, runOn = 0;
+    for (std::string_view r : rows) {
+        bool inBefore = false;
+        for (std::size_t k = s > kSlack ? s - kSlack : 0; k < s && !inBefore; ++k)
+            inBefore = filled(r, k);
+        bool after = false;
+        for (std::size_t k = p; k < q && !after; ++k) after = filled(r, k);
+        if (!after) continue;
+        ++reach;
+        bool near = inBefore;
+        for (std::size_t k = s; k <= e && !near; ++k) near = filled(r, k);
+        runOn += near;
+    }
+    return reach * kFewShare <= rows.size() &&
+           runOn * kContinueShare >= reach * (kContinueShare - 1) && endsRaggedly(rows, from, s);
+}
+
+// Whether a header word starts in the run of spaces [s, e] or just after it.
+bool headerWordStarts(const Rows& header, std::size_t s, std::size_t e) {
+    for (std::string_view h : header)
+        for (std::size_t b = std::max<std::size_t>(s, 1); b <= e + 1; ++b)
+            if (filled(h, b) && !filled(h, b - 1)) return true;
+    return false;
 }
 
 // The break in the run of spaces [s, e]: where a header word starts inside it (header labels
@@ -124,6 +169,7 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
     }
     std::size_t p = 0;
     while (p < widest && gap(p)) ++p;  // leading spaces of every row belong to the first column
+    std::size_t stretch = p;           // where the values before the next run start
     while (p < widest) {
         if (!gap(p)) {
             ++p;
@@ -140,42 +186,59 @@ Breaks gapBreaks(const Rows& rows, const Rows& header) {
         for (std::size_t q = s; q <= e && !free; ++q) free = spaces[q] == all;
         // What follows the run up to the next one: a stretch that only a few rows reach is the
         // tail of the text column before it, where spaces inside values line up by chance.
-        std::size_t reach = 0;
-        for (std::size_t q = p; q < widest && !gap(q); ++q)
-            reach = std::max(reach, all - spaces[q]);
-        if (!free && s > 0 && (reach <= 2 * tol || longValuesOnly(rows, s, e, runsCrossed))) {
+        std::size_t reach = 0, next = p;
+        for (; next < widest && !gap(next); ++next) reach = std::max(reach, all - spaces[next]);
+        if (!free && s > 0 &&
+            (reach <= 2 * tol ||
+             (endsRaggedly(rows, stretch, s) && longValuesOnly(rows, s, e, runsCrossed)))) {
             continue;  // the long values of a text column, not a gap
         }
+        if (s > 0 && !headerWordStarts(header, s, e) && tailOfText(rows, stretch, s, e, next))
+            continue;
         found.breaks.push_back({breakIn(rows, header, s, e), false});
+        stretch = p;
     }
     return found;
 }
 
-// Right-aligned digits against left-aligned letters with no space between: the digits start
-// at different places (numbers of different lengths) but all end at p. A code like "AB1234" or
-// "1234AB", of one shape in every row, stays one column.
+// Right-aligned digits against left-aligned letters with no space between: the digits all end
+// at p, and either start at different places (numbers of different lengths) or the letters
+// after them differ in length or hold spaces (names). A code like "AB1234" or "1234AB", of one
+// shape in every row, stays one column. A few malformed rows (a line shifted
+// by a character) may not fit.
 bool touchingSplit(const Rows& rows, std::size_t a, std::size_t c, std::size_t p) {
-    std::size_t both = 0, firstStart = std::string_view::npos;
-    bool startsVary = false;
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t both = 0, misfits = 0, firstStart = kNone, firstLength = kNone;
+    bool startsVary = false, lettersVary = false;
+    const std::size_t tol = tolerance(rows.size());
     for (std::string_view r : rows) {
-        if (filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) return false;
         const std::string_view row = r.substr(0, std::min(r.size(), c));
         const std::string_view left =
             a < row.size() ? row.substr(a, std::min(p, row.size()) - a) : "";
         const std::string_view right = p < row.size() ? core::trimSpaces(row.substr(p)) : "";
         const std::string_view number = core::trimSpaces(left);
+        const bool fits =
+            !(filled(r, p - 1) && filled(r, p) && !kindChange(r, p)) &&
+            (number.empty() ||
+             (isNumber(number) && core::trimTrailingSpaces(left).size() == left.size())) &&
+            (right.empty() || (classAt(right, 0) == Class::Letter && filled(r, p)));
+        if (!fits) {
+            if (++misfits > tol) return false;
+            continue;
+        }
         if (!number.empty()) {
-            if (!isNumber(number) || core::trimTrailingSpaces(left).size() != left.size())
-                return false;
             const std::size_t start = left.size() - number.size();
-            if (firstStart == std::string_view::npos) firstStart = start;
+            if (firstStart == kNone) firstStart = start;
             startsVary = startsVary || start != firstStart;
         }
-        if (!right.empty() && classAt(right, 0) != Class::Letter) return false;
-        if (!right.empty() && !filled(r, p)) return false;  // letters start at p
-        both += !number.empty() && !right.empty();
+        if (!number.empty() && !right.empty()) {
+            ++both;
+            if (firstLength == kNone) firstLength = right.size();
+            lettersVary = lettersVary || right.size() != firstLength ||
+                          right.find(' ') != std::string_view::npos;
+        }
     }
-    return startsVary && both * 2 >= rows.size();
+    return (startsVary || lettersVary) && both * 2 >= rows.size();
 }
 
 void addTouchingBreaks(const Rows& rows, Breaks& found) {
@@ -226,11 +289,15 @@ std::vector<bool> unusualRows(const Rows& rows) {
     std::vector<std::array<std::size_t, 4>> counts(widest, {0, 0, 0, 0});
     for (std::string_view r : rows)
         for (std::size_t p = 0; p < widest; ++p) ++counts[p][std::size_t(classAt(r, p))];
-    // The class nearly every row holds at each place, where that is not a space.
+    // The class nearly every row that has something at a place holds there, where most rows
+    // have something there: empty cells leave a column's place blank in many rows.
     std::vector<Class> usual(widest, Class::Space);
-    for (std::size_t p = 0; p < widest; ++p)
+    for (std::size_t p = 0; p < widest; ++p) {
+        const std::size_t there = rows.size() - counts[p][0];
+        if (there * 2 < rows.size()) continue;
         for (std::size_t c = 1; c < 4; ++c)
-            if (counts[p][c] * kShare >= rows.size() * (kShare - 1)) usual[p] = Class(c);
+            if (counts[p][c] * kShare >= there * (kShare - 1)) usual[p] = Class(c);
+    }
     std::size_t count = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::size_t wrong = 0;
@@ -263,16 +330,16 @@ Breaks breaksFor(const Rows& data, const Rows& header) {
     return found;
 }
 
-// Leading lines that hold text where the records hold numbers, or rule them off.
+// Leading lines that hold text where the records hold numbers, or rule them off. Each
+// candidate is split where it would be as a header: its labels stand over the start of their
+// column, also where the values are right-aligned further on.
 std::size_t headerLines(const Rows& rows) {
     if (rows.size() < 4) return 0;
     const std::size_t probeFrom = std::min(kHeaderCandidates, rows.size() / 2);
     const Rows probeAll(rows.begin() + std::ptrdiff_t(probeFrom), rows.end());
     const Rows probe = usualOnly(probeAll, unusualRows(probeAll));
-    const Breaks found = breaksFor(probe, {});
-    std::vector<std::vector<std::string>> table;
-    for (std::size_t i = 0; i < probe.size() && i < 200; ++i)
-        table.push_back(valuesOf(probe[i], found));
+    const Rows sample(probe.begin(),
+                      probe.begin() + std::ptrdiff_t(std::min<std::size_t>(probe.size(), 200)));
     std::size_t count = 0;
     for (std::size_t i = 0; i < probeFrom; ++i) {
         if (isRuleLine(rows[i])) {
@@ -280,10 +347,11 @@ std::size_t headerLines(const Rows& rows) {
             continue;
         }
         if (count < i) break;
-        table.insert(table.begin(), valuesOf(rows[i], found));
-        const bool header = firstRowIsHeader(table);
-        table.erase(table.begin());
-        if (!header) break;
+        const Breaks found =
+            breaksFor(probe, Rows(rows.begin(), rows.begin() + std::ptrdiff_t(i + 1)));
+        std::vector<std::vector<std::string>> table{valuesOf(rows[i], found)};
+        for (std::string_view r : sample) table.push_back(valuesOf(r, found));
+        if (!firstRowIsHeader(table)) break;
         count = i + 1;
     }
     return count;

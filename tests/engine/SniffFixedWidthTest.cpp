@@ -47,6 +47,37 @@ std::string longAddresses() {
     return text;
 }
 
+// A hundred addresses, seven of them long enough to hold a space where every other row has
+// ended: that space is no column break.
+std::string fewLongAddresses() {
+    const char* streets[] = {"12 Main St", "4 Oak Avenue", "130 High St", "7 Elm Rd"};
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        const std::string address =
+            i % 16 == 3 ? "1300 Park Lane Apt " + std::to_string(i % 9) : streets[i % 4];
+        const std::string amount = std::to_string(10 + i * 37);
+        text += address + std::string(32 - address.size() - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
+// Twenty records of a date and a long name (a fifth of each empty) and an amount, with a page
+// break line in the place of the sixth that reaches only the first gap.
+std::string pageBreakAmongEmptyDates() {
+    const char* names[] = {"Peter van den Berg", "Mary Ann Jones-Smith", "Carlos Garcia Lopez",
+                           "Ahmed E. Kowalski"};
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string date = i % 5 == 2 ? "          " : "2024-01-" + std::to_string(10 + i);
+        const std::string name = i % 5 == 3 ? "" : names[i % 4];
+        const std::string amount = std::to_string(10 + i * 37) + ".50";
+        text += i == 5 ? "*** page break: continued ***\n"
+                       : date + "  " + name + std::string(22 - name.size(), ' ') +
+                             std::string(8 - amount.size(), ' ') + amount + "\n";
+    }
+    return text;
+}
+
 // Each real-world hazard of fixed-width exports, with the columns that read it right
 // (t text, n number, d date).
 TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
@@ -103,6 +134,57 @@ TEST(SniffFixedWidth, FindsTheColumnsOfRealExports) {
         {"a line shifted by a character inside a number",
          twentyRecords("127195  Lee        3#.99  2024-01-15\n"), "1,8n 9,8t 17,9n 26,11d ", 0, 1},
         {"spaces in the tail of a text column lining up", longAddresses(), "1,21t 22,3n ", 0, 0},
+        {"a page break line where empty cells leave a column blank", pageBreakAmongEmptyDates(),
+         "1,12d 13,24t 37,6n ", 0, 1},
+        {"digits touching letters, with one line shifted where they meet",
+         [] {
+             const char* names[] = {"John Smith", "Mary Jones", "Al Lee", "Bob Brown"};
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string id = std::to_string(7 + i * 53);
+                 text += std::string(5 - id.size(), ' ') + id + (i == 5 ? "#" : "") + names[i % 4] +
+                         "\n";
+             }
+             return text;
+         }(),
+         "1,5n 6,11t ", 0, 1},
+        {"a header label over the start of right-aligned numbers",
+         [] {
+             const char* names[] = {"John Smith", "Mary Jones", "Al Lee", "Bob Brown"};
+             std::string text = "Name        Id\n";
+             for (int i = 0; i < 20; ++i) {
+                 const std::string name = names[i % 4], id = std::to_string(17 + i * 53);
+                 text += name + std::string(12 - name.size(), ' ') +
+                         std::string(6 - id.size(), ' ') + id + "\n";
+             }
+             return text;
+         }(),
+         "1,12t 13,6n ", 1, 0},
+        {"a line shifted inside right-aligned numbers across a one-space gap",
+         [] {
+             const char* notes[] = {"blue widget", "kit", "spare box", "red"};
+             const char* cities[] = {"New York", "Oslo", "Leeds", "Boston"};
+             std::string text;
+             for (int i = 0; i < 20; ++i) {
+                 const std::string note = notes[i % 4], qty = std::to_string(1000 + i * 317);
+                 text += note + std::string(12 - note.size(), ' ') + " " +
+                         (i == 5 ? qty.substr(0, 2) + "#" + qty.substr(2) : qty) + " " +
+                         cities[i % 4] + "\n";
+             }
+             return text;
+         }(),
+         "1,13t 14,5n 19,8t ", 0, 0},
+        {"numbers of one length touching names",
+         [] {
+             const char* names[] = {"Liam der", "Carlos Tanaka", "Eva Lee", "Peter Andersson"};
+             std::string text;
+             for (int i = 0; i < 20; ++i)
+                 text += std::to_string(228213 + i * 7919) + names[i % 4] + "\n";
+             return text;
+         }(),
+         "1,6n 7,15t ", 0, 0},
+        {"a space inside the few long values of a text column", fewLongAddresses(), "1,28t 29,4n ",
+         0, 0},
         {"one long number reaching into the spaces before its column",
          [] {
              std::string text;
@@ -144,6 +226,9 @@ TEST(SniffFixedWidth, CountsMalformedLinesAndKeepsTheColumns) {
 TEST(SniffFixedWidth, ACodeOfOneShapeStaysOneColumn) {
     const Sniffed s = sniffBytes("AB1234 Smith\nCD5678 Jones\nEF9012 Lee\nGH3456 Brown\n");
     EXPECT_EQ(columnsOf(s.result), "1,7t 8,5t ");
+    const Sniffed digitsFirst =
+        sniffBytes("1234AB Smith\n5678CD Jones\n9012EF Lee\n3456GH Brown\n");
+    EXPECT_EQ(columnsOf(digitsFirst.result), "1,7t 8,5t ");
 }
 
 TEST(SniffFixedWidth, FindsTheRecordLengthOfASourceWithoutLineEnds) {
