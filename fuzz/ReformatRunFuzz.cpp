@@ -168,7 +168,8 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     QUILLEX_FUZZ_CHECK(!run.step());  // an ended run stays ended
     destination.close();
     QUILLEX_FUZZ_CHECK(destination.error().ok());
-    const std::string all = destinationFile.contents();
+    static std::string all;  // kept from input to input, as the writer is
+    destinationFile.contentsInto(all);
     QUILLEX_FUZZ_CHECK(all.compare(0, before.size(), before) == 0);
     return {all.substr(before.size()), run.outcome(), run.error().text, callbacks.messages,
             run.recordsWritten()};
