@@ -18,9 +18,10 @@ void fillRow(LayoutRow& row, std::string_view line) {
     }
 }
 
-std::size_t countOf(std::string_view bytes, char c) {
+std::size_t countOf(std::string_view bytes, std::string_view part) {
     std::size_t n = 0;
-    for (std::size_t at = bytes.find(c); at != std::string_view::npos; at = bytes.find(c, at + 1))
+    for (std::size_t at = bytes.find(part); at != std::string_view::npos;
+         at = bytes.find(part, at + part.size()))
         ++n;
     return n;
 }
@@ -41,7 +42,8 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
     // A byte order mark an editor put first is not part of the first lineup, as the file
     // reader takes it.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    rows.reserve(countOf(bytes, '\r') + countOf(bytes, '\n') + 1);
+    // One row a line end (a CR LF is one), and one for a last line without an end.
+    rows.reserve(countOf(bytes, "\r") + countOf(bytes, "\n") - countOf(bytes, "\r\n") + 1);
     // The next CR and LF are kept apart and searched for only once passed.
     std::size_t cr = bytes.find('\r'), lf = bytes.find('\n'), at = 0;
     while (at < bytes.size()) {
