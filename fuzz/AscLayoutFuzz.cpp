@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readable.empty())
         readable[0].lineup.erase(0, quillex::fuzz::leadingMark(readable[0].lineup));
     QUILLEX_FUZZ_CHECK(parseLayout(written) == readable);
-    QUILLEX_FUZZ_CHECK(layoutBytes(readable) == layoutBytes(parseLayout(written)));
 
     // The file reader sees the same rows as the bytes give.
     {

@@ -56,33 +56,43 @@ std::vector<Field> referenceRecord(PaddedLines& source, std::string_view first,
 
 enum class Entry { Next, ForEach, NextInPlace, ForEachInPlace };
 
-std::vector<Field> splitterRecord(CommaSplitter& splitter, PaddedLines& source,
-                                  std::string_view first, Entry entry) {
-    std::vector<Field> fields;
+// The splitter's record, each field checked against the expected one as it comes: no copies of
+// the values, which would cost more than the splitting.
+void checkSplitterRecord(CommaSplitter& splitter, PaddedLines& source, std::string_view first,
+                         Entry entry, const std::vector<Field>& expected) {
+    std::size_t k = 0;
+    const auto check = [&](const CommaField& f, bool unclosed) {
+        QUILLEX_FUZZ_CHECK(k < expected.size());
+        const Field& want = expected[k++];
+        QUILLEX_FUZZ_CHECK(want.value == f.value && want.quoted == f.quoted &&
+                           want.unclosed == unclosed);
+    };
     const bool inPlace = entry == Entry::NextInPlace || entry == Entry::ForEachInPlace;
     if (inPlace)
         splitter.beginInPlace(source.padded(source.next_ - 1));
     else
         splitter.begin(std::string(first));  // the copy must not depend on the caller's line
     if (entry == Entry::ForEach || entry == Entry::ForEachInPlace) {
+        // Whether the last field is unclosed shows only once the record ends.
         const CommaSplitter::Result result =
             splitter.forEachField(source, [&](const CommaField& f) {
-                fields.push_back({std::string(f.value), f.quoted, false});
+                check(f, k + 1 == expected.size() && expected.back().unclosed);
             });
-        if (result == CommaSplitter::Result::UnclosedAtEnd) fields.back().unclosed = true;
+        QUILLEX_FUZZ_CHECK(k == expected.size());
+        QUILLEX_FUZZ_CHECK((result == CommaSplitter::Result::UnclosedAtEnd) ==
+                           (k > 0 && expected.back().unclosed));
         QUILLEX_FUZZ_CHECK(splitter.done());
-        return fields;
+        return;
     }
     for (;;) {
         CommaField field;
         const CommaSplitter::Result result = splitter.next(field, source);
         if (result == CommaSplitter::Result::EndOfRecord) break;
-        fields.push_back({std::string(field.value), field.quoted,
-                          result == CommaSplitter::Result::UnclosedAtEnd});
+        check(field, result == CommaSplitter::Result::UnclosedAtEnd);
         if (result == CommaSplitter::Result::UnclosedAtEnd) break;
     }
+    QUILLEX_FUZZ_CHECK(k == expected.size());
     QUILLEX_FUZZ_CHECK(splitter.done());
-    return fields;
 }
 
 // The input cut into values at each 0x1f byte, written as one record with every value quoted by
@@ -145,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const std::vector<Field>& record : expected) {
                 QUILLEX_FUZZ_CHECK(source.next_ < lines.size());
                 const std::string_view first = lines[source.next_++];
-                QUILLEX_FUZZ_CHECK(splitterRecord(splitter, source, first, entry) == record);
+                checkSplitterRecord(splitter, source, first, entry, record);
             }
             QUILLEX_FUZZ_CHECK(source.next_ == lines.size());
         }

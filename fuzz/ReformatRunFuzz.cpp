@@ -85,18 +85,20 @@ Recorded referenceRun(const std::vector<LayoutRow>& snapshot,
         return r;
     };
     std::vector<reformat::FormatKind> kinds;
+    kinds.reserve(snapshot.size());
     for (const LayoutRow& row : snapshot)
         kinds.push_back(reformat::CompiledFormat(row.format).kind());
     const fuzz::PaddedCopies copies{sourceLines};
     fuzz::PaddedLines lines{copies};
     reformat::CommaRecord record(tableSize);
     std::string_view line;
+    std::vector<std::string> fields;  // kept from record to record: their room is reused
     while (lines.next(line)) {
         if (fuzz::trim(line).empty()) continue;
         if (core::Error error = reformat::ReadCommaRecord(line, lines, record); error.failed())
             return fail(error);
-        std::vector<std::string> fields;
-        for (std::size_t k = 0; k < record.size(); ++k) fields.emplace_back(record.value(k));
+        fields.resize(record.size());
+        for (std::size_t k = 0; k < record.size(); ++k) fields[k].assign(record.value(k));
         std::string out;
         for (std::size_t i = 0; i < snapshot.size(); ++i) {
             const LayoutRow& row = snapshot[i];
@@ -166,7 +168,8 @@ Recorded realRun(const std::vector<LayoutRow>& snapshot, core::LineReader& sourc
     QUILLEX_FUZZ_CHECK(!run.step());  // an ended run stays ended
     destination.close();
     QUILLEX_FUZZ_CHECK(destination.error().ok());
-    const std::string all = destinationFile.contents();
+    static std::string all;  // kept from input to input, as the writer is
+    destinationFile.contentsInto(all);
     QUILLEX_FUZZ_CHECK(all.compare(0, before.size(), before) == 0);
     return {all.substr(before.size()), run.outcome(), run.error().text, callbacks.messages,
             run.recordsWritten()};

@@ -96,6 +96,10 @@ double numberAtStart(std::string_view s) {
 }  // namespace
 
 double leadingNumberValue(std::string_view text) {
+    // Most texts have nothing to drop: read them where they lie.
+    if (text.find(' ') == std::string_view::npos && text.find('\t') == std::string_view::npos &&
+        text.find('\n') == std::string_view::npos)
+        return numberAtStart(text);
     std::string s;
     s.reserve(text.size());
     for (char c : text)

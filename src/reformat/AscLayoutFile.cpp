@@ -8,8 +8,7 @@
 namespace quillex::reformat {
 namespace {
 
-LayoutRow rowOfLine(std::string_view line) {
-    LayoutRow row;
+void fillRow(LayoutRow& row, std::string_view line) {
     std::string* cells[] = {&row.lineup, &row.text, &row.format};
     for (std::string* cell : cells) {
         const std::size_t tab = line.find('\t');
@@ -17,11 +16,23 @@ LayoutRow rowOfLine(std::string_view line) {
         if (tab == std::string_view::npos) break;
         line.remove_prefix(tab + 1);
     }
-    return row;
 }
 
+std::size_t countOf(std::string_view bytes, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(part); at != std::string_view::npos;
+         at = bytes.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// Appended whole, then the few line-breaking bytes blanked: a byte at a time costs more.
 void appendCell(std::string& out, const std::string& cell) {
-    for (char c : cell) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+    const std::size_t from = out.size();
+    out.append(cell);
+    for (const char c : {'\t', '\r', '\n'})
+        for (std::size_t at = out.find(c, from); at != std::string::npos; at = out.find(c, at + 1))
+            out[at] = ' ';
 }
 
 }  // namespace
@@ -31,13 +42,17 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
     // A byte order mark an editor put first is not part of the first lineup, as the file
     // reader takes it.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find_first_of("\r\n");
-        rows.push_back(rowOfLine(bytes.substr(0, end)));
+    // One row a line end (a CR LF is one), and one for a last line without an end.
+    rows.reserve(countOf(bytes, "\r") + countOf(bytes, "\n") - countOf(bytes, "\r\n") + 1);
+    // The next CR and LF are kept apart and searched for only once passed.
+    std::size_t cr = bytes.find('\r'), lf = bytes.find('\n'), at = 0;
+    while (at < bytes.size()) {
+        if (cr < at) cr = bytes.find('\r', at);
+        if (lf < at) lf = bytes.find('\n', at);
+        const std::size_t end = std::min(cr, lf);
+        fillRow(rows.emplace_back(), bytes.substr(at, end - at));
         if (end == std::string_view::npos) break;
-        const std::size_t endLength =
-            bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        bytes.remove_prefix(end + endLength);
+        at = end + (end == cr && lf == end + 1 ? 2 : 1);
     }
     return rows;
 }
@@ -54,7 +69,7 @@ core::Error readLayoutLines(core::LineReader& file, std::vector<LayoutRow>& rows
     std::vector<LayoutRow> read;
     try {
         std::string_view line;
-        while (read.size() < maxRows && file.next(line)) read.push_back(rowOfLine(line));
+        while (read.size() < maxRows && file.next(line)) fillRow(read.emplace_back(), line);
         const bool more = read.size() == maxRows && !file.atEnd();
         // A file not read as far as it is used changes nothing.
         if (file.error().failed()) return file.error();
@@ -67,7 +82,11 @@ core::Error readLayoutLines(core::LineReader& file, std::vector<LayoutRow>& rows
 }
 
 std::string layoutBytes(const std::vector<LayoutRow>& rows) {
+    std::size_t size = 0;
+    for (const LayoutRow& row : rows)
+        size += row.lineup.size() + row.text.size() + row.format.size() + 4;
     std::string out;
+    out.reserve(size);
     for (const LayoutRow& row : rows) {
         appendCell(out, row.lineup);
         out.push_back('\t');

@@ -110,6 +110,7 @@ CompiledFormat::CompiledFormat(std::string_view formatText, core::ColumnUnit uni
         // The result's bytes do not depend on the value, so they are found once.
         std::size_t at = 5;
         const std::string_view text = text_;
+        mask_.reserve(text.size() - at);  // a byte of the text gives at most one result byte
         const auto literal = [this](std::string_view part) {
             for (const char c : part) mask_.push_back({c, 0});
         };

@@ -69,7 +69,9 @@ FormatPattern::FormatPattern(std::string_view pattern, core::ColumnUnit unit)
         if (named->rendering == NamedFormat::Rendering::GeneralDate) kind_ = Kind::Date;
     }
     if (impl->rendering == NamedFormat::Rendering::Pattern) kind_ = classify(pattern);
-    for (const std::string_view part : pattern::splitSections(pattern)) {
+    const std::vector<std::string_view> parts = pattern::splitSections(pattern);
+    impl->sections.reserve(parts.size());
+    for (const std::string_view part : parts) {
         switch (kind_) {
             case Kind::Number:
                 impl->sections.push_back(pattern::parseNumber(part));

@@ -80,6 +80,9 @@ void addLiteral(Section& s, std::string_view text);
 template <class Take>
 void parseSection(Section& s, std::string_view p, Take take) {
     s.empty = p.empty();
+    // Literal text never outgrows the pattern; most patterns make a few tokens.
+    s.text.reserve(p.size());
+    s.tokens.reserve(std::min<std::size_t>(p.size(), 16));
     for (std::size_t i = 0; i < p.size();) {
         if (p[i] == '"') {
             const std::size_t close = std::min(p.find('"', i + 1), p.size());

@@ -1,6 +1,7 @@
 #include "convert/fixed/FixedLayoutFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/LeadingNumber.h"
@@ -42,7 +43,14 @@ bool selectionValue(std::string_view text, std::size_t& count) {
 }
 
 std::string numbered(const char* text, int lineNumber) {
-    return std::string(text).append(std::to_string(lineNumber));
+    // One allocation: most lines of a refused file end here.
+    const std::string_view head(text);
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, lineNumber).ptr;
+    std::string message;
+    message.reserve(head.size() + std::size_t(end - digits));
+    message.append(head).append(digits, std::size_t(end - digits));
+    return message;
 }
 
 bool readAlign(std::string_view text, Align& align) {
