@@ -42,6 +42,8 @@ class SourceDecoder {
     // Invalid sequences written as U+FFFD (InvalidBytes::Replace).
     std::uint64_t replaced() const { return replaced_; }
     const std::string& label() const { return label_; }
+    // A set of one byte a character whose bytes below 0x80 are ASCII (Latin-1, Windows-1252).
+    bool oneByteOverAscii() const { return !byteTable_.empty() && asciiSame_; }
 
   private:
     bool convert(std::string_view raw, bool end, std::string& out);

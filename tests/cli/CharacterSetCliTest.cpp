@@ -234,5 +234,37 @@ TEST(CharacterSetCli, ACharacterSplitAcrossReadBlocks) {
     EXPECT_EQ(u16.out, "\"" + std::string(block / 2 - 1, 'a') + "\xF0\x9F\x98\x80\"\r\n");
 }
 
+TEST(CharacterSetCli, LayoutTextIsReadInTheSourcesSetWhenItKeepsAscii) {
+    // A layout is written in the source's set when that set keeps ASCII, else in UTF-8: its
+    // text matches the decoded source and comes out in the output's set.
+    TempDir dir;
+    struct Case {
+        const char* set;
+        std::string layout;
+        std::string source;
+    };
+    const std::string latin1Layout =
+        "\tStra\xDF"
+        "e [1]\t\r\n1\t\tMASK=[2]\xDF\r\n";
+    const std::string utf8Layout =
+        "\tStra\xC3\x9F"
+        "e [1]\t\r\n1\t\tMASK=[2]\xC3\x9F\r\n";
+    const std::vector<Case> cases = {
+        {"--encoding=latin1", latin1Layout, "K\xF6ln\r\n"},
+        {"--encoding=WINDOWS-1252", latin1Layout, "K\xF6ln\r\n"},
+        {"--encoding=UTF-8", utf8Layout, "K\xC3\xB6ln\r\n"},
+        {"--encoding=UTF-16LE", utf8Layout, "K\0\xF6\0l\0n\0\r\0\n\0"s},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCli({"reformat", "--spec", dir.write("l.asc", c.layout), c.set,
+                                         dir.write("in.txt", c.source), "-"});
+        EXPECT_EQ(result.exitCode, 0) << c.set << result.err;
+        EXPECT_EQ(result.out,
+                  "\"Stra\xC3\x9F"
+                  "e K\xC3\xB6ln\",\"\xC3\xB6\xC3\x9F\"\r\n")
+            << c.set;
+    }
+}
+
 }  // namespace
 }  // namespace quillex::testing
