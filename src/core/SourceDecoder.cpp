@@ -73,14 +73,10 @@ bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
     const bool direct = recordLength_ == 0;
     std::string& text = direct ? out : decoded_;
     if (!direct) text.clear();
-    std::size_t counted = out.size();
     const auto flush = [&] {
         if (!direct) {
             put(text, out);
             text.clear();
-        } else {
-            countLines(std::string_view(out).substr(counted));
-            counted = out.size();
         }
     };
     std::size_t i = 0;
@@ -93,7 +89,6 @@ bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
         if (one.empty()) {
             flush();
             invalid(out);
-            counted = out.size();
             if (failed_) return false;
         } else {
             text.append(one);
@@ -120,7 +115,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
         const std::size_t held = carried_ + std::size_t(got);
         carried_ = 0;
-        if (!decode(std::string_view(raw_.data(), held), got == 0, ready_)) continue;
+        if (!decodeText(std::string_view(raw_.data(), held), got == 0, ready_)) continue;
     }
     const std::size_t n = std::min(room, ready_.size() - readyBegin_);
     std::memcpy(out, ready_.data() + readyBegin_, n);
@@ -129,6 +124,19 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
 }
 
 bool SourceDecoder::decode(std::string_view raw, bool end, std::string& out) {
+    if (decodeText(raw, end, out)) return true;
+    placeError(lineEndsIn(out));
+    return false;
+}
+
+const Error& SourceDecoder::placeError(std::uint64_t lineEndsBefore) {
+    // Records are cut here: their count is the line, whatever bytes they hold.
+    const std::uint64_t line = (recordLength_ ? lineEnds_ : lineEndsBefore) + 1;
+    error_ = {ErrorKind::InvalidText, "line " + std::to_string(line) + ": " + failure_};
+    return error_;
+}
+
+bool SourceDecoder::decodeText(std::string_view raw, bool end, std::string& out) {
     if (failed_) return false;
     if (carried_ > 0 && raw.data() != raw_.data()) {
         // Text in memory: the bytes carried over go before it.
@@ -184,21 +192,18 @@ void SourceDecoder::invalid(std::string& out) {
         return;
     }
     failed_ = true;
-    error_ = {ErrorKind::InvalidText,
-              "line " + std::to_string(lineEnds_ + 1) + ": not valid " + label_};
+    failure_ = "not valid " + label_;
 }
 
 void SourceDecoder::shortRecord() {
     failed_ = true;
-    error_ = {ErrorKind::InvalidText, "line " + std::to_string(lineEnds_ + 1) +
-                                          ": the last record has " + std::to_string(recordChars_) +
-                                          " characters, not " + std::to_string(recordLength_)};
+    failure_ = "the last record has " + std::to_string(recordChars_) + " characters, not " +
+               std::to_string(recordLength_);
 }
 
 void SourceDecoder::put(std::string_view text, std::string& out) {
     if (text.empty()) return;
     if (recordLength_ == 0) {
-        countLines(text);
         out.append(text);
         return;
     }
@@ -230,20 +235,18 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
     out.append(text.substr(from));
 }
 
-void SourceDecoder::countLines(std::string_view text) {
-    if (text.empty()) return;
-    // CR LF is one line end: an LF counts only where no CR is before it.
-    lineEnds_ += std::uint64_t(std::count(text.begin(), text.end(), '\r'));
-    for (const char* lf = text.data();
-         (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(text.end() - lf)))); ++lf)
-        lineEnds_ += !(lf == text.data() ? afterCr_ : lf[-1] == '\r');
-    afterCr_ = text.back() == '\r';
-}
-
 void SourceDecoder::startRecord(std::string& out) {
     out.push_back('\n');
     recordChars_ = 0;
     ++lineEnds_;
+}
+
+std::uint64_t lineEndsIn(std::string_view text) {
+    // CR LF is one line end: an LF counts only where no CR is before it.
+    std::uint64_t ends = std::uint64_t(std::count(text.begin(), text.end(), '\r'));
+    for (std::size_t i = 0; (i = text.find('\n', i)) != std::string_view::npos; ++i)
+        ends += i == 0 || text[i - 1] != '\r';
+    return ends;
 }
 
 }  // namespace quillex::core

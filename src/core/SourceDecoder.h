@@ -32,13 +32,18 @@ class SourceDecoder {
     void setRawLimit(std::uint64_t bytes) { rawLeft_ = bytes; }
 
     // As read(2): up to room bytes of text, 0 at the end, -1 with errno set on a failure
-    // (EILSEQ: the text is not valid, error() says where; the text before it was handed out).
+    // (EILSEQ: the text is not valid; the text before it was handed out, and placeError
+    // gives the error).
     long read(int fd, char* out, std::size_t room);
     // The same over bytes in memory, for a source read elsewhere: appends the text of raw to
-    // out; end says no bytes follow. False at invalid text (out holds the text before it).
+    // out, which holds the text from the source's start; end says no bytes follow. False at
+    // invalid text (out holds the text before it, error() says where).
     bool decode(std::string_view raw, bool end, std::string& out);
 
     const Error& error() const { return error_; }
+    // After read failed with EILSEQ: the error with its line, from the line ends in the text
+    // handed out (the reader counts them: counting here would cost a pass over every byte).
+    const Error& placeError(std::uint64_t lineEndsBefore);
     // Invalid sequences written as U+FFFD (InvalidBytes::Replace).
     std::uint64_t replaced() const { return replaced_; }
     const std::string& label() const { return label_; }
@@ -47,8 +52,8 @@ class SourceDecoder {
 
   private:
     bool convert(std::string_view raw, bool end, std::string& out);
-    void put(std::string_view text, std::string& out);  // cuts records, counts lines
-    void countLines(std::string_view text);
+    bool decodeText(std::string_view raw, bool end, std::string& out);
+    void put(std::string_view text, std::string& out);  // cuts records
     void invalid(std::string& out);
     void shortRecord();
     void startRecord(std::string& out);
@@ -72,11 +77,14 @@ class SourceDecoder {
     bool ended_ = false;
     bool failed_ = false;
 
-    std::uint64_t lineEnds_ = 0;  // in the text so far: where invalid text is, by line
-    bool afterCr_ = false;
+    std::uint64_t lineEnds_ = 0;     // records cut so far: where a failure is, by line
+    std::string failure_;            // what failed, without its line
     std::uint64_t recordChars_ = 0;  // characters of the record being cut
     std::uint64_t replaced_ = 0;
     Error error_;
 };
+
+// Line ends in text: CR LF, a lone CR or a lone LF.
+std::uint64_t lineEndsIn(std::string_view text);
 
 }  // namespace quillex::core

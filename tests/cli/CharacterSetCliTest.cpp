@@ -157,6 +157,34 @@ TEST(CharacterSetCli, InvalidTextStopsAtItsLineOrIsReplaced) {
     EXPECT_EQ(runCli({"tab2csv", "--invalid=skip", people, "-"}).exitCode, 2);
 }
 
+TEST(CharacterSetCli, InvalidTextFarIntoTheSourceIsNamedByItsLine) {
+    // Lines taken many at a time, one by one, and as a UTF-8 multi-byte source, in every form
+    // of line end: the line named is the one the bad byte is on.
+    TempDir dir;
+    const std::vector<std::vector<std::string>> methods = {{"tab2csv"},
+                                                           {"misc2csv", "--delimiter=Tab"},
+                                                           {"csv2list"},
+                                                           {"combine-records", "--count=1"}};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        std::string source;
+        for (int line = 1; line <= 30000; ++line)
+            source += (line == 25000 ? "a\t\x81"
+                                       "b"
+                                     : "abc\tdef") +
+                      std::string(end);
+        const std::string path = dir.write("far.txt", source);
+        for (const char* set : {"--encoding=WINDOWS-1252", "--encoding=UTF-8"}) {
+            for (std::vector<std::string> args : methods) {
+                args.insert(args.end(), {set, path, "-"});
+                const CliResult result = runCli(args);
+                EXPECT_EQ(result.exitCode, 1) << args[0];
+                EXPECT_NE(result.err.find("far.txt: line 25000: not valid"), std::string::npos)
+                    << args[0] << " " << set << ": " << result.err;
+            }
+        }
+    }
+}
+
 TEST(CharacterSetCli, OutputSetsMarksAndARoundTrip) {
     TempDir dir;
     const std::string text = dir.write("u.txt", "K\xC3\xB6ln\t\xE2\x82\xAC\r\n");
