@@ -62,44 +62,66 @@ void SourceDecoder::buildByteTable() {
             continue;
         }
         byteTable_[std::size_t(b)].assign(buffer, sizeof buffer - toLeft);
+        widest_ = std::max(widest_, byteTable_[std::size_t(b)].size());
         if (b < 0x80 && byteTable_[std::size_t(b)] != std::string(1, char(b))) asciiSame_ = false;
     }
     ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
 }
 
-bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
-    // Lines, the text goes straight to out and its line ends are counted once; records are cut
-    // from a copy.
-    const bool direct = recordLength_ == 0;
-    std::string& text = direct ? out : decoded_;
-    if (!direct) text.clear();
-    const auto flush = [&] {
-        if (!direct) {
-            put(text, out);
-            text.clear();
-        }
-    };
+char* SourceDecoder::tableInto(std::string_view raw, char* to) {
     std::size_t i = 0;
     while (i < raw.size()) {
         const std::size_t run = asciiSame_ ? i + asciiPrefix(raw.substr(i)) : i;
-        text.append(raw.substr(i, run - i));
+        std::memcpy(to, raw.data() + i, run - i);
+        to += run - i;
         i = run;
         if (i == raw.size()) break;
-        const std::string& one = byteTable_[static_cast<unsigned char>(raw[i])];
+        std::string_view one = byteTable_[static_cast<unsigned char>(raw[i])];
         if (one.empty()) {
-            flush();
-            invalid(out);
-            if (failed_) return false;
-        } else {
-            text.append(one);
+            invalid();
+            if (failed_) return to;
+            one = kReplacement;
         }
+        std::memcpy(to, one.data(), one.size());
+        to += one.size();
         ++i;
     }
-    flush();
-    return true;
+    return to;
+}
+
+bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
+    // Records are cut from a copy; lines go straight to out.
+    std::string& text = recordLength_ == 0 ? out : decoded_;
+    if (&text == &decoded_) text.clear();
+    const std::size_t from = text.size();
+    text.resize(from + raw.size() * widest_);
+    text.resize(std::size_t(tableInto(raw, text.data() + from) - text.data()));
+    if (&text == &decoded_) put(text, out);
+    return !failed_;
 }
 
 long SourceDecoder::read(int fd, char* out, std::size_t room) {
+    // A one-byte set's lines are converted straight into the reader's buffer.
+    if (!byteTable_.empty() && recordLength_ == 0 && readyBegin_ == ready_.size() && !failed_ &&
+        !ended_ && room >= widest_) {
+        const std::size_t want =
+            std::size_t(std::min<std::uint64_t>({kRawBlock, room / widest_, rawLeft_}));
+        if (raw_.size() < kRawBlock) raw_.resize(kRawBlock);
+        const ssize_t got = want ? ::read(fd, raw_.data(), want) : 0;
+        if (got < 0) return -1;
+        if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        if (got == 0) {
+            ended_ = true;
+            return 0;
+        }
+        // Some text, or none at invalid text that stops the run (the next read tells it).
+        const long n = long(tableInto(std::string_view(raw_.data(), std::size_t(got)), out) - out);
+        if (n == 0) {
+            errno = EILSEQ;
+            return -1;
+        }
+        return n;
+    }
     while (readyBegin_ == ready_.size()) {
         if (failed_) {
             errno = EILSEQ;
@@ -176,8 +198,9 @@ bool SourceDecoder::convert(std::string_view raw, bool end, std::string& out) {
             carried_ = inLeft;
             return true;
         }
-        invalid(out);
+        invalid();
         if (failed_) return false;
+        put(kReplacement, out);
         const std::size_t skip = std::min(inLeft, unit_);
         in += skip;
         inLeft -= skip;
@@ -185,10 +208,9 @@ bool SourceDecoder::convert(std::string_view raw, bool end, std::string& out) {
     return true;
 }
 
-void SourceDecoder::invalid(std::string& out) {
+void SourceDecoder::invalid() {
     if (invalid_ == InvalidBytes::Replace) {
         ++replaced_;
-        put(kReplacement, out);
         return;
     }
     failed_ = true;

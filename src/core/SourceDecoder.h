@@ -54,16 +54,20 @@ class SourceDecoder {
     bool convert(std::string_view raw, bool end, std::string& out);
     bool decodeText(std::string_view raw, bool end, std::string& out);
     void put(std::string_view text, std::string& out);  // cuts records
-    void invalid(std::string& out);
+    void invalid();                                     // counts a replacement, or stops the run
     void shortRecord();
     void startRecord(std::string& out);
     void buildByteTable();
     bool convertByTable(std::string_view raw, std::string& out);
+    // Converts raw by the table into to (room for widest_ bytes a byte of raw); the end of the
+    // text written. Stops before invalid text that stops the run.
+    char* tableInto(std::string_view raw, char* to);
 
     void* cd_ = nullptr;  // iconv_t
     std::string label_;
     std::size_t unit_ = 1;
     std::vector<std::string> byteTable_;  // a one-byte set: each byte's UTF-8 (empty: invalid)
+    std::size_t widest_ = 3;              // the most bytes one entry (or U+FFFD) takes
     bool asciiSame_ = false;              // its bytes below 0x80 are ASCII
     InvalidBytes invalid_ = InvalidBytes::Stop;
     std::uint64_t recordLength_ = 0;
