@@ -44,6 +44,7 @@ void SourceDecoder::buildByteTable() {
     // A set of one byte a character converts through a table iconv fills once: a call per
     // character would cost more than the rest of the run.
     byteTable_.assign(256, std::string());
+    packedSize_.fill(0);
     asciiSame_ = true;
     for (int b = 0; b < 256; ++b) {
         ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
@@ -61,8 +62,14 @@ void SourceDecoder::buildByteTable() {
             if (b < 0x80) asciiSame_ = false;
             continue;
         }
-        byteTable_[std::size_t(b)].assign(buffer, sizeof buffer - toLeft);
-        widest_ = std::max(widest_, byteTable_[std::size_t(b)].size());
+        const std::size_t size = sizeof buffer - toLeft;
+        if (size > widest_) {  // no one byte is more than one character of the plane
+            byteTable_.clear();
+            break;
+        }
+        byteTable_[std::size_t(b)].assign(buffer, size);
+        std::memcpy(packed_[std::size_t(b)].data(), buffer, size);
+        packedSize_[std::size_t(b)] = std::uint8_t(size);
         if (b < 0x80 && byteTable_[std::size_t(b)] != std::string(1, char(b))) asciiSame_ = false;
     }
     ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
@@ -76,14 +83,16 @@ char* SourceDecoder::tableInto(std::string_view raw, char* to) {
         to += run - i;
         i = run;
         if (i == raw.size()) break;
-        std::string_view one = byteTable_[static_cast<unsigned char>(raw[i])];
-        if (one.empty()) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (packedSize_[b] == 0) {
             invalid();
             if (failed_) return to;
-            one = kReplacement;
+            std::memcpy(to, kReplacement.data(), kReplacement.size());
+            to += kReplacement.size();
+        } else {
+            std::memcpy(to, packed_[b].data(), 4);
+            to += packedSize_[b];
         }
-        std::memcpy(to, one.data(), one.size());
-        to += one.size();
         ++i;
     }
     return to;

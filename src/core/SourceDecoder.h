@@ -3,6 +3,7 @@
 // set into UTF-8 (a character split across two reads is carried over), and, for a source
 // without line ends, cut into records of a fixed number of characters. Given to a LineReader,
 // it does the reader's reads.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,8 +68,11 @@ class SourceDecoder {
     std::string label_;
     std::size_t unit_ = 1;
     std::vector<std::string> byteTable_;  // a one-byte set: each byte's UTF-8 (empty: invalid)
-    std::size_t widest_ = 3;              // the most bytes one entry (or U+FFFD) takes
-    bool asciiSame_ = false;              // its bytes below 0x80 are ASCII
+    // The same, each in four bytes, written whole: a copy of fixed size costs far less.
+    std::array<std::array<char, 4>, 256> packed_{};
+    std::array<std::uint8_t, 256> packedSize_{};
+    static constexpr std::size_t widest_ = 4;  // bytes of room a byte of the source needs
+    bool asciiSame_ = false;                   // its bytes below 0x80 are ASCII
     InvalidBytes invalid_ = InvalidBytes::Stop;
     std::uint64_t recordLength_ = 0;
     std::uint64_t rawLeft_ = kNoLimit;
