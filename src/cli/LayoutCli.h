@@ -29,7 +29,8 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
     if (spec == args.values.end()) return usageError(self, "--spec FILE is required");
     if (int code = checkFiles(files.settings)) return code;
 
-    convert::LayoutReading reading = convert::readLayoutFile(spec->second, syntax);
+    convert::LayoutReading reading =
+        convert::readLayoutFile(spec->second, syntax, files.settings.encoding);
     if (!reading.ok()) {
         message(std::string(spec->second).append(": ").append(reading.message));
         return kUsage;

@@ -6,6 +6,7 @@
 
 #include "cli/Cli.h"
 #include "core/ProgramDir.h"
+#include "core/TextSetup.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
@@ -101,11 +102,13 @@ int readRequest(const Arguments& args, ReformatRequest& request) {
     return kSuccess;
 }
 
-int openLayoutFile(const std::string& specPath, core::LineReader& layoutFile) {
+int openLayoutFile(const std::string& specPath, const core::TextEncoding& encoding,
+                   core::LineReader& layoutFile) {
     if (const core::Error error = layoutFile.open(specPath); error.failed()) {
         message(std::string(specPath).append(": ").append(error.text));
         return kUsage;
     }
+    core::prepareLayoutText(layoutFile, encoding);
     return kSuccess;
 }
 
@@ -181,7 +184,7 @@ int runReformat(const Arguments& args) {
     // The layout is opened first, but read only once the source's first record tells how many
     // rows the grid has: lines past them are never used (and a layout may not end).
     core::LineReader layoutFile;
-    if (int code = openLayoutFile(request.specPath, layoutFile)) return code;
+    if (int code = openLayoutFile(request.specPath, settings.encoding, layoutFile)) return code;
     core::LineReader source;
     if (int code = openReformatSource(settings.source, source)) return code;
     if (int code = prepareSource(settings.source, source, settings.encoding)) return code;

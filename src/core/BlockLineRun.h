@@ -46,7 +46,7 @@ std::size_t takeBlockPass(LineReader& source, AppendWriter& destination, const B
     const BlockPass done =
         block(bytes.data(), n, d, most, destination.recordEndsWanted() ? ends : nullptr);
     if (done.records == 0) return 0;
-    source.skip(done.taken);
+    source.skip(done.taken, done.records);
     out.commit(done.out);
     destination.endRecords(start, done.records, ends);
     return done.records;

@@ -23,7 +23,7 @@ void LineReader::reset() {
     regular_ = false;
     begin_ = end_ = 0;
     limit_ = kNoLimit;
-    readSoFar_ = consumed_ = 0;
+    readSoFar_ = consumed_ = lines_ = 0;
     error_ = Error::none();
     atStart_ = true;
     decoder_.reset();
@@ -154,7 +154,12 @@ bool LineReader::fill() {
         }
         if (got == 0) return eof_ = true, false;
         if (errno == EINTR) continue;
-        error_ = decoder_ && errno == EILSEQ ? decoder_->error() : Error::fromErrno(errno);
+        // The text before invalid text was handed out: its lines are those taken and those
+        // still held.
+        error_ = decoder_ && errno == EILSEQ
+                     ? decoder_->placeError(lines_ + lineEndsIn(std::string_view(
+                                                         buffer_.data() + begin_, end_ - begin_)))
+                     : Error::fromErrno(errno);
         eof_ = true;
         return false;
     }
@@ -225,6 +230,7 @@ bool LineReader::nextSlow(std::string_view& line) {
             line = std::string_view(base + begin_, length);
             begin_ += length + endLength;
             consumed_ += length + endLength;
+            ++lines_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
@@ -236,6 +242,7 @@ bool LineReader::nextSlow(std::string_view& line) {
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             consumed_ += end_ - begin_;
             begin_ = end_;
+            ++lines_;
             return true;
         }
         scanFrom = begin_ + scanned;

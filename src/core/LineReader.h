@@ -84,6 +84,7 @@ class LineReader {
                 line = std::string_view(p, length);
                 begin_ += taken;
                 consumed_ += taken;
+                ++lines_;
                 return true;
             }
         }
@@ -106,11 +107,13 @@ class LineReader {
 
     // For converters that take many lines in one pass: the bytes read and not yet handed out
     // (followed by kPadding readable bytes), and skip(n) to take the first n of them, which
-    // must be whole lines with their ends. Lines the pass does not take are read by next().
+    // must be whole lines with their ends, lines of them. Lines the pass does not take are read
+    // by next().
     std::string_view unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
-    void skip(std::size_t n) {
+    void skip(std::size_t n, std::size_t lines) {
         begin_ += n;
         consumed_ += n;
+        lines_ += lines;
     }
 
     // Bytes of the source consumed so far, line ends included.
@@ -150,6 +153,7 @@ class LineReader {
     std::uint64_t limit_ = kNoLimit;
     std::uint64_t readSoFar_ = 0;
     std::uint64_t consumed_ = 0;
+    std::uint64_t lines_ = 0;  // handed out: the line a decoder's failure is in
     std::size_t lineLimit_ = kDefaultLineLimit;
     std::size_t blockSize_ = kBlockSize;
     Error error_;

@@ -208,7 +208,24 @@ bool OutputEncoder::encodeByIconv(std::string_view text, std::string& out, std::
 bool OutputEncoder::encodeRecords(std::string_view pending, std::vector<std::size_t>& ends,
                                   std::string& out, std::size_t& records) {
     std::size_t from = 0;
-    for (records = 0; records < ends.size(); ++records) {
+    records = 0;
+    const bool keepsAscii = asciiSame_ && !byteOf_.empty();
+    while (records < ends.size()) {
+        // Records of ASCII in a set that keeps it go out as they are, many in one copy: a call
+        // a record would cost more than their conversion.
+        if (keepsAscii && carried_.empty()) {
+            const std::size_t ascii = from + asciiPrefix(pending.substr(from, ends.back() - from));
+            std::size_t last = records;
+            while (last < ends.size() && ends[last] <= ascii) ++last;
+            if (last > records) {
+                const std::size_t base = out.size();
+                const std::size_t end = ends[last - 1];
+                out.append(pending.substr(from, end - from));
+                for (; records < last; ++records) ends[records] = ends[records] - from + base;
+                from = end;
+                continue;
+            }
+        }
         const std::size_t kept = out.size();
         if (!encode(pending.substr(from, ends[records] - from), out)) {
             out.resize(kept);
@@ -216,6 +233,7 @@ bool OutputEncoder::encodeRecords(std::string_view pending, std::vector<std::siz
         }
         from = ends[records];
         ends[records] = out.size();
+        ++records;
     }
     return true;
 }

@@ -138,7 +138,7 @@ class LineByLineRun final : public RecordRun {
         std::uint32_t ends[kPassRecords];
         std::size_t records = 0, from = 0;
         const auto finish = [&] {
-            source_.skip(from);
+            source_.skip(from, records);
             if (records) destination_.endRecords(start, records, ends);
         };
         try {

@@ -44,6 +44,7 @@ void SourceDecoder::buildByteTable() {
     // A set of one byte a character converts through a table iconv fills once: a call per
     // character would cost more than the rest of the run.
     byteTable_.assign(256, std::string());
+    packedSize_.fill(0);
     asciiSame_ = true;
     for (int b = 0; b < 256; ++b) {
         ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
@@ -61,50 +62,75 @@ void SourceDecoder::buildByteTable() {
             if (b < 0x80) asciiSame_ = false;
             continue;
         }
-        byteTable_[std::size_t(b)].assign(buffer, sizeof buffer - toLeft);
+        const std::size_t size = sizeof buffer - toLeft;
+        if (size > widest_) {  // no one byte is more than one character of the plane
+            byteTable_.clear();
+            break;
+        }
+        byteTable_[std::size_t(b)].assign(buffer, size);
+        std::memcpy(packed_[std::size_t(b)].data(), buffer, size);
+        packedSize_[std::size_t(b)] = std::uint8_t(size);
         if (b < 0x80 && byteTable_[std::size_t(b)] != std::string(1, char(b))) asciiSame_ = false;
     }
     ::iconv(handle(cd_), nullptr, nullptr, nullptr, nullptr);
 }
 
-bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
-    // Lines, the text goes straight to out and its line ends are counted once; records are cut
-    // from a copy.
-    const bool direct = recordLength_ == 0;
-    std::string& text = direct ? out : decoded_;
-    if (!direct) text.clear();
-    std::size_t counted = out.size();
-    const auto flush = [&] {
-        if (!direct) {
-            put(text, out);
-            text.clear();
-        } else {
-            countLines(std::string_view(out).substr(counted));
-            counted = out.size();
-        }
-    };
+char* SourceDecoder::tableInto(std::string_view raw, char* to) {
     std::size_t i = 0;
     while (i < raw.size()) {
         const std::size_t run = asciiSame_ ? i + asciiPrefix(raw.substr(i)) : i;
-        text.append(raw.substr(i, run - i));
+        std::memcpy(to, raw.data() + i, run - i);
+        to += run - i;
         i = run;
         if (i == raw.size()) break;
-        const std::string& one = byteTable_[static_cast<unsigned char>(raw[i])];
-        if (one.empty()) {
-            flush();
-            invalid(out);
-            counted = out.size();
-            if (failed_) return false;
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (packedSize_[b] == 0) {
+            invalid();
+            if (failed_) return to;
+            std::memcpy(to, kReplacement.data(), kReplacement.size());
+            to += kReplacement.size();
         } else {
-            text.append(one);
+            std::memcpy(to, packed_[b].data(), 4);
+            to += packedSize_[b];
         }
         ++i;
     }
-    flush();
-    return true;
+    return to;
+}
+
+bool SourceDecoder::convertByTable(std::string_view raw, std::string& out) {
+    // Records are cut from a copy; lines go straight to out.
+    std::string& text = recordLength_ == 0 ? out : decoded_;
+    if (&text == &decoded_) text.clear();
+    const std::size_t from = text.size();
+    text.resize(from + raw.size() * widest_);
+    text.resize(std::size_t(tableInto(raw, text.data() + from) - text.data()));
+    if (&text == &decoded_) put(text, out);
+    return !failed_;
 }
 
 long SourceDecoder::read(int fd, char* out, std::size_t room) {
+    // A one-byte set's lines are converted straight into the reader's buffer.
+    if (!byteTable_.empty() && recordLength_ == 0 && readyBegin_ == ready_.size() && !failed_ &&
+        !ended_ && room >= widest_) {
+        const std::size_t want =
+            std::size_t(std::min<std::uint64_t>({kRawBlock, room / widest_, rawLeft_}));
+        if (raw_.size() < kRawBlock) raw_.resize(kRawBlock);
+        const ssize_t got = want ? ::read(fd, raw_.data(), want) : 0;
+        if (got < 0) return -1;
+        if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        if (got == 0) {
+            ended_ = true;
+            return 0;
+        }
+        // Some text, or none at invalid text that stops the run (the next read tells it).
+        const long n = long(tableInto(std::string_view(raw_.data(), std::size_t(got)), out) - out);
+        if (n == 0) {
+            errno = EILSEQ;
+            return -1;
+        }
+        return n;
+    }
     while (readyBegin_ == ready_.size()) {
         if (failed_) {
             errno = EILSEQ;
@@ -120,7 +146,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
         const std::size_t held = carried_ + std::size_t(got);
         carried_ = 0;
-        if (!decode(std::string_view(raw_.data(), held), got == 0, ready_)) continue;
+        if (!decodeText(std::string_view(raw_.data(), held), got == 0, ready_)) continue;
     }
     const std::size_t n = std::min(room, ready_.size() - readyBegin_);
     std::memcpy(out, ready_.data() + readyBegin_, n);
@@ -129,6 +155,19 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
 }
 
 bool SourceDecoder::decode(std::string_view raw, bool end, std::string& out) {
+    if (decodeText(raw, end, out)) return true;
+    placeError(lineEndsIn(out));
+    return false;
+}
+
+const Error& SourceDecoder::placeError(std::uint64_t lineEndsBefore) {
+    // Records are cut here: their count is the line, whatever bytes they hold.
+    const std::uint64_t line = (recordLength_ ? lineEnds_ : lineEndsBefore) + 1;
+    error_ = {ErrorKind::InvalidText, "line " + std::to_string(line) + ": " + failure_};
+    return error_;
+}
+
+bool SourceDecoder::decodeText(std::string_view raw, bool end, std::string& out) {
     if (failed_) return false;
     if (carried_ > 0 && raw.data() != raw_.data()) {
         // Text in memory: the bytes carried over go before it.
@@ -168,8 +207,9 @@ bool SourceDecoder::convert(std::string_view raw, bool end, std::string& out) {
             carried_ = inLeft;
             return true;
         }
-        invalid(out);
+        invalid();
         if (failed_) return false;
+        put(kReplacement, out);
         const std::size_t skip = std::min(inLeft, unit_);
         in += skip;
         inLeft -= skip;
@@ -177,28 +217,24 @@ bool SourceDecoder::convert(std::string_view raw, bool end, std::string& out) {
     return true;
 }
 
-void SourceDecoder::invalid(std::string& out) {
+void SourceDecoder::invalid() {
     if (invalid_ == InvalidBytes::Replace) {
         ++replaced_;
-        put(kReplacement, out);
         return;
     }
     failed_ = true;
-    error_ = {ErrorKind::InvalidText,
-              "line " + std::to_string(lineEnds_ + 1) + ": not valid " + label_};
+    failure_ = "not valid " + label_;
 }
 
 void SourceDecoder::shortRecord() {
     failed_ = true;
-    error_ = {ErrorKind::InvalidText, "line " + std::to_string(lineEnds_ + 1) +
-                                          ": the last record has " + std::to_string(recordChars_) +
-                                          " characters, not " + std::to_string(recordLength_)};
+    failure_ = "the last record has " + std::to_string(recordChars_) + " characters, not " +
+               std::to_string(recordLength_);
 }
 
 void SourceDecoder::put(std::string_view text, std::string& out) {
     if (text.empty()) return;
     if (recordLength_ == 0) {
-        countLines(text);
         out.append(text);
         return;
     }
@@ -230,20 +266,18 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
     out.append(text.substr(from));
 }
 
-void SourceDecoder::countLines(std::string_view text) {
-    if (text.empty()) return;
-    // CR LF is one line end: an LF counts only where no CR is before it.
-    lineEnds_ += std::uint64_t(std::count(text.begin(), text.end(), '\r'));
-    for (const char* lf = text.data();
-         (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(text.end() - lf)))); ++lf)
-        lineEnds_ += !(lf == text.data() ? afterCr_ : lf[-1] == '\r');
-    afterCr_ = text.back() == '\r';
-}
-
 void SourceDecoder::startRecord(std::string& out) {
     out.push_back('\n');
     recordChars_ = 0;
     ++lineEnds_;
+}
+
+std::uint64_t lineEndsIn(std::string_view text) {
+    // CR LF is one line end: an LF counts only where no CR is before it.
+    std::uint64_t ends = std::uint64_t(std::count(text.begin(), text.end(), '\r'));
+    for (std::size_t i = 0; (i = text.find('\n', i)) != std::string_view::npos; ++i)
+        ends += i == 0 || text[i - 1] != '\r';
+    return ends;
 }
 
 }  // namespace quillex::core

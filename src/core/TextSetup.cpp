@@ -25,6 +25,34 @@ Error prepareSourceText(LineReader& source, const TextEncoding& encoding,
     return {ErrorKind::InvalidText, wideTextMessage(*looks)};
 }
 
+namespace {
+
+// The decoder a layout file is read through, or none: it is read as UTF-8.
+std::unique_ptr<SourceDecoder> layoutDecoder(const TextEncoding& encoding) {
+    if (encoding.input.empty()) return nullptr;
+    auto decoder = std::make_unique<SourceDecoder>();
+    if (decoder->setCharacterSet(encoding.input).failed() || !decoder->oneByteOverAscii())
+        return nullptr;
+    return decoder;
+}
+
+}  // namespace
+
+void prepareLayoutText(LineReader& layout, const TextEncoding& encoding) {
+    // A layout not valid in the set is refused as the reader's error, as a source would be.
+    if (auto decoder = layoutDecoder(encoding)) layout.setDecoder(std::move(decoder));
+}
+
+Error encodeLayoutText(std::string& text, const TextEncoding& encoding) {
+    if (!layoutDecoder(encoding)) return Error::none();
+    OutputEncoder encoder;
+    if (Error error = encoder.setCharacterSet(encoding.input); error.failed()) return error;
+    std::string bytes;
+    if (!encoder.encode(text, bytes)) return encoder.error();
+    text = std::move(bytes);
+    return Error::none();
+}
+
 void prepareDestinationText(AppendWriter& destination, const TextEncoding& encoding) {
     const std::string output =
         encoding.output.empty() && !encoding.input.empty() ? "UTF-8" : encoding.output;

@@ -17,6 +17,13 @@ namespace quillex::core {
 // name; for a source refused as wide text, wide (when given) tells what it looks like.
 Error prepareSourceText(LineReader& source, const TextEncoding& encoding,
                         std::optional<WideText>* wide = nullptr);
+// A layout file (or mask) is written in the source's set when that set keeps ASCII as it is and
+// takes one byte a character, else in UTF-8: read through the set's decoder in the first case,
+// so that its text matches the decoded source. Before the first line is read.
+void prepareLayoutText(LineReader& layout, const TextEncoding& encoding);
+// The bytes of a layout file saved from its UTF-8 text, in the set it is read in; the error is
+// a character that set cannot hold.
+Error encodeLayoutText(std::string& text, const TextEncoding& encoding);
 // The destination gets its encoder when the text is converted or a mark is asked for.
 void prepareDestinationText(AppendWriter& destination, const TextEncoding& encoding);
 // Characters written as a replacement on either side (InvalidBytes::Replace).

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/LineReader.h"
+#include "core/TextSetup.h"
 
 namespace quillex::reformat {
 namespace {
@@ -58,9 +59,11 @@ std::vector<LayoutRow> parseLayout(std::string_view bytes) {
 }
 
 core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows,
-                           std::size_t maxRows, bool* linesLeft) {
+                           std::size_t maxRows, bool* linesLeft,
+                           const core::TextEncoding& encoding) {
     core::LineReader file;
     if (core::Error error = file.open(path); error.failed()) return error;
+    core::prepareLayoutText(file, encoding);
     return readLayoutLines(file, rows, maxRows, linesLeft);
 }
 

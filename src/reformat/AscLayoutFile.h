@@ -10,6 +10,7 @@
 
 #include "core/Error.h"
 #include "core/LineReader.h"
+#include "core/TextEncoding.h"
 
 namespace quillex::reformat {
 
@@ -27,9 +28,11 @@ struct LayoutRow {
 std::vector<LayoutRow> parseLayout(std::string_view bytes);
 // Reads a layout file; the system's text when it cannot be read. Only the first maxRows lines
 // are read (the grid holds no more); linesLeft, when given, tells whether the file has more.
+// The file is read in the source's set where that set allows (see core::prepareLayoutText).
 inline constexpr std::size_t kAllLines = ~std::size_t{0};
 core::Error readLayoutFile(const std::string& path, std::vector<LayoutRow>& rows,
-                           std::size_t maxRows = kAllLines, bool* linesLeft = nullptr);
+                           std::size_t maxRows = kAllLines, bool* linesLeft = nullptr,
+                           const core::TextEncoding& encoding = {});
 // The same from a layout file already opened (the command line opens it before the source).
 core::Error readLayoutLines(core::LineReader& file, std::vector<LayoutRow>& rows,
                             std::size_t maxRows = kAllLines, bool* linesLeft = nullptr);

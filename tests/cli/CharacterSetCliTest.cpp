@@ -157,6 +157,34 @@ TEST(CharacterSetCli, InvalidTextStopsAtItsLineOrIsReplaced) {
     EXPECT_EQ(runCli({"tab2csv", "--invalid=skip", people, "-"}).exitCode, 2);
 }
 
+TEST(CharacterSetCli, InvalidTextFarIntoTheSourceIsNamedByItsLine) {
+    // Lines taken many at a time, one by one, and as a UTF-8 multi-byte source, in every form
+    // of line end: the line named is the one the bad byte is on.
+    TempDir dir;
+    const std::vector<std::vector<std::string>> methods = {{"tab2csv"},
+                                                           {"misc2csv", "--delimiter=Tab"},
+                                                           {"csv2list"},
+                                                           {"combine-records", "--count=1"}};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        std::string source;
+        for (int line = 1; line <= 30000; ++line)
+            source += (line == 25000 ? "a\t\x81"
+                                       "b"
+                                     : "abc\tdef") +
+                      std::string(end);
+        const std::string path = dir.write("far.txt", source);
+        for (const char* set : {"--encoding=WINDOWS-1252", "--encoding=UTF-8"}) {
+            for (std::vector<std::string> args : methods) {
+                args.insert(args.end(), {set, path, "-"});
+                const CliResult result = runCli(args);
+                EXPECT_EQ(result.exitCode, 1) << args[0];
+                EXPECT_NE(result.err.find("far.txt: line 25000: not valid"), std::string::npos)
+                    << args[0] << " " << set << ": " << result.err;
+            }
+        }
+    }
+}
+
 TEST(CharacterSetCli, OutputSetsMarksAndARoundTrip) {
     TempDir dir;
     const std::string text = dir.write("u.txt", "K\xC3\xB6ln\t\xE2\x82\xAC\r\n");
@@ -232,6 +260,38 @@ TEST(CharacterSetCli, ACharacterSplitAcrossReadBlocks) {
         runCli({"tab2csv", "--encoding=UTF-16", dir.write("u16.txt", utf16), "-"});
     EXPECT_EQ(u16.exitCode, 0) << u16.err;
     EXPECT_EQ(u16.out, "\"" + std::string(block / 2 - 1, 'a') + "\xF0\x9F\x98\x80\"\r\n");
+}
+
+TEST(CharacterSetCli, LayoutTextIsReadInTheSourcesSetWhenItKeepsAscii) {
+    // A layout is written in the source's set when that set keeps ASCII, else in UTF-8: its
+    // text matches the decoded source and comes out in the output's set.
+    TempDir dir;
+    struct Case {
+        const char* set;
+        std::string layout;
+        std::string source;
+    };
+    const std::string latin1Layout =
+        "\tStra\xDF"
+        "e [1]\t\r\n1\t\tMASK=[2]\xDF\r\n";
+    const std::string utf8Layout =
+        "\tStra\xC3\x9F"
+        "e [1]\t\r\n1\t\tMASK=[2]\xC3\x9F\r\n";
+    const std::vector<Case> cases = {
+        {"--encoding=latin1", latin1Layout, "K\xF6ln\r\n"},
+        {"--encoding=WINDOWS-1252", latin1Layout, "K\xF6ln\r\n"},
+        {"--encoding=UTF-8", utf8Layout, "K\xC3\xB6ln\r\n"},
+        {"--encoding=UTF-16LE", utf8Layout, "K\0\xF6\0l\0n\0\r\0\n\0"s},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCli({"reformat", "--spec", dir.write("l.asc", c.layout), c.set,
+                                         dir.write("in.txt", c.source), "-"});
+        EXPECT_EQ(result.exitCode, 0) << c.set << result.err;
+        EXPECT_EQ(result.out,
+                  "\"Stra\xC3\x9F"
+                  "e K\xC3\xB6ln\",\"\xC3\xB6\xC3\x9F\"\r\n")
+            << c.set;
+    }
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ TEST(CharacterSet, EncodesWholeRecordsAndStopsBeforeOneItCannotHold) {
     EXPECT_EQ(out, "K\xF6ln\r\n\x80\r\n");
     EXPECT_EQ((std::vector<std::size_t>(ends.begin(), ends.begin() + 2)),
               (std::vector<std::size_t>{6, 9}));
+    // ASCII records before and after one that shrinks end where their bytes end.
+    const std::string mixed = "ab\r\nK\xC3\xB6ln\r\ncd\r\nef\r\n";
+    ends = {4, 11, 15, 19};
+    std::string after(1, '#');  // what the buffer held before
+    EXPECT_TRUE(encoder.encodeRecords(mixed, ends, after, records));
+    EXPECT_EQ(records, 4u);
+    EXPECT_EQ(after, "#ab\r\nK\xF6ln\r\ncd\r\nef\r\n");
+    EXPECT_EQ(ends, (std::vector<std::size_t>{5, 11, 15, 19}));
 
     // No em dash in Latin-1: '?' in its place, counted. A character split between two calls
     // waits for its last bytes.

@@ -220,6 +220,37 @@ class CharacterSetTest : public QObject, MainWindowFixture {
                           cliOut));
     }
 
+    // A layout is written in the source's set when that set keeps ASCII: opened, run and saved
+    // in it.
+    void theReformatterOpensAndSavesItsLayoutInTheSourcesSet() {
+        ui::Settings::setTextEncoding(encodingOf("ISO-8859-1", ""));
+        const std::string source = home_->write("in.csv", "K\xF6ln\r\n");
+        const std::string latin1Line =
+            "\tStra\xDF"
+            "e [1]\t\r\n";
+        const std::string layout = home_->write("l.asc", latin1Line);
+        auto* reformatter =
+            qobject_cast<reformat::AsciiformWindow*>(main_->showMethodWindow("Asciiform"));
+        services_->fake.files.push_back(q(source));
+        reformatter->findChild<QAction*>("mnuAscii")->trigger();
+        services_->fake.files.push_back(q(layout));
+        reformatter->findChild<QAction*>("mnuOpen")->trigger();
+        const auto* grid = reformatter->findChild<reformat::SpecGridWidget*>("Thegrid");
+        QCOMPARE(grid->cell(1, reformat::SpecGridWidget::Text), QString("Straße [1]"));
+        click(reformatter, "OKbutton_0");
+        QTRY_VERIFY_WITH_TIMEOUT(!reformatter->isRunning(), 60000);
+        const std::string cliOut = home_->file("cli.txt");
+        const std::string expected = cliBytes(
+            {"reformat", "--spec", q(layout), "--encoding=ISO-8859-1", q(source), q(cliOut)},
+            cliOut);
+        QCOMPARE(readFile(home_->file("TEMP.TXT")), expected);
+        QCOMPARE(expected, std::string("\"Stra\xC3\x9F"
+                                       "e K\xC3\xB6ln\"\r\n"));
+        reformatter->findChild<QAction*>("mnuSave")->trigger();
+        QCOMPARE(fake().messages(), QStringList());
+        QCOMPARE(readFile(layout).substr(0, latin1Line.size()), latin1Line);
+    }
+
     void thePreviewDecodesTheSourceAndShowsTheOutputAsWritten() {
         main_->findChild<QAction*>("mnuPreview")->trigger();
         const std::string in = home_->write("in.txt", "K\xF6ln\tx\r\n");
@@ -236,6 +267,24 @@ class CharacterSetTest : public QObject, MainWindowFixture {
         });
         QTRY_VERIFY(sourcePane->toPlainText().contains(QString::fromUtf8("Köln")));
         QTRY_VERIFY(outputPane->toPlainText().contains("K\\x00"));
+    }
+
+    // Counted in characters, "Jürgen" is 6 wide in the preview as in the run.
+    void theFixedWidthPreviewCountsColumnsAsTheRunDoes() {
+        core::TextEncoding encoding;
+        encoding.columnsInCharacters = true;
+        ui::Settings::setTextEncoding(encoding);
+        main_->findChild<QAction*>("mnuPreview")->trigger();
+        const std::string in = home_->write("in.txt", "J\xC3\xBCrgenBonn\r\n");
+        auto* w = qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow("Fixedwform"));
+        setText(w, "Sourcebox", q(in));
+        setText(w, "Destbox", q(home_->file("out.csv")));
+        setText(w, "Specbox", q(home_->write("layout.txt", "1,6\n7,4\n")));
+        const std::string written = "\"J\xC3\xBCrgen\",\"Bonn\"";
+        auto* outputPane = main_->findChild<QPlainTextEdit*>("Previewoutput");
+        QTRY_VERIFY(outputPane->toPlainText().contains(QString::fromStdString(written)));
+        executeAndWait(w);
+        QCOMPARE(readFile(home_->file("out.csv")), written + "\r\n");
     }
 
     void aUtf16SourceWithNoSetIsOfferedToBeReadAsUtf16_data() {

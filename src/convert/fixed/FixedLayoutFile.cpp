@@ -7,6 +7,7 @@
 #include "core/LeadingNumber.h"
 #include "core/LineReader.h"
 #include "core/Text.h"
+#include "core/TextSetup.h"
 
 namespace quillex::convert {
 namespace {
@@ -132,13 +133,15 @@ std::string readLayoutLine(std::string_view line, int lineNumber, LayoutSyntax s
     return {};
 }
 
-LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax) {
+LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax,
+                             const core::TextEncoding& encoding) {
     LayoutReading reading;
     core::LineReader file;
     if (path.empty() || file.open(path).failed()) {
         reading.message = "Specification File is not valid.";
         return reading;
     }
+    core::prepareLayoutText(file, encoding);
     std::string_view line;
     int lineNumber = 0;
     while (file.next(line)) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextEncoding.h"
+
 namespace quillex::convert {
 
 enum class LayoutSyntax { Extraction, Layout, Restructuring };
@@ -40,7 +42,9 @@ struct LayoutReading {
 std::string readLayoutLine(std::string_view line, int lineNumber, LayoutSyntax syntax,
                            LayoutRow& row);
 
-// Reads and checks the whole file named by path.
-LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax);
+// Reads and checks the whole file named by path, in the source's set where that set allows
+// (see core::prepareLayoutText).
+LayoutReading readLayoutFile(const std::string& path, LayoutSyntax syntax,
+                             const core::TextEncoding& encoding = {});
 
 }  // namespace quillex::convert

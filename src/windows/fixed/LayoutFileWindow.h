@@ -32,7 +32,8 @@ class LayoutFileWindow : public ui::ConverterWindow {
     }
 
     bool prepareRun() override {
-        LayoutReading reading = readLayoutFile(ui::toPath(specbox_->text()), syntax_);
+        LayoutReading reading =
+            readLayoutFile(ui::toPath(specbox_->text()), syntax_, ui::runSettings({}).encoding);
         if (!reading.ok()) {
             ui::services().messageBox(QString::fromStdString(reading.message),
                                       ui::Icon::Exclamation);
@@ -49,7 +50,9 @@ class LayoutFileWindow : public ui::ConverterWindow {
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
         recipe.watchedFiles = {specbox_->text()};
-        LayoutReading reading = readLayoutForPreview(ui::toPath(specbox_->text()), syntax_);
+        core::RunSettings settings = ui::runSettings(recipe.sourcePath);
+        LayoutReading reading =
+            readLayoutForPreview(ui::toPath(specbox_->text()), syntax_, settings.encoding);
         if (!reading.ok()) {
             recipe.stopMessage = recipe.layoutMessage = ui::fromBytes(reading.message);
             return recipe;
@@ -57,8 +60,7 @@ class LayoutFileWindow : public ui::ConverterWindow {
         describeLayout(reading.layout, syntax_, recipe);
         // Between runs layout_ is empty (a run took it); the preview lends it its own copy
         // for the moment its run is made.
-        recipe.makeRun = [this, layout = std::move(reading.layout),
-                          settings = ui::runSettings(recipe.sourcePath)](
+        recipe.makeRun = [this, layout = std::move(reading.layout), settings = std::move(settings)](
                              core::LineReader& source, core::AppendWriter& destination) {
             layout_ = layout;
             return createRun(source, destination, settings);

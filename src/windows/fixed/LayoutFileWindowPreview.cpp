@@ -65,7 +65,8 @@ void describeLayout(const Layout& layout, LayoutSyntax syntax, ui::PreviewRecipe
     }
 }
 
-LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax) {
+LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax,
+                                   const core::TextEncoding& encoding) {
     // Read from a copy: a name swapped for a FIFO after the check is never opened by name.
     constexpr std::size_t kLayoutLimit = 1024 * 1024;
     core::SourceSample sample;
@@ -76,8 +77,8 @@ LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax)
         return refused;
     }
     if (status == core::SourceSample::Status::Copied && !sample.cut())
-        return readLayoutFile("/proc/self/fd/" + std::to_string(sample.fd()), syntax);
-    return readLayoutFile(path, syntax);  // missing, or a regular file too large to copy
+        return readLayoutFile("/proc/self/fd/" + std::to_string(sample.fd()), syntax, encoding);
+    return readLayoutFile(path, syntax, encoding);  // missing, or a regular file too large to copy
 }
 
 }  // namespace quillex::convert

@@ -12,6 +12,7 @@ void describeLayout(const Layout& layout, LayoutSyntax syntax, ui::PreviewRecipe
 
 // The layout file read as a run reads it, but only if it is a regular file (else the message
 // "No preview for this kind of file"): the preview never opens a FIFO or a device.
-LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax);
+LayoutReading readLayoutForPreview(const std::string& path, LayoutSyntax syntax,
+                                   const core::TextEncoding& encoding);
 
 }  // namespace quillex::convert

@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "core/SafeSave.h"
+#include "core/TextSetup.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/SpecState.h"
 #include "ui/FrameParts.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "windows/reformat/SpecGridWidget.h"
 
@@ -75,7 +77,10 @@ void LayoutDocument::open(const QString& dropped) {
     const std::size_t gridRows = std::size_t(grid_->dataRows());
     std::vector<LayoutRow> lines;
     bool linesLeft = false;
-    if (readLayoutFile(ui::toPath(*chosen), lines, gridRows, &linesLeft).failed())
+    // Written in the source's set where that set allows, as the run reads its text.
+    if (readLayoutFile(ui::toPath(*chosen), lines, gridRows, &linesLeft,
+                       ui::runSettings({}).encoding)
+            .failed())
         return;  // unreadable: nothing changes
     const std::size_t loaded = std::min(gridRows, lines.size());
     const bool left = lines.size() > loaded || linesLeft;
@@ -129,6 +134,12 @@ bool LayoutDocument::write(const QString& path) {
     for (std::size_t first = 1; first <= rows; first += kStretch)
         bytes += layoutBytes(grid_->layoutRows(first, std::min(kStretch, rows - first + 1)));
     grid_->setCurrent(grid_->dataRows(), SpecGridWidget::Format);
+    // Saved in the set it is opened in.
+    if (const core::Error error = core::encodeLayoutText(bytes, ui::runSettings({}).encoding);
+        error.failed()) {
+        ui::showError(error);
+        return false;
+    }
     // Through a temporary file beside the target: a failed save keeps the old file whole.
     if (const core::Error error = core::safeSave(ui::toPath(path), bytes); error.failed()) {
         ui::showError(error);
