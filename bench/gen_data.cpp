@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes realistic benchmark data: quillex-bench-gen KIND RECORDS FILE
 //   tab    tab-separated customer records (about 50 bytes a line)
 //   csv    the same records comma-delimited, text fields quoted, some with commas inside

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hostile and huge inputs through every subcommand, by hand (too slow for CI):
 #   bench/hostile.sh [TIMEOUT_SECONDS]   (default 120)
 # Generates in a temporary folder

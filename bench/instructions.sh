@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per record of each method on the benchmark's records (callgrind's count, start-up
 # included): steady on a loaded machine, where times are not, and available where the processor's
 # counters are not. Builds nothing; uses the given build folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times remaking the preview pane of the main window (offscreen, scripted services) for each
 // method over a source of realistic records, 20 of them shown:
 //   quillex-bench-preview [REPEATS]      (default 200)

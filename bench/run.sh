@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks every method against `cat SOURCE > DEST` and a peer tool (awk, Miller) doing the
 # same job, in one run, and prints the ratios beside the goal each is held to:
 #   bench/run.sh [--cpu] [RECORDS | --large]   (default 1000000; --large: 10000000, best of 3)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one run through a real converter window (offscreen, scripted services):
 //   quillex-bench-window WINDOW SOURCE DEST [THIRD-FIELD-TEXT]
 // Prints the wall time in seconds, or with QUILLEX_BENCH_CLOCK=cpu the processor time the run

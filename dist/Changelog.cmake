@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CHANGELOG.md is the one record of releases. At configure time its first heading gives the
 # metainfo's release date (and must name the project's version); at build time it becomes the
 # package's changelog in Debian's format, which lintian parses for a native package.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CHANGELOG.md in Debian's changelog format (deb-changelog(5)): each "## VERSION (DATE)" an
 # entry, each "- " item a "  * " change, its continuation lines indented to match.
 #   cmake -DSOURCE=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=NAME -DMAINTAINER="N <M>" -P ...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quillex_gzip(SOURCE OUTPUT): a build step that compresses SOURCE into OUTPUT as Debian's
 # policy asks of man pages and documents: best compression, and no name or time stamp (-n), so
 # the bytes do not change from one build to the next.

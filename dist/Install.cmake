@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What installing puts where (GNU layout under the prefix), and the Debian package made from it.
 set(QUILLEX_APP_ID org.quillex.Quillex)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Masks against the rule read step by step: "[n]" stands for the n-th character of the value,
 // an invalid position empties the result with "Error in " and the value, and a "[" without a
 // "]" ends the mask as text. The one-off mask, the compiled format and the format entry point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout files: what is read, written and read again stays the same; cells the file cannot
 // hold come back with spaces in their place; every written line ends in CR LF; opening a layout
 // over the grid's rows loads what fits and counts the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a source and counting its characters: the decoder gives the same text and the same
 // verdict however the bytes are cut into reads, a one-byte set's text encodes back to the
 // source's bytes, and the character helpers agree with one another and with the byte ones on

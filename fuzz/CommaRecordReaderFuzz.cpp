@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter's record reader against a plain reading of its rule, record after record with
 // one field table, as a run reads them: the same fields and unquoted marks, the same lines
 // taken, "Input past end of file" exactly when the source ends inside a quoted field and

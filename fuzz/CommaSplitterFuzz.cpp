@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared comma splitter against a plain reading of its rule, through each of its entry
 // points: next() and forEachField(), on a copied line and on a line split where it lies, in both
 // dialects; and the standard dialect's round trip: values written by its quoting rule read back as

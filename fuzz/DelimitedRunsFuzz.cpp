@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole runs of three methods over one fuzzed source in memory: HTML table rows, the
 // vertical listing (compressed or not, a step per field or per record) and combining every N
 // lines. Each is checked against the bytes its rule gives, worked out plainly from the source's

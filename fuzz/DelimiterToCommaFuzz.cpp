@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delimited lines to comma-delimited records against a plain reading of the rule: the text of
 // the delimiter box names the delimiter ("Tab" the tab character, any other text itself); the
 // line is scanned left to right and each occurrence, never overlapping one before it, becomes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout files of the fixed-width converters, in all three syntaxes at once: each line
 // against a plain reading of what the syntax accepts, the whole file against the lines read one
 // by one (blank lines skipped but numbered, the table full at 201 rows), and the accepted rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three fixed-width runs over in-memory files, checked against plain conversions. Every run
 // whose layout is accepted must end, and its destination must hold exactly what a plain reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-width runs on sources that cross the end of the reader's first read, where its
 // buffer moves (or grows, for a line longer than the buffer) under the lines and under the quoted
 // fields that pull in further lines. The first part is the layout file; the rest is a filler, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-width runs on short inputs: the first part is the layout file, read in each syntax,
 // the second part the source.
 #include "FixedRuns.h"

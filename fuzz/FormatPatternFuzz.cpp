@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Format patterns: the pattern, its one-off form and the compiled format give the same text; a
 // value that does not fit leaves the output untouched; results do not depend on earlier calls.
 // Exact checks where the pattern makes them easy: number patterns of the catalogue against

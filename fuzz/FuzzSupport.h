@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: property checks that stop the fuzzer with a message, inputs made
 // of two parts, lines followed by the padding the engine's readers guarantee, and inputs as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line reader against a plain split of the same bytes at CR LF, lone CR and lone LF: the
 // same lines and line ends, the position after each one equal to the bytes consumed, the padding
 // after each line readable, atEnd() true exactly when no line is left. The reader reads in small

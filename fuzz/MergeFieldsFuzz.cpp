@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field references in fixed texts against the rule read step by step: the text rebuilt around
 // each reference, the search going on after the value brought in. The one-off merge, the row's
 // value and the in-place writer (padded and not) give the same text; referencesWithin says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain readings of the rules the engines share, for the fuzz targets to check them against:
 // lines ending at CR LF, a lone CR or a lone LF, and the comma-delimited field rule. Written to

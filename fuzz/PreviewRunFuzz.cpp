@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview over a fuzzed source: a bounded copy of its start, run by a method's own run into
 // memory, never shows a byte the whole run would not write first. Its output is a prefix of the
 // whole run's output that ends at a record end (CR LF); when the copy holds the whole source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole reformat run, set up as the command line does it: a layout file and a
 // comma-delimited source (the two parts), the first record sampled, the layout opened over the
 // grid, the snapshot run over in-memory files. Its output is checked against the run composed

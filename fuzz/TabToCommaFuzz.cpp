@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab-separated lines to comma-delimited records against a plain reading of the rule (fields
 // taken off the front of the line at each tab, each one quoted, joined by commas: no field after
 // a tab that ends the line), line by line on lines followed by padding of tabs that must not

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer) and
 # runs them side by side.
 #   fuzz/run.sh SECONDS [TARGET...]   fuzz each target for SECONDS (default: every target)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (or $QUILLEX_BUILD_DIR) with Ninja: everything, or only the
 # targets named in $QUILLEX_TARGETS. Extra arguments go to CMake; without them the build folder
 # keeps the options it was configured with, so one folder serves every script.

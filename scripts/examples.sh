@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes examples/*/expected/ with build/quillex-cli: each example's command is run in a copy of
 # its folder (QUILLEX_HOME there too), and every file it adds, and its standard output, is kept.
 # Read the diff before committing: the tests take these files as the right answer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a step needs; quiet when all are present.
 #   install-deps.sh [PURPOSE...]     (default: build)
 #     build    compile the programs (Qt 6 Widgets, a compiler, CMake, Ninja)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the man pages docs/man/quillex-cli.1 and docs/man/quillex.1 from the programs'
 # own --help texts, with help2man (Debian's help2man package); run it after changing a help
 # text or an option, and commit the pages. The build does not need help2man.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: a Release build without tests (Qt 6 Widgets and a compiler are all
 # it needs) with dpkg-buildflags' hardening, installed under /usr by CPack with its programs
 # stripped, its Depends worked out from the binaries by dpkg-shlibdeps. Prints the package's

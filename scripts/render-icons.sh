@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the application icon from dist/icons/quillex.svg (rsvg-convert, from
 # Debian's librsvg2-bin); run after changing the SVG and commit the PNGs with it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the screenshots in docs/ from examples/ with the real program under a virtual display
 # (Xvfb and openbox), driven by xdotool; run it after a window changes and commit the PNGs.
 #   scripts/screenshots.sh [BUILD_DIR]      (default: build; scripts/install-deps.sh screenshots)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds (in the same folder and with the same options as run.sh, so
 # nothing is built twice), and runs the whole test suite. Extra arguments go to CMake, e.g.
 # -DQUILLEX_WERROR=ON as CI does, or -DQUILLEX_SANITIZE=ON (with QUILLEX_BUILD_DIR set apart).

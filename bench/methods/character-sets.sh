@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A run that converts a one-byte character set (decoding the source, encoding the destination)
 # against the same run without conversion: held to at most 1.5 times its time.
 kEncodingGoal=1.5

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # combine-files: the whole file appended to the work file, then CR LF; the awk peer copies the
 # lines (they end in CR LF already) and adds the CR LF. Once on the records, once on a file of
 # exactly 1 GiB built from them by doubling (cut to size) and deleted afterwards.

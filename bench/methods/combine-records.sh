@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # combine-records: every 3 lines joined with commas, a shorter last group kept; the awk peer
 # joins them the same way.
 bench_cli combine-records "$DATA/records.csv" \

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # csv2fixed: records.csv back to the columns of records.fixed; the awk peer splits the quoted
 # fields with index/substr and fits them with printf (same bytes).
 bench_cli csv2fixed "$DATA/records.csv" \

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # csv2html: a table row per record. The mawk peer splits at the quotes and turns the commas
 # outside them into cell breaks (the same bytes on records.csv, where no quoted field holds a
 # quote-comma pair). Its output is twice its input, so it may take 2.5 times cat.

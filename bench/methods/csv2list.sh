@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # csv2list: a line per field, an empty line per record. The mawk peer trims the line, splits
 # at the quotes and turns the commas outside them into line ends (the same bytes on
 # records.csv, which has no empty fields to leave out).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fixed2csv: the columns of records.fixed to comma-delimited; the awk peer cuts them with substr,
 # trims them and writes them with printf (same bytes).
 bench_cli fixed2csv "$DATA/records.fixed" \

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # misc2csv: every delimiter turned into "," and the line quoted; the awk peer does the same with
 # gsub. Once with "Tab" (one byte) and once with a two-byte delimiter on the same records.
 bench_cli misc2csv "$DATA/records.tab" \

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # reformat (window): the reformatter window's run against `quillex-cli reformat` on the same
 # layout: reordered fields, upper and proper case, a merge text and a number pattern.
 T=$'\t'

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # reformat: comma-delimited records through a layout file. The identity layout sends every field
 # to its own position (numbers bare, the rest quoted); the formats layout upper-cases a name,
 # merges three fields into a fixed text, formats the amount with "#,##0.00" and turns the date

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # restructure: records.fixed with its columns reordered, the number zero-filled; the awk peer
 # uses substr and printf (same bytes).
 bench_cli restructure "$DATA/records.fixed" \

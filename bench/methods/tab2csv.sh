@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tab2csv: every field quoted; the awk peer does the same with gsub.
 bench_cli tab2csv "$DATA/records.tab" \
     "$CLI tab2csv SRC DST" \

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the varied sets and measures quillex-cli sniff on them beside csv.Sniffer and
 # pandas.read_fwf (scripts/install-deps.sh bench installs pandas).
 #   bench/sniff/run.sh [BUILD_DIR] [COUNT] [SEED]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the bash and zsh completion that quillex-cli makes from its table of methods and options.
 # Run with -DCLI=path/to/quillex-cli -DOUTPUT=folder.
 file(MAKE_DIRECTORY ${OUTPUT})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Assembles the help file: header, an index of the method sections, the common messages, the
 # preview pane, each method's section (docs/help/methods/*.html, one file per method, in menu
 # order), footer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program as the windows see it (ui::Program): the main window opens the other windows and
 // the Support window; TechInfo and the work folder come from the application values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own icon (dist/icons), for the title bar of every window.
 #include <QIcon>

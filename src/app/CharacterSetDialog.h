@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options > "Character Set...": the sets every window's run reads and writes in, the byte order
 // mark, counting columns in characters, and the record length of the fixed-width windows. OK

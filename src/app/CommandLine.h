@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's own options and the files it is to open: --help and --version answer before
 // any window (or display) is needed, and an option neither it nor Qt knows is refused as

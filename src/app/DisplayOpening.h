@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While QApplication opens the display: Qt ends a program whose display cannot be opened with
 // an abort (and a core dump) after several lines about plugins. Held around that construction,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each window's part of the help file begins: the anchor of its section.
 #include <QString>

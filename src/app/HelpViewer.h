@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small viewer for the program's help file (HTML), opened by F1 and the Online Help items at
 // the section of the window asking, with Back, Forward, Home and Find (Ctrl+F).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MDIForm1: the multiple-document frame with the Methods and Help menus.
 #include <QHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files named on the command line (as a file manager passes them): a layout opens in the
 // window that edits it, a data file in the method the user picks from a small chooser, or in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file named on the command line opens in: a layout file in the window that edits it,
 // a data file in one of the methods that read its kind, the likeliest first. Decided from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview pane at the bottom of the main window: the first records of the active method
 // window's source beside the bytes its run would write for them, and the outcome below. It is

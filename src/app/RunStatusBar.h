@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's status bar: the run of the active child window, with a bar over the
 // source's bytes, the rates and the time left while it runs, and a summary after it.

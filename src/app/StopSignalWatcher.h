@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM and SIGHUP end the desktop program as Exit does, asking nothing: the handler only
 // wakes the event loop, so the slice of every run ends after its current record first, and

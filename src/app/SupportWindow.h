@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Technical Support": how to get help with the program.
 #include <QWidget>

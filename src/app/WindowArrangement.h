@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Arranging the child windows of the main window without changing their sizes: most of them
 // keep the size they were designed with.

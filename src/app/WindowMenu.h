@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's "&Window" menu: Cascade, Tile, Close All and the list of open windows.
 class QMdiArea;

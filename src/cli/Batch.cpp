@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch loop every method shares: the names are worked out and checked before anything is
 // written, then each source runs as "METHOD [OPTIONS] SOURCE DIR/NAME" would.
 #include "cli/Batch.h"

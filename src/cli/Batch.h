@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Batch mode: "METHOD [OPTIONS] --output-dir=DIR SOURCE..." runs the method once per source,
 // each into DIR under the source's own name with the method's extension. The runs share one

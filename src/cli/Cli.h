@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every quillex-cli subcommand shares: registration (Subcommands.cpp), messages
 // (Messages.cpp), the run's settings from its options (RunOptions.cpp), opening SOURCE and DEST

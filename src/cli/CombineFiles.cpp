@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli combine-files [--append] [--workfile PATH] FILE...
 //
 // Appends each FILE in turn, whole, followed by CR LF, to the work file (by default

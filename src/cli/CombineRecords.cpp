@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli combine-records --count N [--append] SOURCE DEST
 //
 // Joins every N lines of SOURCE into one record, separated by commas; a last, shorter group is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shell completion of methods, options and file names, made from the subcommand table.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli csv2fixed --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts comma-delimited records to fixed-width lines by a layout. The first fault ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli csv2html [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Writes each comma-delimited record of SOURCE as the row of an HTML table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli csv2list [--no-compress] [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Lists each field of the comma-delimited records of SOURCE on a line of its own, an empty

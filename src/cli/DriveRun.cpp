@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run driven to its end in slices, or in blocks on several processors, with the progress line,
 // the stop signals and the report of how it ended.
 #include <chrono>

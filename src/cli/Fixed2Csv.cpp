@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli fixed2csv --spec FILE [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts fixed-width lines to comma-delimited records by an extraction layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks a converter window makes on its file fields, made by the command line before it
 // opens anything: a name that is blank after trimming spaces, and a destination that is the

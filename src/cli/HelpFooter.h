@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last line of quillex-cli --help: where to report faults, when the build names a place.
 #include <string>

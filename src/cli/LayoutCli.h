@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shape the fixed-width subcommands share: "METHOD --spec FILE [--append] SOURCE DEST"; the
 // two that read or write comma-delimited data also take --quoting.

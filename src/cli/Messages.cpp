@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What quillex-cli says on standard error, and the names of the run's files it says it with.
 #include <cstdio>
 

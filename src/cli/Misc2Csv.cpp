@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli misc2csv --delimiter TEXT [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts lines separated by a chosen delimiter to comma-delimited records, the whole line in

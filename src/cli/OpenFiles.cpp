@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's files opened from its settings: "-" is standard input or output, a file the same
 // checks as in the windows first, then the method's order.
 #include <sys/stat.h>

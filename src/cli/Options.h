@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line's options: one table per subcommand drives the parser, the "Options:" block
 // of its --help (and so the man page made from it) and the shell completion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress line of a command-line run on a terminal: percent of the source read and the
 // time left when its size is known, records and records per second always; one line on

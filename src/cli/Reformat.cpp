@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli reformat --spec FILE.asc [--quoting=classic|standard] [--append] SOURCE [DEST]
 //
 // Rebuilds every record of a comma-delimited SOURCE through a reformatter layout file, as the

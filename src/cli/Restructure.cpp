@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli restructure --spec FILE [--append] SOURCE DEST
 //
 // Rewrites fixed-width lines in another fixed-width layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options every run shares, read into the run's settings in one place.
 #include <algorithm>
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli sniff [--lines=N] [--write-layout=FILE] SOURCE
 //
 // Guesses how SOURCE is laid out from its first records and prints the guess as "key: value"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl+C (SIGINT), SIGTERM and SIGHUP all stop a run after its current record: the records
 // converted so far are flushed, and the exit status tells which signal it was (128 + its number).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of subcommands, filled as each one registers itself, and the --help made from an
 // entry of it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli tab2csv [--quoting=classic|standard] [--append] SOURCE DEST
 //
 // Converts tab-separated lines to comma-delimited records, every field in double quotes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character-set options every subcommand that reads or writes text takes: --encoding,
 // --output-encoding, --bom and --invalid (and --record-length for the fixed-width readers),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillex-cli: the command-line twin of the desktop program's conversion methods.
 #include <cstdio>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a file that a run appends to: a destination the user names or one of the program's
 // work files. A missing file is created, nothing is truncated. A regular file is locked (flock)

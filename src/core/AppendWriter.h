@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Appends to a destination through a large buffer: creates a missing file, never truncates what
 // was there, and keeps the first error with its standard text. Records are built directly in the

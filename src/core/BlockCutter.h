@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a source in order and cuts it into blocks that end at line ends, so that each block can
 // be converted apart and the outputs joined give the bytes of one pass: a line ends at CR LF,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line-by-line run that converts the lines already read many at a time, in one pass over their
 // bytes that finds the line ends and the method's special bytes together, and ends them as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bit masks of chosen bytes over 64 bytes at a time, the building block of the kernels that find
 // line ends and a method's special bytes in one pass: bit i stands for p[i]. Each kernel is built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character sets by the names the system's converter (iconv) knows, and the look of a source
 // that is UTF-16 or UTF-32 when no set was named for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a position, length or width in a layout counts: bytes (the text as it is) or the
 // characters of UTF-8 text. The helpers here are the one place that steps over characters;

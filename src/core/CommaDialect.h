@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two ways of quoting comma-delimited fields. Classic: a quoted field runs to a quote
 // followed by a comma, inner quotes are neither doubled nor collapsed (stored files and old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The comma-delimited field rule shared by every reader of comma-delimited records, in either
 // dialect (core/CommaDialect.h). Classic:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error value every engine returns: a kind and the standard text the user is shown.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Descriptor helpers the engines share: an owner that closes, and whole writes and reads that
 // ride out interrupted system calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers at the start of a text, as the layout files and the reformatter's references read them.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the line ends of many lines in one pass over a block, for a run that converts the lines
 // already read without asking the reader for each (see LineByLineRun::steps).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long line converted piece by piece, so that its record goes out in pieces and memory stays
 // bounded by the line read, not by the record written (several times as long).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Streams the lines of a source: a line ends at CR LF, at a lone CR or at a lone LF; the last
 // line needs no end. Bytes are passed through untouched. Reads in large blocks, and never more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every method's names in one place: its window, its engine, its subcommand, its Methods menu
 // item and its help. The main window's menu, the help sections, quillex-cli's list of methods,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which file a conversion opens first. Opening the destination first creates it even when the
 // source then cannot be opened; a method that does so states it once, beside its engine, and

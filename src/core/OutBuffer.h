@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of records being built. Like std::string for appending, plus claim/commit: reserve
 // room for a worst case, write through a pointer and commit what was used, so that a converter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the UTF-8 text of a destination into a named character set as it is written, and puts
 // a UTF-8 byte order mark before the text of a new or empty destination when asked. Given to an

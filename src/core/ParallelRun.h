@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run on many processors: the source is cut into blocks at unit ends (BlockCutter), read ahead
 // while `jobs` worker threads convert blocks by the method's own run into memory, and the outputs

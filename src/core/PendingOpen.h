@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a named pipe waits until some program opens its other end, for ever if none does. A
 // program that must go on serving its events opens without waiting instead: start() opens at

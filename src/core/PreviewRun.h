@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A preview: the first records of a sample converted by a method's own run, written to memory.
 // The run is the one Execute makes, over a LineReader on the sample and an AppendWriter on a

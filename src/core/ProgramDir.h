@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its companion files. The help file is read-only and may lie in the
 // installed data folder; Formats.txt and the work files (TEMP.TXT, WORKFILE.TXT) need a folder

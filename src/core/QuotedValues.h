@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counting the values that hold a double quote, which classic quoting writes as they are (most
 // CSV readers then misread the record). Only a line found to hold a quote is counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A conversion run as a sequence of steps, so that a window can drive it in slices from its
 // event loop and the command line can drive it straight through, with the same output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How one run reads and writes, gathered once: by the command line from its options
 // (cli::runSettings), by a window from its fields and the settings store (ui::runSettings).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file's whole content so that a failed save never costs the old content: the bytes
 // go to a temporary file beside the target, reach the disk, and only then take the target's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which scanning kernels a run uses: the 32-byte (AVX2) ones where the processor has them, else
 // the 16-byte (SSE2) ones every x86-64 processor has. QUILLEX_SCAN=plain in the environment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the bytes of a source into the text a reader splits into lines: from a named character
 // set into UTF-8 (a character split across two reads is carried over), and, for a source

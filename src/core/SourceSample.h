@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bounded copy of one end of a file, for a preview: only a regular file is read (checked
 // before it is opened, and again on the open descriptor), opened without blocking, so a FIFO,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both programs set up first, before any file is opened: the standard descriptors and the
 // file-size signal. A program started with standard input, output or error closed would hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte-text helpers: trimming of spaces only and ASCII-only casing (bytes 128-255 pass unchanged).
 #include <string>

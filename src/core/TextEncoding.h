@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a run treats the character set of its text: the source's set, the destination's, a byte
 // order mark to write, what to do with bytes that are not text in the set, and a record length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a run's character-set choice to work on its opened files, the same for the command line
 // and the windows: the source gets its decoder (or, with no set named, a source that looks like

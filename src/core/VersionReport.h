@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What "--version" prints for both programs: the release, where the companion files are, and
 // the copyright and licence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The work files beside the program (the reformatter's TEMP.TXT, combine files' WORKFILE.TXT):
 // runs append to them, nothing empties them, the user deletes them as a whole.

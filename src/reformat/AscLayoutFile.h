@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout files (".asc"): the Destination Lineup, Text and Format cells of the grid's data rows,
 // one line a row, the three cells joined by TAB, every line ended by CR LF. No header, no

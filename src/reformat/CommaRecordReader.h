@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformatter's record reader: one comma-delimited record split into its fields by the
 // shared comma rule (core::CommaSplitter) in the run's dialect, each field with its unquoted mark.

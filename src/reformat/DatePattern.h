@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date and time patterns: day, month, year, quarter, week, hour, minute, second, AM/PM.
 #include <string>

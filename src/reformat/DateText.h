@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading text as a date and/or a time: m/d/y and m-d-y, ISO y-m-d, month names ("Dec 25, 1996",
 // "25 Dec 1996", "25-Dec-96", a leading weekday name allowed), each optionally followed by a time

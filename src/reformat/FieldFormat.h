@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a row's format text does to its value, and how the value is then written into the
 // output record (bare or in double quotes).

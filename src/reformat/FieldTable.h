@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each field of a comma record lies: its value (a view) and its unquoted mark.
 // A narrow table holds a full 16-byte entry per field. A record of many fields (a table past

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the reformat run writes a field into the record the destination builds, with its comma.
 // Every write first lets a record that has outgrown the writer's buffer go out in pieces, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The formats the reformatter offers in its format list: the built-in names, an empty item,
 // then the user's own lines from Formats.txt; and the rules of the two entry dialogs.

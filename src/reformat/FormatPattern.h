@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Format patterns in the usual notation of date and number formatting, parsed once and applied
 // to many values.

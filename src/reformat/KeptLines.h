@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Source lines kept for reading again (the sampled first record of a source that cannot be
 // reopened), one after the other in one buffer, each followed by its line end as the source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies of a record's values made before a continuation line is read. A value once copied
 // stays where it is while more are added (the field table points at it), so each value is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the layout grid that the window, the command line and the tests share: which
 // rows a run works from, the snapshot it takes of them, and the grid that sampling a source and

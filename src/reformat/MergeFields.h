@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed texts with field references: "[n]" in a row's Text cell stands for field n of the current
 // record. The references are found once per run (the values brought in are never searched), so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The named formats users of such tools type instead of a pattern ("Currency", "Long Date",
 // ...), matched ignoring letter case. Each renders as a US-English machine renders it, whatever

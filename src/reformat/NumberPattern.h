@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number patterns: digit placeholders, the point, thousands, percent, scientific notation.
 #include <string>

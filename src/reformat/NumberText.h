@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading text as a decimal number for formatting: spaces around, an optional sign, digits with
 // thousands commas (groups of three after the first), and one decimal point. Kept as digits, so

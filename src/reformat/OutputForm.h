@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule that writes a reformatted field bare or in double quotes. Stated here once, inline:
 // the reformat run asks it of every field on its hot path.

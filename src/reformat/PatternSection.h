@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the number, date-and-time and string patterns share: a pattern's ;-separated sections,
 // each parsed into tokens over its literal text, and the walker that turns quoted text and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformat run as a preview makes it: the same run, with its mid-run questions and
 // messages answered without asking (no stop is ever requested; messages are kept), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformat run: every non-blank record of a comma-delimited source rebuilt through the
 // layout rows (lineup, fixed text with merge references, format, output form) and

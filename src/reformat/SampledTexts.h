@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of a sampled first record kept in one buffer, as the reformatter window's grid and
 // lineup list show them: a million short values cost little more than their bytes.

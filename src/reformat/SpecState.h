@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the reformatter keeps beyond one opening of its window, and the naming rule of its
 // layout files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // String patterns: @ and & places, filled from the right (from the left after !), < and >.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reformat/TempWorkFile.h"
 
 namespace quillex::reformat {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformatter's work file, TEMP.TXT in the program directory: every run appends to it, it is
 // never emptied, only deleted on request.

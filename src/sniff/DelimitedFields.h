@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits a record at a delimiter of one or more characters, minding double quotes: a field
 // that starts with one runs to a quote followed by the delimiter or the end; "" inside it is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the delimiter of delimited lines: the text, of one or more characters, that splits the
 // records into the same number of fields most consistently. A longer delimiter that holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character set of a sample, and the sample as the converters will see it: 8-bit text
 // without a byte order mark. UTF-16 is turned into UTF-8, as iconv gives it to them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the columns of fixed-width lines: a column ends where every record (but a few
 // malformed ones) has a space, or, with no space between, where right-aligned digits meet

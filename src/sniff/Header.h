@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the first record names the fields: it holds text where the records after it hold
 // numbers or dates, or text of another length where they hold text of one length.

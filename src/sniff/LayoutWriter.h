@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout file a guess gives: for fixed-width sources the extraction layout fixed2csv
 // reads ("start,length", ",N" on number columns), for delimited ones the comma-to-fixed layout

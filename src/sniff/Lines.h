@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of a sample: lines as the converters read them (CR LF, a lone CR or a lone LF
 // ends one), or, for a source without line ends, records of a length its bytes repeat.

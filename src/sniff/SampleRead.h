@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the first records of a source for sniffing: up to a number of line ends, and never
 // more than a bound, so a huge file or an endless pipe costs only its start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Guesses how a source is laid out from its first records: character set, line ends, kind,
 // delimiter and quoting or fixed-width columns, header. Qt-free: a window hands it the bytes

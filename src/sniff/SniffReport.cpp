@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sniff/SniffReport.h"
 
 #include "sniff/DelimiterGuess.h"

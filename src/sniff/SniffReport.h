@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guess as "key: value" lines, ending with the command that converts the source ("try:")
 // or, where no method reads it right, a "note:" saying why.

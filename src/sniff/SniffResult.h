@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What sniffing a sample of a source found: its character set and line ends, whether it is
 // delimited or fixed-width, and the layout that reads it. Plain data, so that a window and the

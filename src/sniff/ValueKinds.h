@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind of one value: a number (written bare by fixed2csv, right-aligned by csv2fixed), a
 // date, or text; and the kind of a column from the kinds of its values.

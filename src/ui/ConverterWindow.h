@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame shared by the single-purpose converter windows: file fields with their pickers,
 // Execute/Close/Stop, the record counter and the run skeleton (checks, append question, opening

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's files, opened in the window's order before its run. Opening a named pipe would
 // wait for its other end on the one interface thread and freeze the program: it is tried
 // without waiting and again from the event loop, until the other end comes or Stop is pressed.

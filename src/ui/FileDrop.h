@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dropped from a file manager: a widget that takes them gets the one local file's path;
 // drops of anything else, of several files, or while refused() says so are turned away.

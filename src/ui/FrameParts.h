@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small builders the windows share, so every window names its controls the same way.
 #include <QPoint>

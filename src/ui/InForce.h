@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one implementation of a window-side interface in force (the program, the services): set
 // once at start-up, or by a test, and asked for by the windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A field that holds a file's path (a text box, or a label that only its picker sets): the
 // whole path as its tooltip, and the end of a long path in view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes a window's preview from its recipe: the bounded sample of the source, the window's run
 // over it into memory, and what the pane shows of both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a method window gives the preview: the run its Execute would make, to be run over the
 // first records of the source and written to memory, or the message that would stop the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes as the preview shows them: numbered lines, tabs and line ends made visible (a tab as
 // →, CR LF as ↵, a lone CR as ←, a lone LF as ↓), and bytes that are not text as escapes

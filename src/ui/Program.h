@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows need of the program they run in: the other windows, the program's own
 // boxes, and the folder of its work files. The application layer implements it; a window never

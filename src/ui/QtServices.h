@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services on Qt's widgets: modal boxes, file dialogs, the override cursor, QProcess.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a file dialog starts: at the name its control remembers, as always; without one, in the
 // folder last confirmed for its kind of field, kept in the settings from one start to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of a window's run, for the main window's status bar: how far through the source
 // it is, how many units it converted and for how long, and how it ended. A window that runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's run and its character sets (Options > Character Set...): the source that looks
 // like UTF-16 or UTF-32 while none is chosen is offered to be read as such, and the opened

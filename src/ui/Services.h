@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few platform services every window relies on, behind one interface: the Qt
 // implementation serves the program, the scripted fake serves the window tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one settings store: an INI file in the user's configuration folder,
 // organisation and application "Quillex". One getter and setter per setting; the windows read

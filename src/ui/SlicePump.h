@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives a run in slices from the event loop, so that Stop, Close, menus and other windows are
 // served between slices: a zero-interval single-shot timer calls the slice, which converts for

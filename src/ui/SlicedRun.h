@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's run driven to its end from the event loop: the slices (SlicePump), the files
 // flushed after each so that a file viewed meanwhile shows what was written, the run's meter

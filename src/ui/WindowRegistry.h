@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Method windows register themselves by name; the main window creates them on first use and
 // enables the menu items of the windows the program has. Every name is a window of the method

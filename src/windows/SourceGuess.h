@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows' Guess controls: the source's layout guessed from its first records exactly as
 // quillex-cli sniff guesses it, what the user is told about the guess, and the guessed layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the command line opens what it appends to: two runs on one file take turns (the second
 // waits, and says so, while the first holds the file), links and pipes planted at the work files
 // are refused, a dangling link at a destination is refused, and a signal while an opening waits

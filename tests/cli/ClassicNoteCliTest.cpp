@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note at the end of a classic run that wrote values holding a double quote, left as they
 // are: counted per value, said once, and not said in the standard dialect or without a quote.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as shell users expect it: getopt-style options ("=" and space forms, short
 // forms, "--"), unknown options and missing values reported, --version, bare invocation.
 #include <gtest/gtest.h>

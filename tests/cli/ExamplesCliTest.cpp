@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The examples that ship in examples/ (and that the README and the help show) give, today, the
 // output committed beside them: each command runs in a copy of its folder, the work folder there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every subcommand against the file-system faults that apply to it: a source that fails to read
 // part-way (EIO, from the read-fault library preloaded into the binary), a source, destination
 // or layout file that is a directory, a destination on a full disk, and a work file that cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input through the real binary: every byte value in the fields of each subcommand,
 // names made of spaces, and a source that is also the destination under another spelling,
 // which is refused before anything is opened, as cat refuses to write its input.

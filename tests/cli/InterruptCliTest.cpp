@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals and faults in the middle of a command-line run: Ctrl+C (130), SIGTERM (143) and SIGHUP
 // (129) stop after the current record, flush and exit; a kill or a full disk leaves a regular-file
 // destination as its old bytes followed by whole records of the conversion; a stalled output pipe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --jobs: a run cut into blocks converted on several processors writes the bytes, the messages
 // and the exit status of one pass, for random sources cut in many places (small blocks); a stop
 // or a full disk during such a run leaves old bytes followed by whole records of the one-pass

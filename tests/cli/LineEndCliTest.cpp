@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --eol: every writing method ends its lines in CR LF by default and in LF alone with
 // --eol=lf, the same bytes otherwise; a value it does not take is a usage error.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The man page in the repository lists every method and every option the parser knows, as
 // the methods' --help texts give them; a page left behind a new option fails here (regenerate
 // it with scripts/man-pages.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --overwrite: DEST is written beside itself and takes the old file's place, with its mode,
 // only when the run succeeds; a failed, interrupted or refused run leaves the old file whole and
 // no temporary file behind.

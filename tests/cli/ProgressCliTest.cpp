@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress line on a terminal: records and records per second on one line redrawn in place
 // and cleared at the end; nothing for a quick run, nothing when standard output is the same
 // terminal. Standard error is the slave side of a pseudo-terminal.

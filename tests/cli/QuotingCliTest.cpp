@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --quoting on the comma subcommands, and what a standard CSV reader makes of what they write.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How runs stop part-way: a signal inside a group of combine-records or a file of combine-files,
 // a file-size limit under every method, and Ctrl+C into a pipe nobody reads. Each leaves the old
 // bytes followed by whole units of the full run (records, groups, files), or says what was cut.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # For each method that is safe to split at line boundaries, converting a file in chunks with
 # GNU parallel (-k --pipe, small blocks) and concatenating gives the same bytes as one run;
 # combine-records is safe too when every chunk holds a multiple of N lines (-L N).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening what a run appends to: the lock taken on a regular file, the offset put at the end only
 // once it is held, and the refusals that never wait (a pipe at a work file, a dangling link).
 #include <fcntl.h>

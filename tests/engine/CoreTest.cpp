@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small core pieces: the writer, text helpers, the leading-number value, the program folder
 // and the slice driver.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formatting a field value by its format text, masks, space squeezing and the output form.
 #include <gtest/gtest.h>
 

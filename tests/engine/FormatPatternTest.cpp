@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date, number and string patterns, and the reading of values as numbers and dates.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every byte value through every converter that copies field content unchanged: NUL, the C0
 // controls, DEL and bytes 128-255 must come out exactly as they went in, and only the method's
 // own separators, quotes and line ends may act as syntax. Each case runs the real run over a

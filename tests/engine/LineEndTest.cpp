@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's LF line end: each CR LF of a record becomes LF, also where a record too long for
 // the buffer goes out in pieces and a piece ends between the CR and the LF.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field references in fixed texts.
 #include <gtest/gtest.h>
 

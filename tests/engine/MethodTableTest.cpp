@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The method table every caller reads: each row complete, no name given twice, every help file
 // it names present with the row's anchor, and the look-ups by window and by subcommand.
 #include <gtest/gtest.h>

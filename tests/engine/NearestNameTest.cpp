@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "did you mean" hint: the nearest name within two edits, none for a far or tiny one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's bounded sample and run: only regular files are read, never more than the
 // limit; a record that reaches the end of a cut sample is not shown; a run's fault is told
 // with its record.

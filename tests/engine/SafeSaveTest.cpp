@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replacing save: new and existing files, permissions kept, and failures that leave the old
 // file and no temporary behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard (RFC 4180) dialect of the comma rule: the splitter read through a real
 // LineReader, whole lines and lines split where they lie, and the round trip with the writer.
 #include <gtest/gtest.h>

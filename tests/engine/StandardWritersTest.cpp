@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writers in the standard dialect: a quote inside quotes is doubled, and a value a method
 // writes bare is quoted when it holds a comma, a quote, CR or LF. Lines without a quote give the
 // classic bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's document: line ends in and out, the closing line break, positions counted with
 // a line break as two bytes, Latin-1 documents kept as they were, whole-file reading.
 #include <gtest/gtest.h>

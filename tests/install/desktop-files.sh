@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry, the AppStream metainfo and the man pages pass their validators and render
 # without warnings; the layout type is well-formed and (where gio can say) names .asc layouts
 # ahead of PGP's claim on *.asc, leaving real signatures theirs. Exits 77 (skipped) when a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build under a fresh prefix and checks the installed copy: every file in its
 # place, the help found in share/quillex, work files in ~/.local/share/quillex (nothing written
 # beside the programs), and the bash completion answering from the subcommand table.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package passes lintian with no error and no warning, and carries its documents.
 #   package-lint.sh BUILD_DIR   packs that build with CPack first (the suite's own check)
 #   package-lint.sh DEB         a package made by scripts/package.sh; its programs must also

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the desktop program starts from a shell: without a display it says so in one line (no
 # abort, no core), an option it does not know is refused as quillex-cli refuses one, and Qt's
 # own options pass, and --method names a quillex-cli method and a file.

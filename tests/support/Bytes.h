@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte strings for the cases that feed every byte value through a method.
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real quillex-cli binary: arguments as a list (no shell), standard input from a text,
 // standard output and error captured.

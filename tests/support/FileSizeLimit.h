@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk that fills up, for this process and the programs it starts: while in scope, a write that
 // would take any file past limit bytes fails ("File too large"), and the part of it that fits is

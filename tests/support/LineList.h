@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A source of continuation lines from a list, as LineReader hands them out: each line handed
 // out overwrites the one before, as a reader refilling its block may.

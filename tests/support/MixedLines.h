@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sources that mix every line end (CR LF, lone CR, lone LF), chosen bytes at random places and
 // now and then a line longer than a block, and their lines as LineReader splits them: for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a test knows that another process (or thread) has reached a state before it acts: the
 // state is read where the kernel shows it (/proc, the pipe's own count), never guessed from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads of one file fail with EIO from a byte offset on (see ReadFault.h). Each wrapper finds
 // the next definition of its function (the C library's, or a sanitizer's in front of it), asks
 // whether the descriptor is the faulty file, shortens a read that would cross the fault's

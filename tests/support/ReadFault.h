@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read fault on demand: reads of one file fail with EIO ("Input/output error") from a byte
 // offset on, as a bad sector there would; the bytes before it read normally. The file is told

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quillex-cli started with its standard input the write end of a pipe the test holds, so that
 // the test can stop it at a known point: after every byte sent has been read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Environment variables set for one scope (quillex-cli inherits them), then put back as they were.
 #include <cstdlib>

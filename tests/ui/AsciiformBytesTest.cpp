@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter keeps the bytes it read: a lineup chosen from the list is the sampled bytes, an
 // entry confirmed unchanged keeps its bytes, and an edited one goes back the way its text was
 // read (Latin-1 stays Latin-1). A quoted line break of the sample is drawn on one line while the

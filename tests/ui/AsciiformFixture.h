@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the reformatter window tests share: the window opened with the program directory in a
 // fresh folder, the grid's cells by the numbers the user sees, clicks on cells, list items,

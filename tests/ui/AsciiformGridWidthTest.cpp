@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter grid's columns: filling the grid starts each one at what its content needs
 // (within a cap), a wider window widens them; the user may widen each one by its heading, never
 // below its specified width, and a width the user set stays; the pick lists are as wide as their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter from the keyboard: after every dialog and pick-list choice the grid has the
 // focus and the window's shortcuts work; the list on show follows the current cell however it
 // moved, and a choice lands only in the column it belongs to. Keys go to the focus widget, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window's run: the work file and its append question, the same bytes as the
 // command line, Stop with its question, the progress bar, errors, and closing during a run.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window's shape: the pick lists stand to the right of the grid, never over it,
 // also after a layout widened a column; a wider window widens the grid as well as the lists; the
 // window is never smaller than its controls need; the toolbar buttons are named.

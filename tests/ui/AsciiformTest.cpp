@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window: its load state and menus, sampling a source, the pick lists and entry
 // dialogs, the row commands, the layout document with its save question, the toolbar with its
 // tooltip, and the work file's View and Delete.

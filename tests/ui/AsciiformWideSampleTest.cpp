@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter's grid over a wide first record: every row as sampling makes it (the field
 // rows, a value whose TAB carries into the next cells, bytes that are not UTF-8, the spare
 // rows), the lineup list made from the same values, and edits and a save over it.

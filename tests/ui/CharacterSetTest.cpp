@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Character Set...: the dialog and its store, the status bar, each window's run
 // writing the bytes quillex-cli writes with the same options, the preview decoding with it,
 // and a UTF-16 source opened with no set chosen answered with an offer to read it as UTF-16.

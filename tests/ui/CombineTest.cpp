@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combine-files window, off the converter frame: its placement and instructions, Proceed
 // with its question, Done message and errors, Delete Workfile.txt, and Close closing only it.
 #include <fcntl.h>

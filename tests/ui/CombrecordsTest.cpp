@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combine-records window and its departures from the frame: no field checks, the counter
 // cleared at the start, the destination opened first and its failure shown at the first write,
 // "Invalid Source File" without a full stop, and the first error ending the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help at the window asking: F1 and a window's Online Help open the help file at that window's
 // section; the viewer has Back, Forward, Home and Find, and fits on the screen.
 #include <QAction>

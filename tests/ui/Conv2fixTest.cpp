@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comma-delimited to fixed-width window: the layout read after the append question, the
 // destination opened (and created) before the source, open messages without full stops, and
 // the first fault ending the run with the records before it kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Escape HTML Characters: off in a fresh store, remembered between starts, and read
 // by the HTML window's run (the same rows as Csv2HtmlCli's test of csv2html --escape-html).
 #include <QAction>

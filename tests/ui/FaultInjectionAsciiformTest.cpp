@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window against the file-system faults: a source that fails to read part-way
 // (during the run and while sampling), a folder as source or layout file, and a work file
 // TEMP.TXT that cannot be created or written. Each case checks the window's exact message, that

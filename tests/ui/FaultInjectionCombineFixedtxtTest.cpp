@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows off the converter frame that read and write whole files, against the
 // file-system faults: Combine (a chosen file that fails to read part-way or is a folder, a work
 // file WORKFILE.TXT that cannot be created or written) and Fixedtxt (opening a folder or a file

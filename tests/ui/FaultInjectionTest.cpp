@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter-frame windows against the file-system faults, a data row per window: a source
 // that fails to read part-way (EIO, from the read-fault wrappers linked into this program), a
 // source, destination or layout file that is a folder, and a destination on a full disk where

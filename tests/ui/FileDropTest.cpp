@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the windows: a file field takes the path as its confirmed dialog would, the
 // rest of a converter window stands for its source, the builder opens the file, Combine appends
 // it, the reformatter opens a layout (.asc) or a source; drops during a run are turned away.

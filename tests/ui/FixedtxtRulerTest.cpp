@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder shows columns: lines are not wrapped (a horizontal scroll bar instead), a ruler
 // above the text follows its horizontal scroll, and the caret's line and column are shown
 // beside the position display, which keeps its own rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file builder: its controls, the position display (a line break counts as two), and the
 // New, Open File, Save and Save As paths with the overwrite question.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two fixed-width source windows on the layout-file frame, each behaviour checked on both
 // (a data row per window): no field checks, the layout read after the append question and
 // before anything is opened, and the frame's open messages with their full stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Guess controls: each window's guess is the one quillex-cli sniff makes of the same source
 // (the same layout bytes, the same delimiter), written only where the user saves it; a source
 // that cannot be read, or is of the wrong kind, gets a message and nothing is written; a guess

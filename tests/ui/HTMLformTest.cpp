@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML rows window on the standard frame: its checks and question in order, rows counted
 // by record (not by source line), Stop and the error reported once at the end.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter windows from the keyboard: Tab goes down the fields, then along the buttons,
 // and a file field opens its picker on Enter (a label field on Space too); during a run the
 // keys go to Stop, Return presses a button, and assistive tools hear of the focus where it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its menus as listed, one window per method brought to the front, TechInfo,
 // Support, help (and a missing help file), Exit.
 #include <QApplication>

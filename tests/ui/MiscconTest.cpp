@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delimiter window: its delimiter box, its checks after the append question (in order,
 // with their buttons), "Tab" as the tab character, and the frame's messages and error report.
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A named pipe as a window's source or destination: opening it waits for the program at its
 // other end, and that wait must not hold up the program. The window waits with Stop in reach,
 // Stop gives the wait up, the other windows run meanwhile, and the run goes on once the other

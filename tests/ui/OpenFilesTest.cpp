@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files named on the command line: a layout opens in its window, a data file offers the
 // methods that read its kind (the likeliest first) and opens the one chosen with the file as its
 // source, --method skips the list, and a method name that is not one is refused with a hint.

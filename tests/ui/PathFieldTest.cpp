@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file field shows the whole path as its tooltip and keeps the end of a long path, the file's
 // name, in view: a text box scrolls to it when the keys leave it, a label field aligns it right.
 #include <QHelpEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview pane of the main window: View > Preview (F6) shows and hides it and the choice is
 // kept for the next start; it follows the active method window and is remade as its inputs
 // change, without Execute; it never reads a FIFO, so a run still gets every byte of one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of every method writes the very bytes its run writes first: the same run over
 // the same source, read from a bounded copy and written to memory (quoted fields over line
 // ends, a lone CR and a last line without its end included); and it tells the record that

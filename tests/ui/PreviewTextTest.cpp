@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the preview shows bytes: lines numbered by the program's line rule, tabs and each kind of
 // line end made visible, text as UTF-8, and any other byte as an escape; fixed-width records
 // one column per byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Standard CSV quoting: off in a fresh store, remembered from one start of the main
 // window to the next, and read by the windows: the HTML rows and the reformatter (its sampling
 // and its run) read doubled quotes once it is on; the status bar and the preview say so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program keeps from one start to the next, in its one settings store (a test folder
 // here): the folder each kind of file dialog was last confirmed in, and the main window's
 // geometry; and the "All files (*)" entry every file dialog gets beside its own filters.

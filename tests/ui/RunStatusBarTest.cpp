@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's status bar follows the active window's run: the bar over the source's
 // bytes, the rates and the time left while it runs, the summary (or what it stopped with) after,
 // for a converter on the frame and for Verticalform, which has no counter of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary the main window's status bar keeps after a run: how the run ended when a fault of
 // its own ended it, one record named in the singular, and the summary of a window that closes
 // itself after its run, named by its caption, standing over the window that comes to the front;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A source that is also the destination under another spelling (a symbolic link, "/./",
 // "sub/../"), in every window that runs a conversion. The name checks compare texts only, so
 // such a run starts; the reader stops at the size the source had when it was opened, so the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGHUP in the desktop program: they end it as Exit does, asking nothing, after
 // the slice of a running conversion has ended; the destination then holds whole records only.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tab window on the converter frame: checks in order, the append question, open failures,
 // the counter, Stop, and an error in the loop reported once at the end.
 #include <QSignalSpy>

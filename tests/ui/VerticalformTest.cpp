@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical listing window: its departures from the frame (labels for file fields, one
 // combined check, its own append question after opening the destination first, no counter,
 // Stop between fields, closing itself after a whole run, its placement), and its error reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's Window menu: Cascade and Tile keep every window's size, Close All, the list
 // of open windows; a new window that would cover an open one exactly is moved clear of it.
 #include <QMdiArea>

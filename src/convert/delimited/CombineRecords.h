@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Joins every N consecutive lines of the source into one record, separated by single commas,
 // with nothing added or removed; a last, shorter group is written as it is. The first read or

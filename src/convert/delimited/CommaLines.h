@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block pass (core::BlockLineRun) of the methods that read comma-delimited records: line
 // ends, commas and quotes come from one set of masks per 64 bytes, and each line's fields are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-delimited records to the rows of an HTML table: each record becomes
 // "<TR>" CR LF TAB <TD>field</TD>... CR LF "</TR>", field text copied unescaped unless asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-delimited records to a vertical listing: each listed field on a line of its own, an
 // empty line after each record. Every source line loses its leading and trailing spaces before

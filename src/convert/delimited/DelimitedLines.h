@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block pass (core::BlockLineRun) of the methods that turn each one-byte delimiter of a line
 // into "," and quote the line: delimiters and line ends are events over the whole block, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line whose fields are separated by a chosen delimiter, to a comma-delimited record: every
 // delimiter occurrence becomes "," and the whole line is put in double quotes, so every line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Appending whole files to a work file: all bytes of the chosen file in order, then CR LF.
 // The file is streamed in blocks, so its size is not limited by memory; it is read only up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab-separated line to comma-delimited record: every field in double quotes, joined by commas;
 // the empty field after a tab that ends the line is not written. The standard dialect doubles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-delimited records to fixed-width lines: field j of a record is cut or filled to the
 // width of layout row j and aligned by its flag; the fitted fields are written side by side.

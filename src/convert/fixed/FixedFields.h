@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces the fixed-width converters share: a field cut from its positions in a line and
 // trimmed of spaces, and a value placed in its width. These run once per field of every record,

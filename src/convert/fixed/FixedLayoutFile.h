@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout files of the fixed-width converters: one field per line, in one of three syntaxes.
 //   extraction     "start,length" with an optional N or n as the line's last character

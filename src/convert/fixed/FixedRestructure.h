@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-width line to another fixed-width layout: each row takes its characters of the line,
 // trims the spaces around them and writes the value again in its width, aligned by its flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-width line to comma-delimited record: each extraction row takes its characters of the
 // line, trimmed of spaces; character fields are quoted, numeric fields bare, joined by commas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A short field (at most 16 bytes, wholly inside a line followed by 16 readable bytes) cut out
 // and trimmed with one load: the per-field work of the fixed-width converters' fast ways. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file builder's document at byte level: the file's bytes as the editor holds them (every
 // line break a single LF) and back (CR LF line ends), the position arithmetic of the position

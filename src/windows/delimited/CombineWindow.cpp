@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combine: appends whole files, one per Proceed, to WORKFILE.TXT in the program folder. Not on
 // the converter frame: only the file picker's filter and the Help menu are shared with it.
 #include <QHBoxLayout>

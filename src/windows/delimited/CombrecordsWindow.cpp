@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combrecords: every N lines joined into one record. On the frame with its departures: no field
 // checks, the counter cleared at the start, the destination opened first and its failure shown
 // only at the first write, "Invalid Source File" without a full stop, and the first error in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTMLform: comma-delimited records to HTML table rows, on the standard frame with all of its
 // steps; the counter counts records, which may each take several source lines.
 #include "convert/delimited/CommaToHtml.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Misccon: a chosen delimiter to comma-delimited, on the standard frame, with the delimiter box
 // as its third row and its checks after the append question.
 #include <QComboBox>

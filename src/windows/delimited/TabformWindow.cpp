@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tabform: tab-separated to comma-delimited, on the standard frame with all of its steps.
 #include "convert/delimited/TabToComma.h"
 #include "ui/ConverterWindow.h"

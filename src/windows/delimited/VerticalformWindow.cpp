@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verticalform: comma-delimited records to a vertical listing. Built on the frame with its own
 // ways: file fields that only the pickers set, one combined field check, its own append
 // question asked once the destination is open, the destination opened first, no counter, Stop

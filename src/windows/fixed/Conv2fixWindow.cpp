@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conv2fix: comma-delimited to fixed-width by a layout. Departs from the frame: no field
 // checks, the destination is opened (and so created) before the source, both open messages
 // lack their full stop, and the first fault ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixedtxt: a small plain-text editor for writing fixed-width files by hand, showing the file
 // position of the insertion point or of the selection.
 #include <sys/stat.h>

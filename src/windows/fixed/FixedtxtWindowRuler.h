@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The builder's column ruler: a mark for every column of the text below it, a longer one with
 // its number every ten, and the caret's column marked; it follows the text's horizontal scroll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixedwform: fixed-width to comma-delimited by an extraction layout, on the frame without its
 // field checks; read and write failures are collected and reported at the end.
 #include "convert/fixed/FixedToComma.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three fixed-width converter windows share: the Specbox field with its own picker,
 // and the layout file read at every run, after the append question and before any file is

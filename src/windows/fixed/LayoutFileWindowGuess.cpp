@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guess... of the fixed-width windows: Fixedwform and FW_restr read fixed-width sources, so
 // they get the extraction layout (FW_restr: the same columns as a restructuring layout that
 // rewrites each record as it is); Conv2fix reads comma-delimited ones and gets csv2fixed's.

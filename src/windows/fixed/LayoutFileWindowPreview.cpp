@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/fixed/LayoutFileWindowPreview.h"
 
 #include "core/SourceSample.h"

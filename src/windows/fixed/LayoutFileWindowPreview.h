@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed-width windows' layout as the preview shows it: a table of its rows and the fields
 // a ruler marks (over the source, or over the output where the output is the fixed-width side).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asciiform: the reformatter's window. It builds the controls and menus and wires the parts:
 // the layout document, the editing, the run and the tooltip. Every conversion rule lives in
 // the engine, shared with the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asciiform: the reformatter's window. The layout grid with its two pick lists, the toolbar,
 // sampling of the source, and the run into the work file, driven in slices from the event loop.

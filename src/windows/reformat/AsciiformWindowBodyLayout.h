@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformatter window's body: the grid on the left and the place of its pick lists on the
 // right, both as tall as the body. Each has at least its minimum width; the width beyond that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reformatter window's layout document: the grid's Lineup, Text and Format columns as a
 // layout file, with New, Open, Save and Save As, the changed flag and the save questions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window's editing: the pick lists beside the grid, the Text entry, and the
 // row commands (Insert Item, Remove Item, Clear Screen).
 #include <QApplication>

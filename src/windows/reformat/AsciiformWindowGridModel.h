@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout grid's rows, stored compactly so that a source of a million fields fits: the
 // Number column is computed, the sampled values sit in one buffer, and only rows whose layout

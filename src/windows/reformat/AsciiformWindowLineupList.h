@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lineup pick list's entries: "(none)", then "k  value" for each sampled field (the first
 // 12 characters of the value, as the sampled bytes), made when shown from the sample the grid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window's preview: the grid's rows, read as Execute reads them while the run is
 // built (the preview is made at once, so the grid cannot change meanwhile), run over the first
 // records of the source chosen with "Open ASCII file".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reformatter window's run: Execute starts it into the work file, slices of it are driven
 // from the event loop with the progress bar in step, Stop asks it to end.
 #include "windows/reformat/AsciiformWindowRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of the reformatter window in progress: the files it holds, the engine's run, and the
 // answers to its mid-run questions, given with the window's dialogs.

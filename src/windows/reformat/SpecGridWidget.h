@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thegrid: the layout grid. Five text columns (number, source sample, Destination Lineup, Text,
 // Format) under one heading row; the first two columns are display only and drawn as headings.

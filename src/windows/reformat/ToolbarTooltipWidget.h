@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Yellowbox, the tooltip of the reformatter's toolbar, with its two timers: Timer1 shows the
 // tip 0.6 s after the mouse came over a button, Timer2 hides it 1.2 s after the last move.

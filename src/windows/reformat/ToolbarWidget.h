@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture1, the reformatter's toolbar: a light grey strip holding the picture buttons
 // Thebutton_0 to Thebutton_8 (1 and 7 are gaps), the hint text, Execute, Stop and the progress

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted services for window tests: answers are queued in advance, every call is recorded.
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main-window tests share: a fresh program folder (QUILLEX_HOME), the scripted services
 // with their own settings store, and the main window shown, as one start of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The set-up most window tests share, as a base of the test class: each test gets fresh
 // scripted services, a fresh folder and the window opened by its registered name (openFixture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: scripted services installed for the test, a window made by its
 // registered name, controls found by objectName, and a run waited for to its end.
