@@ -45,10 +45,8 @@ class Settings {
 };
 
 // How a window's run reads and writes: the paths of its file fields and, from the store, how
-// comma-delimited data is quoted and whether HTML is escaped. Every window's run, and its preview,
-// is made from this.
-// comma-delimited data is quoted and the character sets. Every window's run, and its preview, is
-// made from this.
+// comma-delimited data is quoted, whether HTML is escaped and the character sets. Every window's
+// run, and its preview, is made from this.
 core::RunSettings runSettings(const QString& source, const QString& destination = {});
 
 }  // namespace quillex::ui
