@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -71,6 +72,9 @@ QDialog* showOpenWith(const QString& path, const std::vector<std::string>& windo
         item->setData(Qt::UserRole, QString::fromStdString(window));
     }
     list->setCurrentRow(0);
+    // Wide enough for the longest entry: the method's name and its command both show.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
     buttons->setObjectName("OpenWithButtons");

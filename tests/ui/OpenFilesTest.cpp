@@ -69,6 +69,9 @@ class OpenFilesTest : public QObject, MainWindowFixture {
         QCOMPARE(chooser()->windowTitle(), QString("Open people.dat with"));
         QCOMPARE(listed(), windows);
         QVERIFY(main_->mdiArea()->subWindowList().isEmpty());  // nothing opens before a choice
+        // Every entry shows whole, its name and its command, without scrolling sideways.
+        auto* list = chooser()->findChild<QListWidget*>("MethodList");
+        QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
     }
 
     void theChosenMethodOpensWithTheFileAsItsSource() {
