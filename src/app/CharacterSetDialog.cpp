@@ -21,17 +21,10 @@ namespace quillex::app {
 const QString CharacterSetDialog::kAsItIs = QStringLiteral("As it is");
 
 QStringList CharacterSetDialog::commonSets() {
-    return {QStringLiteral("UTF-8"),        QStringLiteral("ISO-8859-1"),
-            QStringLiteral("ISO-8859-15"),  QStringLiteral("WINDOWS-1252"),
-            QStringLiteral("UTF-16"),       QStringLiteral("UTF-16LE"),
-            QStringLiteral("UTF-16BE"),     QStringLiteral("UTF-32"),
-            QStringLiteral("IBM037"),       QStringLiteral("IBM1047"),
-            QStringLiteral("IBM500"),       QStringLiteral("ISO-8859-2"),
-            QStringLiteral("WINDOWS-1250"), QStringLiteral("WINDOWS-1251"),
-            QStringLiteral("KOI8-R"),       QStringLiteral("CP437"),
-            QStringLiteral("CP850"),        QStringLiteral("MACINTOSH"),
-            QStringLiteral("SHIFT_JIS"),    QStringLiteral("EUC-JP"),
-            QStringLiteral("GB18030"),      QStringLiteral("BIG5")};
+    QStringList sets;
+    for (const char* const* name = core::kCommonCharacterSets; *name; ++name)
+        sets << QString::fromLatin1(*name);
+    return sets;
 }
 
 namespace {

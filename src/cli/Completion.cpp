@@ -32,10 +32,15 @@ std::string valueOptionNames(const std::vector<Option>& options, bool fileValue)
 }
 
 // The values of an option that takes one of a fixed list, written "classic|standard" as its
-// value name; empty for a free value.
+// value name, or the names it suggests; empty for any other free value.
 std::vector<std::string> choicesOf(const Option& o) {
     std::vector<std::string> choices;
     if (!o.valueName) return choices;
+    if (o.suggestions) {
+        for (const char* const* value = o.suggestions; *value; ++value)
+            choices.emplace_back(*value);
+        return choices;
+    }
     const std::string name = o.valueName;
     if (name.find('|') == std::string::npos) return choices;
     std::size_t start = 0;

@@ -16,6 +16,8 @@ struct Option {
     const char* valueName = nullptr;  // "N" for "--count N"; null for a flag
     const char* help = "";            // one line for the Options: block
     bool fileValue = false;           // the value names a file (for completion)
+    // Values completion offers for a free value (nullptr-terminated), e.g. character sets.
+    const char* const* suggestions = nullptr;
 };
 
 // Options more than one subcommand has.

@@ -13,11 +13,13 @@ namespace {
 constexpr Option kEncodingOption{
     .name = "encoding",
     .valueName = "NAME",
-    .help = "SOURCE's character set (UTF-8, LATIN1, WINDOWS-1252, UTF-16, IBM037, ...)"};
+    .help = "SOURCE's character set (UTF-8, LATIN1, WINDOWS-1252, UTF-16, IBM037, ...)",
+    .suggestions = core::kCommonCharacterSets};
 constexpr Option kOutputEncodingOption{
     .name = "output-encoding",
     .valueName = "NAME",
-    .help = "DEST's character set (the default with --encoding: UTF-8)"};
+    .help = "DEST's character set (the default with --encoding: UTF-8)",
+    .suggestions = core::kCommonCharacterSets};
 constexpr Option kBomOption{.name = "bom",
                             .help = "start a new or empty DEST with a UTF-8 byte order mark"};
 constexpr Option kInvalidOption{

@@ -10,6 +10,14 @@ namespace quillex::core {
 
 // Whether iconv converts between the named set and UTF-8 (names are case-insensitive).
 bool characterSetKnown(const std::string& name);
+
+// The sets people most often hold, for the lists that offer names (the window's Character Set
+// choice, shell completion); any name iconv knows is taken besides these. Ends with nullptr.
+inline constexpr const char* kCommonCharacterSets[] = {
+    "UTF-8",        "ISO-8859-1",   "ISO-8859-15", "WINDOWS-1252", "UTF-16", "UTF-16LE",
+    "UTF-16BE",     "UTF-32",       "IBM037",      "IBM1047",      "IBM500", "ISO-8859-2",
+    "WINDOWS-1250", "WINDOWS-1251", "KOI8-R",      "CP437",        "CP850",  "MACINTOSH",
+    "SHIFT_JIS",    "EUC-JP",       "GB18030",     "BIG5",         nullptr};
 // The name as messages show it: "windows-1252" is "WINDOWS-1252".
 std::string characterSetLabel(const std::string& name);
 // The bytes one character of the set takes at least: 2 for UTF-16 and UCS-2, 4 for UTF-32 and

@@ -96,6 +96,9 @@ for words in "reformat --quoting ''" "tab2csv --quoting = ''" "misc2csv --quotin
 done
 [ "$(complete_words quillex-cli --completion '' | tr '\n' ' ')" = "bash zsh " ] ||
     fail "values of --completion"
+# Character sets: the common names are offered, any other is still taken.
+complete_words quillex-cli tab2csv --encoding WIN | grep -qx WINDOWS-1252 ||
+    fail "values of --encoding: $(complete_words quillex-cli tab2csv --encoding WIN)"
 # zsh: site-functions under a prefix other than /usr; zsh does not search this one, so the
 # install says which line to add.
 grep -qF "fpath=($prefix/share/zsh/site-functions \$fpath)" <<<"$install_log" ||
