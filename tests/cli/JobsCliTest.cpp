@@ -125,6 +125,49 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     }
 }
 
+// Records of the comma readers: quoted fields that run over line ends of every kind (so that
+// blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
+// byte order mark at a line's start, records far longer than a block.
+std::string randomCommaSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {
+        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
+        "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
+    std::string text;
+    const int records = 100 + int(random() % 100);
+    for (int i = 0; i < records; ++i) {
+        const int count = random() % 23 == 0 ? 300 + int(random() % 300) : int(random() % 10);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 2) text += "\"left open\r\nto the end";
+    return text;
+}
+
+TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
+    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
+                                         {{"csv2html", "--escape-html"}, nullptr, true}};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const std::string source = randomCommaSource(seed);
+        for (const Method& method : readers) {
+            for (const char* dialect : {"classic", "standard"}) {
+                std::vector<std::string> options{std::string("--quoting=") + dialect};
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "23", "300"}) {
+                    SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
