@@ -131,9 +131,10 @@ class CommaToHtmlRun final : public core::RecordRun {
         const auto afterPiece = [this] { destination_.writeLongRecordPart(); };
         const auto result = escape_ ? commaRowToHtml<true>(source_, splitter_, out, afterPiece)
                                     : commaRowToHtml(source_, splitter_, out, afterPiece);
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
-            // A record cut short by a read failure is not written (pieces of it already in
-            // the file are taken back when the writer closes).
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd &&
+            (source_.error().failed() || source_.interrupted())) {
+            // A record cut short by a read failure or a stop is not written (pieces of it
+            // already in the file are taken back when the writer closes).
             out.truncate(start);
             return false;
         }
