@@ -25,7 +25,8 @@ const Subcommand kCsv2Html{
          {.name = "escape-html", .help = "write & < > \" in fields as character references"},
          kAppendOption,
          kOverwriteOption,
-         kEolOption}),
+         kEolOption,
+         kJobsOption}),
     runCsv2Html};
 
 int runCsv2Html(const Arguments& args) {

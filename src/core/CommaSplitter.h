@@ -58,6 +58,7 @@ class CommaSplitter {
     CommaDialect dialect() const { return dialect_; }
     // Standard, before the first record: a byte order mark there is still to be dropped.
     bool atSourceStart() const { return atSourceStart_; }
+    void continuesSource() { atSourceStart_ = false; }  // a block after the source's first
 
     // Starts a record with its first line (copied: the caller's line need not stay valid).
     void begin(std::string_view line) {

@@ -114,6 +114,15 @@ void LineReader::attachBytes(std::vector<char>&& bytes) {
     eof_ = true;
 }
 
+std::vector<char> LineReader::takeAttachedBytes() {
+    // Attached bytes are never moved within the buffer: nothing is read after them.
+    std::vector<char> bytes = std::move(buffer_);
+    bytes.resize(end_);
+    buffer_.clear();
+    begin_ = end_ = 0;
+    return bytes;
+}
+
 void LineReader::close() {
     if (fd_ >= 0 && ownsFd_) ::close(fd_);
     fd_ = -1;

@@ -45,6 +45,8 @@ class LineReader {
     // Reads the given bytes as the whole source (a block of a larger one, converted apart);
     // no descriptor is read.
     void attachBytes(std::vector<char>&& bytes);
+    // The bytes given to attachBytes, taken back; the reader is then at its end.
+    std::vector<char> takeAttachedBytes();
     // The descriptor read (-1 for none or for bytes), for a reader that cuts the source itself.
     int descriptor() const { return fd_; }
     void close();

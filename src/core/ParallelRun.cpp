@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -29,12 +30,17 @@ struct BlockOutput {
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
     Error failure;
+    // For a run whose records may go on past a line end: the block's bytes, and the record
+    // the block ended inside, if it did.
+    std::vector<char> source;
+    std::optional<RecordStart> open;
 };
 
 void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
     try {
         const std::size_t size = block.bytes.size();
         output.sourceEnd = block.end;
+        const bool midSource = block.end > size;
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
         // Output is seldom more than twice its block: one allocation, not a growth by copies.
@@ -46,6 +52,7 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         AppendWriter writer;
         writer.attachMemory(output.bytes);
         std::unique_ptr<RecordRun> run = makeRun(reader, writer);
+        if (midSource) run->beginsMidSource();
         for (;;) {
             const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
             if (outcome.finished) {
@@ -56,6 +63,10 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         writer.close();
         output.records = writer.recordsEnded();
         output.quotedValues = writer.quotedValues();
+        if (const RecordStart* last = run->lastRecordStart()) {
+            output.source = reader.takeAttachedBytes();
+            if (last->openAtEnd && output.failure.ok()) output.open = *last;
+        }
     } catch (const std::bad_alloc&) {
         output.failure = Error::of(ErrorKind::OutOfMemory);
     }
@@ -236,18 +247,48 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     if (readAhead) threads.push_back(startQuietThread([&pipeline] { pipeline.cutAll(); }));
 
     std::vector<std::uint64_t> blockRecords;  // of each block given to the destination
+    const auto deliver = [&](const BlockOutput& done, std::size_t from, std::size_t to,
+                             std::uint64_t records, std::uint64_t quotedValues) {
+        destination.countQuotedValues(quotedValues);
+        // A block that wrote nothing is not one the destination counts.
+        if (to - from >= 2) {
+            destination.writeWholeRecords(std::string_view(done.bytes.data() + from, to - from));
+            blockRecords.push_back(records);
+        }
+        outcome.records += records;
+        if (progress) progress(outcome.records, done.sourceEnd);
+    };
+    // The record the last block ended inside, from its start, and that block's output, whose
+    // rows from that record on are written only if no block follows (the source ended there).
+    std::vector<char> openRecord;
+    std::unique_ptr<BlockOutput> openOutput;
     for (;;) {
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
         if (!done) break;
-        destination.countQuotedValues(done->quotedValues);
-        // A block that wrote nothing is not one the destination counts.
-        if (done->bytes.size() >= 2) {
-            destination.writeWholeRecords(std::string_view(done->bytes.data(), done->bytes.size()));
-            blockRecords.push_back(done->records);
+        if (openOutput) {
+            // The block began inside a record: converted again from the record's start.
+            openRecord.insert(openRecord.end(), done->source.begin(), done->source.end());
+            SourceBlock joined{.bytes = std::move(openRecord), .end = done->sourceEnd};
+            openRecord = {};
+            pipeline.giveBack(std::move(done->bytes));
+            pipeline.giveBack(std::move(openOutput->bytes));
+            openOutput.reset();
+            auto again = std::make_unique<BlockOutput>();
+            convertBlock(std::move(joined), makeRun, *again);
+            done = std::move(again);
         }
-        outcome.records += done->records;
-        if (progress) progress(outcome.records, done->sourceEnd);
+        if (done->open) {
+            const RecordStart& open = *done->open;
+            openRecord.assign(done->source.begin() + std::ptrdiff_t(open.source),
+                              done->source.end());
+            deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
+            done->source = {};
+            openOutput = std::move(done);
+            if (destination.error().failed()) break;
+            continue;
+        }
+        deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
         pipeline.giveBack(std::move(done->bytes));
         if (done->failure.failed()) outcome.failure = done->failure;
         // A failure: nothing more is written.
@@ -255,6 +296,13 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     }
     pipeline.quit();
     for (std::thread& thread : threads) thread.join();
+    // The source ended inside a record: closed there, as one pass closes it. Not after a stop
+    // or a read failure, which one pass ends before the record.
+    if (openOutput && !cutter.interrupted() && cutter.error().ok() && destination.error().ok()) {
+        const RecordStart& open = *openOutput->open;
+        deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
+                openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
+    }
     destination.flush();
     outcome.sourceError = cutter.error();
     // The destination counts blocks; the records of those it took whole.

@@ -16,9 +16,26 @@
 
 namespace quillex::core {
 
+// Where the record being converted began, for a run over one block of a larger source whose
+// records may go on past a line end (a quoted field over one): when the block ended inside such
+// a record, a later block begins inside it, and the record is converted again from its start.
+struct RecordStart {
+    std::uint64_t source = 0;  // source bytes before it
+    std::uint64_t output = 0;  // output bytes, records and quoted values written before it
+    std::uint64_t records = 0;
+    std::uint64_t quotedValues = 0;
+    bool openAtEnd = false;  // the source ended inside it
+};
+
 class RecordRun {
   public:
     virtual ~RecordRun() = default;
+    // A run over a block after a source's first: what belongs to the source's start (a byte
+    // order mark) is not looked for there.
+    virtual void beginsMidSource() {}
+    // For a run whose records may span line ends: the start of its last record; null for one
+    // whose records end at every line end.
+    virtual const RecordStart* lastRecordStart() const { return nullptr; }
     // Converts the next unit (a record for most methods) and appends it to the destination;
     // false when nothing is left or the run must end.
     virtual bool step() = 0;

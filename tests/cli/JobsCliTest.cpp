@@ -125,6 +125,49 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     }
 }
 
+// Records of the comma readers: quoted fields that run over line ends of every kind (so that
+// blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
+// byte order mark at a line's start, records far longer than a block.
+std::string randomCommaSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {
+        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
+        "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
+    std::string text;
+    const int records = 100 + int(random() % 100);
+    for (int i = 0; i < records; ++i) {
+        const int count = random() % 23 == 0 ? 300 + int(random() % 300) : int(random() % 10);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 2) text += "\"left open\r\nto the end";
+    return text;
+}
+
+TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
+    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
+                                         {{"csv2html", "--escape-html"}, nullptr, true}};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const std::string source = randomCommaSource(seed);
+        for (const Method& method : readers) {
+            for (const char* dialect : {"classic", "standard"}) {
+                std::vector<std::string> options{std::string("--quoting=") + dialect};
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "23", "300"}) {
+                    SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
@@ -134,36 +177,56 @@ TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     EXPECT_EQ(many.exitCode, 0);
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.err, one.err);  // the classic note, counted the same
+    for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+        const std::string records = randomCommaSource(4);
+        const CliResult rows = runCli({"csv2html", dialect, "-", "-"}, records);
+        const CliResult manyRows = runCli({"csv2html", dialect, "-j", "3", "-", "-"}, records);
+        EXPECT_EQ(manyRows.exitCode, 0) << dialect;
+        EXPECT_EQ(manyRows.out, rows.out) << dialect;
+        EXPECT_EQ(manyRows.err, rows.err) << dialect;
+    }
 }
 
 // A read failure part-way: the lines before it are converted and the failure reported, as in one
-// pass.
+// pass; a comma record the failure cuts short (its quoted field open) is not written.
 TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
-    const std::string source = randomSource(5);
+    struct Case {
+        Method method;
+        std::string source;
+        std::vector<std::string> options;
+    };
+    const Method csv2html{{"csv2html"}, nullptr, true};
+    std::vector<Case> cases = {{kMethods[0], randomSource(5), {}}};
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
+            cases.push_back({csv2html, randomCommaSource(seed), {dialect}});
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const ScopedEnvironment fault(
-        {{"LD_PRELOAD", QUILLEX_READ_FAULT_LIBRARY},
-         {"QUILLEX_READ_FAULT_AFTER", std::to_string(source.size() / 2)},
-         {"ASAN_OPTIONS", std::string(asan ? asan : "").append(":verify_asan_link_order=0")}});
-    const Method& tab2csv = kMethods[0];
-    TempDir dir;
-    const std::string path = dir.write("in.txt", source);
-    std::vector<Outcome> outcomes;
-    for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{}, std::vector<std::string>{"--jobs", "4"}}) {
-        const ScopedEnvironment at(
-            {{"QUILLEX_READ_FAULT_PATH", path}, {"QUILLEX_JOB_BLOCK", "40"}});
-        const std::string dest = dir.file("out" + std::to_string(outcomes.size()) + ".txt");
-        Outcome outcome;
-        outcome.result = runCli(argumentsFor(tab2csv, dir, path, dest, extra));
-        outcome.written = readFile(dest);
-        outcomes.push_back(outcome);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.options[0] + " " + (c.options.empty() ? "" : c.options[0]));
+        const ScopedEnvironment fault(
+            {{"LD_PRELOAD", QUILLEX_READ_FAULT_LIBRARY},
+             {"QUILLEX_READ_FAULT_AFTER", std::to_string(c.source.size() / 2)},
+             {"ASAN_OPTIONS", std::string(asan ? asan : "").append(":verify_asan_link_order=0")}});
+        TempDir dir;
+        const std::string path = dir.write("in.txt", c.source);
+        std::vector<Outcome> outcomes;
+        for (const char* jobs : {"1", "4"}) {
+            const ScopedEnvironment at(
+                {{"QUILLEX_READ_FAULT_PATH", path}, {"QUILLEX_JOB_BLOCK", "40"}});
+            const std::string dest = dir.file("out" + std::string(jobs) + ".txt");
+            std::vector<std::string> extra = c.options;
+            extra.push_back(std::string("--jobs=") + jobs);
+            Outcome outcome;
+            outcome.result = runCli(argumentsFor(c.method, dir, path, dest, extra));
+            outcome.written = readFile(dest);
+            outcomes.push_back(outcome);
+        }
+        EXPECT_EQ(outcomes[0].result.exitCode, 1);
+        EXPECT_EQ(outcomes[0].result.err, "quillex-cli: " + path + ": Input/output error\n");
+        EXPECT_EQ(outcomes[1].result.exitCode, 1);
+        EXPECT_EQ(outcomes[1].result.err, outcomes[0].result.err);
+        EXPECT_EQ(outcomes[1].written, outcomes[0].written);
     }
-    EXPECT_EQ(outcomes[0].result.exitCode, 1);
-    EXPECT_EQ(outcomes[0].result.err, "quillex-cli: " + path + ": Input/output error\n");
-    EXPECT_EQ(outcomes[1].result.exitCode, 1);
-    EXPECT_EQ(outcomes[1].result.err, outcomes[0].result.err);
-    EXPECT_EQ(outcomes[1].written, outcomes[0].written);
 }
 
 TEST(JobsCli, AJobCountThatIsNotOneOrMoreIsAUsageError) {
@@ -249,6 +312,31 @@ TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
         kill(cli.pid, c.signal);
         EXPECT_EQ(cli.wait(), c.exitCode);
         EXPECT_EQ(readFile(dest), old + records.converted);
+    }
+}
+
+// A stop while a quoted field is open over the lines sent: the rows of the records before it are
+// written, and the record it is in is not, with one job or many.
+TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheRowsBeforeItsRecord) {
+    std::string sent, rows;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string k = std::to_string(1000000 + i);
+        sent += k + ",\"" + k + "\r\n" + k + "\"\r\n";
+        rows += "<TR>\r\n\t<TD>" + k + "</TD><TD>" + k + "\r\n" + k + "</TD>\r\n</TR>\r\n";
+    }
+    sent += "open,\"field\r\nover\r\nlines\r\n";
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        TempDir dir;
+        const std::string old = "old bytes\r\n";
+        const std::string dest = dir.write("out.txt", old);
+        const ScopedEnvironment small(smallBlocks("1000"));
+        PipedCli cli({"csv2html", "--append", "--jobs", jobs, "-", dest});
+        ASSERT_EQ(write(cli.input, sent.data(), sent.size()), ssize_t(sent.size()));
+        ASSERT_TRUE(waitUntil([&] { return blockedReading(cli.pid, cli.input); }));
+        kill(cli.pid, SIGINT);
+        EXPECT_EQ(cli.wait(), 130);
+        EXPECT_EQ(readFile(dest), old + rows);
     }
 }
 

@@ -92,6 +92,8 @@ class CommaToHtmlRun final : public core::RecordRun {
           lines_(dialect) {}
 
     bool step() override { return stepOnce(); }
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return &recordStart_; }
     std::uint64_t steps(std::uint64_t max) override {
         std::uint64_t done = 0;
         while (done < max) {
@@ -112,8 +114,15 @@ class CommaToHtmlRun final : public core::RecordRun {
 
   private:
     bool stepOnce() {
+        // Records the block pass takes end at their line ends; this one may not.
+        const core::RecordStart begun{
+            .source = source_.position(),
+            .output = destination_.bytesWritten() + destination_.buffer().size(),
+            .records = destination_.recordsEnded(),
+            .quotedValues = destination_.quotedValues()};
         std::string_view line;
         if (!source_.next(line)) return false;
+        recordStart_ = begun;
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(line);
         core::OutBuffer& out = destination_.buffer();
@@ -122,12 +131,14 @@ class CommaToHtmlRun final : public core::RecordRun {
         const auto afterPiece = [this] { destination_.writeLongRecordPart(); };
         const auto result = escape_ ? commaRowToHtml<true>(source_, splitter_, out, afterPiece)
                                     : commaRowToHtml(source_, splitter_, out, afterPiece);
-        if (result == core::CommaSplitter::Result::UnclosedAtEnd && source_.error().failed()) {
-            // A record cut short by a read failure is not written (pieces of it already in
-            // the file are taken back when the writer closes).
+        if (result == core::CommaSplitter::Result::UnclosedAtEnd &&
+            (source_.error().failed() || source_.interrupted())) {
+            // A record cut short by a read failure or a stop is not written (pieces of it
+            // already in the file are taken back when the writer closes).
             out.truncate(start);
             return false;
         }
+        recordStart_.openAtEnd = result == core::CommaSplitter::Result::UnclosedAtEnd;
         destination_.endRecord();
         return true;
     }
@@ -137,6 +148,7 @@ class CommaToHtmlRun final : public core::RecordRun {
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused
     bool escape_;
     HtmlLines lines_;
+    core::RecordStart recordStart_;
 };
 
 }  // namespace
