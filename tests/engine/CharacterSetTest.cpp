@@ -151,6 +151,55 @@ TEST(CharacterSet, EncodesWholeRecordsAndStopsBeforeOneItCannotHold) {
     EXPECT_EQ(replacing.replaced(), 1u);  // U+FFFD was counted where the source was read
 }
 
+// Many records in one call end where each record encoded alone would, and a record the set
+// cannot hold keeps exactly those before it: records of every length, a letter outside ASCII
+// at every place in a word of eight.
+TEST(CharacterSet, EncodingManyRecordsAtOnceMatchesOneAtATime) {
+    const std::vector<std::string> pieces = {"a", "bcdefgh", "\xC3\xA9", "\xE2\x82\xAC", "\t"};
+    std::string pending;
+    std::vector<std::size_t> ends;
+    std::string expected;
+    std::vector<std::size_t> expectedEnds;
+    OutputEncoder alone;
+    ASSERT_TRUE(alone.setCharacterSet("WINDOWS-1252").ok());
+    unsigned seed = 7;
+    for (int r = 0; r < 300; ++r) {
+        std::string record;
+        for (int k = int(seed % 9); k > 0; --k) {
+            seed = seed * 1103515245u + 12345u;
+            record += pieces[(seed >> 16) % pieces.size()];
+        }
+        record += r % 3 ? "\r\n" : "\n";
+        pending += record;
+        ends.push_back(pending.size());
+        ASSERT_TRUE(alone.encode(record, expected));
+        expectedEnds.push_back(expected.size());
+    }
+    OutputEncoder together;
+    ASSERT_TRUE(together.setCharacterSet("WINDOWS-1252").ok());
+    std::string out;
+    std::size_t records = 0;
+    std::vector<std::size_t> rewritten = ends;
+    EXPECT_TRUE(together.encodeRecords(pending, rewritten, out, records));
+    EXPECT_EQ(records, ends.size());
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(rewritten, expectedEnds);
+
+    // U+0100 in record 200, after its first letter.
+    const std::size_t at = ends[199] + 1;
+    pending.insert(at, "\xC4\x80");
+    for (std::size_t r = 200; r < ends.size(); ++r) ends[r] += 2;
+    OutputEncoder stopping;
+    ASSERT_TRUE(stopping.setCharacterSet("WINDOWS-1252").ok());
+    out.clear();
+    EXPECT_FALSE(stopping.encodeRecords(pending, ends, out, records));
+    EXPECT_EQ(records, 200u);
+    EXPECT_EQ(out, expected.substr(0, expectedEnds[199]));
+    EXPECT_EQ(std::vector<std::size_t>(ends.begin(), ends.begin() + 200),
+              std::vector<std::size_t>(expectedEnds.begin(), expectedEnds.begin() + 200));
+    EXPECT_FALSE(stopping.error().ok());
+}
+
 TEST(CharacterSet, RoundTripThroughWindows1252GivesTheSameBytes) {
     std::string text;
     for (int c = 0x20; c < 0x7F; ++c) text.push_back(char(c));
