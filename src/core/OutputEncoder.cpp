@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -249,11 +250,15 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
         if (asciiSame_ && n - i >= 8) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);
-            if (!(word & 0x8080808080808080ull)) {
+            // The bytes before the first outside ASCII (all eight when there is none) go as
+            // they are; the word is copied whole, the next step writing over the rest.
+            const std::uint64_t high = word & 0x8080808080808080ull;
+            const std::size_t ascii = high ? std::size_t(std::countr_zero(high)) / 8 : 8;
+            if (ascii > 0) {
                 std::memcpy(to, s + i, 8);
-                passEnds(i + 8, std::size_t(to - out.data()));
-                to += 8;
-                i += 8;
+                passEnds(i + ascii, std::size_t(to - out.data()));
+                to += ascii;
+                i += ascii;
                 continue;
             }
         }

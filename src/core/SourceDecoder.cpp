@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -96,16 +97,23 @@ char* SourceDecoder::tableInto(std::string_view raw, char* to) {
     // Eight bytes at a time: a word of ASCII is copied, any other word goes byte by byte. A
     // search for the next byte outside ASCII costs more than that when every record has one.
     if (asciiSame_) {
-        for (; end - p >= 8; p += 8) {
+        while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if (!(word & 0x8080808080808080ull)) {
-                std::memcpy(to, p, 8);
+            // The bytes before the first outside ASCII go as they are (the word copied whole,
+            // what follows writing over the rest), then that one by the table.
+            const std::uint64_t high = word & 0x8080808080808080ull;
+            std::memcpy(to, p, 8);
+            if (!high) {
                 to += 8;
+                p += 8;
                 continue;
             }
-            for (int k = 0; k < 8; ++k)
-                if (!byTable(static_cast<unsigned char>(p[k]))) return to;
+            const auto ascii = std::size_t(std::countr_zero(high)) / 8;
+            to += ascii;
+            p += ascii;
+            if (!byTable(static_cast<unsigned char>(*p))) return to;
+            ++p;
         }
     }
     for (; p != end; ++p)

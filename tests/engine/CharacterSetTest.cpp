@@ -95,6 +95,35 @@ TEST(CharacterSet, InvalidTextStopsAtItsLineOrIsReplaced) {
     EXPECT_EQ(cut.error().text, "line 2: not valid UTF-8");
 }
 
+// Read eight bytes at a time, a line with letters outside ASCII around an invalid byte at any
+// place in a word still stops just before it, or has it replaced there.
+TEST(CharacterSet, InvalidTextIsFoundAtAnyPlaceInAWord) {
+    const std::string line =
+        "ab\xE9"
+        "cdefgh\xF6ijklmnop\xFCqrstu\r\n";
+    std::string decoded;
+    SourceDecoder plain;
+    ASSERT_TRUE(plain.setCharacterSet("WINDOWS-1252").ok());
+    ASSERT_TRUE(plain.decode(line, true, decoded));
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const std::string raw = line.substr(0, at) + "\x81" + line.substr(at);
+        SourceDecoder before;
+        ASSERT_TRUE(before.setCharacterSet("WINDOWS-1252").ok());
+        std::string expected;
+        ASSERT_TRUE(before.decode(line.substr(0, at), true, expected));
+        SourceDecoder stop;
+        ASSERT_TRUE(stop.setCharacterSet("WINDOWS-1252").ok());
+        bool ok = true;
+        EXPECT_EQ(decodeInPieces(stop, raw, 64, &ok), expected) << at;
+        EXPECT_FALSE(ok);
+        SourceDecoder replace;
+        ASSERT_TRUE(replace.setCharacterSet("WINDOWS-1252", InvalidBytes::Replace).ok());
+        EXPECT_EQ(decodeInPieces(replace, raw, 64, &ok),
+                  expected + "\xEF\xBF\xBD" + decoded.substr(expected.size()))
+            << at;
+    }
+}
+
 TEST(CharacterSet, RecordLengthCutsCharactersAndRefusesAShortLastRecord) {
     SourceDecoder bytes;
     bytes.setRecordLength(3);
