@@ -3,7 +3,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "core/CharacterSet.h"
 #include "core/ColumnUnit.h"
@@ -208,25 +211,11 @@ bool OutputEncoder::encodeByIconv(std::string_view text, std::string& out, std::
 
 bool OutputEncoder::encodeRecords(std::string_view pending, std::vector<std::size_t>& ends,
                                   std::string& out, std::size_t& records) {
-    std::size_t from = 0;
     records = 0;
-    const bool keepsAscii = asciiSame_ && !byteOf_.empty();
+    if (ends.empty()) return true;
+    if (!byteOf_.empty() && carried_.empty()) return tableRecords(pending, ends, out, records);
+    std::size_t from = 0;
     while (records < ends.size()) {
-        // Records of ASCII in a set that keeps it go out as they are, many in one copy: a call
-        // a record would cost more than their conversion.
-        if (keepsAscii && carried_.empty()) {
-            const std::size_t ascii = from + asciiPrefix(pending.substr(from, ends.back() - from));
-            std::size_t last = records;
-            while (last < ends.size() && ends[last] <= ascii) ++last;
-            if (last > records) {
-                const std::size_t base = out.size();
-                const std::size_t end = ends[last - 1];
-                out.append(pending.substr(from, end - from));
-                for (; records < last; ++records) ends[records] = ends[records] - from + base;
-                from = end;
-                continue;
-            }
-        }
         const std::size_t kept = out.size();
         if (!encode(pending.substr(from, ends[records] - from), out)) {
             out.resize(kept);
@@ -236,6 +225,81 @@ bool OutputEncoder::encodeRecords(std::string_view pending, std::vector<std::siz
         ends[records] = out.size();
         ++records;
     }
+    return true;
+}
+
+bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size_t>& ends,
+                                 std::string& out, std::size_t& records) {
+    // All the records in one pass: a call a record costs more than their conversion when
+    // each holds a character outside ASCII. A record ends with a line end, so each end falls
+    // between characters, and in a word of ASCII its place in out follows from its place there.
+    // A character of a one-byte set takes no more bytes than its UTF-8, so out needs no more
+    // room than pending, but for what iconv is asked about.
+    const std::size_t base = out.size();
+    const std::size_t n = ends.back();
+    const auto* const s = reinterpret_cast<const unsigned char*>(pending.data());
+    out.resize(base + n);
+    char* to = out.data() + base;
+    std::size_t i = 0;
+    std::size_t next = 0;  // the first record whose end is not yet rewritten
+    const auto passEnds = [&](std::size_t upTo, std::size_t outAt) {
+        for (; next < ends.size() && ends[next] <= upTo; ++next)
+            ends[next] = outAt + ends[next] - i;
+    };
+    while (i < n) {
+        if (asciiSame_ && n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            // The bytes before the first outside ASCII (all eight when there is none) go as
+            // they are; the word is copied whole, the next step writing over the rest.
+            const std::uint64_t high = word & 0x8080808080808080ull;
+            const std::size_t ascii = high ? std::size_t(std::countr_zero(high)) / 8 : 8;
+            if (ascii > 0) {
+                std::memcpy(to, s + i, 8);
+                passEnds(i + ascii, std::size_t(to - out.data()));
+                to += ascii;
+                i += ascii;
+                continue;
+            }
+        }
+        const unsigned char lead = s[i];
+        const std::size_t length = std::min<std::size_t>(lead < 0xC2   ? 1
+                                                         : lead < 0xE0 ? 2
+                                                         : lead < 0xF0 ? 3
+                                                                       : 4,
+                                                         n - i);
+        std::uint32_t cp = 0x10000;  // looked up by iconv
+        if (lead < 0x80)
+            cp = lead;
+        else if (length == 2 && lead >= 0xC2 && (s[i + 1] & 0xC0) == 0x80)
+            cp = (std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F);
+        else if (length == 3 && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80)
+            cp = (std::uint32_t(lead & 0x0F) << 12) | (std::uint32_t(s[i + 1] & 0x3F) << 6) |
+                 (s[i + 2] & 0x3F);
+        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
+            *to++ = char(byteOf_[cp]);
+        } else {
+            out.resize(std::size_t(to - out.data()));
+            std::size_t stoppedAt = 0;
+            if (!encodeByIconv(pending.substr(i, length), out, stoppedAt) || !carried_.empty()) {
+                // Only whole records are kept: those that ended before this one.
+                carried_.clear();
+                out.resize(next == 0 ? base : ends[next - 1]);
+                if (error_.ok())
+                    error_ = {ErrorKind::InvalidText, "no such character in " + label_};
+                records = next;
+                return false;
+            }
+            const std::size_t at = out.size();
+            out.resize(at + (n - i) + 16);
+            to = out.data() + at;
+        }
+        i += length;
+        for (; next < ends.size() && ends[next] <= i; ++next)
+            ends[next] = std::size_t(to - out.data());
+    }
+    out.resize(std::size_t(to - out.data()));
+    records = ends.size();
     return true;
 }
 

@@ -44,6 +44,8 @@ class OutputEncoder {
     bool encodeByIconv(std::string_view text, std::string& out, std::size_t& stoppedAt);
     bool encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt);
     void buildByteTable(const std::string& name);
+    bool tableRecords(std::string_view pending, std::vector<std::size_t>& ends, std::string& out,
+                      std::size_t& records);
 
     void* cd_ = nullptr;  // iconv_t
     std::string label_;

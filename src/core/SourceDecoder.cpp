@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -77,25 +78,46 @@ void SourceDecoder::buildByteTable() {
 }
 
 char* SourceDecoder::tableInto(std::string_view raw, char* to) {
-    std::size_t i = 0;
-    while (i < raw.size()) {
-        const std::size_t run = asciiSame_ ? i + asciiPrefix(raw.substr(i)) : i;
-        std::memcpy(to, raw.data() + i, run - i);
-        to += run - i;
-        i = run;
-        if (i == raw.size()) break;
-        const auto b = static_cast<unsigned char>(raw[i]);
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    // Every byte by the table, written in four bytes whole; false at invalid text that stops
+    // the run.
+    const auto byTable = [&](unsigned char b) {
         if (packedSize_[b] == 0) {
             invalid();
-            if (failed_) return to;
+            if (failed_) return false;
             std::memcpy(to, kReplacement.data(), kReplacement.size());
             to += kReplacement.size();
-        } else {
-            std::memcpy(to, packed_[b].data(), 4);
-            to += packedSize_[b];
+            return true;
         }
-        ++i;
+        std::memcpy(to, packed_[b].data(), 4);
+        to += packedSize_[b];
+        return true;
+    };
+    // Eight bytes at a time: a word of ASCII is copied, any other word goes byte by byte. A
+    // search for the next byte outside ASCII costs more than that when every record has one.
+    if (asciiSame_) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            // The bytes before the first outside ASCII go as they are (the word copied whole,
+            // what follows writing over the rest), then that one by the table.
+            const std::uint64_t high = word & 0x8080808080808080ull;
+            std::memcpy(to, p, 8);
+            if (!high) {
+                to += 8;
+                p += 8;
+                continue;
+            }
+            const auto ascii = std::size_t(std::countr_zero(high)) / 8;
+            to += ascii;
+            p += ascii;
+            if (!byTable(static_cast<unsigned char>(*p))) return to;
+            ++p;
+        }
     }
+    for (; p != end; ++p)
+        if (!byTable(static_cast<unsigned char>(*p))) return to;
     return to;
 }
 

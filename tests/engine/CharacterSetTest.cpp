@@ -95,6 +95,35 @@ TEST(CharacterSet, InvalidTextStopsAtItsLineOrIsReplaced) {
     EXPECT_EQ(cut.error().text, "line 2: not valid UTF-8");
 }
 
+// Read eight bytes at a time, a line with letters outside ASCII around an invalid byte at any
+// place in a word still stops just before it, or has it replaced there.
+TEST(CharacterSet, InvalidTextIsFoundAtAnyPlaceInAWord) {
+    const std::string line =
+        "ab\xE9"
+        "cdefgh\xF6ijklmnop\xFCqrstu\r\n";
+    std::string decoded;
+    SourceDecoder plain;
+    ASSERT_TRUE(plain.setCharacterSet("WINDOWS-1252").ok());
+    ASSERT_TRUE(plain.decode(line, true, decoded));
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const std::string raw = line.substr(0, at) + "\x81" + line.substr(at);
+        SourceDecoder before;
+        ASSERT_TRUE(before.setCharacterSet("WINDOWS-1252").ok());
+        std::string expected;
+        ASSERT_TRUE(before.decode(line.substr(0, at), true, expected));
+        SourceDecoder stop;
+        ASSERT_TRUE(stop.setCharacterSet("WINDOWS-1252").ok());
+        bool ok = true;
+        EXPECT_EQ(decodeInPieces(stop, raw, 64, &ok), expected) << at;
+        EXPECT_FALSE(ok);
+        SourceDecoder replace;
+        ASSERT_TRUE(replace.setCharacterSet("WINDOWS-1252", InvalidBytes::Replace).ok());
+        EXPECT_EQ(decodeInPieces(replace, raw, 64, &ok),
+                  expected + "\xEF\xBF\xBD" + decoded.substr(expected.size()))
+            << at;
+    }
+}
+
 TEST(CharacterSet, RecordLengthCutsCharactersAndRefusesAShortLastRecord) {
     SourceDecoder bytes;
     bytes.setRecordLength(3);
@@ -149,6 +178,55 @@ TEST(CharacterSet, EncodesWholeRecordsAndStopsBeforeOneItCannotHold) {
     EXPECT_TRUE(replacing.encode("\xA9\xEF\xBF\xBD", out));
     EXPECT_EQ(out, "x?\xE9?");
     EXPECT_EQ(replacing.replaced(), 1u);  // U+FFFD was counted where the source was read
+}
+
+// Many records in one call end where each record encoded alone would, and a record the set
+// cannot hold keeps exactly those before it: records of every length, a letter outside ASCII
+// at every place in a word of eight.
+TEST(CharacterSet, EncodingManyRecordsAtOnceMatchesOneAtATime) {
+    const std::vector<std::string> pieces = {"a", "bcdefgh", "\xC3\xA9", "\xE2\x82\xAC", "\t"};
+    std::string pending;
+    std::vector<std::size_t> ends;
+    std::string expected;
+    std::vector<std::size_t> expectedEnds;
+    OutputEncoder alone;
+    ASSERT_TRUE(alone.setCharacterSet("WINDOWS-1252").ok());
+    unsigned seed = 7;
+    for (int r = 0; r < 300; ++r) {
+        std::string record;
+        for (int k = int(seed % 9); k > 0; --k) {
+            seed = seed * 1103515245u + 12345u;
+            record += pieces[(seed >> 16) % pieces.size()];
+        }
+        record += r % 3 ? "\r\n" : "\n";
+        pending += record;
+        ends.push_back(pending.size());
+        ASSERT_TRUE(alone.encode(record, expected));
+        expectedEnds.push_back(expected.size());
+    }
+    OutputEncoder together;
+    ASSERT_TRUE(together.setCharacterSet("WINDOWS-1252").ok());
+    std::string out;
+    std::size_t records = 0;
+    std::vector<std::size_t> rewritten = ends;
+    EXPECT_TRUE(together.encodeRecords(pending, rewritten, out, records));
+    EXPECT_EQ(records, ends.size());
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(rewritten, expectedEnds);
+
+    // U+0100 in record 200, after its first letter.
+    const std::size_t at = ends[199] + 1;
+    pending.insert(at, "\xC4\x80");
+    for (std::size_t r = 200; r < ends.size(); ++r) ends[r] += 2;
+    OutputEncoder stopping;
+    ASSERT_TRUE(stopping.setCharacterSet("WINDOWS-1252").ok());
+    out.clear();
+    EXPECT_FALSE(stopping.encodeRecords(pending, ends, out, records));
+    EXPECT_EQ(records, 200u);
+    EXPECT_EQ(out, expected.substr(0, expectedEnds[199]));
+    EXPECT_EQ(std::vector<std::size_t>(ends.begin(), ends.begin() + 200),
+              std::vector<std::size_t>(expectedEnds.begin(), expectedEnds.begin() + 200));
+    EXPECT_FALSE(stopping.error().ok());
 }
 
 TEST(CharacterSet, RoundTripThroughWindows1252GivesTheSameBytes) {

@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "support/WindowFixture.h"
 #include "ui/FrameParts.h"
+#include "ui/Settings.h"
 
 using namespace quillex;
 using namespace quillex::testing;
@@ -57,7 +58,10 @@ class FixedtxtTest : public WindowFixture<QWidget> {
         openFixture("Fixedtxt");
         QVERIFY(w());
     }
-    void cleanup() { closeFixture(); }
+    void cleanup() {
+        closeFixture();
+        ui::Settings::setTextEncoding({});
+    }
 
     void loadsWithItsControlsAndMenus() {
         QCOMPARE(w()->windowTitle(), QString("Fixed-Width File Builder"));
@@ -313,6 +317,57 @@ class FixedtxtTest : public WindowFixture<QWidget> {
         }
         QCOMPARE(QByteArray::fromStdString(readFile(path)), bytes);
         QVERIFY(fake().messages().isEmpty());
+    }
+
+    // With a set chosen (Options > Character Set) the file is read in it, whatever else its
+    // bytes could be, positions count its characters, and Save gives back its bytes.
+    void aChosenSetReadsTheFileInItAndSavesItBack_data() {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("endPosition");
+        // As UTF-8 these two bytes would be one letter.
+        QTest::newRow("Latin-1 that is valid UTF-8")
+            << "ISO-8859-1" << QByteArray("K\xC3\xB6ln\r\n")
+            << QString::fromUtf8("K\xC3\x83\xC2\xB6ln") << "6";
+        QTest::newRow("Windows-1252") << "WINDOWS-1252" << QByteArray("\x80 K\xF6ln\r\n")
+                                      << QString::fromUtf8("\xE2\x82\xAC K\xC3\xB6ln") << "7";
+        QTest::newRow("UTF-8, counted in characters") << "UTF-8" << QByteArray("J\xC3\xBCrgen\r\n")
+                                                      << QString::fromUtf8("J\xC3\xBCrgen") << "7";
+        QTest::newRow("UTF-8 with a byte order mark")
+            << "UTF-8" << QByteArray("\xEF\xBB\xBFname\r\n") << "name"
+            << "5";
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("\xE9\0x\0\r\0\n\0", 8)
+                                  << QString::fromUtf8("\xC3\xA9x") << "3";
+    }
+    void aChosenSetReadsTheFileInItAndSavesItBack() {
+        QFETCH(QString, set);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(QString, endPosition);
+        core::TextEncoding encoding;
+        encoding.input = set.toStdString();
+        ui::Settings::setTextEncoding(encoding);
+        const std::string path = dir().write("a.txt", bytes.toStdString());
+        open(path);
+        QCOMPARE(text()->toPlainText(), shown + "\n");  // the last line end, then an empty line
+        text()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(text(), Qt::Key_End);
+        QCOMPARE(position(), endPosition);
+        trigger("mnuSave");
+        QCOMPARE(QByteArray::fromStdString(readFile(path)), bytes);
+        QVERIFY(fake().messages().isEmpty());
+    }
+
+    void aFileNotValidInTheChosenSetIsNotOpened() {
+        core::TextEncoding encoding;
+        encoding.input = "UTF-8";
+        ui::Settings::setTextEncoding(encoding);
+        type("keep");
+        const std::string path = dir().write("bad.txt", "ok\r\ncaf\xE9\r\n");
+        open(path);
+        QCOMPARE(text()->toPlainText(), QString("keep"));
+        QCOMPARE(fake().messages(), QStringList{q(path) + ": line 2: not valid UTF-8"});
     }
 
     void aLatin1DocumentKeepsItsBytesWhenEdited() {

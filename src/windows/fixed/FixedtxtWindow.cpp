@@ -15,11 +15,15 @@
 #include <QVBoxLayout>
 
 #include "convert/fixed/TextDocument.h"
+#include "core/OutputEncoder.h"
+#include "core/SafeSave.h"
+#include "core/SourceDecoder.h"
 #include "sniff/LayoutWriter.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
+#include "ui/Settings.h"
 #include "ui/TextBridge.h"
 #include "ui/WindowRegistry.h"
 #include "windows/SourceGuess.h"
@@ -122,7 +126,8 @@ class FixedtxtWindow final : public QWidget {
     QSize sizeHint() const override { return {ui::twips(9600), ui::twips(6600)}; }
 
   private:
-    enum class Encoding { Utf8, Latin1 };
+    // Chosen: the set of Options > Character Set when the file was opened (in set_).
+    enum class Encoding { Utf8, Latin1, Chosen };
 
     // New and Open File leave the display as it was.
     void replaceText(const QString& text) {
@@ -157,7 +162,30 @@ class FixedtxtWindow final : public QWidget {
                 ui::Icon::Exclamation);
             return;
         }
-        showDocument(toEditorText(read.bytes));
+        const std::string set = ui::Settings::textEncoding().input;
+        if (set.empty()) {
+            showDocument(toEditorText(read.bytes));
+            return;
+        }
+        core::SourceDecoder decoder;
+        std::string decoded;
+        if (core::Error error = decoder.setCharacterSet(set);
+            error.failed() || !decoder.decode(read.bytes, true, decoded)) {
+            textFileDialog_.fileName = currentName;
+            ui::services().messageBox(
+                QStringLiteral("%1: %2").arg(path, QString::fromStdString(decoder.error().text)),
+                ui::Icon::Exclamation);
+            return;
+        }
+        bom_.clear();
+        // A UTF-8 mark is not text: it goes back in front on Save.
+        if (decoder.label() == "UTF-8" && decoded.starts_with(kUtf8Bom)) {
+            decoded.erase(0, kUtf8Bom.size());
+            bom_ = kUtf8Bom;
+        }
+        encoding_ = Encoding::Chosen;
+        set_ = set;
+        replaceText(ui::fromBytes(toEditorText(decoded)));
     }
 
     // The layout of a data file, guessed as quillex-cli sniff --write-layout writes it, becomes
@@ -241,13 +269,25 @@ class FixedtxtWindow final : public QWidget {
     }
 
     void write(const QString& path) {
-        const core::Error error =
-            saveDocument(ui::toPath(path), encoded(text_->document()->toRawText()), bom_);
+        const std::string text = encoded(text_->document()->toRawText());
+        const core::Error error = encoding_ == Encoding::Chosen
+                                      ? saveInSet(ui::toPath(path), text)
+                                      : saveDocument(ui::toPath(path), text, bom_);
         if (error.failed())
             ui::services().messageBox(QString::fromStdString(error.text), ui::Icon::Exclamation);
     }
 
-    // Text of the editor in the document's encoding, line breaks as LF: what positions count.
+    // The file's bytes in the set it was opened in, line ends put in before encoding: in a set
+    // of more than one byte a character, CR and LF are more than one byte too.
+    core::Error saveInSet(const std::string& path, const std::string& utf8) const {
+        core::OutputEncoder encoder;
+        if (core::Error error = encoder.setCharacterSet(set_); error.failed()) return error;
+        std::string bytes = bom_;
+        if (!encoder.encode(toFileBytes(utf8), bytes)) return encoder.error();
+        return core::safeSave(path, bytes);
+    }
+
+    // Text of the editor in the document's encoding, line breaks as LF (UTF-8 for a chosen set).
     std::string encoded(QString text) const {
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         // Shift+Return puts a line separator inside the paragraph: a line break all the same.
@@ -256,11 +296,20 @@ class FixedtxtWindow final : public QWidget {
         return encoding_ == Encoding::Latin1 ? utf8ToLatin1(bytes) : bytes;
     }
 
+    // What positions count: bytes of the file, or its characters when a set was chosen (one
+    // byte stands for each).
+    std::string counted(const QString& text) const {
+        std::string bytes = encoded(text);
+        if (encoding_ != Encoding::Chosen) return bytes;
+        std::erase_if(bytes, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+        return bytes;
+    }
+
     void showPosition() {
         const QTextCursor cursor = text_->textCursor();
         const QString raw = text_->document()->toRawText();
         position_->setText(
-            QString::fromStdString(positionText(encoded(raw.left(cursor.selectionStart())))));
+            QString::fromStdString(positionText(counted(raw.left(cursor.selectionStart())))));
     }
 
     void showPositionWithSelection() {
@@ -269,7 +318,7 @@ class FixedtxtWindow final : public QWidget {
         const int start = cursor.selectionStart();
         const int end = cursor.selectionEnd();
         position_->setText(QString::fromStdString(
-            selectionText(encoded(raw.left(start)), encoded(raw.mid(start, end - start)))));
+            selectionText(counted(raw.left(start)), counted(raw.mid(start, end - start)))));
     }
 
     TextArea* text_ = nullptr;
@@ -278,6 +327,7 @@ class FixedtxtWindow final : public QWidget {
         {}, ui::kBuilderTexts};  // Dialogcontrol1; its file name is the current file
     ui::FileDialogState guessDialog_{{}, ui::kSourceFiles};
     Encoding encoding_ = Encoding::Utf8;
+    std::string set_;
     std::string bom_;
     bool replacingText_ = false;
     bool refreshDue_ = false;
