@@ -312,10 +312,12 @@ bool ReformatRun::convertFields(const Fields& fields) {
                                                           FormatKind::None,
                                                           true) == OutputForm::Quoted) {
                     flushRun();
-                    writeQuoted(destination_, std::string_view(f->data, f->size), dialect_);
+                    const std::string_view value(f->data, f->size);
+                    countQuotePadded(destination_, value, dialect_);
+                    writeQuotedCounted(destination_, value, dialect_);
                     continue;
                 }
-                countQuote(destination_, std::string_view(f->data, f->size), dialect_);
+                countQuotePadded(destination_, std::string_view(f->data, f->size), dialect_);
                 copyFromLine(begin, valueEnd);
             }
         }
@@ -347,7 +349,7 @@ bool ReformatRun::convertFields(const Fields& fields) {
         }
         const bool bare = form == OutputForm::Bare;
         if (inLine && bare == sourceUnquoted && present) {
-            countQuote(destination_, value, dialect_);
+            countQuotePadded(destination_, value, dialect_);
             copyFromLine(value.data() - (bare ? 0 : 1),
                          value.data() + value.size() + (bare ? 0 : 1));
             return true;
