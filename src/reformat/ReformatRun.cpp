@@ -267,7 +267,9 @@ bool ReformatRun::stepOnce() {
     return true;
 }
 
-bool ReformatRun::convertRecord(std::string_view line) {
+// Flattened: the split and the writes of a record in one body, with nothing left as a call
+// per field (the compiler's own choice keeps the splitter's take() and convertFields apart).
+[[gnu::flatten]] bool ReformatRun::convertRecord(std::string_view line) {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
     Lines lines{*this};
