@@ -239,7 +239,8 @@ bool ReformatRun::stopWithoutRecord() {
     return false;
 }
 
-bool ReformatRun::stepOnce() {
+// Flattened as convertRecord is: reading the line joins the record's body.
+[[gnu::flatten]] bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.
     recordStart_ = destination_.buffer().size();
