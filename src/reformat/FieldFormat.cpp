@@ -189,25 +189,9 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
             if (characters_) return value.substr(0, core::characterBytes(value, truncateCount_));
             return value.substr(0, truncateCount_);
         case FormatKind::Mask: {
-            if (characters_ && !core::isAscii(value)) return maskInCharacters(value, scratch);
-            // Written through a pointer into room for the longest result: no test of the
-            // string's capacity per byte.
+            if (!masksBytes(value)) return maskInCharacters(value, scratch);
             scratch.resize(mask_.size());
-            char* const begin = scratch.data();
-            char* d = begin;
-            if (maskReach_ <= value.size()) {
-                // Every position lies in the value: one store per byte, no test.
-                for (const MaskByte& b : mask_)
-                    *d++ = b.position ? value[b.position - 1] : b.literal;
-            } else {
-                for (const MaskByte& b : mask_) {
-                    if (b.position == 0)
-                        *d++ = b.literal;
-                    else if (b.position <= value.size())
-                        *d++ = value[b.position - 1];
-                }
-            }
-            scratch.resize(std::size_t(d - begin));
+            scratch.resize(std::size_t(writeMask(scratch.data(), value) - scratch.data()));
             return scratch;
         }
         case FormatKind::Pattern:
@@ -215,6 +199,26 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
             return value;
     }
     return value;
+}
+
+bool CompiledFormat::masksBytes(std::string_view value) const {
+    return !characters_ || core::isAscii(value);
+}
+
+char* CompiledFormat::writeMask(char* d, std::string_view value) const {
+    // Written through a pointer into room for the longest result: no test of room per byte.
+    if (maskReach_ <= value.size()) {
+        // Every position lies in the value: one store per byte, no test.
+        for (const MaskByte& b : mask_) *d++ = b.position ? value[b.position - 1] : b.literal;
+        return d;
+    }
+    for (const MaskByte& b : mask_) {
+        if (b.position == 0)
+            *d++ = b.literal;
+        else if (b.position <= value.size())
+            *d++ = value[b.position - 1];
+    }
+    return d;
 }
 
 std::string_view CompiledFormat::maskInCharacters(std::string_view value,

@@ -75,6 +75,12 @@ class CompiledFormat {
     // apply()'s value for a format that does not fail, without an outcome to build per field.
     std::string_view format(std::string_view value, std::string& scratch) const;
 
+    // A Mask format's result written at d (room for maskSize() bytes), for a value
+    // masksBytes() takes; returns its end. format() gives the same bytes.
+    bool masksBytes(std::string_view value) const;
+    std::size_t maskSize() const { return mask_.size(); }
+    char* writeMask(char* d, std::string_view value) const;
+
   private:
     // A byte of a mask's result: a literal, or the value's byte at a 1-based position.
     struct MaskByte {

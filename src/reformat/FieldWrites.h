@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
 #include "core/OutBuffer.h"
@@ -38,6 +42,24 @@ inline void countQuote(core::AppendWriter& destination, std::string_view value,
         destination.countQuotedValues(1);
 }
 
+// countQuote for a value followed by at least 16 readable bytes (a value in the line): a short
+// value is searched in one 16-byte block instead of a call of memchr.
+inline void countQuotePadded(core::AppendWriter& destination, std::string_view value,
+                             core::CommaDialect dialect) {
+#if defined(__SSE2__)
+    if (dialect != core::CommaDialect::Classic) return;
+    const std::size_t n = value.size();
+    if (n > 16) return countQuote(destination, value, dialect);
+    if (n == 0) return;  // an empty value may have no address
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+    const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+    if (quotes & ((1u << n) - 1)) [[unlikely]]
+        destination.countQuotedValues(1);
+#else
+    countQuote(destination, value, dialect);
+#endif
+}
+
 // The value bare and its comma.
 inline void writeBare(core::AppendWriter& destination, std::string_view value,
                       core::CommaDialect dialect) {
@@ -49,10 +71,9 @@ inline void writeBare(core::AppendWriter& destination, std::string_view value,
     out.commit(d + value.size() + 1);
 }
 
-// The value in double quotes, as the dialect writes them, and its comma.
-inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
-                        core::CommaDialect dialect) {
-    countQuote(destination, value, dialect);
+// writeQuoted for a value whose quotes the caller has counted (countQuotePadded).
+inline void writeQuotedCounted(core::AppendWriter& destination, std::string_view value,
+                               core::CommaDialect dialect) {
     if (value.size() > kPiece && dialect == core::CommaDialect::Classic) [[unlikely]]
         return writeLongQuoted(destination, value);
     core::OutBuffer& out = fieldRoom(destination);
@@ -60,6 +81,13 @@ inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
     d = core::writeQuotedValue(d, value, dialect);
     *d++ = ',';
     out.commit(d);
+}
+
+// The value in double quotes, as the dialect writes them, and its comma.
+inline void writeQuoted(core::AppendWriter& destination, std::string_view value,
+                        core::CommaDialect dialect) {
+    countQuote(destination, value, dialect);
+    writeQuotedCounted(destination, value, dialect);
 }
 
 // A value written straight into the record between its quotes, and its comma: write(d) puts at

@@ -85,6 +85,28 @@ class WideFields {
     const CommaRecord& record_;
 };
 
+// A mask's result written straight into the record, with no copy on the way: in quotes, or
+// bare where the output form takes it for a number (which holds no quote: nothing was doubled
+// or counted, so dropping the quotes leaves the rest as it is).
+void writeMasked(core::AppendWriter& destination, const CompiledFormat& format,
+                 std::string_view value, bool quoted, core::CommaDialect dialect) {
+    char* begin = nullptr;
+    std::size_t size = 0;
+    bool bare = false;
+    writeInQuotes(destination, format.maskSize(), 0, dialect, [&](char* d) {
+        char* const end = format.writeMask(d, value);
+        begin = d;
+        size = std::size_t(end - d);
+        bare = !quoted && isBareNumberText(std::string_view(d, size));
+        return end;
+    });
+    if (!bare) return;
+    std::memmove(begin - 1, begin, size);
+    (begin - 1)[size] = ',';  // right after the value, one place left
+    core::OutBuffer& out = destination.buffer();
+    out.truncate(out.size() - 2);
+}
+
 }  // namespace
 
 // One snapshot row, prepared once for the run.
@@ -99,6 +121,7 @@ struct ReformatRun::Row {
     // How a value that goes out quoted is written: through the format and a copy, or straight
     // into the record (a merge that cannot fail with no format, a case change of the value).
     enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
+    bool masksInPlace = false;  // a mask with nothing before it, written into the record
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -149,6 +172,7 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
                 row.quoted = Row::Quoted::Upper;
             else if (!row.text.used() && kind == FormatKind::LowerCase)
                 row.quoted = Row::Quoted::Lower;
+            row.masksInPlace = !row.text.used() && kind == FormatKind::Mask && !row.formatFails;
         }
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
@@ -215,7 +239,8 @@ bool ReformatRun::stopWithoutRecord() {
     return false;
 }
 
-bool ReformatRun::stepOnce() {
+// Flattened as convertRecord is: reading the line joins the record's body.
+[[gnu::flatten]] bool ReformatRun::stepOnce() {
     if (outcome_ != Outcome::Running) return false;
     // No record is begun yet: a failure to read the next line must not take back the last one.
     recordStart_ = destination_.buffer().size();
@@ -243,7 +268,9 @@ bool ReformatRun::stepOnce() {
     return true;
 }
 
-bool ReformatRun::convertRecord(std::string_view line) {
+// Flattened: the split and the writes of a record in one body, with nothing left as a call
+// per field (the compiler's own choice keeps the splitter's take() and convertFields apart).
+[[gnu::flatten]] bool ReformatRun::convertRecord(std::string_view line) {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
     Lines lines{*this};
@@ -312,10 +339,12 @@ bool ReformatRun::convertFields(const Fields& fields) {
                                                           FormatKind::None,
                                                           true) == OutputForm::Quoted) {
                     flushRun();
-                    writeQuoted(destination_, std::string_view(f->data, f->size), dialect_);
+                    const std::string_view value(f->data, f->size);
+                    countQuotePadded(destination_, value, dialect_);
+                    writeQuotedCounted(destination_, value, dialect_);
                     continue;
                 }
-                countQuote(destination_, std::string_view(f->data, f->size), dialect_);
+                countQuotePadded(destination_, std::string_view(f->data, f->size), dialect_);
                 copyFromLine(begin, valueEnd);
             }
         }
@@ -347,7 +376,7 @@ bool ReformatRun::convertFields(const Fields& fields) {
         }
         const bool bare = form == OutputForm::Bare;
         if (inLine && bare == sourceUnquoted && present) {
-            countQuote(destination_, value, dialect_);
+            countQuotePadded(destination_, value, dialect_);
             copyFromLine(value.data() - (bare ? 0 : 1),
                          value.data() + value.size() + (bare ? 0 : 1));
             return true;
@@ -374,6 +403,14 @@ bool ReformatRun::convertFields(const Fields& fields) {
         flushRun();
         const Row& row = rows_[step.row];
         if (row.lineupError.failed()) return fail(row.lineupError);
+        if (row.masksInPlace) {
+            const std::string_view value = fields.value(row.field);
+            if (row.format.masksBytes(value)) {
+                writeMasked(destination_, row.format, value,
+                            quotedWhateverTheValue(step.kind, fields.unquoted(i)), dialect_);
+                continue;
+            }
+        }
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step.kind, fields.unquoted(i))) {
             // Written in place, in its quotes.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,129 @@ TEST(ReformatRun, ALongRecordGoesOutInPiecesAndAFailedOneLeavesNoPiece) {
     EXPECT_EQ(r.outcome, Outcome::NonNumeric);
     EXPECT_TRUE(r.written == "1" + emptyRest + ",1\r\n");
     EXPECT_EQ(r.written.size(), 1 + emptyRest.size() + 4);
+}
+
+// Classic quoting counts the values written that hold a quote, for the note at the end of the
+// run. Random records of short values with quotes at every place, and quotes in the fields
+// right after them: each value is counted once, by its own bytes, whether it is copied from
+// the line, rewritten in quotes, or written by a later row.
+TEST(ReformatRun, CountsTheValuesHoldingAQuote) {
+    std::mt19937 random(7);
+    const auto token = [&random](bool quoted) {
+        static const char kBytes[] = {'a', '1', '"', '.', ' '};
+        std::string t(random() % 21, 'a');
+        for (char& c : t) c = kBytes[random() % sizeof kBytes];
+        // A classic quoted field ends at a quote before a comma: its value never ends in one.
+        if (quoted && !t.empty() && t.back() == '"') t.back() = 'a';
+        if (!quoted && !t.empty() && t.front() == '"') t.front() = '1';
+        return t;
+    };
+    constexpr std::size_t kFields = 5;
+    for (int round = 0; round < 20; ++round) {
+        std::string source;
+        std::uint64_t holding = 0;  // of the values the layouts below write
+        for (int r = 0; r < 40; ++r) {
+            for (std::size_t k = 0; k < kFields; ++k) {
+                const bool quoted = random() % 2 == 0;
+                const std::string value = token(quoted);
+                if (value.find('"') != std::string::npos) ++holding;
+                source += (k ? "," : "") + (quoted ? "\"" + value + "\"" : value);
+            }
+            source += "\r\n";
+        }
+        // Every row passes its field on (the leading rows), and the same after a first row
+        // that does not (the later rows' path).
+        std::vector<LayoutRow> identity, moved{lineup("1")};
+        for (std::size_t k = 1; k <= kFields; ++k) identity.push_back(lineup(std::to_string(k)));
+        for (std::size_t k = 2; k <= kFields; ++k) moved.push_back(lineup(std::to_string(k)));
+        for (const auto& grid : {identity, moved}) {
+            testing::TempDir dir;
+            core::LineReader reader;
+            core::AppendWriter writer;
+            ASSERT_TRUE(
+                openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"), reader, writer)
+                    .ok());
+            ScriptedCallbacks callbacks;
+            const bool leading = &grid == &identity;
+            ReformatRun run(takeSnapshot(kFields + kSpareRows, rowsOf(grid)), reader, writer,
+                            callbacks);
+            while (!core::runSlice(run, std::chrono::milliseconds(10)).finished) {
+            }
+            writer.close();
+            EXPECT_EQ(run.outcome(), Outcome::Finished) << run.error().text;
+            EXPECT_EQ(writer.quotedValues(), holding)
+                << "round " << round << (leading ? " leading" : " later") << "\n"
+                << source;
+        }
+    }
+}
+
+// A mask is written straight into the record: on random values, in both dialects and both
+// units, it must give what the format and the output form give.
+TEST(ReformatRun, MasksWrittenInPlaceGiveTheOutputForm) {
+    const std::vector<std::string> masks = {"MASK=[7][8][9][10]-[1][2]-[4][5]",
+                                            "MASK=[1][2]",
+                                            "MASK=[3]",
+                                            "MASK=\"[1]\"x",
+                                            "MASK=,[2]",
+                                            "MASK=[1][12]."};
+    std::mt19937 random(11);
+    const auto randomValue = [&random](bool withQuote) {
+        static const char kBytes[] = {'1', '2', '-', '.', ',', ' ', 'a', '\xc3', '\xa9', '"'};
+        std::string v(random() % 12, '1');
+        for (char& c : v) c = kBytes[random() % (sizeof kBytes - (withQuote ? 0 : 1))];
+        return v;
+    };
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        const bool standard = dialect == core::CommaDialect::Standard;
+        for (const auto unit : {core::ColumnUnit::Bytes, core::ColumnUnit::Characters}) {
+            for (const std::string& mask : masks) {
+                for (int round = 0; round < 60; ++round) {
+                    const bool ownQuoted = random() % 2 == 0;
+                    const std::string value = randomValue(standard);
+                    // An empty unquoted last field leaves its row no unquoted mark: kept quoted.
+                    const bool linedQuoted = random() % 2 == 0 || value.empty() ||
+                                             value.find_first_of(",\"") != std::string::npos;
+                    std::string lined = value;
+                    if (standard)
+                        for (std::size_t at = 0; (at = lined.find('"', at)) != std::string::npos;
+                             at += 2)
+                            lined.insert(at, 1, '"');
+                    if (linedQuoted) lined = "\"" + lined + "\"";
+                    const std::string source =
+                        std::string(ownQuoted ? "\"o\"" : "9") + "," + lined + "\r\n";
+
+                    const CompiledFormat format(mask, unit);
+                    std::string scratch;
+                    std::string expected;
+                    ASSERT_TRUE(appendOutputField(expected, format.format(value, scratch),
+                                                  format.kind(), !ownQuoted, dialect));
+                    // Row 2 takes the form its own field, the lined-up one, gives.
+                    ASSERT_TRUE(appendOutputField(expected, ownQuoted ? "o" : "9", FormatKind::None,
+                                                  !linedQuoted, dialect));
+                    expected.back() = '\r';
+                    expected += '\n';
+
+                    testing::TempDir dir;
+                    core::LineReader reader;
+                    core::AppendWriter writer;
+                    ASSERT_TRUE(openRunFiles(dir.write("in.csv", source), dir.file("TEMP.TXT"),
+                                             reader, writer)
+                                    .ok());
+                    ScriptedCallbacks callbacks;
+                    // Row 2 passes field 1 on: the record is never empty.
+                    const std::vector<LayoutRow> grid = {formatted("2", mask), lineup("1")};
+                    ReformatRun run(takeSnapshot(2 + kSpareRows, rowsOf(grid)), reader, writer,
+                                    callbacks, dialect, unit);
+                    while (!core::runSlice(run, std::chrono::milliseconds(10)).finished) {
+                    }
+                    writer.close();
+                    EXPECT_EQ(testing::readFile(dir.file("TEMP.TXT")), expected)
+                        << mask << " " << source << (standard ? " standard" : " classic");
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
