@@ -29,7 +29,9 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
     const char delimiter = text[0];
     const char* const end = p + n;
     char* const start = d;
-    core::BlockPass pass{0, 0, d};
+    // Kept in locals, not in the result: the bytes written could alias it.
+    std::size_t taken = 0, records = 0;
+    char* out = d;
     const char* line = p;  // the line being converted
     const char* from = p;  // its first byte not yet copied
     *d++ = '"';
@@ -65,13 +67,14 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
                 from = at + (Multi ? text.size() : 1);
                 continue;
             }
-            if ((m.quotes >> i) & 1) return pass;
-            if (end - at < 2) return pass;  // the byte after a CR is not read yet
+            if ((m.quotes >> i) & 1) return core::BlockPass{taken, records, out};
+            if (end - at < 2)
+                return core::BlockPass{taken, records, out};  // the byte after a CR is not read yet
             const bool crlf = *at == '\r' && at[1] == '\n';
             if (!kTabFields) {
                 *d++ = '"';
             } else if (at == line) {
-                d = pass.out;
+                d = out;
             } else {
                 if (at[-1] == delimiter) d -= 3;
                 *d++ = '"';
@@ -81,14 +84,14 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
             d += 2;
             from = line = at + 1 + crlf;
             if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));
-            pass.taken = std::size_t(line - p);
-            pass.out = d;
-            if (ends) ends[pass.records] = std::uint32_t(d - start);
-            if (++pass.records == most) return pass;
+            taken = std::size_t(line - p);
+            out = d;
+            if (ends) ends[records] = std::uint32_t(d - start);
+            if (++records == most) return core::BlockPass{taken, records, out};
             *d++ = '"';
         }
     }
-    return pass;
+    return core::BlockPass{taken, records, out};
 }
 
 template <bool Standard, DelimitedLines::Rule R, bool Multi>
