@@ -53,9 +53,10 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             const bool next = after == ',' || after == '\r' || after == '\n';
             closing &= (separators >> 1) | (std::uint64_t(next) << 63);
         }
-        for (;;) {
-            // One event per field: what ends the field begun at f, at or after skip.
-            const std::size_t rel = skip > base ? std::size_t(skip - base) : 0;
+        // One event per field: what ends the field begun at f, at or after skip, whose bit is
+        // rel; kept as a bit, not a pointer, while the walk stays in this block.
+        std::size_t rel = skip > base ? std::size_t(skip - base) : 0;
+        for (;; rel = std::size_t(skip - base)) {
             if (rel >= 64) break;
             const std::uint64_t bits = (quoted ? closing | lineEnds : separators) >> rel;
             if (!bits) break;
