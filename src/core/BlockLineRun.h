@@ -18,6 +18,7 @@ struct BlockPass {
     std::size_t taken = 0;    // bytes of source, line ends included
     std::size_t records = 0;  // records written, one per line
     char* out = nullptr;      // the end of their bytes, line ends included
+    std::size_t lines = 0;    // lines taken, where a record holds more than one (else 0)
 };
 
 // Block: BlockPass(const char* p, std::size_t n, char* d, std::size_t most, std::uint32_t* ends)
@@ -47,7 +48,7 @@ std::size_t takeBlockPass(LineReader& source, AppendWriter& destination, const B
     const BlockPass done =
         block(bytes.data(), n, d, most, destination.recordEndsWanted() ? ends : nullptr);
     if (done.records == 0) return 0;
-    source.skip(done.taken, done.records);
+    source.skip(done.taken, done.lines ? done.lines : done.records);
     out.commit(done.out);
     destination.endRecords(start, done.records, ends);
     return done.records;

@@ -4,6 +4,7 @@
 
 #include "convert/delimited/CombineRecords.h"
 #include "core/Interrupt.h"
+#include "support/MixedLines.h"
 #include "support/TempDir.h"
 
 namespace quillex::convert {
@@ -57,6 +58,34 @@ TEST(CombineRecords, JoinsEveryNLinesWithCommas) {
         EXPECT_EQ(outcome.output, c.output) << c.source;
         EXPECT_EQ(outcome.records, c.records) << c.source;
         EXPECT_TRUE(outcome.error.ok());
+    }
+}
+
+// The run takes the groups read many at a time: the bytes are those of one group at a time, in
+// batches of any size, with every kind of line end, and the count of records ended keeps pace
+// with the steps (Stop comes between records).
+TEST(CombineRecords, ARunOfManyGroupsGivesTheBytesOfOneAtATime) {
+    std::mt19937 random(31);
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
+        const std::string input = testing::mixedLines(random, size, "ab,\r\n\" ");
+        const std::uint64_t group = std::uint64_t(1) + random() % 5;
+        const std::string expected = combine(input, group).output;
+        testing::TempDir dir;
+        core::LineReader source;
+        core::AppendWriter destination;
+        ASSERT_TRUE(source.open(dir.write("in.txt", input)).ok());
+        ASSERT_TRUE(destination.open(dir.file("out.txt")).ok());
+        CombineRecordsRun run(source, destination, group);
+        const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+        std::uint64_t steps = 0;
+        for (std::uint64_t done; (done = run.steps(batch)) == batch;) {
+            steps += done;
+            EXPECT_EQ(destination.recordsEnded(), steps);
+        }
+        destination.close();
+        EXPECT_EQ(testing::readFile(dir.file("out.txt")), expected)
+            << "round " << round << ", group " << group << ", batch " << batch;
     }
 }
 

@@ -121,13 +121,15 @@ TEST(DelimiterToComma, ALongLineGoesOutInPiecesWithTheSameBytes) {
     }
 }
 
-// The run takes the lines read many at a time for a one-byte delimiter: the bytes are those of
-// one line at a time, in batches of any size, with every kind of line end, and the count of
-// records ended keeps pace with the steps (Stop comes between records).
+// The run takes the lines read many at a time, for a delimiter of one byte or several (whose
+// occurrences may overlap in ":::"): the bytes are those of one line at a time, in batches of any
+// size, with every kind of line end, and the count of records ended keeps pace with the steps (Stop
+// comes between records).
 TEST(DelimiterToComma, ARunOfManyLinesGivesTheBytesOfEachLineConverted) {
     std::mt19937 random(29);
-    for (int round = 0; round < 40; ++round) {
-        const std::string delimiter = round % 4 == 3 ? "\"" : round % 4 == 2 ? "::" : "|";
+    const std::string delimiters[] = {"|", "|", "::", "\"", ":|:", ":a"};
+    for (int round = 0; round < 60; ++round) {
+        const std::string delimiter = delimiters[round % 6];
         const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
         const std::string input = testing::mixedLines(random, size, "||::\r\n\"a ");
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {

@@ -28,6 +28,8 @@ class CombineRecordsRun final : public core::RecordRun {
 
     // Combines and writes one group; false at the end of the source or after a failure.
     bool step() override;
+    // Whole groups already read go through one pass over their bytes; the rest through step().
+    std::uint64_t steps(std::uint64_t max) override;
 
   private:
     core::LineReader& source_;

@@ -7,7 +7,9 @@
 // text after a closing quote) ends the pass, and the splitter takes it.
 // Row: d = begin(d) opens a record, d = field(d, text, size) writes a field (text followed by
 // readable bytes), d = end(d) closes it with its line end. A Row with refused() may turn a
-// record down once its fields are seen: the pass ends before that line.
+// record down once its fields are seen: the pass ends before that line. A Row with
+// endThenBegin(d) closes a record and writes the next one's opening in one go (returning the
+// close's end); d = opened(d) then steps over that opening.
 #include <cstddef>
 #include <cstdint>
 
@@ -51,9 +53,10 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             const bool next = after == ',' || after == '\r' || after == '\n';
             closing &= (separators >> 1) | (std::uint64_t(next) << 63);
         }
-        for (;;) {
-            // One event per field: what ends the field begun at f, at or after skip.
-            const std::size_t rel = skip > base ? std::size_t(skip - base) : 0;
+        // One event per field: what ends the field begun at f, at or after skip, whose bit is
+        // rel; kept as a bit, not a pointer, while the walk stays in this block.
+        std::size_t rel = skip > base ? std::size_t(skip - base) : 0;
+        for (;; rel = std::size_t(skip - base)) {
             if (rel >= 64) break;
             const std::uint64_t bits = (quoted ? closing | lineEnds : separators) >> rel;
             if (!bits) break;
@@ -86,7 +89,13 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             if (at != f || (Standard && afterComma)) d = row.field(d, f, std::size_t(at - f));
             if constexpr (requires { row.refused(); })
                 if (row.refused()) return pass;
-            d = row.end(d);
+            constexpr bool kFused = requires {
+                row.endThenBegin(d);
+            };
+            if constexpr (kFused)
+                d = row.endThenBegin(d);
+            else
+                d = row.end(d);
             const bool crlf = *at == '\r' && at[1] == '\n';
             pass.taken = std::size_t(at + 1 + crlf - p);
             pass.out = d;
@@ -94,7 +103,10 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             if (++pass.records == most) return pass;
             afterComma = false;
             startField(at + 1 + crlf);
-            d = row.begin(d);
+            if constexpr (kFused)
+                d = row.opened(d);
+            else
+                d = row.begin(d);
         }
     }
     return pass;

@@ -32,6 +32,12 @@ struct HtmlRow {
             std::memcpy(d, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
             return d + 9;
         }
+        // The close and the next row's opening are 16 bytes: one store.
+        static QUILLEX_INLINE char* endThenBegin(char* d) {
+            std::memcpy(d, "\r\n</TR>\r\n<TR>\r\n\t", 16);
+            return d + 9;
+        }
+        static QUILLEX_INLINE char* opened(char* d) { return d + 7; }
     };
 };
 

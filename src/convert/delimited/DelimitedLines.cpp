@@ -10,24 +10,37 @@ namespace quillex::convert {
 
 namespace {
 
+// Whether the delimiter's bytes after its first two follow at.
+QUILLEX_INLINE bool restMatches(const char* at, std::string_view delimiter) {
+    for (std::size_t k = 2; k < delimiter.size(); ++k)
+        if (at[k] != delimiter[k]) return false;
+    return true;
+}
+
 // Each line as the line converters write it: a quote, the line with each delimiter as ",", a
 // quote. Under TabFields the delimiter that ends a line is dropped (the "," it gave taken back)
-// and an empty line gives an empty record.
-template <class Masks, bool Standard, DelimitedLines::Rule R>
+// and an empty line gives an empty record. A delimiter of several bytes is marked by its first
+// byte and confirmed by the rest; an occurrence starting inside the one before is passed over.
+template <class Masks, bool Standard, DelimitedLines::Rule R, bool Multi>
 QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::size_t n, char* d,
                                               const std::size_t most, std::uint32_t* const ends,
-                                              const char delimiter) {
+                                              const std::string_view text) {
     constexpr bool kTabFields = R == DelimitedLines::Rule::TabFields;
+    const char delimiter = text[0];
     const char* const end = p + n;
     char* const start = d;
-    core::BlockPass pass{0, 0, d};
+    // Kept in locals, not in the result: the bytes written could alias it.
+    std::size_t taken = 0, records = 0;
+    char* out = d;
     const char* line = p;  // the line being converted
     const char* from = p;  // its first byte not yet copied
     *d++ = '"';
     for (const char* base = p; base < end; base += 64) {
         // Quotes in both dialects: a line holding one goes to the line converter, which doubles
         // them (standard) or counts them for the classic dialect's note.
-        const core::ByteMasks m = Masks::template of<true>(base, delimiter);
+        core::ByteMasks m = Masks::template of<true>(base, delimiter);
+        // Several bytes: a candidate is a first byte followed by the second.
+        if constexpr (Multi) m.mark &= Masks::template of<false>(base + 1, text[1]).mark;
         std::uint64_t events = m.ends | m.mark | m.quotes;
         if (const std::size_t left = std::size_t(end - base); left < 64)
             events &= (std::uint64_t{1} << left) - 1;
@@ -36,6 +49,11 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
             const std::size_t i = std::size_t(__builtin_ctzll(events));
             events &= events - 1;
             const char* const at = base + i;
+            if constexpr (Multi) {
+                // The rest of the delimiter lies before the padding ends (it is at most 16
+                // bytes); one running past the pass's bytes leaves its line for a later pass.
+                if (((m.mark >> i) & 1) && (at < from || !restMatches(at, text))) continue;
+            }
             const std::size_t length = std::size_t(at - from);
             std::size_t k = 0;
             do {
@@ -44,18 +62,19 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
             } while (k < length);
             d += length;
             if ((m.mark >> i) & 1) {
-                std::memcpy(d, "\",\"", 3);
+                std::memcpy(d, "\",\"\"", 4);  // one store; its last byte is written over
                 d += 3;
-                from = at + 1;
+                from = at + (Multi ? text.size() : 1);
                 continue;
             }
-            if ((m.quotes >> i) & 1) return pass;
-            if (end - at < 2) return pass;  // the byte after a CR is not read yet
+            if ((m.quotes >> i) & 1) return core::BlockPass{taken, records, out};
+            if (end - at < 2)
+                return core::BlockPass{taken, records, out};  // the byte after a CR is not read yet
             const bool crlf = *at == '\r' && at[1] == '\n';
             if (!kTabFields) {
                 *d++ = '"';
             } else if (at == line) {
-                d = pass.out;
+                d = out;
             } else {
                 if (at[-1] == delimiter) d -= 3;
                 *d++ = '"';
@@ -65,46 +84,57 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
             d += 2;
             from = line = at + 1 + crlf;
             if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));
-            pass.taken = std::size_t(line - p);
-            pass.out = d;
-            if (ends) ends[pass.records] = std::uint32_t(d - start);
-            if (++pass.records == most) return pass;
+            taken = std::size_t(line - p);
+            out = d;
+            if (ends) ends[records] = std::uint32_t(d - start);
+            if (++records == most) return core::BlockPass{taken, records, out};
             *d++ = '"';
         }
     }
-    return pass;
+    return core::BlockPass{taken, records, out};
 }
 
-template <bool Standard, DelimitedLines::Rule R>
+template <bool Standard, DelimitedLines::Rule R, bool Multi>
 core::BlockPass linesPlain(const char* p, std::size_t n, char* d, std::size_t most,
-                           std::uint32_t* ends, char delimiter) {
-    return delimitedLines<core::Sse2Masks, Standard, R>(p, n, d, most, ends, delimiter);
+                           std::uint32_t* ends, std::string_view delimiter) {
+    return delimitedLines<core::Sse2Masks, Standard, R, Multi>(p, n, d, most, ends, delimiter);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
-template <bool Standard, DelimitedLines::Rule R>
+template <bool Standard, DelimitedLines::Rule R, bool Multi>
 QUILLEX_AVX2 core::BlockPass linesAvx2(const char* p, std::size_t n, char* d, std::size_t most,
-                                       std::uint32_t* ends, char delimiter) {
-    return delimitedLines<core::Avx2Masks, Standard, R>(p, n, d, most, ends, delimiter);
+                                       std::uint32_t* ends, std::string_view delimiter) {
+    return delimitedLines<core::Avx2Masks, Standard, R, Multi>(p, n, d, most, ends, delimiter);
 }
 #endif
 
-template <bool Standard, DelimitedLines::Rule R>
+template <bool Standard, DelimitedLines::Rule R, bool Multi>
 DelimitedLines::Kernel choose() {
 #if QUILLEX_HAVE_AVX2_KERNELS
-    if (core::scanWithAvx2()) return &linesAvx2<Standard, R>;
+    if (core::scanWithAvx2()) return &linesAvx2<Standard, R, Multi>;
 #endif
-    return &linesPlain<Standard, R>;
+    return &linesPlain<Standard, R, Multi>;
+}
+
+template <bool Standard>
+DelimitedLines::Kernel choose(DelimitedLines::Rule rule, bool multi) {
+    using enum DelimitedLines::Rule;
+    if (rule == TabFields) return choose<Standard, TabFields, false>();
+    return multi ? choose<Standard, WholeLine, true>() : choose<Standard, WholeLine, false>();
 }
 
 }  // namespace
 
-DelimitedLines::DelimitedLines(char delimiter, bool standard, Rule rule) : delimiter_(delimiter) {
-    using enum Rule;
-    if (rule == TabFields)
-        kernel_ = standard ? choose<true, TabFields>() : choose<false, TabFields>();
-    else
-        kernel_ = standard ? choose<true, WholeLine>() : choose<false, WholeLine>();
+bool DelimitedLines::takes(std::string_view delimiter) {
+    return !delimiter.empty() && delimiter.size() <= kLongestDelimiter &&
+           delimiter.find_first_of("\r\n") == std::string_view::npos &&
+           (delimiter.size() == 1 || delimiter.find('"') == std::string_view::npos);
+}
+
+DelimitedLines::DelimitedLines(std::string delimiter, bool standard, Rule rule)
+    : delimiter_(std::move(delimiter)) {
+    const bool multi = delimiter_.size() > 1;
+    kernel_ = standard ? choose<true>(rule, multi) : choose<false>(rule, multi);
 }
 
 }  // namespace quillex::convert

@@ -259,10 +259,10 @@ std::unique_ptr<core::RecordRun> makeDelimiterToCommaRun(core::LineReader& sourc
                                                          const std::string& delimiter,
                                                          core::CommaDialect dialect) {
     DelimiterToComma convert(delimiter, dialect);
-    if (delimiter.size() == 1 && delimiter[0] != '\r' && delimiter[0] != '\n')
+    if (DelimitedLines::takes(delimiter))
         return std::make_unique<core::BlockLineRun<DelimiterToComma, DelimitedLines>>(
             source, destination, std::move(convert),
-            DelimitedLines(delimiter[0], dialect == core::CommaDialect::Standard,
+            DelimitedLines(delimiter, dialect == core::CommaDialect::Standard,
                            DelimitedLines::Rule::WholeLine));
     return std::make_unique<core::LineByLineRun<DelimiterToComma>>(source, destination,
                                                                    std::move(convert));

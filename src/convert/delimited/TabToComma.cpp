@@ -101,7 +101,7 @@ std::unique_ptr<core::RecordRun> makeBlockRun(core::LineReader& source,
                                               bool standard) {
     return std::make_unique<core::BlockLineRun<Convert, DelimitedLines>>(
         source, destination, std::move(convert),
-        DelimitedLines('\t', standard, DelimitedLines::Rule::TabFields));
+        DelimitedLines("\t", standard, DelimitedLines::Rule::TabFields));
 }
 
 }  // namespace
