@@ -16,60 +16,13 @@
 #include "support/CliRunner.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessState.h"
+#include "support/RunningCli.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// quillex-cli with its standard input the read end of a pipe the test writes to, and its
-// standard output and error where the test says (-1: a file of its own).
-struct RunningCli {
-    pid_t pid = -1;
-    int input = -1;  // the test's end of the child's standard input
-
-    RunningCli(std::vector<std::string> args, int out = -1, int err = -1) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(pipeEnds[0], 0);
-            if (out >= 0) dup2(out, 1);
-            if (err >= 0) dup2(err, 2);
-            close(pipeEnds[1]);
-            args.insert(args.begin(), QUILLEX_CLI);
-            std::vector<char*> argv;
-            for (std::string& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(QUILLEX_CLI, argv.data());
-            _exit(127);
-        }
-        close(pipeEnds[0]);
-        input = pipeEnds[1];
-    }
-    ~RunningCli() {
-        if (input >= 0) close(input);
-        if (pid > 0 && waitFor(0ms) == -2) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    void send(const std::string& bytes) const {
-        ASSERT_EQ(write(input, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    // The exit status (128 + the signal for a kill), or -2 when still running after limit.
-    int waitFor(std::chrono::milliseconds limit) {
-        int status = 0;
-        if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) return -2;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    // Every byte sent so far has been read, and the program waits in read for more.
-    void waitUntilItWaitsForInput() const {
-        ASSERT_TRUE(waitUntil([this] { return blockedReading(pid, input); }));
-    }
-};
 
 // n tab-separated records and their comma-delimited conversion.
 struct Records {
@@ -97,9 +50,9 @@ void expectOldBytesThenWholeRecords(const std::string& got, const std::string& o
 TEST(InterruptCli, CtrlCWhileWaitingForInputFlushesWholeLinesAndExits130) {
     TempDir dir;
     const std::string dest = dir.file("out.txt");
-    RunningCli cli({"tab2csv", "-", dest});
-    cli.send("a\tb\r\nc\r\nunfinished");  // the last line never ends
-    cli.waitUntilItWaitsForInput();
+    FedCli cli({"tab2csv", "-", dest});
+    ASSERT_TRUE(cli.send("a\tb\r\nc\r\nunfinished"));  // the last line never ends
+    ASSERT_TRUE(cli.waitsForInput());
     kill(cli.pid, SIGINT);
     EXPECT_EQ(cli.waitFor(5s), 130);
     EXPECT_EQ(readFile(dest), "\"a\",\"b\"\r\n\"c\"\r\n");
@@ -120,10 +73,11 @@ TEST(InterruptCli, SigtermAndSighupStopAfterFlushingWithTheirOwnStatus) {
         const std::string err = dir.file("err.txt");
         const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const Records records(20000);
-        RunningCli cli({"tab2csv", "--append", "-", dest}, -1, errFd);
+        FedCli cli({"tab2csv", "--append", "-", dest}, {.err = errFd});
         close(errFd);
-        cli.send(records.tabs + "1000\t");  // more than a buffer, then a record left unfinished
-        cli.waitUntilItWaitsForInput();
+        ASSERT_TRUE(cli.send(records.tabs +
+                             "1000\t"));  // more than a buffer, then a record left unfinished
+        ASSERT_TRUE(cli.waitsForInput());
         kill(cli.pid, c.signal);
         EXPECT_EQ(cli.waitFor(5s), c.status);
         EXPECT_EQ(readFile(dest), old + records.converted);
@@ -137,9 +91,9 @@ TEST(InterruptCli, AKillWhileWaitingForInputLeavesOnlyWholeRecords) {
     const std::string old = "old\r\n";
     const std::string dest = dir.write("out.txt", old);
     const Records records(30000);
-    RunningCli cli({"tab2csv", "--append", "-", dest});
-    cli.send(records.tabs);
-    cli.waitUntilItWaitsForInput();
+    FedCli cli({"tab2csv", "--append", "-", dest});
+    ASSERT_TRUE(cli.send(records.tabs));
+    ASSERT_TRUE(cli.waitsForInput());
     const std::string before = readFile(dest);
     ASSERT_GT(before.size(), old.size() + 256 * 1024 - kRecordSize);  // a write was made
     kill(cli.pid, SIGKILL);
@@ -173,7 +127,7 @@ TEST(InterruptCli, CtrlCStopsARunBlockedOnAStalledOutputPipe) {
     const std::string source = dir.write("in.txt", Records(200000).tabs);
     int output[2];
     ASSERT_EQ(pipe(output), 0);
-    RunningCli cli({"tab2csv", source, "-"}, output[1]);
+    FedCli cli({"tab2csv", source, "-"}, {.out = output[1]});
     close(output[1]);
     // The pipe is full and nobody reads it: the program waits in its write.
     ASSERT_TRUE(waitUntil([&] { return inSystemCall(cli.pid, SYS_write, 1); }));
@@ -186,14 +140,14 @@ TEST(InterruptCli, CtrlCStopsARunBlockedOnAStalledOutputPipe) {
 TEST(InterruptCli, CtrlCStopsARunWhoseInputKeepsComing) {
     TempDir dir;
     const std::string dest = dir.file("out.txt");
-    RunningCli cli({"tab2csv", "-", dest});
-    cli.send("a\r\n");
-    cli.waitUntilItWaitsForInput();
-    cli.send("b\r\n");
+    FedCli cli({"tab2csv", "-", dest});
+    ASSERT_TRUE(cli.send("a\r\n"));
+    ASSERT_TRUE(cli.waitsForInput());
+    ASSERT_TRUE(cli.send("b\r\n"));
     kill(cli.pid, SIGINT);
     int status = cli.waitFor(2s);
     for (int i = 0; status == -2 && i < 20; ++i) {  // before the mend: reads on for ever
-        cli.send("more\r\n");
+        ASSERT_TRUE(cli.send("more\r\n"));
         status = cli.waitFor(100ms);
     }
     EXPECT_EQ(status, 130);

@@ -18,6 +18,7 @@
 #include "support/CliRunner.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessState.h"
+#include "support/RunningCli.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
@@ -256,42 +257,6 @@ struct Records {
     }
 };
 
-// quillex-cli reading from a pipe the test writes to, writing to dest.
-struct PipedCli {
-    pid_t pid = -1;
-    int input = -1;
-    explicit PipedCli(std::vector<std::string> args) {
-        int ends[2];
-        if (pipe(ends) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(ends[0], 0);
-            close(ends[1]);
-            args.insert(args.begin(), QUILLEX_CLI);
-            std::vector<char*> argv;
-            for (std::string& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(QUILLEX_CLI, argv.data());
-            _exit(127);
-        }
-        close(ends[0]);
-        input = ends[1];
-    }
-    ~PipedCli() {
-        if (input >= 0) close(input);
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    int wait() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-};
-
 // A stop while the reading thread waits for input: every whole line sent is converted and
 // written after the old bytes, in order, and the unfinished one is not.
 TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
@@ -305,10 +270,10 @@ TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
         const std::string dest = dir.write("out.txt", old);
         const Records records(3000);
         const ScopedEnvironment small(smallBlocks("1000"));
-        PipedCli cli({"tab2csv", "--append", "--jobs", "4", "-", dest});
+        FedCli cli({"tab2csv", "--append", "--jobs", "4", "-", dest});
         const std::string sent = records.tabs + "1234\tunfinished";
-        ASSERT_EQ(write(cli.input, sent.data(), sent.size()), ssize_t(sent.size()));
-        ASSERT_TRUE(waitUntil([&] { return blockedReading(cli.pid, cli.input); }));
+        ASSERT_TRUE(cli.send(sent));
+        ASSERT_TRUE(cli.waitsForInput());
         kill(cli.pid, c.signal);
         EXPECT_EQ(cli.wait(), c.exitCode);
         EXPECT_EQ(readFile(dest), old + records.converted);
@@ -331,9 +296,9 @@ TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheRowsBeforeItsRecord) {
         const std::string old = "old bytes\r\n";
         const std::string dest = dir.write("out.txt", old);
         const ScopedEnvironment small(smallBlocks("1000"));
-        PipedCli cli({"csv2html", "--append", "--jobs", jobs, "-", dest});
-        ASSERT_EQ(write(cli.input, sent.data(), sent.size()), ssize_t(sent.size()));
-        ASSERT_TRUE(waitUntil([&] { return blockedReading(cli.pid, cli.input); }));
+        FedCli cli({"csv2html", "--append", "--jobs", jobs, "-", dest});
+        ASSERT_TRUE(cli.send(sent));
+        ASSERT_TRUE(cli.waitsForInput());
         kill(cli.pid, SIGINT);
         EXPECT_EQ(cli.wait(), 130);
         EXPECT_EQ(readFile(dest), old + rows);

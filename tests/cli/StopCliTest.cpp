@@ -7,17 +7,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/RunningCli.h"
 #include "support/TempDir.h"
 
 namespace quillex::testing {
@@ -25,81 +23,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Polls cond until it holds; false when limit passes first (a limit, not a wait for a time).
-bool waitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-// Bytes waiting in a pipe (either end).
-int pending(int pipeEnd) {
-    int n = -1;
-    return ::ioctl(pipeEnd, FIONREAD, &n) == 0 ? n : -1;
-}
-
-// quillex-cli in a child: its standard input the read end of a pipe the test writes to, its
-// output where the test says (-1: /dev/null), its messages in a file; and, when given, a
-// file-size limit of its own with SIGXFSZ as a program is normally started with.
-struct Child {
-    pid_t pid = -1;
-    int input = -1;
+// The files a Child's streams go to, opened before it starts and closed once it has.
+struct ChildFiles {
     std::string errPath;
+    int err = -1, null = -1;
+    explicit ChildFiles(std::string path)
+        : errPath(std::move(path)),
+          err(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)),
+          null(::open("/dev/null", O_WRONLY)) {}
+    ~ChildFiles() {
+        ::close(err);
+        ::close(null);
+    }
+};
 
+// quillex-cli fed through a pipe (FedCli), its output where the test says (-1: /dev/null), its
+// messages in a file; and, when given, a file-size limit of its own.
+struct Child : private ChildFiles, FedCli {
     Child(std::vector<std::string> args, const TempDir& dir, int out = -1,
           std::uint64_t fileSizeLimit = 0)
-        : errPath(dir.file("stderr")) {
-        int ends[2];
-        if (::pipe(ends) != 0) return;
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(ends[0], 0);
-            ::dup2(out >= 0 ? out : ::open("/dev/null", O_WRONLY), 1);
-            ::dup2(err, 2);
-            ::close(ends[1]);
-            if (fileSizeLimit > 0) {
-                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                ::signal(SIGXFSZ, SIG_DFL);
-            }
-            args.insert(args.begin(), QUILLEX_CLI);
-            std::vector<char*> argv;
-            for (std::string& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(QUILLEX_CLI, argv.data());
-            ::_exit(127);
-        }
-        ::close(ends[0]);
-        ::close(err);
-        input = ends[1];
-    }
-    ~Child() {
-        if (input >= 0) ::close(input);
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+        : ChildFiles(dir.file("stderr")),
+          FedCli(std::move(args),
+                 {.out = out >= 0 ? out : null, .err = err, .fileSizeLimit = fileSizeLimit}) {}
     // Writes bytes to the child's input and waits until it has read them all.
     void feed(const std::string& bytes) {
-        ASSERT_EQ(::write(input, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ASSERT_TRUE(waitUntil([this] { return pending(input) == 0; }));
+        ASSERT_TRUE(send(bytes));
+        ASSERT_TRUE(hasReadAll());
     }
-    void closeInput() {
-        ::close(input);
-        input = -1;
-    }
-    // The exit status (128 + the signal for a kill), or -2 when still running after limit.
-    int exitStatus(std::chrono::milliseconds limit = 10s) {
-        int status = 0;
-        if (!waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) return -2;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    int exitStatus(std::chrono::milliseconds limit = 10s) { return waitFor(limit); }
     std::string messages() const { return readFile(errPath); }
 };
 
@@ -224,7 +175,7 @@ TEST(StopCli, CtrlCIntoAStalledPipeCountsTheRecordsItTookWhole) {
         ASSERT_GT(capacity, 0);
         Child cli({"tab2csv", dir.write("in.txt", source), "-"}, dir, output[1]);
         ::close(output[1]);
-        ASSERT_TRUE(waitUntil([&] { return pending(output[0]) == capacity; }));  // full, unread
+        ASSERT_TRUE(waitUntil([&] { return unreadBytes(output[0]) == capacity; }));  // full, unread
         ::kill(cli.pid, SIGINT);
         EXPECT_EQ(cli.exitStatus(), 130);
         std::string got(std::size_t(capacity) + 1, '\0');
