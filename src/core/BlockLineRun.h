@@ -54,6 +54,23 @@ std::size_t takeBlockPass(LineReader& source, AppendWriter& destination, const B
     return done.records;
 }
 
+// The steps of a run that takes block passes where it can: up to max records, a pass
+// (pass(want): the records it took, 0 for none) tried before each single step (step(): false
+// at the end).
+template <class Pass, class Step>
+std::uint64_t stepsWithBlockPasses(std::uint64_t max, Pass&& pass, Step&& step) {
+    std::uint64_t done = 0;
+    while (done < max) {
+        if (const std::size_t records = pass(max - done)) {
+            done += records;
+            continue;
+        }
+        if (!step()) break;
+        ++done;
+    }
+    return done;
+}
+
 template <class Convert, class Block>
 class BlockLineRun final : public RecordRun {
   public:
@@ -65,23 +82,15 @@ class BlockLineRun final : public RecordRun {
 
     bool step() override { return steps(1) == 1; }
     std::uint64_t steps(std::uint64_t max) override {
-        std::uint64_t done = 0;
-        while (done < max) {
-            if (const std::size_t records = pass(max - done)) {
-                done += records;
-                continue;
-            }
-            if (!lines_.step()) break;
-            ++done;
-        }
-        return done;
+        return stepsWithBlockPasses(
+            max,
+            [this](std::uint64_t want) {
+                return takeBlockPass(source_, destination_, block_, want);
+            },
+            [this] { return lines_.step(); });
     }
 
   private:
-    std::size_t pass(std::uint64_t want) {
-        return takeBlockPass(source_, destination_, block_, want);
-    }
-
     LineReader& source_;
     AppendWriter& destination_;
     LineByLineRun<Convert> lines_;

@@ -107,19 +107,18 @@ CombineRecordsRun::~CombineRecordsRun() {
 
 std::uint64_t CombineRecordsRun::steps(std::uint64_t max) {
     const CombinedLines block{chooseKernel(), groupSize_};
-    std::uint64_t done = 0;
-    while (done < max) {
-        if (core::interruptRequested()) break;
-        if (const std::size_t groups =
-                core::takeBlockPass(source_, destination_, block, max - done)) {
-            done += groups;
-            if (!destination_.error().ok()) break;
-            continue;
-        }
-        if (!step()) break;
-        ++done;
-    }
-    return done;
+    // A stop ends the run between groups (step() looks at it too), and so does a write that
+    // failed in a pass.
+    bool passFailed = false;
+    return core::stepsWithBlockPasses(
+        max,
+        [&](std::uint64_t want) -> std::size_t {
+            if (passFailed || core::interruptRequested()) return 0;
+            const std::size_t groups = core::takeBlockPass(source_, destination_, block, want);
+            passFailed = groups > 0 && destination_.error().failed();
+            return groups;
+        },
+        [&] { return !passFailed && step(); });
 }
 
 bool CombineRecordsRun::step() {

@@ -101,21 +101,15 @@ class CommaToHtmlRun final : public core::RecordRun {
     void beginsMidSource() override { splitter_.continuesSource(); }
     const core::RecordStart* lastRecordStart() const override { return &recordStart_; }
     std::uint64_t steps(std::uint64_t max) override {
-        std::uint64_t done = 0;
-        while (done < max) {
-            // The first record goes through the splitter, which drops a byte order mark; the
-            // block pass copies text as it is, so escaped rows take the splitter too.
-            if (!escape_ && !splitter_.atSourceStart()) {
-                if (const std::size_t records =
-                        core::takeBlockPass(source_, destination_, lines_, max - done)) {
-                    done += records;
-                    continue;
-                }
-            }
-            if (!stepOnce()) break;
-            ++done;
-        }
-        return done;
+        return core::stepsWithBlockPasses(
+            max,
+            [this](std::uint64_t want) -> std::size_t {
+                // The first record goes through the splitter, which drops a byte order mark;
+                // the block pass copies text as it is, so escaped rows take the splitter too.
+                if (escape_ || splitter_.atSourceStart()) return 0;
+                return core::takeBlockPass(source_, destination_, lines_, want);
+            },
+            [this] { return stepOnce(); });
     }
 
   private:

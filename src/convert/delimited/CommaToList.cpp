@@ -149,20 +149,14 @@ class RecordAtATime final : public core::RecordRun {
 
     bool step() override { return stepOnce(); }
     std::uint64_t steps(std::uint64_t max) override {
-        std::uint64_t done = 0;
-        while (done < max) {
-            // The first record goes through the splitter, which drops a byte order mark.
-            if (!splitter_.atSourceStart()) {
-                if (const std::size_t records =
-                        core::takeBlockPass(source_, destination_, block_, max - done)) {
-                    done += records;
-                    continue;
-                }
-            }
-            if (!stepOnce()) break;
-            ++done;
-        }
-        return done;
+        return core::stepsWithBlockPasses(
+            max,
+            [this](std::uint64_t want) -> std::size_t {
+                // The first record goes through the splitter, which drops a byte order mark.
+                if (splitter_.atSourceStart()) return 0;
+                return core::takeBlockPass(source_, destination_, block_, want);
+            },
+            [this] { return stepOnce(); });
     }
 
   private:

@@ -155,23 +155,19 @@ class CommaToFixedRun::Lines {
 CommaToFixedRun::~CommaToFixedRun() = default;
 
 std::uint64_t CommaToFixedRun::steps(std::uint64_t max) {
-    std::uint64_t done = 0;
-    while (done < max) {
-        // The first record goes through the splitter, which drops a byte order mark.
-        if (lines_ && !splitter_.atSourceStart() && fault_ == Fault::None &&
-            destination_.error().ok()) {
-            if (const std::size_t records =
-                    core::takeBlockPass(source_, destination_, *lines_, max - done)) {
-                linesRead_ += records;  // one line each
-                recordLine_ = linesRead_;
-                done += records;
-                continue;
-            }
-        }
-        if (!stepOnce()) break;
-        ++done;
-    }
-    return done;
+    return core::stepsWithBlockPasses(
+        max,
+        [this](std::uint64_t want) -> std::size_t {
+            // The first record goes through the splitter, which drops a byte order mark.
+            if (!lines_ || splitter_.atSourceStart() || fault_ != Fault::None ||
+                destination_.error().failed())
+                return 0;
+            const std::size_t records = core::takeBlockPass(source_, destination_, *lines_, want);
+            linesRead_ += records;  // one line each
+            if (records) recordLine_ = linesRead_;
+            return records;
+        },
+        [this] { return stepOnce(); });
 }
 
 CommaToFixedRun::CommaToFixedRun(core::LineReader& source, core::AppendWriter& destination,
