@@ -68,6 +68,16 @@ struct Sse2Masks {
         for (int i = 0; i < 16; ++i) to[i] = from[i];
 #endif
     }
+    // Copies size bytes (at least one store) in 16-byte stores, which read and write up to 15
+    // bytes past them (the reader's padding and the claimed room allow it); where it ends.
+    static QUILLEX_INLINE char* copyRun(char* to, const char* from, std::size_t size) {
+        std::size_t k = 0;
+        do {
+            copy16(to + k, from + k);
+            k += 16;
+        } while (k < size);
+        return to + size;
+    }
 };
 
 #if QUILLEX_HAVE_AVX2_KERNELS
@@ -96,6 +106,14 @@ struct Avx2Masks {
     static QUILLEX_AVX2 inline void copy16(char* to, const char* from) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+    static QUILLEX_AVX2 inline char* copyRun(char* to, const char* from, std::size_t size) {
+        std::size_t k = 0;
+        do {
+            copy16(to + k, from + k);
+            k += 16;
+        } while (k < size);
+        return to + size;
     }
 };
 #endif

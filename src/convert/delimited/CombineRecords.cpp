@@ -32,12 +32,7 @@ QUILLEX_INLINE core::BlockPass combinedLines(const char* const p, const std::siz
             const char* const at = base + i;
             if (end - at < 2) return pass;  // the byte after a CR is not read yet
             const std::size_t length = std::size_t(at - from);
-            std::size_t k = 0;
-            do {
-                Masks::copy16(d + k, from + k);
-                k += 16;
-            } while (k < length);
-            d += length;
+            d = Masks::copyRun(d, from, length);
             const bool crlf = *at == '\r' && at[1] == '\n';
             from = at + 1 + crlf;
             if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));

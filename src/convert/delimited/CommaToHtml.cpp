@@ -19,12 +19,7 @@ struct HtmlRow {
         static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
             std::memcpy(d, "<TD>", 4);
             d += 4;
-            std::size_t k = 0;
-            do {
-                Masks::copy16(d + k, text + k);
-                k += 16;
-            } while (k < size);
-            d += size;
+            d = Masks::copyRun(d, text, size);
             std::memcpy(d, "</TD>\0\0\0", 8);
             return d + 5;
         }

@@ -70,12 +70,7 @@ struct ListRow {
         lastEnd = text + size;
         if (compress && size == 0) return d;
         ++listed;
-        std::size_t k = 0;
-        do {
-            Masks::copy16(d + k, text + k);
-            k += 16;
-        } while (k < size);
-        d += size;
+        d = Masks::copyRun(d, text, size);
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }

@@ -55,12 +55,7 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
                 if (((m.mark >> i) & 1) && (at < from || !restMatches(at, text))) continue;
             }
             const std::size_t length = std::size_t(at - from);
-            std::size_t k = 0;
-            do {
-                Masks::copy16(d + k, from + k);
-                k += 16;
-            } while (k < length);
-            d += length;
+            d = Masks::copyRun(d, from, length);
             if ((m.mark >> i) & 1) {
                 std::memcpy(d, "\",\"\"", 4);  // one store; its last byte is written over
                 d += 3;
