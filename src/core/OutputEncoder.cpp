@@ -18,6 +18,19 @@ iconv_t handle(void* cd) {
     return static_cast<iconv_t>(cd);
 }
 
+// The code point of the UTF-8 character of length bytes at s, where a one-byte set's table can
+// hold it (one to three bytes, well formed); 0x10000 for any other, which iconv looks up.
+inline std::uint32_t tableCodePoint(const unsigned char* s, std::size_t length) {
+    const unsigned char lead = s[0];
+    if (lead < 0x80) return lead;
+    if (length == 2 && lead >= 0xC2 && (s[1] & 0xC0) == 0x80)
+        return (std::uint32_t(lead & 0x1F) << 6) | (s[1] & 0x3F);
+    if (length == 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80)
+        return (std::uint32_t(lead & 0x0F) << 12) | (std::uint32_t(s[1] & 0x3F) << 6) |
+               (s[2] & 0x3F);
+    return 0x10000;
+}
+
 // The bytes of the UTF-8 character that starts text (1 for a byte that starts none).
 std::size_t characterLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -153,14 +166,7 @@ bool OutputEncoder::encodeByTable(std::string_view text, std::string& out, std::
             carried_.assign(text.substr(i));
             break;
         }
-        std::uint32_t cp = 0x10000;  // looked up by iconv
-        if (lead < 0x80)
-            cp = lead;
-        else if (length == 2 && lead >= 0xC2 && (s[i + 1] & 0xC0) == 0x80)
-            cp = (std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F);
-        else if (length == 3 && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80)
-            cp = (std::uint32_t(lead & 0x0F) << 12) | (std::uint32_t(s[i + 1] & 0x3F) << 6) |
-                 (s[i + 2] & 0x3F);
+        const std::uint32_t cp = tableCodePoint(s + i, length);
         if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
             out.push_back(char(byteOf_[cp]));
             i += length;
@@ -268,14 +274,7 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
                                                          : lead < 0xF0 ? 3
                                                                        : 4,
                                                          n - i);
-        std::uint32_t cp = 0x10000;  // looked up by iconv
-        if (lead < 0x80)
-            cp = lead;
-        else if (length == 2 && lead >= 0xC2 && (s[i + 1] & 0xC0) == 0x80)
-            cp = (std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F);
-        else if (length == 3 && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80)
-            cp = (std::uint32_t(lead & 0x0F) << 12) | (std::uint32_t(s[i + 1] & 0x3F) << 6) |
-                 (s[i + 2] & 0x3F);
+        const std::uint32_t cp = tableCodePoint(s + i, length);
         if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
             *to++ = char(byteOf_[cp]);
         } else {
