@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <cerrno>
 
+#include "core/BlockChoice.h"
+#include "core/MethodTable.h"
 #include "core/Text.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
@@ -206,9 +208,7 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     recipe.invalidSourceText = options_.invalidSourceText;
     const core::RunSettings settings = windowRunSettings(recipe.sourcePath, {});
     recipe.encoding = settings.encoding;
-    recipe.makeRun = [this, settings](core::LineReader& source, core::AppendWriter& destination) {
-        return createRun(source, destination, settings);
-    };
+    recipe.makeRun = runMaker(settings);
     return recipe;
 }
 
@@ -252,9 +252,37 @@ void ConverterWindow::startRun() {
         closeFiles();
         return leaveRunState();
     }
-    run_ = createRun(source_, destination_, settings_);
     records_ = 0;
+    inBlocks_ = canRunInBlocks();
+    if (inBlocks_) return startBlockedRun();
+    run_ = runMaker(settings_)(source_, destination_);
     driver_.start(*run_, source_, destination_, meter_);
+}
+
+// The method's blocks, the run's settings, and a regular file to write: a pipe's reader that
+// stalls would hold the run's thread past a stop.
+bool ConverterWindow::canRunInBlocks() const {
+    const core::Method* method = core::methodOfWindow(objectName().toStdString());
+    return method && method->runsInBlocks && core::runsInBlocks(settings_) &&
+           core::isRegularFile(destination_.fd());
+}
+
+void ConverterWindow::startBlockedRun() {
+    driver_.showBusy();
+    blocked_.start(source_, destination_, runMaker(settings_),
+                   {.jobs = settings_.jobs, .linesPerUnit = linesPerBlockUnit()}, meter_);
+}
+
+void ConverterWindow::countRecords(std::uint64_t records) {
+    records_ = records;
+    if (statusbox_ && records_ > 0) statusbox_->setText(QString::number(records_));
+}
+
+void ConverterWindow::finishBlockedRun(bool completed) {
+    // After a failed write, only the records the destination took whole count.
+    if (destination_.error().failed()) countRecords(blocked_.outcome().recordsDelivered);
+    if (!completed && options_.beepOnStop) services().beep();
+    finishRun(completed);
 }
 
 bool ConverterWindow::checkFields() {
@@ -311,6 +339,7 @@ bool ConverterWindow::stopDue() {
 }
 
 void ConverterWindow::finishRun(bool completed) {
+    const bool hadRun = run_ || blocked_.running();
     const std::unique_ptr<core::RecordRun> run = endRun();
     const core::Error error = runError();
     const QString fault = run ? runFault(*run) : QString();
@@ -318,7 +347,7 @@ void ConverterWindow::finishRun(bool completed) {
                    : error.failed() ? fromBytes(error.text)
                    : !completed     ? QStringLiteral("Stopped")
                                     : QString());
-    if (run) runEnded(*run, completed);
+    if (hadRun) runEnded(run.get(), completed);
 }
 
 void ConverterWindow::abandonRun() {
@@ -332,7 +361,8 @@ void ConverterWindow::closeAfterRun() {
 }
 
 std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
-    if (!run_) return nullptr;
+    if (!run_ && !blocked_.running()) return nullptr;
+    blocked_.end();
     driver_.end();
     std::unique_ptr<core::RecordRun> run = std::move(run_);
     leaveRunState();
@@ -345,9 +375,19 @@ void ConverterWindow::closeFiles() {
 }
 
 core::Error ConverterWindow::runError() const {
-    if (driver_.failure().failed()) return driver_.failure();
+    const core::ParallelOutcome& blocks = blocked_.outcome();
+    const core::Error& failure = inBlocks_ ? blocks.failure : driver_.failure();
+    if (failure.failed()) return failure;
     if (destination_.error().failed()) return destination_.error();
-    return source_.error();
+    return sourceError();
+}
+
+const core::Error& ConverterWindow::sourceError() const {
+    return inBlocks_ ? blocked_.outcome().sourceError : source_.error();
+}
+
+std::uint64_t ConverterWindow::sourceBytesRead() const {
+    return inBlocks_ ? meter_->bytesRead() : source_.position();
 }
 
 void ConverterWindow::reportRunError() {
@@ -355,12 +395,13 @@ void ConverterWindow::reportRunError() {
         services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
 }
 
-void ConverterWindow::runEnded(core::RecordRun&, bool) {
+void ConverterWindow::runEnded(core::RecordRun*, bool) {
     reportRunError();
 }
 
 void ConverterWindow::requestStop() {
     stopFlag_ = 1;
+    blocked_.requestStop();
     if (opening_) {  // waiting for a named pipe: nothing was written, nothing to say
         if (options_.beepOnStop) services().beep();
         endOpening();
