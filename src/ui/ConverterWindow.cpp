@@ -280,7 +280,10 @@ void ConverterWindow::countRecords(std::uint64_t records) {
 
 void ConverterWindow::finishBlockedRun(bool completed) {
     // After a failed write, only the records the destination took whole count.
-    if (destination_.error().failed()) countRecords(blocked_.outcome().recordsDelivered);
+    if (destination_.error().failed()) {
+        countRecords(blocked_.outcome().recordsDelivered);
+        meter_->advance(meter_->bytesRead(), records_);
+    }
     if (!completed && options_.beepOnStop) services().beep();
     finishRun(completed);
 }
