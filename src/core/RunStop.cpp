@@ -19,7 +19,8 @@ RunStop::~RunStop() {
 void RunStop::request() {
     requested_.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
-    if (wake_ >= 0) [[maybe_unused]] const ssize_t put = ::write(wake_, &one, sizeof one);
+    if (wake_ >= 0) [[maybe_unused]]
+        const ssize_t put = ::write(wake_, &one, sizeof one);
 }
 
 bool RunStop::waitReadable(int fd) const {

@@ -16,8 +16,7 @@ BlockedRun::~BlockedRun() {
 }
 
 void BlockedRun::start(core::LineReader& source, core::AppendWriter& destination,
-                       core::BlockRunFactory makeRun, core::ParallelRunPlan plan,
-                       RunMeter* meter) {
+                       core::BlockRunFactory makeRun, core::ParallelRunPlan plan, RunMeter* meter) {
     source_ = &source;
     destination_ = &destination;
     meter_ = meter;
@@ -36,14 +35,14 @@ void BlockedRun::start(core::LineReader& source, core::AppendWriter& destination
                 },
                 Qt::QueuedConnection);
         };
-        core::ParallelOutcome outcome = core::runInBlocks(
-            *source_, *destination_, makeRun_, plan,
-            [&post, this](std::uint64_t records, std::uint64_t position) {
-                post([this, records, position] {
-                    progress_(records);
-                    meter_->advance(position, records);
-                });
-            });
+        core::ParallelOutcome outcome =
+            core::runInBlocks(*source_, *destination_, makeRun_, plan,
+                              [&post, this](std::uint64_t records, std::uint64_t position) {
+                                  post([this, records, position] {
+                                      progress_(records);
+                                      meter_->advance(position, records);
+                                  });
+                              });
         // Read by the event loop only after the call posted below, which orders it.
         outcome_ = std::move(outcome);
         post([this] { finished(); });

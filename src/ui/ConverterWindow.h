@@ -19,9 +19,9 @@
 #include "core/PreviewRun.h"
 #include "core/RecordRun.h"
 #include "core/RunSettings.h"
+#include "ui/BlockedRun.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
-#include "ui/BlockedRun.h"
 #include "ui/Services.h"
 #include "ui/SlicedRun.h"
 

@@ -24,12 +24,12 @@ TEST(RunStop, AStopAskedBeforeTheRunLeavesItsFirstBlock) {
     ASSERT_TRUE(writer.open(dir.file("out.txt")).ok());
     RunStop stop;
     stop.request();
-    const ParallelOutcome outcome = runInBlocks(
-        reader, writer,
-        [](LineReader& from, AppendWriter& to) {
-            return convert::makeTabToCommaRun(from, to, CommaDialect::Classic);
-        },
-        {.jobs = 4, .blockSize = 64, .stop = &stop});
+    const ParallelOutcome outcome =
+        runInBlocks(reader, writer,
+                    [](LineReader& from, AppendWriter& to) {
+                        return convert::makeTabToCommaRun(from, to, CommaDialect::Classic);
+                    },
+                    {.jobs = 4, .blockSize = 64, .stop = &stop});
     writer.close();
     EXPECT_TRUE(outcome.stopped);
     const std::string written = testing::readFile(dir.file("out.txt"));

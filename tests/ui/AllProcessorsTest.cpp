@@ -36,12 +36,24 @@ std::string mixedSource() {
     for (int i = 0; i < 120; ++i) {
         const std::string n = std::to_string(i);
         switch (i % 6) {
-            case 0: text += "a" + n + "\tb," + n + "\tc\r\n"; break;
-            case 1: text += "\"q" + n + ", with comma\"\t\"x\"\"y\"\r\n"; break;
-            case 2: text += "lone" + n + "\r"; break;
-            case 3: text += "lf" + n + "|" + n + "\n"; break;
-            case 4: text += "\"open " + n + "\r\nstill quoted\",z\r\n"; break;
-            default: text += "\r\n"; break;
+            case 0:
+                text += "a" + n + "\tb," + n + "\tc\r\n";
+                break;
+            case 1:
+                text += "\"q" + n + ", with comma\"\t\"x\"\"y\"\r\n";
+                break;
+            case 2:
+                text += "lone" + n + "\r";
+                break;
+            case 3:
+                text += "lf" + n + "|" + n + "\n";
+                break;
+            case 4:
+                text += "\"open " + n + "\r\nstill quoted\",z\r\n";
+                break;
+            default:
+                text += "\r\n";
+                break;
         }
     }
     return text + "last|line";
@@ -82,7 +94,8 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
         QAccessibleInterface* menu =
             QAccessible::queryAccessibleInterface(main_->findChild<QMenu*>("mnuOptions"));
         QStringList names;
-        for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+        for (int i = 0; i < menu->childCount(); ++i)
+            names << menu->child(i)->text(QAccessible::Name);
         QVERIFY2(names.contains("Use all processors"), qPrintable(names.join('|')));
 
         item()->trigger();
@@ -128,7 +141,8 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
         const core::Method* method = core::methodOfWindow(window.toStdString());
         QVERIFY(method);
         if (!method->runsInBlocks) QSKIP("its run is not cut into blocks yet");
-        const ScopedEnvironment smallBlocks({{std::string("QUILLEX_JOB_BLOCK"), std::string("48")}});
+        const ScopedEnvironment smallBlocks(
+            {{std::string("QUILLEX_JOB_BLOCK"), std::string("48")}});
         if (standard) {
             ui::Settings::setCommaDialect(core::CommaDialect::Standard);
             command << "--quoting=standard";
@@ -177,7 +191,8 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
     }
     void stopOrClosingEndsARunThatWaitsForItsSource() {
         QFETCH(bool, closing);
-        const ScopedEnvironment smallBlocks({{std::string("QUILLEX_JOB_BLOCK"), std::string("48")}});
+        const ScopedEnvironment smallBlocks(
+            {{std::string("QUILLEX_JOB_BLOCK"), std::string("48")}});
         ui::Settings::setUseAllProcessors(true);
         const std::string pipe = home_->file("pipe");
         QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
@@ -227,7 +242,7 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
 
     // Every method cut into blocks has its row above.
     void everyMethodInBlocksIsCompared() {
-        const QStringList compared{"Tabform",  "Misccon",  "HTMLform", "Combrecords",
+        const QStringList compared{"Tabform",    "Misccon",  "HTMLform", "Combrecords",
                                    "Fixedwform", "FW_restr", "Conv2fix"};
         for (const core::Method& method : core::methods())
             if (method.runsInBlocks && std::string_view(method.window) != "Asciiform")

@@ -27,8 +27,8 @@ class FaultInjectionAllProcessorsTest : public WindowFixture<> {
         const int before = int(fake().messages().size());
         setFiles(source, dir().file(name));
         executeAndWait(w());
-        return {readFile(dir().file(name)), fake().messages().mid(before),
-                textOf(w(), "Statusbox"), ui::runMeterOf(w())->endMessage(), w()->ranInBlocks()};
+        return {readFile(dir().file(name)), fake().messages().mid(before), textOf(w(), "Statusbox"),
+                ui::runMeterOf(w())->endMessage(), w()->ranInBlocks()};
     }
 
     static void addWindows() {
@@ -51,7 +51,8 @@ class FaultInjectionAllProcessorsTest : public WindowFixture<> {
 
     void aReadFaultPartWayEndsAsInOnePass_data() { addWindows(); }
     void aReadFaultPartWayEndsAsInOnePass() {
-        const ScopedEnvironment smallBlocks({{std::string("QUILLEX_JOB_BLOCK"), std::string("64")}});
+        const ScopedEnvironment smallBlocks(
+            {{std::string("QUILLEX_JOB_BLOCK"), std::string("64")}});
         std::string lines;
         for (int i = 0; i < 200; ++i) lines += "field\t" + std::to_string(i) + "\r\n";
         const std::string source = dir().write("in.txt", lines);

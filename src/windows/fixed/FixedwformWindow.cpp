@@ -19,8 +19,8 @@ class FixedwformWindow final : public LayoutFileWindow {
 
   protected:
     core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) override {
-        return [convert = FixedToComma(std::move(layout), settings.dialect,
-                                       settings.encoding.columns())](
+        return [convert =
+                    FixedToComma(std::move(layout), settings.dialect, settings.encoding.columns())](
                    core::LineReader& source, core::AppendWriter& destination) {
             return std::make_unique<core::LineByLineRun<FixedToComma>>(source, destination,
                                                                        convert);
