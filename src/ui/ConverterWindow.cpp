@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 #include <cerrno>
 
-#include "core/BlockChoice.h"
-#include "core/MethodTable.h"
 #include "core/Text.h"
 #include "ui/FileDrop.h"
 #include "ui/FrameParts.h"
@@ -257,35 +255,6 @@ void ConverterWindow::startRun() {
     if (inBlocks_) return startBlockedRun();
     run_ = runMaker(settings_)(source_, destination_);
     driver_.start(*run_, source_, destination_, meter_);
-}
-
-// The method's blocks, the run's settings, and a regular file to write: a pipe's reader that
-// stalls would hold the run's thread past a stop.
-bool ConverterWindow::canRunInBlocks() const {
-    const core::Method* method = core::methodOfWindow(objectName().toStdString());
-    return method && method->runsInBlocks && core::runsInBlocks(settings_) &&
-           core::isRegularFile(destination_.fd());
-}
-
-void ConverterWindow::startBlockedRun() {
-    driver_.showBusy();
-    blocked_.start(source_, destination_, runMaker(settings_),
-                   {.jobs = settings_.jobs, .linesPerUnit = linesPerBlockUnit()}, meter_);
-}
-
-void ConverterWindow::countRecords(std::uint64_t records) {
-    records_ = records;
-    if (statusbox_ && records_ > 0) statusbox_->setText(QString::number(records_));
-}
-
-void ConverterWindow::finishBlockedRun(bool completed) {
-    // After a failed write, only the records the destination took whole count.
-    if (destination_.error().failed()) {
-        countRecords(blocked_.outcome().recordsDelivered);
-        meter_->advance(meter_->bytesRead(), records_);
-    }
-    if (!completed && options_.beepOnStop) services().beep();
-    finishRun(completed);
 }
 
 bool ConverterWindow::checkFields() {
