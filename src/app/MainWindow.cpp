@@ -98,6 +98,15 @@ void MainWindow::buildMenus() {
 
     connect(ui::addMenuItem(options, "mnuCharacterSet", QStringLiteral("&Character Set...")),
             &QAction::triggered, this, &MainWindow::chooseCharacterSet);
+    // The preview stays one pass: it reads the start of the source only.
+    QAction* processors =
+        ui::addMenuItem(options, "mnuAllProcessors", QStringLiteral("&Use all processors"));
+    processors->setCheckable(true);
+    processors->setChecked(ui::Settings::useAllProcessors());
+    connect(processors, &QAction::toggled, this, [this](bool on) {
+        ui::Settings::setUseAllProcessors(on);
+        if (runStatus_) runStatus_->showAllProcessors(on);
+    });
 
     addWindowMenu(menuBar(), mdi_);
 

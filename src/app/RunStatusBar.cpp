@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/CharacterSetDialog.h"
+#include "core/BlockChoice.h"
 #include "ui/RunMeter.h"
 #include "ui/Settings.h"
 
@@ -52,10 +53,14 @@ RunStatusBar::RunStatusBar(QMdiArea* area, QWidget* parent) : QStatusBar(parent)
     addPermanentWidget(progress_);
     textEncoding_ = new QLabel;
     textEncoding_->setObjectName("RunCharacterSet");
+    processors_ = new QLabel;
+    processors_->setObjectName("RunProcessors");
     addPermanentWidget(dialect_);
     addPermanentWidget(textEncoding_);
+    addPermanentWidget(processors_);
     showCommaDialect(ui::Settings::commaDialect());
     showTextEncoding(ui::Settings::textEncoding());
+    showAllProcessors(ui::Settings::useAllProcessors());
     // A frame that loses the focus to another program reports no active child: keep the last.
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) follow(sub);
@@ -70,6 +75,11 @@ void RunStatusBar::showTextEncoding(const core::TextEncoding& encoding) {
     const QString summary = textEncodingSummary(encoding);
     textEncoding_->setText(summary);
     textEncoding_->setVisible(!summary.isEmpty());
+}
+
+void RunStatusBar::showAllProcessors(bool on) {
+    processors_->setText(QStringLiteral("All processors (%1)").arg(core::processorCount()));
+    processors_->setVisible(on);
 }
 
 void RunStatusBar::follow(QMdiSubWindow* sub) {

@@ -28,6 +28,8 @@ class RunStatusBar final : public QStatusBar {
     void showCommaDialect(core::CommaDialect dialect);
     // Names the character sets runs use, while any are chosen.
     void showTextEncoding(const core::TextEncoding& encoding);
+    // Says how many processors runs take, while they take them all.
+    void showAllProcessors(bool on);
 
     // What the bar says about a meter, as shown (also used by the tests).
     static QString figures(const ui::RunMeter& meter);
@@ -42,6 +44,7 @@ class RunStatusBar final : public QStatusBar {
     QProgressBar* progress_;
     QLabel* dialect_;
     QLabel* textEncoding_;
+    QLabel* processors_;
     QPointer<ui::RunMeter> meter_;
     QPointer<QMdiSubWindow> followed_;
     // While a closed window's summary is shown: that window until it is gone (the activation

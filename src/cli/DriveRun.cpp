@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "cli/Progress.h"
 #include "cli/TextEncodingCli.h"
+#include "core/BlockChoice.h"
 #include "core/QuotedValues.h"
 
 namespace quillex::cli {
@@ -94,11 +95,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit) {
-    // A decoded source is cut on its decoded text, which the block runner does not do yet.
-    // Blocks are written with CR LF; another line end takes one pass too.
-    if (settings.jobs <= 1 || settings.encoding.convertsInput() ||
-        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0 ||
-        settings.lineEnd != core::LineEnd::CrLf) {
+    if (!core::runsInBlocks(settings)) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
         return driveRun(*run, source, destination);
     }

@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options every run shares, read into the run's settings in one place.
-#include <algorithm>
 #include <charconv>
-#include <thread>
 
 #include "cli/Cli.h"
 #include "cli/TextEncodingCli.h"
+#include "core/BlockChoice.h"
 
 namespace quillex::cli {
 namespace {
 
-// The most threads a run takes: each holds a block of the source and one of output.
-constexpr unsigned kMostJobs = 256;
+using core::kMostJobs;
 
 int readJobs(const Subcommand& self, const Arguments& args, core::RunSettings& settings) {
     const auto given = args.values.find(std::string("--") + kJobsOption.name);
     if (given == args.values.end()) return kSuccess;
     const std::string& text = given->second;
     if (text == "auto") {
-        settings.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
+        settings.jobs = core::processorCount();
         return kSuccess;
     }
     unsigned value = 0;

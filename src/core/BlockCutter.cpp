@@ -45,7 +45,7 @@ bool BlockCutter::readMore() {
         return outOfMemory();
     }
     for (;;) {
-        if (interruptRequested()) {
+        if (stopDue(position_ > 0 || had > 0)) {
             pending_.resize(had);
             interrupted_ = eof_ = true;
             return false;
@@ -63,6 +63,14 @@ bool BlockCutter::readMore() {
         eof_ = true;
         return false;
     }
+}
+
+bool BlockCutter::stopDue(bool inHand) const {
+    if (interruptRequested()) return true;
+    if (!stop_) return false;
+    if (inHand && stop_->requested()) return true;
+    // A read that would wait gives way to the stop; one that would not is done first.
+    return !stop_->waitReadable(fd_) || interruptRequested();
 }
 
 bool BlockCutter::outOfMemory() {

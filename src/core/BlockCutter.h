@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "core/RunStop.h"
 
 namespace quillex::core {
 
@@ -26,6 +27,10 @@ class BlockCutter {
     // first (a reader looks at the source's first block before the run).
     BlockCutter(int fd, std::uint64_t limit, std::size_t blockSize, std::uint64_t linesPerUnit,
                 std::string_view alreadyRead = {});
+
+    // A stop of this run besides the stop signals: seen once a block is in hand (so a run
+    // always gets its first lines), and at once by a read that waits for a pipe.
+    void setStop(const RunStop* stop) { stop_ = stop; }
 
     // The next block; false when the source is done, a read failed (error()) or a stop request
     // ended the reading (interrupted()). Lines read whole before a failure or a stop are still
@@ -46,7 +51,10 @@ class BlockCutter {
     // After a failure or stop: only whole lines stay (a CR at the end counts as a line end).
     void dropUnfinishedLine();
 
+    bool stopDue(bool inHand) const;
+
     int fd_;
+    const RunStop* stop_ = nullptr;
     std::uint64_t left_;  // bytes still to read; ~0 for no limit
     std::size_t blockSize_;
     std::uint64_t linesPerUnit_;

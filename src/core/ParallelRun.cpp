@@ -3,7 +3,6 @@
 
 #include <malloc.h>
 #include <pthread.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/BlockChoice.h"
 #include "core/BlockCutter.h"
 #include "core/Interrupt.h"
 
@@ -93,18 +93,14 @@ std::size_t blockSizeFor(const ParallelRunPlan& plan) {
     return kDefaultBlockSize;
 }
 
-bool isRegularFile(int fd) {
-    struct stat info {};
-    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The blocks between the cutter, the workers and the thread that writes. Blocks are numbered
 // as cut; the writer takes them back in that order. At most `held` blocks are cut and not yet
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held)
-        : cutter_(cutter), makeRun_(makeRun), held_(held) {}
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held,
+                  const RunStop* stop)
+        : cutter_(cutter), makeRun_(makeRun), held_(held), stop_(stop) {}
 
     // The thread that reads: cuts until the source is done, a stop, or quit().
     void cutAll() {
@@ -162,6 +158,10 @@ class BlockPipeline {
         std::lock_guard lock(mutex_);
         spare_.push_back(std::move(bytes));
     }
+    bool stopped() {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
     void quit() {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -179,9 +179,12 @@ class BlockPipeline {
             if (quit_ || cutterDone_) return false;
         }
         SourceBlock block;
-        // After a stop, the blocks cut so far are still converted and written.
-        const bool got = !interruptRequested() && cutter_.next(block);
+        // After a stop, the blocks cut so far are still converted and written; the run's own
+        // stop is seen after its first block, which one pass writes before a stop too.
+        const bool stopping = interruptRequested() || (stop_ && cut_ > 0 && stop_->requested());
+        const bool got = !stopping && cutter_.next(block);
         std::lock_guard lock(mutex_);
+        if (stopping || cutter_.interrupted()) stopped_ = true;
         if (!got) {
             cutterDone_ = true;
             outputReady_.notify_all();
@@ -203,6 +206,7 @@ class BlockPipeline {
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
     const std::size_t held_;
+    const RunStop* stop_;
     std::mutex mutex_;
     std::condition_variable workReady_, outputReady_, roomReady_;
     std::deque<std::pair<std::uint64_t, SourceBlock>> work_;
@@ -212,6 +216,7 @@ class BlockPipeline {
     std::uint64_t written_ = 0;
     bool cutterDone_ = false;
     bool quit_ = false;
+    bool stopped_ = false;
 };
 
 // The stop signals go to the thread that writes (and reads a source that may block), whose
@@ -235,9 +240,10 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     keepBlockMemory();
     BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
                        plan.linesPerUnit, source.buffered());
+    cutter.setStop(plan.stop);
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, jobs + 2);
+    BlockPipeline pipeline(cutter, makeRun, jobs + 2, plan.stop);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -298,7 +304,8 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     for (std::thread& thread : threads) thread.join();
     // The source ended inside a record: closed there, as one pass closes it. Not after a stop
     // or a read failure, which one pass ends before the record.
-    if (openOutput && !cutter.interrupted() && cutter.error().ok() && destination.error().ok()) {
+    outcome.stopped = pipeline.stopped();
+    if (openOutput && !outcome.stopped && cutter.error().ok() && destination.error().ok()) {
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);

@@ -13,6 +13,7 @@
 #include "core/Error.h"
 #include "core/LineReader.h"
 #include "core/RecordRun.h"
+#include "core/RunStop.h"
 
 namespace quillex::core {
 
@@ -24,6 +25,8 @@ struct ParallelRunPlan {
     unsigned jobs = 1;
     std::size_t blockSize = 0;       // 0: kDefaultBlockSize, or QUILLEX_JOB_BLOCK bytes when set
     std::uint64_t linesPerUnit = 1;  // a block holds a whole number of these many lines
+    // This run's own stop (a window's Stop), besides the stop signals; none on the command line.
+    const RunStop* stop = nullptr;
 };
 
 inline constexpr std::size_t kDefaultBlockSize = 8 * 1024 * 1024;
@@ -32,6 +35,7 @@ struct ParallelOutcome {
     std::uint64_t records = 0;  // records written to the destination
     Error failure;              // a block's run could not go on ("Out of memory")
     Error sourceError;          // reading the source failed
+    bool stopped = false;       // a stop ended the reading before the source's end
     // Of the blocks given to the destination, the records of those it took whole, and whether
     // it holds part of one (a stalled pipe given up on after a stop).
     std::uint64_t recordsDelivered = 0;

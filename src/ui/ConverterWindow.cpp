@@ -206,9 +206,7 @@ PreviewRecipe ConverterWindow::previewRecipe() {
     recipe.invalidSourceText = options_.invalidSourceText;
     const core::RunSettings settings = windowRunSettings(recipe.sourcePath, {});
     recipe.encoding = settings.encoding;
-    recipe.makeRun = [this, settings](core::LineReader& source, core::AppendWriter& destination) {
-        return createRun(source, destination, settings);
-    };
+    recipe.makeRun = runMaker(settings);
     return recipe;
 }
 
@@ -252,8 +250,10 @@ void ConverterWindow::startRun() {
         closeFiles();
         return leaveRunState();
     }
-    run_ = createRun(source_, destination_, settings_);
     records_ = 0;
+    inBlocks_ = canRunInBlocks();
+    if (inBlocks_) return startBlockedRun();
+    run_ = runMaker(settings_)(source_, destination_);
     driver_.start(*run_, source_, destination_, meter_);
 }
 
@@ -311,6 +311,7 @@ bool ConverterWindow::stopDue() {
 }
 
 void ConverterWindow::finishRun(bool completed) {
+    const bool hadRun = run_ || blocked_.running();
     const std::unique_ptr<core::RecordRun> run = endRun();
     const core::Error error = runError();
     const QString fault = run ? runFault(*run) : QString();
@@ -318,7 +319,7 @@ void ConverterWindow::finishRun(bool completed) {
                    : error.failed() ? fromBytes(error.text)
                    : !completed     ? QStringLiteral("Stopped")
                                     : QString());
-    if (run) runEnded(*run, completed);
+    if (hadRun) runEnded(run.get(), completed);
 }
 
 void ConverterWindow::abandonRun() {
@@ -332,7 +333,8 @@ void ConverterWindow::closeAfterRun() {
 }
 
 std::unique_ptr<core::RecordRun> ConverterWindow::endRun() {
-    if (!run_) return nullptr;
+    if (!run_ && !blocked_.running()) return nullptr;
+    blocked_.end();
     driver_.end();
     std::unique_ptr<core::RecordRun> run = std::move(run_);
     leaveRunState();
@@ -345,9 +347,19 @@ void ConverterWindow::closeFiles() {
 }
 
 core::Error ConverterWindow::runError() const {
-    if (driver_.failure().failed()) return driver_.failure();
+    const core::ParallelOutcome& blocks = blocked_.outcome();
+    const core::Error& failure = inBlocks_ ? blocks.failure : driver_.failure();
+    if (failure.failed()) return failure;
     if (destination_.error().failed()) return destination_.error();
-    return source_.error();
+    return sourceError();
+}
+
+const core::Error& ConverterWindow::sourceError() const {
+    return inBlocks_ ? blocked_.outcome().sourceError : source_.error();
+}
+
+std::uint64_t ConverterWindow::sourceBytesRead() const {
+    return inBlocks_ ? meter_->bytesRead() : source_.position();
 }
 
 void ConverterWindow::reportRunError() {
@@ -355,12 +367,13 @@ void ConverterWindow::reportRunError() {
         services().messageBox(QString::fromStdString(error.text), Icon::Exclamation);
 }
 
-void ConverterWindow::runEnded(core::RecordRun&, bool) {
+void ConverterWindow::runEnded(core::RecordRun*, bool) {
     reportRunError();
 }
 
 void ConverterWindow::requestStop() {
     stopFlag_ = 1;
+    blocked_.requestStop();
     if (opening_) {  // waiting for a named pipe: nothing was written, nothing to say
         if (options_.beepOnStop) services().beep();
         endOpening();

@@ -3,7 +3,9 @@
 // The frame shared by the single-purpose converter windows: file fields with their pickers,
 // Execute/Close/Stop, the record counter and the run skeleton (checks, append question, opening
 // the files, the record loop driven in slices from the event loop, the closing error report).
-// A window supplies its conversion (createRun) and its departures (Options and the hooks).
+// A window supplies its conversion (runMaker) and its departures (Options and the hooks). Under
+// Options > "Use all processors" a method that can be cut into blocks runs on a thread of its
+// own over blocks converted on every processor (BlockedRun), with the same bytes and endings.
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -14,8 +16,10 @@
 #include "core/LineReader.h"
 #include "core/OpenOrder.h"
 #include "core/PendingOpen.h"
+#include "core/PreviewRun.h"
 #include "core/RecordRun.h"
 #include "core/RunSettings.h"
+#include "ui/BlockedRun.h"
 #include "ui/PreviewSupplier.h"
 #include "ui/RememberedFolders.h"
 #include "ui/Services.h"
@@ -35,7 +39,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     ~ConverterWindow() override;
 
     // From Execute to the run's end, including a wait for a named pipe's other end.
-    bool isRunning() const { return run_ != nullptr || opening_; }
+    bool isRunning() const { return run_ != nullptr || opening_ || blocked_.running(); }
+    // Whether the last run started went over blocks on several processors.
+    bool ranInBlocks() const { return inBlocks_; }
     // How long each slice of a run converts (SlicePump::kOneBatch: a batch, for tests).
     void setSliceBudget(std::chrono::nanoseconds budget) { driver_.setBudget(budget); }
     // Ends a running run at once, keeping (flushing) what was written; no message.
@@ -91,15 +97,17 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // The files open in Options' order, with their messages; a named pipe is waited for from
     // the event loop. Called once the destination is open: false closes the files and ends.
     virtual bool destinationOpened() { return true; }
-    // The window's conversion from source to destination: source_ and destination_ for
-    // Execute, memory for the preview (which may run beside Execute's run); settings are the
-    // run's (ui::runSettings), taken when Execute passed its checks or the preview was made.
-    virtual std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                                       core::AppendWriter& destination,
-                                                       const core::RunSettings& settings) = 0;
-    // After the files are closed, with the run that ended (destroyed after this call):
-    // completed is false after Stop. Default: reports the error.
-    virtual void runEnded(core::RecordRun& run, bool completed);
+    // The window's conversion, made when Execute passed its checks or the preview was made, with
+    // the run's settings (ui::runSettings): it makes the run over source_ and destination_ for
+    // Execute, over memory for the preview (which may run beside Execute's run), or over each
+    // block of a run on several processors, from their threads. So it holds copies of what it
+    // needs of the window's fields and reads nothing of the window.
+    virtual core::RunMaker runMaker(const core::RunSettings& settings) = 0;
+    // How many lines a block of a run on several processors holds a multiple of.
+    virtual std::uint64_t linesPerBlockUnit() const { return 1; }
+    // After the files are closed, with the run that ended (destroyed after this call), null
+    // after a run over blocks: completed is false after Stop. Default: reports the error.
+    virtual void runEnded(core::RecordRun* run, bool completed);
     // The message of a fault the run ended on that is its own (not a read or write error).
     virtual QString runFault(const core::RecordRun&) const { return {}; }
     // Closes the window after its run, its summary kept in the main window's status bar.
@@ -108,6 +116,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     // destination's, else the source's).
     core::Error runError() const;
     void reportRunError();
+    // The bytes of the source the last run read, and how reading it failed.
+    std::uint64_t sourceBytesRead() const;
+    const core::Error& sourceError() const;
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,7 +151,11 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     void endOpening();
     bool destinationOpensNext() const;
     void startRun();
+    bool canRunInBlocks() const;
+    void startBlockedRun();
     std::uint64_t countSlice(const SlicedRun::Slice& slice);  // the records written so far
+    void countRecords(std::uint64_t records);
+    void finishBlockedRun(bool completed);
     bool stopDue();
     void finishRun(bool completed);
     // Stops the slices and closes the files; the run, which the caller now holds.
@@ -160,6 +175,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     SlicedRun driver_{[this](const SlicedRun::Slice& slice) { return countSlice(slice); },
                       [this](bool completed) { finishRun(completed); },
                       [this] { return stopDue(); }};
+    BlockedRun blocked_{[this](std::uint64_t records) { countRecords(records); },
+                        [this](bool completed) { finishBlockedRun(completed); }};
+    bool inBlocks_ = false;
     QHash<QWidget*, FileDialogState*> pickers_;
     QWidget* lastField_ = nullptr;
 };

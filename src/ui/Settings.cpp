@@ -3,6 +3,7 @@
 
 #include <QSettings>
 
+#include "core/BlockChoice.h"
 #include "ui/TextBridge.h"
 
 namespace quillex::ui {
@@ -20,6 +21,7 @@ const QString kOutputSet = QStringLiteral("text/output");
 const QString kMark = QStringLiteral("text/bom");
 const QString kColumnsInCharacters = QStringLiteral("text/columnsInCharacters");
 const QString kRecordLength = QStringLiteral("text/recordLength");
+const QString kAllProcessors = QStringLiteral("run/allProcessors");
 const QString kPreviewShown = QStringLiteral("preview/shown");
 const QString kFolders = QStringLiteral("folders/");
 const QString kMainWindowGeometry = QStringLiteral("mainWindow/geometry");
@@ -68,6 +70,14 @@ void Settings::setTextEncoding(const core::TextEncoding& encoding) {
     settings.setValue(kRecordLength, qulonglong(encoding.recordLength));
 }
 
+bool Settings::useAllProcessors() {
+    return store().value(kAllProcessors, false).toBool();
+}
+
+void Settings::setUseAllProcessors(bool on) {
+    store().setValue(kAllProcessors, on);
+}
+
 bool Settings::previewShown() {
     return store().value(kPreviewShown, false).toBool();
 }
@@ -100,6 +110,7 @@ core::RunSettings runSettings(const QString& source, const QString& destination)
     settings.escapeHtml = Settings::escapeHtml();
     settings.encoding = Settings::textEncoding();
     settings.encoding.settleInput();
+    if (Settings::useAllProcessors()) settings.jobs = core::processorCount();
     return settings;
 }
 

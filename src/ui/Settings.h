@@ -31,6 +31,11 @@ class Settings {
     static core::TextEncoding textEncoding();
     static void setTextEncoding(const core::TextEncoding& encoding);
 
+    // Whether a run whose method can be cut into blocks converts them on every processor
+    // (Options > "Use all processors"); off until changed. A run reads it once, when it starts.
+    static bool useAllProcessors();
+    static void setUseAllProcessors(bool on);
+
     // Whether the main window shows the preview pane (View > Preview); hidden until changed.
     static bool previewShown();
     static void setPreviewShown(bool shown);
@@ -45,8 +50,8 @@ class Settings {
 };
 
 // How a window's run reads and writes: the paths of its file fields and, from the store, how
-// comma-delimited data is quoted, whether HTML is escaped and the character sets. Every window's
-// run, and its preview, is made from this.
+// comma-delimited data is quoted, whether HTML is escaped, the character sets and how many
+// processors a run takes. Every window's run, and its preview, is made from this.
 core::RunSettings runSettings(const QString& source, const QString& destination = {});
 
 }  // namespace quillex::ui

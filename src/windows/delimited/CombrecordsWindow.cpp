@@ -32,21 +32,25 @@ class CombrecordsWindow final : public ui::ConverterWindow {
     }
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings&) override {
-        return std::make_unique<CombineRecordsRun>(source, destination,
-                                                   std::uint64_t(specbox_->currentText().toInt()));
+    core::RunMaker runMaker(const core::RunSettings&) override {
+        return [count = count()](core::LineReader& source, core::AppendWriter& destination) {
+            return std::make_unique<CombineRecordsRun>(source, destination, count);
+        };
     }
 
-    void runEnded(core::RecordRun&, bool) override {
+    // A block holds whole groups.
+    std::uint64_t linesPerBlockUnit() const override { return count(); }
+
+    void runEnded(core::RecordRun*, bool) override {
         // A destination that could not be opened shows itself at the first write: with nothing
         // read from the source there was none.
-        if (source_.position() == 0 && source_.error().ok()) return;
+        if (sourceBytesRead() == 0 && sourceError().ok()) return;
         reportRunError();
     }
 
   private:
+    std::uint64_t count() const { return std::uint64_t(specbox_->currentText().toInt()); }
+
     QComboBox* specbox_ = nullptr;
 };
 

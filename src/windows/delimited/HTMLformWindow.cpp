@@ -13,10 +13,11 @@ class HTMLformWindow final : public ui::ConverterWindow {
     HTMLformWindow() : ConverterWindow("HTMLform", {.caption = "HTML Table Tags"}) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return makeCommaToHtmlRun(source, destination, settings.dialect, settings.escapeHtml);
+    core::RunMaker runMaker(const core::RunSettings& settings) override {
+        return [dialect = settings.dialect, escape = settings.escapeHtml](
+                   core::LineReader& source, core::AppendWriter& destination) {
+            return makeCommaToHtmlRun(source, destination, dialect, escape);
+        };
     }
 };
 

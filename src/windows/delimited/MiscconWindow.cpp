@@ -59,12 +59,12 @@ class MiscconWindow final : public ui::ConverterWindow {
         return true;
     }
 
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return makeDelimiterToCommaRun(
-            source, destination, delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
-            settings.dialect);
+    core::RunMaker runMaker(const core::RunSettings& settings) override {
+        return [delimiter = delimiterFromText(ui::toBytes(delimiterlist_->currentText())),
+                dialect = settings.dialect](core::LineReader& source,
+                                            core::AppendWriter& destination) {
+            return makeDelimiterToCommaRun(source, destination, delimiter, dialect);
+        };
     }
 
     // The questions about spaces are Execute's; an empty delimiter stops the run.

@@ -12,10 +12,11 @@ class TabformWindow final : public ui::ConverterWindow {
     TabformWindow() : ConverterWindow("Tabform", {.caption = "Tab to Comma-Delimited"}) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return makeTabToCommaRun(source, destination, settings.dialect);
+    core::RunMaker runMaker(const core::RunSettings& settings) override {
+        return [dialect = settings.dialect](core::LineReader& source,
+                                            core::AppendWriter& destination) {
+            return makeTabToCommaRun(source, destination, dialect);
+        };
     }
 };
 

@@ -55,27 +55,27 @@ class VerticalformWindow final : public ui::ConverterWindow {
                    ui::Icon::Exclamation, ui::Buttons::YesNoCancel, destination) == ui::Answer::Yes;
     }
 
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return makeCommaToListRun(source, destination, compressbox_->isChecked(), ListStep::Field,
-                                  settings.dialect);
+    core::RunMaker runMaker(const core::RunSettings& settings) override {
+        return listing(ListStep::Field, settings);
     }
 
     // The same listing a record per step, so that the preview counts records.
     ui::PreviewRecipe previewRecipe() override {
         ui::PreviewRecipe recipe = ConverterWindow::previewRecipe();
-        recipe.makeRun = [this, settings = ui::runSettings(recipe.sourcePath)](
-                             core::LineReader& source, core::AppendWriter& destination) {
-            return makeCommaToListRun(source, destination, compressbox_->isChecked(),
-                                      ListStep::Record, settings.dialect);
-        };
+        recipe.makeRun = listing(ListStep::Record, ui::runSettings(recipe.sourcePath));
         return recipe;
+    }
+
+    core::RunMaker listing(ListStep step, const core::RunSettings& settings) const {
+        return [compress = compressbox_->isChecked(), step, dialect = settings.dialect](
+                   core::LineReader& source, core::AppendWriter& destination) {
+            return makeCommaToListRun(source, destination, compress, step, dialect);
+        };
     }
 
     // A run over the whole source closes the window, unless a read or write failed on the way:
     // then the failure is shown and the window stays, as it does after Stop.
-    void runEnded(core::RecordRun&, bool completed) override {
+    void runEnded(core::RecordRun*, bool completed) override {
         if (runError().failed()) return reportRunError();
         if (completed) closeAfterRun();
     }

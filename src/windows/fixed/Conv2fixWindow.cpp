@@ -21,11 +21,12 @@ class Conv2fixWindow final : public LayoutFileWindow {
                            LayoutSyntax::Layout) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return std::make_unique<CommaToFixedRun>(source, destination, takeLayout(),
-                                                 settings.dialect, settings.encoding.columns());
+    core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) override {
+        return [layout = std::move(layout), dialect = settings.dialect,
+                unit = settings.encoding.columns()](core::LineReader& source,
+                                                    core::AppendWriter& destination) {
+            return std::make_unique<CommaToFixedRun>(source, destination, layout, dialect, unit);
+        };
     }
 
     ui::PreviewRecipe previewRecipe() override {
@@ -36,13 +37,13 @@ class Conv2fixWindow final : public LayoutFileWindow {
         return recipe;
     }
 
-    // The run is the one createRun made.
+    // The run is the one runMaker made.
     QString runFault(const core::RecordRun& run) const override {
         return QString::fromStdString(static_cast<const CommaToFixedRun&>(run).faultText());
     }
 
-    void runEnded(core::RecordRun& run, bool) override {
-        const QString fault = runFault(run);
+    void runEnded(core::RecordRun* run, bool) override {
+        const QString fault = run ? runFault(*run) : QString();
         if (fault.isEmpty()) return reportRunError();
         ui::services().messageBox(fault, ui::Icon::Exclamation);
     }

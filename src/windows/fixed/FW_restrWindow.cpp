@@ -18,11 +18,12 @@ class FW_restrWindow final : public LayoutFileWindow {
                            LayoutSyntax::Restructuring) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return std::make_unique<core::LineByLineRun<FixedRestructure>>(
-            source, destination, FixedRestructure(takeLayout(), settings.encoding.columns()));
+    core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) override {
+        return [convert = FixedRestructure(std::move(layout), settings.encoding.columns())](
+                   core::LineReader& source, core::AppendWriter& destination) {
+            return std::make_unique<core::LineByLineRun<FixedRestructure>>(source, destination,
+                                                                           convert);
+        };
     }
 };
 

@@ -18,12 +18,13 @@ class FixedwformWindow final : public LayoutFileWindow {
                            LayoutSyntax::Extraction) {}
 
   protected:
-    std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
-                                               core::AppendWriter& destination,
-                                               const core::RunSettings& settings) override {
-        return std::make_unique<core::LineByLineRun<FixedToComma>>(
-            source, destination,
-            FixedToComma(takeLayout(), settings.dialect, settings.encoding.columns()));
+    core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) override {
+        return [convert =
+                    FixedToComma(std::move(layout), settings.dialect, settings.encoding.columns())](
+                   core::LineReader& source, core::AppendWriter& destination) {
+            return std::make_unique<core::LineByLineRun<FixedToComma>>(source, destination,
+                                                                       convert);
+        };
     }
 };
 

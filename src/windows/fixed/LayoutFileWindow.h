@@ -44,8 +44,11 @@ class LayoutFileWindow : public ui::ConverterWindow {
         return true;
     }
 
-    // The table read for this run; a run takes it over.
-    Layout takeLayout() { return std::move(layout_); }
+    // The window's conversion with the table read for this run, or the preview's own.
+    core::RunMaker runMaker(const core::RunSettings& settings) final {
+        return runMakerFor(layout_, settings);
+    }
+    virtual core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) = 0;
 
     // The layout is read again for every preview, without a box; its message stops the run.
     ui::PreviewRecipe previewRecipe() override {
@@ -59,13 +62,7 @@ class LayoutFileWindow : public ui::ConverterWindow {
             return recipe;
         }
         describeLayout(reading.layout, syntax_, recipe);
-        // Between runs layout_ is empty (a run took it); the preview lends it its own copy
-        // for the moment its run is made.
-        recipe.makeRun = [this, layout = std::move(reading.layout), settings = std::move(settings)](
-                             core::LineReader& source, core::AppendWriter& destination) {
-            layout_ = layout;
-            return createRun(source, destination, settings);
-        };
+        recipe.makeRun = runMakerFor(std::move(reading.layout), settings);
         return recipe;
     }
 
