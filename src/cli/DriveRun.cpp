@@ -58,6 +58,13 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
     return kSuccess;
 }
 
+// A run that ended at a fault in its records otherwise succeeded: the fault is its ending.
+int withRecordFault(int code, const std::optional<core::RecordFault>& fault) {
+    if (code != kSuccess || !fault) return code;
+    dataMessage(fault->line, fault->text);
+    return kDataStopped;
+}
+
 }  // namespace
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
@@ -100,7 +107,8 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
         settings.encoding.convertsOutput() || settings.encoding.recordLength > 0 ||
         settings.lineEnd != core::LineEnd::CrLf) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
-        return driveRun(*run, source, destination);
+        const int code = driveRun(*run, source, destination);
+        return withRecordFault(code, run->recordFault());
     }
     core::ParallelOutcome outcome;
     Progress progress(destination.fd());
@@ -113,8 +121,9 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
     progress.clear();
     destination.close();
     source.close();
-    return reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
-                     outcome.sourceError, source, destination, progress);
+    return withRecordFault(reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
+                                     outcome.sourceError, source, destination, progress),
+                           outcome.fault);
 }
 
 }  // namespace quillex::cli

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
@@ -32,6 +33,8 @@ struct ParallelOutcome {
     std::uint64_t records = 0;  // records written to the destination
     Error failure;              // a block's run could not go on ("Out of memory")
     Error sourceError;          // reading the source failed
+    // A record that ended the run, its line counted in the whole source.
+    std::optional<RecordFault> fault;
     // Of the blocks given to the destination, the records of those it took whole, and whether
     // it holds part of one (a stalled pipe given up on after a stop).
     std::uint64_t recordsDelivered = 0;

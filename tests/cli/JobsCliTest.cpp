@@ -128,13 +128,13 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
 
 // Records of the comma readers: quoted fields that run over line ends of every kind (so that
 // blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
-// byte order mark at a line's start, records far longer than a block.
+// byte order mark at a line's start, spaces around a line, records far longer than a block.
 std::string randomCommaSource(unsigned seed) {
     std::mt19937 random(seed);
     const std::vector<std::string> pieces = {
-        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
+        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",       "  ",
         "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
-    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n", " \r\n"};
     std::string text;
     const int records = 100 + int(random() % 100);
     for (int i = 0; i < records; ++i) {
@@ -146,20 +146,22 @@ std::string randomCommaSource(unsigned seed) {
     return text;
 }
 
-TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
-    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
-                                         {{"csv2html", "--escape-html"}, nullptr, true}};
+// Each reader on random comma sources in both dialects: four jobs over blocks of a few bytes
+// give the bytes, the messages and the exit status of one.
+void expectManyJobsGiveWhatOneGives(const std::vector<Method>& readers) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         const std::string source = randomCommaSource(seed);
         for (const Method& method : readers) {
             for (const char* dialect : {"classic", "standard"}) {
                 std::vector<std::string> options{std::string("--quoting=") + dialect};
-                const Outcome one = run(method, source, options, "1");
+                if (method.options.size() > 1) options.push_back(method.options[1]);
+                const Method named{{method.options[0]}, method.layout, true};
+                const Outcome one = run(named, source, options, "1");
                 options.push_back("--jobs=4");
                 for (const char* blockSize : {"1", "23", "300"}) {
                     SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
                                  std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
+                    const Outcome many = run(named, source, options, blockSize);
                     EXPECT_EQ(many.result.exitCode, one.result.exitCode);
                     EXPECT_EQ(many.result.err, one.result.err);
                     EXPECT_EQ(many.written, one.written);
@@ -167,6 +169,28 @@ TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
             }
         }
     }
+}
+
+TEST(JobsCli, Csv2HtmlOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    expectManyJobsGiveWhatOneGives(
+        {{{"csv2html"}, nullptr, true}, {{"csv2html", "--escape-html"}, nullptr, true}});
+}
+
+TEST(JobsCli, Csv2ListOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    expectManyJobsGiveWhatOneGives(
+        {{{"csv2list"}, nullptr, true}, {{"csv2list", "--no-compress"}, nullptr, true}});
+}
+
+// Layouts whose field count most records fit, one that stops the run early, one too wide for the
+// many-records pass, and widths in characters: faults are named by the line one job names.
+TEST(JobsCli, Csv2FixedOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    std::string many, wide;
+    for (int i = 0; i < 20; ++i) many += "3,L\r\n5,R\r\n2,Z\r\n";
+    for (int i = 0; i < 40; ++i) wide += "20,L\r\n";
+    expectManyJobsGiveWhatOneGives({{{"csv2fixed"}, many.c_str(), true},
+                                    {{"csv2fixed"}, "4,L\r\n1,R\r\n6,Z\r\n", true},
+                                    {{"csv2fixed"}, wide.c_str(), true},
+                                    {{"csv2fixed", "--columns=characters"}, many.c_str(), true}});
 }
 
 // Standard input and output are blocks read and written in order.
@@ -280,28 +304,57 @@ TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
     }
 }
 
-// A stop while a quoted field is open over the lines sent: the rows of the records before it are
-// written, and the record it is in is not, with one job or many.
-TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheRowsBeforeItsRecord) {
-    std::string sent, rows;
+// A stop while a quoted field is open over the lines sent: what the records before it give is
+// written, and the record it is in is not, with one job or many, for each comma reader.
+TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheOutputOfTheRecordsBeforeIt) {
+    struct Reader {
+        std::vector<std::string> options;
+        std::string (*record)(const std::string& k);  // the output of k,"k CR LF k"
+    };
+    const std::vector<Reader> readers = {
+        {{"csv2html"},
+         [](const std::string& k) {
+             return "<TR>\r\n\t<TD>" + k + "</TD><TD>" + k + "\r\n" + k + "</TD>\r\n</TR>\r\n";
+         }},
+        {{"csv2list"},
+         [](const std::string& k) { return k + "\r\n" + k + "\r\n" + k + "\r\n\r\n"; }},
+        {{"csv2fixed", "--spec"},
+         [](const std::string& k) { return k + k + "\r\n" + k + "    \r\n"; }},
+    };
+    std::string sent;
     for (int i = 0; i < 2000; ++i) {
         const std::string k = std::to_string(1000000 + i);
         sent += k + ",\"" + k + "\r\n" + k + "\"\r\n";
-        rows += "<TR>\r\n\t<TD>" + k + "</TD><TD>" + k + "\r\n" + k + "</TD>\r\n</TR>\r\n";
     }
     sent += "open,\"field\r\nover\r\nlines\r\n";
-    for (const char* jobs : {"1", "4"}) {
-        SCOPED_TRACE(jobs);
-        TempDir dir;
-        const std::string old = "old bytes\r\n";
-        const std::string dest = dir.write("out.txt", old);
-        const ScopedEnvironment small(smallBlocks("1000"));
-        FedCli cli({"csv2html", "--append", "--jobs", jobs, "-", dest});
-        ASSERT_TRUE(cli.send(sent));
-        ASSERT_TRUE(cli.waitsForInput());
-        kill(cli.pid, SIGINT);
-        EXPECT_EQ(cli.wait(), 130);
-        EXPECT_EQ(readFile(dest), old + rows);
+    for (const Reader& reader : readers) {
+        std::string expected;
+        for (int i = 0; i < 2000; ++i) expected += reader.record(std::to_string(1000000 + i));
+        for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+            for (const char* jobs : {"1", "4"}) {
+                SCOPED_TRACE(reader.options[0] + " signal " + std::to_string(signal) + " jobs " +
+                             jobs);
+                TempDir dir;
+                const std::string old = "old bytes\r\n";
+                const std::string dest = dir.write("out.txt", old);
+                std::vector<std::string> args = reader.options;
+                if (args.back() == "--spec")
+                    args.push_back(dir.write("layout.txt", "7,L\r\n20,L\r\n"));
+                for (const char* more : {"--append", "--jobs", jobs, "-"}) args.push_back(more);
+                args.push_back(dest);
+                const ScopedEnvironment small(smallBlocks("1000"));
+                FedCli cli(args);
+                ASSERT_TRUE(cli.send(sent));
+                ASSERT_TRUE(cli.waitsForInput());
+                kill(cli.pid, signal);
+                EXPECT_EQ(cli.wait(), code);
+                const std::string got = readFile(dest);
+                // The output is long: its end shows the fault.
+                EXPECT_TRUE(got == old + expected)
+                    << "ends in: "
+                    << got.substr(got.size() - std::min<std::size_t>(got.size(), 80));
+            }
+        }
     }
 }
 

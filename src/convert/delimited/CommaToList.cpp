@@ -143,6 +143,8 @@ class RecordAtATime final : public core::RecordRun {
           block_(dialect, compress) {}
 
     bool step() override { return stepOnce(); }
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
     std::uint64_t steps(std::uint64_t max) override {
         return core::stepsWithBlockPasses(
             max,
@@ -156,19 +158,23 @@ class RecordAtATime final : public core::RecordRun {
 
   private:
     bool stepOnce() {
+        // Records the block pass takes end at their line ends; this one may not.
         std::string_view line;
-        if (!lines_.first(line)) return false;
+        if (!starts_.begin([&] { return lines_.first(line); })) return false;
         // Built straight in the writer's buffer: a step never ends inside a record.
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(line);
-        if (commaFieldsToList(lines_, splitter_, compress_, out) ==
-                core::CommaSplitter::Result::UnclosedAtEnd &&
-            source_.error().failed()) {
-            out.truncate(start);  // a record cut short by a read failure is not written
+        const bool open = commaFieldsToList(lines_, splitter_, compress_, out) ==
+                          core::CommaSplitter::Result::UnclosedAtEnd;
+        if (open && (source_.error().failed() || source_.interrupted())) {
+            // A record cut short by a read failure or a stop is not written: the finished
+            // listing does not hold it.
+            out.truncate(start);
             return false;
         }
+        starts_.endedOpen(open);
         if (out.size() != start) destination_.endRecord();
         return true;
     }
@@ -179,6 +185,7 @@ class RecordAtATime final : public core::RecordRun {
     const bool compress_;
     core::CommaSplitter splitter_;
     ListLines block_;
+    core::RecordStarts starts_{source_, destination_};
 };
 
 // One field per step, as the window counts them (Stop is seen between fields), with the
