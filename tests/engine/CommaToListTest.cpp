@@ -15,16 +15,22 @@ namespace {
 
 using Lines = testing::LineList;
 
-// The whole source through a run, stepped to its end.
+// The whole source through a run, stepped to its end one step at a time; or, as a block of a
+// larger source is read (its bytes all there from the first step), many steps at a time, where
+// records are taken many in one pass from the very first byte.
 std::string runOnFile(const std::string& input, bool compress, ListStep step,
-                      core::CommaDialect dialect = core::CommaDialect::Classic) {
+                      core::CommaDialect dialect = core::CommaDialect::Classic,
+                      bool asBlock = false) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
-    EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
+    if (asBlock)
+        source.attachBytes(std::vector<char>(input.begin(), input.end()));
+    else
+        EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
     EXPECT_TRUE(destination.open(dir.file("out.txt")).ok());
     const auto run = makeCommaToListRun(source, destination, compress, step, dialect);
-    while (run->step()) {
+    while (asBlock ? run->steps(64) == 64 : run->step()) {
     }
     destination.close();
     EXPECT_TRUE(destination.error().ok());
@@ -43,6 +49,7 @@ TEST(CommaToList, ListsFieldsWithAnEmptyLineAfterEachRecord) {
         {"a,,b", "a\r\nb\r\n\r\n", "a\r\n\r\nb\r\n\r\n"},
         {"\"x, y\",z", "x, y\r\nz\r\n\r\n", "x, y\r\nz\r\n\r\n"},
         {",,", "", "\r\n\r\n\r\n"},
+        {",\r\n,b\r\n", "b\r\n\r\n", "\r\n\r\n\r\nb\r\n\r\n"},  // an empty field first in the file
         {"\r\n", "", ""},
         {"a,", "a\r\n\r\n", "a\r\n\r\n"},
         {",a", "a\r\n\r\n", "\r\na\r\n\r\n"},
@@ -63,8 +70,12 @@ TEST(CommaToList, ListsFieldsWithAnEmptyLineAfterEachRecord) {
     };
     for (const Case& c : cases) {
         for (const ListStep step : {ListStep::Field, ListStep::Record}) {
-            EXPECT_EQ(runOnFile(c.input, true, step), c.ticked) << c.input;
-            EXPECT_EQ(runOnFile(c.input, false, step), c.notTicked) << c.input;
+            for (const bool asBlock : {false, true}) {
+                const auto dialect = core::CommaDialect::Classic;
+                EXPECT_EQ(runOnFile(c.input, true, step, dialect, asBlock), c.ticked) << c.input;
+                EXPECT_EQ(runOnFile(c.input, false, step, dialect, asBlock), c.notTicked)
+                    << c.input;
+            }
         }
     }
 }

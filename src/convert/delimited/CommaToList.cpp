@@ -57,6 +57,7 @@ struct ListRow {
     mutable bool over = false;
     mutable std::size_t listed = 0;
     mutable const char* lastEnd = nullptr;
+    mutable bool lastEmpty = false;
 
     QUILLEX_INLINE char* begin(char* d) const {
         first = true;
@@ -68,6 +69,7 @@ struct ListRow {
         over |= first && *text == ' ';  // for a quoted field, its first byte: a rare refusal
         first = false;
         lastEnd = text + size;
+        lastEmpty = size == 0;
         if (compress && size == 0) return d;
         ++listed;
         d = Masks::copyRun(d, text, size);
@@ -75,8 +77,9 @@ struct ListRow {
         return d + 2;
     }
     // A quoted field ends at its quote; one without quotes at the line end, after any spaces.
+    // An empty one has no byte of its own: the one before it may lie before the block.
     QUILLEX_INLINE bool refused() const {
-        return over || listed == 0 || (lastEnd[-1] == ' ' && *lastEnd != '"');
+        return over || listed == 0 || (!lastEmpty && lastEnd[-1] == ' ' && *lastEnd != '"');
     }
     QUILLEX_INLINE char* end(char* d) const {
         std::memcpy(d, "\r\n", 2);
