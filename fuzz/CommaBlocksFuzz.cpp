@@ -6,8 +6,8 @@
 //
 // Input: a flags byte (bit 0: standard dialect; bits 1-2: HTML rows, escaped HTML rows, the
 // listing, fixed-width lines; bit 3: the listing keeps empty fields, the fixed-width rows are
-// wider than 16; bits 4-7: the fixed-width layout's rows), the block size, the job count, then
-// the source bytes.
+// wider than 16; bits 4-7: the fixed-width layout's rows, and bit 4 the listing's one field a
+// step), the block size, the job count, then the source bytes.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +30,7 @@ struct Reader {
     enum class Kind { Html, EscapedHtml, List, Fixed } kind;
     core::CommaDialect dialect;
     bool option;  // the listing's empty fields kept; the layout's rows wide
+    convert::ListStep listStep;
     convert::Layout layout;
 
     std::unique_ptr<core::RecordRun> make(core::LineReader& source,
@@ -40,8 +41,7 @@ struct Reader {
                 return convert::makeCommaToHtmlRun(source, destination, dialect,
                                                    kind == Kind::EscapedHtml);
             case Kind::List:
-                return convert::makeCommaToListRun(source, destination, !option,
-                                                   convert::ListStep::Record, dialect);
+                return convert::makeCommaToListRun(source, destination, !option, listStep, dialect);
             case Kind::Fixed:
                 break;
         }
@@ -53,6 +53,7 @@ Reader readerOf(std::uint8_t flags) {
     Reader reader{.kind = Reader::Kind((flags >> 1) & 3),
                   .dialect = flags & 1 ? core::CommaDialect::Standard : core::CommaDialect::Classic,
                   .option = bool(flags & 8),
+                  .listStep = flags & 16 ? convert::ListStep::Field : convert::ListStep::Record,
                   .layout = {}};
     const char aligns[] = {'L', 'R', 'Z'};
     for (std::size_t i = 0; i < std::size_t(flags >> 4); ++i)

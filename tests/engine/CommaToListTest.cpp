@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/delimited/CommaToList.h"
+#include "core/ParallelRun.h"
 #include "support/LineList.h"
 #include "support/MixedLines.h"
 #include "support/TempDir.h"
@@ -178,6 +179,39 @@ TEST(CommaToList, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
                 EXPECT_EQ(convert(path, dir.file("many.txt"), compress, dialect, batch),
                           convert(path, dir.file("one.txt"), compress, dialect, 0))
                     << "round " << round << ", batch " << batch << ", compress " << compress;
+            }
+        }
+    }
+}
+
+// Both steps over blocks cut at line ends, many of them inside quoted fields (converted on
+// several threads, each as if it began a record): the bytes of one pass.
+TEST(CommaToList, EitherStepOverBlocksGivesTheBytesOfOnePass) {
+    std::string input;
+    for (int i = 0; i < 300; ++i)
+        input += std::to_string(i) + ",\"a\r\n b,\n\r\"\"\",  " + std::string(i % 7, ',') + "\r\n";
+    input += "x,\"open\r\nto the end";
+    testing::TempDir dir;
+    const std::string path = dir.write("in.csv", input);
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        for (const ListStep step : {ListStep::Field, ListStep::Record}) {
+            for (const bool compress : {false, true}) {
+                core::LineReader source;
+                ASSERT_TRUE(source.open(path).ok());
+                std::vector<char> bytes;
+                core::AppendWriter destination;
+                destination.attachMemory(bytes);
+                const core::ParallelOutcome outcome = core::runInBlocks(
+                    source, destination,
+                    [&](core::LineReader& from, core::AppendWriter& to) {
+                        return makeCommaToListRun(from, to, compress, step, dialect);
+                    },
+                    {.jobs = 3, .blockSize = 7});
+                destination.close();
+                EXPECT_TRUE(outcome.failure.ok() && outcome.sourceError.ok());
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                          runOnFile(input, compress, ListStep::Record, dialect))
+                    << "step " << int(step) << ", compress " << compress;
             }
         }
     }

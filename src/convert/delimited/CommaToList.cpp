@@ -207,6 +207,8 @@ class FieldAtATime final : public core::RecordRun {
           splitter_(dialect) {}
 
     bool step() override { return steps(1) == 1; }
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
 
     std::uint64_t steps(std::uint64_t max) override {
         core::OutBuffer& out = destination_.buffer();
@@ -221,7 +223,7 @@ class FieldAtATime final : public core::RecordRun {
             std::size_t listed = 0;  // fields taken from this record in this pass
             if (!inRecord_) {
                 std::string_view line;
-                if (!lines_.first(line)) return done;
+                if (!starts_.begin([&] { return lines_.first(line); })) return done;
                 recordStart_ = out.size();
                 splitter_.beginInPlace(line);
                 inRecord_ = true;
@@ -240,6 +242,7 @@ class FieldAtATime final : public core::RecordRun {
             if (result == core::CommaSplitter::Result::EndOfRecord && listed == 0)
                 ++done;  // a record without any field is a step of its own
             if (!splitter_.done()) break;
+            starts_.endedOpen(result == core::CommaSplitter::Result::UnclosedAtEnd);
             inRecord_ = false;
             if (out.size() != recordStart_) destination_.endRecord();
         }
@@ -259,6 +262,7 @@ class FieldAtATime final : public core::RecordRun {
     core::OutBuffer held_;  // the listing of the record being built, between calls
     std::size_t recordStart_ = 0;
     bool inRecord_ = false;
+    core::RecordStarts starts_{source_, destination_};
 };
 
 }  // namespace
