@@ -9,3 +9,5 @@ bench_window csv2fixed Conv2fix "$DATA/records.csv" \
     "$root/bench/layouts/csv2fixed.txt"
 # Both quoting dialects on the same records.
 bench_quoting csv2fixed "$DATA/records.csv" "$CLI csv2fixed QUOTING --spec $root/bench/layouts/csv2fixed.txt SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs csv2fixed "$DATA/records.csv" "$CLI csv2fixed --spec $root/bench/layouts/csv2fixed.txt SRC DST"

@@ -9,6 +9,8 @@ bench_cli csv2html "$DATA/records.csv" \
 bench_window csv2html HTMLform "$DATA/records.csv" "$CLI csv2html SRC DST"
 # Both quoting dialects on the same records.
 bench_quoting csv2html "$DATA/records.csv" "$CLI csv2html QUOTING SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs csv2html "$DATA/records.csv" "$CLI csv2html SRC DST"
 # The window in the standard dialect (Options > Standard CSV quoting).
 export QUILLEX_BENCH_QUOTING=standard
 bench_window csv2html-standard HTMLform "$DATA/records.csv" "$CLI csv2html --quoting=standard SRC DST"

@@ -8,3 +8,5 @@ bench_cli csv2list "$DATA/records.csv" \
 bench_window csv2list Verticalform "$DATA/records.csv" "$CLI csv2list SRC DST"
 # Both quoting dialects on the same records.
 bench_quoting csv2list "$DATA/records.csv" "$CLI csv2list QUOTING SRC DST"
+# The same on 1, 2, 4 and 8 processors.
+bench_jobs csv2list "$DATA/records.csv" "$CLI csv2list SRC DST"

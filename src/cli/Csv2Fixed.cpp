@@ -20,8 +20,8 @@ const Subcommand kCsv2Fixed{
     "left, R right with spaces, Z right with zeros. A record with more fields than FILE has\n"
     "lines stops the run (\"Incompatible field count.\", exit 1).\n"
     "--quoting=standard reads standard CSV (RFC 4180): \"\" inside a quoted field is one quote.\n",
-    withTextOptions(
-        {kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption, kColumnsOption}),
+    withTextOptions({kSpecOption, kQuotingOption, kAppendOption, kOverwriteOption, kEolOption,
+                     kJobsOption, kColumnsOption}),
     runCsv2Fixed};
 
 int runCsv2Fixed(const Arguments& args) {
@@ -29,14 +29,13 @@ int runCsv2Fixed(const Arguments& args) {
     if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
                                     convert::kCommaToFixedOpenOrder))
         return code;
-    convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
-                                 files.settings.dialect, files.settings.encoding.columns());
-    const int code = driveRun(run, files.source, files.destination);
-    if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
-        dataMessage(run.recordLine(), run.faultText());
-        return kDataStopped;
-    }
-    return code;
+    // A fault in the records ends the run; driveRun reports it with its line.
+    return driveRun(files.settings, files.source, files.destination,
+                    [&files](core::LineReader& source, core::AppendWriter& destination) {
+                        return std::make_unique<convert::CommaToFixedRun>(
+                            source, destination, files.layout, files.settings.dialect,
+                            files.settings.encoding.columns());
+                    });
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ const Subcommand kCsv2List{
                      kQuotingOption,
                      kAppendOption,
                      kOverwriteOption,
-                     kEolOption}),
+                     kEolOption,
+                     kJobsOption}),
     runCsv2List};
 
 int runCsv2List(const Arguments& args) {

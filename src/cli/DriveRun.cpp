@@ -59,6 +59,13 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
     return kSuccess;
 }
 
+// A run that ended at a fault in its records otherwise succeeded: the fault is its ending.
+int withRecordFault(int code, const std::optional<core::RecordFault>& fault) {
+    if (code != kSuccess || !fault) return code;
+    dataMessage(fault->line, fault->text);
+    return kDataStopped;
+}
+
 }  // namespace
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
@@ -97,7 +104,8 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
              std::uint64_t linesPerUnit) {
     if (!core::runsInBlocks(settings)) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
-        return driveRun(*run, source, destination);
+        const int code = driveRun(*run, source, destination);
+        return withRecordFault(code, run->recordFault());
     }
     core::ParallelOutcome outcome;
     Progress progress(destination.fd());
@@ -110,8 +118,9 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
     progress.clear();
     destination.close();
     source.close();
-    return reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
-                     outcome.sourceError, source, destination, progress);
+    return withRecordFault(reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
+                                     outcome.sourceError, source, destination, progress),
+                           outcome.fault);
 }
 
 }  // namespace quillex::cli

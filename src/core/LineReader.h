@@ -119,8 +119,9 @@ class LineReader {
         lines_ += lines;
     }
 
-    // Bytes of the source consumed so far, line ends included.
+    // Bytes of the source consumed so far, line ends included, and the lines handed out.
     std::uint64_t position() const { return consumed_; }
+    std::uint64_t linesRead() const { return lines_; }
     // The size the source had when it was opened (0 when unknown, as for a pipe).
     std::uint64_t sizeAtOpen() const { return limit_ == kNoLimit ? 0 : limit_; }
     const Error& error() const { return error_; }

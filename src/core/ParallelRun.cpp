@@ -29,7 +29,9 @@ struct BlockOutput {
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
+    std::uint64_t lines = 0;  // source lines the run read
     Error failure;
+    std::optional<RecordFault> fault;  // in the records, where the run ended
     // For a run whose records may go on past a line end: the block's bytes, and the record
     // the block ended inside, if it did.
     std::vector<char> source;
@@ -63,6 +65,8 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         writer.close();
         output.records = writer.recordsEnded();
         output.quotedValues = writer.quotedValues();
+        output.lines = reader.linesRead();
+        output.fault = run->recordFault();
         if (const RecordStart* last = run->lastRecordStart()) {
             output.source = reader.takeAttachedBytes();
             if (last->openAtEnd && output.failure.ok()) output.open = *last;
@@ -268,6 +272,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     // rows from that record on are written only if no block follows (the source ended there).
     std::vector<char> openRecord;
     std::unique_ptr<BlockOutput> openOutput;
+    // Source lines before the block in hand, and before the one held open: a fault's line
+    // within its block is counted from there.
+    std::uint64_t linesBefore = 0, openLinesBefore = 0;
+    const auto faultAt = [&](const RecordFault& fault, std::uint64_t before) {
+        outcome.fault = RecordFault{.line = before + fault.line, .text = fault.text};
+    };
     for (;;) {
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
@@ -291,14 +301,18 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
             done->source = {};
             openOutput = std::move(done);
+            openLinesBefore = linesBefore;
+            linesBefore += open.lines;
             if (destination.error().failed()) break;
             continue;
         }
         deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
         pipeline.giveBack(std::move(done->bytes));
         if (done->failure.failed()) outcome.failure = done->failure;
+        if (done->fault) faultAt(*done->fault, linesBefore);
+        linesBefore += done->lines;
         // A failure: nothing more is written.
-        if (done->failure.failed() || destination.error().failed()) break;
+        if (done->failure.failed() || done->fault || destination.error().failed()) break;
     }
     pipeline.quit();
     for (std::thread& thread : threads) thread.join();
@@ -309,6 +323,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
+        if (openOutput->fault) faultAt(*openOutput->fault, openLinesBefore);
     }
     destination.flush();
     outcome.sourceError = cutter.error();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
@@ -36,6 +37,8 @@ struct ParallelOutcome {
     Error failure;              // a block's run could not go on ("Out of memory")
     Error sourceError;          // reading the source failed
     bool stopped = false;       // a stop ended the reading before the source's end
+    // A record that ended the run, its line counted in the whole source.
+    std::optional<RecordFault> fault;
     // Of the blocks given to the destination, the records of those it took whole, and whether
     // it holds part of one (a stalled pipe given up on after a stop).
     std::uint64_t recordsDelivered = 0;

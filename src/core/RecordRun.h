@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,48 @@ namespace quillex::core {
 // records may go on past a line end (a quoted field over one): when the block ended inside such
 // a record, a later block begins inside it, and the record is converted again from its start.
 struct RecordStart {
-    std::uint64_t source = 0;  // source bytes before it
+    std::uint64_t source = 0;  // source bytes and lines before it
+    std::uint64_t lines = 0;
     std::uint64_t output = 0;  // output bytes, records and quoted values written before it
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;
     bool openAtEnd = false;  // the source ended inside it
+};
+
+// Keeps the start of the last record a run began, for RecordRun::lastRecordStart.
+class RecordStarts {
+  public:
+    RecordStarts(const LineReader& source, AppendWriter& destination)
+        : source_(source), destination_(destination) {}
+
+    // Reads the record's first line by read() (false at the end of the source); the record's
+    // start is where the source and the output were before it.
+    template <class Read>
+    bool begin(Read&& read) {
+        const RecordStart here{.source = source_.position(),
+                               .lines = source_.linesRead(),
+                               .output = destination_.bytesWritten() + destination_.buffer().size(),
+                               .records = destination_.recordsEnded(),
+                               .quotedValues = destination_.quotedValues()};
+        if (!read()) return false;  // the last record's start stays
+        last_ = here;
+        return true;
+    }
+    // The record just begun went on to the source's end (a quoted field left open).
+    void endedOpen(bool open) { last_.openAtEnd = open; }
+    const RecordStart* last() const { return &last_; }
+
+  private:
+    const LineReader& source_;
+    AppendWriter& destination_;  // read only; its buffer has no const view
+    RecordStart last_;
+};
+
+// A fault in the records themselves that ended a run (a record with too many fields): the
+// source line, from 1, where its record begins, and the text reported.
+struct RecordFault {
+    std::uint64_t line = 0;
+    std::string text;
 };
 
 class RecordRun {
@@ -36,6 +74,9 @@ class RecordRun {
     // For a run whose records may span line ends: the start of its last record; null for one
     // whose records end at every line end.
     virtual const RecordStart* lastRecordStart() const { return nullptr; }
+    // What ended the run in its records, if anything did (read and write failures are the
+    // reader's and the writer's).
+    virtual std::optional<RecordFault> recordFault() const { return std::nullopt; }
     // Converts the next unit (a record for most methods) and appends it to the destination;
     // false when nothing is left or the run must end.
     virtual bool step() = 0;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -128,13 +129,13 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
 
 // Records of the comma readers: quoted fields that run over line ends of every kind (so that
 // blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
-// byte order mark at a line's start, records far longer than a block.
+// byte order mark at a line's start, spaces around a line, records far longer than a block.
 std::string randomCommaSource(unsigned seed) {
     std::mt19937 random(seed);
     const std::vector<std::string> pieces = {
-        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
+        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",       "  ",
         "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
-    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n", " \r\n"};
     std::string text;
     const int records = 100 + int(random() % 100);
     for (int i = 0; i < records; ++i) {
@@ -146,20 +147,22 @@ std::string randomCommaSource(unsigned seed) {
     return text;
 }
 
-TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
-    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
-                                         {{"csv2html", "--escape-html"}, nullptr, true}};
+// Each reader on random comma sources in both dialects: four jobs over blocks of a few bytes
+// give the bytes, the messages and the exit status of one.
+void expectManyJobsGiveWhatOneGives(const std::vector<Method>& readers) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         const std::string source = randomCommaSource(seed);
         for (const Method& method : readers) {
             for (const char* dialect : {"classic", "standard"}) {
                 std::vector<std::string> options{std::string("--quoting=") + dialect};
-                const Outcome one = run(method, source, options, "1");
+                if (method.options.size() > 1) options.push_back(method.options[1]);
+                const Method named{{method.options[0]}, method.layout, true};
+                const Outcome one = run(named, source, options, "1");
                 options.push_back("--jobs=4");
                 for (const char* blockSize : {"1", "23", "300"}) {
                     SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
                                  std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
+                    const Outcome many = run(named, source, options, blockSize);
                     EXPECT_EQ(many.result.exitCode, one.result.exitCode);
                     EXPECT_EQ(many.result.err, one.result.err);
                     EXPECT_EQ(many.written, one.written);
@@ -167,6 +170,28 @@ TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
             }
         }
     }
+}
+
+TEST(JobsCli, Csv2HtmlOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    expectManyJobsGiveWhatOneGives(
+        {{{"csv2html"}, nullptr, true}, {{"csv2html", "--escape-html"}, nullptr, true}});
+}
+
+TEST(JobsCli, Csv2ListOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    expectManyJobsGiveWhatOneGives(
+        {{{"csv2list"}, nullptr, true}, {{"csv2list", "--no-compress"}, nullptr, true}});
+}
+
+// Layouts whose field count most records fit, one that stops the run early, one too wide for the
+// many-records pass, and widths in characters: faults are named by the line one job names.
+TEST(JobsCli, Csv2FixedOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    std::string many, wide;
+    for (int i = 0; i < 20; ++i) many += "3,L\r\n5,R\r\n2,Z\r\n";
+    for (int i = 0; i < 40; ++i) wide += "20,L\r\n";
+    expectManyJobsGiveWhatOneGives({{{"csv2fixed"}, many.c_str(), true},
+                                    {{"csv2fixed"}, "4,L\r\n1,R\r\n6,Z\r\n", true},
+                                    {{"csv2fixed"}, wide.c_str(), true},
+                                    {{"csv2fixed", "--columns=characters"}, many.c_str(), true}});
 }
 
 // Standard input and output are blocks read and written in order.
@@ -178,13 +203,16 @@ TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     EXPECT_EQ(many.exitCode, 0);
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.err, one.err);  // the classic note, counted the same
-    for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
-        const std::string records = randomCommaSource(4);
-        const CliResult rows = runCli({"csv2html", dialect, "-", "-"}, records);
-        const CliResult manyRows = runCli({"csv2html", dialect, "-j", "3", "-", "-"}, records);
-        EXPECT_EQ(manyRows.exitCode, 0) << dialect;
-        EXPECT_EQ(manyRows.out, rows.out) << dialect;
-        EXPECT_EQ(manyRows.err, rows.err) << dialect;
+    for (const char* reader : {"csv2html", "csv2list"}) {
+        for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+            SCOPED_TRACE(std::string(reader) + " " + dialect);
+            const std::string records = randomCommaSource(4);
+            const CliResult rows = runCli({reader, dialect, "-", "-"}, records);
+            const CliResult manyRows = runCli({reader, dialect, "-j", "3", "-", "-"}, records);
+            EXPECT_EQ(manyRows.exitCode, 0);
+            EXPECT_EQ(manyRows.out, rows.out);
+            EXPECT_EQ(manyRows.err, rows.err);
+        }
     }
 }
 
@@ -196,11 +224,16 @@ TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
         std::string source;
         std::vector<std::string> options;
     };
-    const Method csv2html{{"csv2html"}, nullptr, true};
+    std::string rows;  // more than any record's fields
+    for (int i = 0; i < 200; ++i) rows += "1,L\r\n";
+    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
+                                         {{"csv2list"}, nullptr, true},
+                                         {{"csv2fixed"}, rows.c_str(), true}};
     std::vector<Case> cases = {{kMethods[0], randomSource(5), {}}};
     for (unsigned seed = 1; seed <= 3; ++seed)
-        for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
-            cases.push_back({csv2html, randomCommaSource(seed), {dialect}});
+        for (const Method& reader : readers)
+            for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
+                cases.push_back({reader, randomCommaSource(seed), {dialect}});
     const char* asan = std::getenv("ASAN_OPTIONS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.options[0] + " " + (c.options.empty() ? "" : c.options[0]));
@@ -280,53 +313,138 @@ TEST(JobsCli, AStopDuringAFourJobRunLeavesOldBytesThenTheOnePassRecords) {
     }
 }
 
-// A stop while a quoted field is open over the lines sent: the rows of the records before it are
-// written, and the record it is in is not, with one job or many.
-TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheRowsBeforeItsRecord) {
-    std::string sent, rows;
-    for (int i = 0; i < 2000; ++i) {
-        const std::string k = std::to_string(1000000 + i);
-        sent += k + ",\"" + k + "\r\n" + k + "\"\r\n";
-        rows += "<TR>\r\n\t<TD>" + k + "</TD><TD>" + k + "\r\n" + k + "</TD>\r\n</TR>\r\n";
+// The comma readers on n records k,"k CR LF k" (a quoted field over a line end): their
+// arguments before the files, and the one-pass output of each record.
+struct CommaRecords {
+    std::string source;
+    std::vector<std::string> outputs;
+    explicit CommaRecords(int n, std::string (*output)(const std::string& k)) {
+        for (int i = 0; i < n; ++i) {
+            const std::string k = std::to_string(1000000 + i);
+            source += k + ",\"" + k + "\r\n" + k + "\"\r\n";
+            outputs.push_back(output(k));
+        }
     }
-    sent += "open,\"field\r\nover\r\nlines\r\n";
-    for (const char* jobs : {"1", "4"}) {
-        SCOPED_TRACE(jobs);
-        TempDir dir;
-        const std::string old = "old bytes\r\n";
-        const std::string dest = dir.write("out.txt", old);
-        const ScopedEnvironment small(smallBlocks("1000"));
-        FedCli cli({"csv2html", "--append", "--jobs", jobs, "-", dest});
-        ASSERT_TRUE(cli.send(sent));
-        ASSERT_TRUE(cli.waitsForInput());
-        kill(cli.pid, SIGINT);
-        EXPECT_EQ(cli.wait(), 130);
-        EXPECT_EQ(readFile(dest), old + rows);
+    std::string all() const {
+        std::string text;
+        for (const std::string& output : outputs) text += output;
+        return text;
+    }
+};
+
+struct CommaReader {
+    std::vector<std::string> options;  // with a layout file's name appended to "--spec"
+    std::string (*output)(const std::string& k);
+};
+
+const std::vector<CommaReader> kCommaReaders = {
+    {{"csv2html"},
+     [](const std::string& k) {
+         return "<TR>\r\n\t<TD>" + k + "</TD><TD>" + k + "\r\n" + k + "</TD>\r\n</TR>\r\n";
+     }},
+    {{"csv2list"}, [](const std::string& k) { return k + "\r\n" + k + "\r\n" + k + "\r\n\r\n"; }},
+    {{"csv2fixed", "--spec"}, [](const std::string& k) { return k + k + "\r\n" + k + "    \r\n"; }},
+};
+
+std::vector<std::string> commaArguments(const CommaReader& reader, TempDir& dir,
+                                        const std::vector<std::string>& rest) {
+    std::vector<std::string> args = reader.options;
+    if (args.back() == "--spec") args.push_back(dir.write("layout.txt", "7,L\r\n20,L\r\n"));
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
+// A stop while a quoted field is open over the lines sent: what the records before it give is
+// written, and the record it is in is not, with one job or many, for each comma reader.
+TEST(JobsCli, AStopInsideAQuotedFieldLeavesTheOutputOfTheRecordsBeforeIt) {
+    for (const CommaReader& reader : kCommaReaders) {
+        const CommaRecords records(2000, reader.output);
+        const std::string sent = records.source + "open,\"field\r\nover\r\nlines\r\n";
+        const std::string expected = records.all();
+        for (const auto& [signal, code] :
+             {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+            for (const char* jobs : {"1", "4"}) {
+                SCOPED_TRACE(reader.options[0] + " signal " + std::to_string(signal) + " jobs " +
+                             jobs);
+                TempDir dir;
+                const std::string old = "old bytes\r\n";
+                const std::string dest = dir.write("out.txt", old);
+                const ScopedEnvironment small(smallBlocks("1000"));
+                FedCli cli(commaArguments(reader, dir, {"--append", "--jobs", jobs, "-", dest}));
+                ASSERT_TRUE(cli.send(sent));
+                ASSERT_TRUE(cli.waitsForInput());
+                kill(cli.pid, signal);
+                EXPECT_EQ(cli.wait(), code);
+                const std::string got = readFile(dest);
+                // The output is long: its end shows the fault.
+                EXPECT_TRUE(got == old + expected)
+                    << "ends in: "
+                    << got.substr(got.size() - std::min<std::size_t>(got.size(), 80));
+            }
+        }
     }
 }
 
 // A disk that fills part-way: the destination is its old bytes and then whole records of the
 // one-pass output, and the failure is reported as in one pass.
 TEST(JobsCli, AFullDiskDuringAFourJobRunLeavesOldBytesThenWholeRecords) {
-    TempDir dir;
-    const std::string old(4096, 'o');
-    const std::string dest = dir.write("out.txt", old);
-    const Records records(60000);
-    const std::string source = dir.write("in.txt", records.tabs);
-    CliResult r;
+    struct Case {
+        std::string name;
+        std::string source;
+        std::vector<std::string> outputs;  // of each record, in one pass
+        std::function<std::vector<std::string>(TempDir&, const std::string& source,
+                                               const std::string& dest)>
+            arguments;
+    };
+    std::vector<Case> cases;
     {
-        const ScopedEnvironment small(smallBlocks("30000"));
-        const ScopedFileSizeLimit diskFull(old.size() + 500000);
-        r = runCli({"tab2csv", "--append", "--jobs=4", source, dest});
+        const Records records(60000);
+        std::vector<std::string> outputs(60000, std::string());
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            outputs[i] =
+                records.converted.substr(i * Records::kConvertedSize, Records::kConvertedSize);
+        cases.push_back(
+            {"tab2csv", records.tabs, outputs,
+             [](TempDir&, const std::string& source, const std::string& dest) {
+                 return std::vector<std::string>{"tab2csv", "--append", "--jobs=4", source, dest};
+             }});
     }
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
-    const std::string got = readFile(dest);
-    ASSERT_GT(got.size(), old.size());
-    EXPECT_EQ(got.substr(0, old.size()), old);
-    const std::string added = got.substr(old.size());
-    EXPECT_EQ(added.size() % Records::kConvertedSize, 0u);
-    EXPECT_EQ(added, records.converted.substr(0, added.size()));
+    for (const CommaReader& reader : kCommaReaders) {
+        const CommaRecords records(30000, reader.output);
+        cases.push_back(
+            {reader.options[0], records.source, records.outputs,
+             [&reader](TempDir& dir, const std::string& source, const std::string& dest) {
+                 return commaArguments(reader, dir, {"--append", "--jobs=4", source, dest});
+             }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string old(4096, 'o');
+        const std::string dest = dir.write("out.txt", old);
+        const std::string source = dir.write("in.txt", c.source);
+        const std::vector<std::string> args = c.arguments(dir, source, dest);
+        CliResult r;
+        {
+            const ScopedEnvironment small(smallBlocks("30000"));
+            const ScopedFileSizeLimit diskFull(old.size() + 500000);
+            r = runCli(args);
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
+        const std::string got = readFile(dest);
+        ASSERT_GT(got.size(), old.size());
+        EXPECT_EQ(got.substr(0, old.size()), old);
+        // A prefix of the one-pass output that ends where a record does.
+        const std::string added = got.substr(old.size());
+        std::string whole;
+        for (const std::string& output : c.outputs) {
+            if (whole.size() >= added.size()) break;
+            whole += output;
+        }
+        EXPECT_TRUE(added == whole)
+            << added.size() << " bytes written, the records around them " << whole.size();
+    }
 }
 
 }  // namespace

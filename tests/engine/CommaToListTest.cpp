@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/delimited/CommaToList.h"
+#include "core/ParallelRun.h"
 #include "support/LineList.h"
 #include "support/MixedLines.h"
 #include "support/TempDir.h"
@@ -15,16 +16,22 @@ namespace {
 
 using Lines = testing::LineList;
 
-// The whole source through a run, stepped to its end.
+// The whole source through a run, stepped to its end one step at a time; or, as a block of a
+// larger source is read (its bytes all there from the first step), many steps at a time, where
+// records are taken many in one pass from the very first byte.
 std::string runOnFile(const std::string& input, bool compress, ListStep step,
-                      core::CommaDialect dialect = core::CommaDialect::Classic) {
+                      core::CommaDialect dialect = core::CommaDialect::Classic,
+                      bool asBlock = false) {
     testing::TempDir dir;
     core::LineReader source;
     core::AppendWriter destination;
-    EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
+    if (asBlock)
+        source.attachBytes(std::vector<char>(input.begin(), input.end()));
+    else
+        EXPECT_TRUE(source.open(dir.write("in.txt", input)).ok());
     EXPECT_TRUE(destination.open(dir.file("out.txt")).ok());
     const auto run = makeCommaToListRun(source, destination, compress, step, dialect);
-    while (run->step()) {
+    while (asBlock ? run->steps(64) == 64 : run->step()) {
     }
     destination.close();
     EXPECT_TRUE(destination.error().ok());
@@ -43,6 +50,7 @@ TEST(CommaToList, ListsFieldsWithAnEmptyLineAfterEachRecord) {
         {"a,,b", "a\r\nb\r\n\r\n", "a\r\n\r\nb\r\n\r\n"},
         {"\"x, y\",z", "x, y\r\nz\r\n\r\n", "x, y\r\nz\r\n\r\n"},
         {",,", "", "\r\n\r\n\r\n"},
+        {",\r\n,b\r\n", "b\r\n\r\n", "\r\n\r\n\r\nb\r\n\r\n"},  // an empty field first in the file
         {"\r\n", "", ""},
         {"a,", "a\r\n\r\n", "a\r\n\r\n"},
         {",a", "a\r\n\r\n", "\r\na\r\n\r\n"},
@@ -63,8 +71,12 @@ TEST(CommaToList, ListsFieldsWithAnEmptyLineAfterEachRecord) {
     };
     for (const Case& c : cases) {
         for (const ListStep step : {ListStep::Field, ListStep::Record}) {
-            EXPECT_EQ(runOnFile(c.input, true, step), c.ticked) << c.input;
-            EXPECT_EQ(runOnFile(c.input, false, step), c.notTicked) << c.input;
+            for (const bool asBlock : {false, true}) {
+                const auto dialect = core::CommaDialect::Classic;
+                EXPECT_EQ(runOnFile(c.input, true, step, dialect, asBlock), c.ticked) << c.input;
+                EXPECT_EQ(runOnFile(c.input, false, step, dialect, asBlock), c.notTicked)
+                    << c.input;
+            }
         }
     }
 }
@@ -167,6 +179,39 @@ TEST(CommaToList, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
                 EXPECT_EQ(convert(path, dir.file("many.txt"), compress, dialect, batch),
                           convert(path, dir.file("one.txt"), compress, dialect, 0))
                     << "round " << round << ", batch " << batch << ", compress " << compress;
+            }
+        }
+    }
+}
+
+// Both steps over blocks cut at line ends, many of them inside quoted fields (converted on
+// several threads, each as if it began a record): the bytes of one pass.
+TEST(CommaToList, EitherStepOverBlocksGivesTheBytesOfOnePass) {
+    std::string input;
+    for (int i = 0; i < 300; ++i)
+        input += std::to_string(i) + ",\"a\r\n b,\n\r\"\"\",  " + std::string(i % 7, ',') + "\r\n";
+    input += "x,\"open\r\nto the end";
+    testing::TempDir dir;
+    const std::string path = dir.write("in.csv", input);
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        for (const ListStep step : {ListStep::Field, ListStep::Record}) {
+            for (const bool compress : {false, true}) {
+                core::LineReader source;
+                ASSERT_TRUE(source.open(path).ok());
+                std::vector<char> bytes;
+                core::AppendWriter destination;
+                destination.attachMemory(bytes);
+                const core::ParallelOutcome outcome = core::runInBlocks(
+                    source, destination,
+                    [&](core::LineReader& from, core::AppendWriter& to) {
+                        return makeCommaToListRun(from, to, compress, step, dialect);
+                    },
+                    {.jobs = 3, .blockSize = 7});
+                destination.close();
+                EXPECT_TRUE(outcome.failure.ok() && outcome.sourceError.ok());
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                          runOnFile(input, compress, ListStep::Record, dialect))
+                    << "step " << int(step) << ", compress " << compress;
             }
         }
     }

@@ -94,7 +94,7 @@ class CommaToHtmlRun final : public core::RecordRun {
 
     bool step() override { return stepOnce(); }
     void beginsMidSource() override { splitter_.continuesSource(); }
-    const core::RecordStart* lastRecordStart() const override { return &recordStart_; }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
     std::uint64_t steps(std::uint64_t max) override {
         return core::stepsWithBlockPasses(
             max,
@@ -110,14 +110,8 @@ class CommaToHtmlRun final : public core::RecordRun {
   private:
     bool stepOnce() {
         // Records the block pass takes end at their line ends; this one may not.
-        const core::RecordStart begun{
-            .source = source_.position(),
-            .output = destination_.bytesWritten() + destination_.buffer().size(),
-            .records = destination_.recordsEnded(),
-            .quotedValues = destination_.quotedValues()};
         std::string_view line;
-        if (!source_.next(line)) return false;
-        recordStart_ = begun;
+        if (!starts_.begin([&] { return source_.next(line); })) return false;
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(line);
         core::OutBuffer& out = destination_.buffer();
@@ -133,7 +127,7 @@ class CommaToHtmlRun final : public core::RecordRun {
             out.truncate(start);
             return false;
         }
-        recordStart_.openAtEnd = result == core::CommaSplitter::Result::UnclosedAtEnd;
+        starts_.endedOpen(result == core::CommaSplitter::Result::UnclosedAtEnd);
         destination_.endRecord();
         return true;
     }
@@ -143,7 +137,7 @@ class CommaToHtmlRun final : public core::RecordRun {
     core::CommaSplitter splitter_;  // kept for the run: its join buffers are reused
     bool escape_;
     HtmlLines lines_;
-    core::RecordStart recordStart_;
+    core::RecordStarts starts_{source_, destination_};
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ struct ListRow {
     mutable bool over = false;
     mutable std::size_t listed = 0;
     mutable const char* lastEnd = nullptr;
+    mutable bool lastEmpty = false;
 
     QUILLEX_INLINE char* begin(char* d) const {
         first = true;
@@ -68,6 +69,7 @@ struct ListRow {
         over |= first && *text == ' ';  // for a quoted field, its first byte: a rare refusal
         first = false;
         lastEnd = text + size;
+        lastEmpty = size == 0;
         if (compress && size == 0) return d;
         ++listed;
         d = Masks::copyRun(d, text, size);
@@ -75,8 +77,9 @@ struct ListRow {
         return d + 2;
     }
     // A quoted field ends at its quote; one without quotes at the line end, after any spaces.
+    // An empty one has no byte of its own: the one before it may lie before the block.
     QUILLEX_INLINE bool refused() const {
-        return over || listed == 0 || (lastEnd[-1] == ' ' && *lastEnd != '"');
+        return over || listed == 0 || (!lastEmpty && lastEnd[-1] == ' ' && *lastEnd != '"');
     }
     QUILLEX_INLINE char* end(char* d) const {
         std::memcpy(d, "\r\n", 2);
@@ -143,6 +146,8 @@ class RecordAtATime final : public core::RecordRun {
           block_(dialect, compress) {}
 
     bool step() override { return stepOnce(); }
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
     std::uint64_t steps(std::uint64_t max) override {
         return core::stepsWithBlockPasses(
             max,
@@ -156,19 +161,23 @@ class RecordAtATime final : public core::RecordRun {
 
   private:
     bool stepOnce() {
+        // Records the block pass takes end at their line ends; this one may not.
         std::string_view line;
-        if (!lines_.first(line)) return false;
+        if (!starts_.begin([&] { return lines_.first(line); })) return false;
         // Built straight in the writer's buffer: a step never ends inside a record.
         core::OutBuffer& out = destination_.buffer();
         const std::size_t start = out.size();
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         splitter_.beginInPlace(line);
-        if (commaFieldsToList(lines_, splitter_, compress_, out) ==
-                core::CommaSplitter::Result::UnclosedAtEnd &&
-            source_.error().failed()) {
-            out.truncate(start);  // a record cut short by a read failure is not written
+        const bool open = commaFieldsToList(lines_, splitter_, compress_, out) ==
+                          core::CommaSplitter::Result::UnclosedAtEnd;
+        if (open && (source_.error().failed() || source_.interrupted())) {
+            // A record cut short by a read failure or a stop is not written: the finished
+            // listing does not hold it.
+            out.truncate(start);
             return false;
         }
+        starts_.endedOpen(open);
         if (out.size() != start) destination_.endRecord();
         return true;
     }
@@ -179,6 +188,7 @@ class RecordAtATime final : public core::RecordRun {
     const bool compress_;
     core::CommaSplitter splitter_;
     ListLines block_;
+    core::RecordStarts starts_{source_, destination_};
 };
 
 // One field per step, as the window counts them (Stop is seen between fields), with the
@@ -197,6 +207,8 @@ class FieldAtATime final : public core::RecordRun {
           splitter_(dialect) {}
 
     bool step() override { return steps(1) == 1; }
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
 
     std::uint64_t steps(std::uint64_t max) override {
         core::OutBuffer& out = destination_.buffer();
@@ -211,7 +223,7 @@ class FieldAtATime final : public core::RecordRun {
             std::size_t listed = 0;  // fields taken from this record in this pass
             if (!inRecord_) {
                 std::string_view line;
-                if (!lines_.first(line)) return done;
+                if (!starts_.begin([&] { return lines_.first(line); })) return done;
                 recordStart_ = out.size();
                 splitter_.beginInPlace(line);
                 inRecord_ = true;
@@ -230,6 +242,7 @@ class FieldAtATime final : public core::RecordRun {
             if (result == core::CommaSplitter::Result::EndOfRecord && listed == 0)
                 ++done;  // a record without any field is a step of its own
             if (!splitter_.done()) break;
+            starts_.endedOpen(result == core::CommaSplitter::Result::UnclosedAtEnd);
             inRecord_ = false;
             if (out.size() != recordStart_) destination_.endRecord();
         }
@@ -249,6 +262,7 @@ class FieldAtATime final : public core::RecordRun {
     core::OutBuffer held_;  // the listing of the record being built, between calls
     std::size_t recordStart_ = 0;
     bool inRecord_ = false;
+    core::RecordStarts starts_{source_, destination_};
 };
 
 }  // namespace

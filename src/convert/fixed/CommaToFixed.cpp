@@ -198,8 +198,9 @@ bool CommaToFixedRun::stepOnce() {
         }
         std::string_view lineEnd() const { return source.lineEnd(); }
     } lines{source_, linesRead_};
+    // Records the block pass takes end at their line ends; this one may not.
     std::string_view line;
-    if (!lines.next(line)) return false;
+    if (!starts_.begin([&] { return lines.next(line); })) return false;
     recordLine_ = linesRead_;
     core::OutBuffer& out = destination_.buffer();
     const std::size_t recordStart = out.size();
@@ -227,6 +228,7 @@ bool CommaToFixedRun::stepOnce() {
     if (result == core::CommaSplitter::Result::UnclosedAtEnd) {
         // A read failure is the reader's own error; only a clean end is a fault here.
         if (source_.error().ok()) fault_ = Fault::UnclosedQuote;
+        starts_.endedOpen(source_.error().ok() && !source_.interrupted());
         out.truncate(recordStart);
         return false;
     }
@@ -238,6 +240,11 @@ bool CommaToFixedRun::stepOnce() {
     if (oneClaim) out.commit(d);
     destination_.endRecord();
     return true;
+}
+
+std::optional<core::RecordFault> CommaToFixedRun::recordFault() const {
+    if (fault_ == Fault::None) return std::nullopt;
+    return core::RecordFault{.line = recordLine_, .text = faultText()};
 }
 
 std::string CommaToFixedRun::faultText() const {

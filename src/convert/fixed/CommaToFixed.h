@@ -8,6 +8,7 @@
 // end of the source, or a read or write failure. The record being built is then not written.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ class CommaToFixedRun final : public core::RecordRun {
 
     bool step() override { return stepOnce(); }
     std::uint64_t steps(std::uint64_t max) override;
+    void beginsMidSource() override { splitter_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
+    std::optional<core::RecordFault> recordFault() const override;
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -58,6 +62,7 @@ class CommaToFixedRun final : public core::RecordRun {
     Fault fault_ = Fault::None;
     std::uint64_t linesRead_ = 0;
     std::uint64_t recordLine_ = 0;
+    core::RecordStarts starts_{source_, destination_};
     std::unique_ptr<Lines> lines_;  // none where a width is above 16 or counts characters
 };
 
