@@ -116,6 +116,12 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit = 1);
+// Whether driveRun converts in blocks under these settings (else in one pass).
+bool runsInBlocks(const core::RunSettings& settings);
+// driveRun's conversion in blocks, with the plan's own parts (its jobs from the settings).
+int driveInBlocks(const core::RunSettings& settings, core::LineReader& source,
+                  core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+                  core::ParallelRunPlan plan);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by
 // makeRun(source, destination, settings); the names are checked as the window checks its

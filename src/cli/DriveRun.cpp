@@ -3,6 +3,7 @@
 // the stop signals and the report of how it ended.
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "cli/Batch.h"
 #include "cli/Cli.h"
@@ -91,25 +92,37 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
                      destination, progress);
 }
 
+bool runsInBlocks(const core::RunSettings& settings) {
+    // A decoded source is cut on its decoded text, which the block runner does not do yet.
+    // Blocks are written with CR LF; another line end takes one pass too.
+    return settings.jobs > 1 && !settings.encoding.convertsInput() &&
+           !settings.encoding.convertsOutput() && settings.encoding.recordLength == 0 &&
+           settings.lineEnd == core::LineEnd::CrLf;
+}
+
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit) {
-    // A decoded source is cut on its decoded text, which the block runner does not do yet.
-    // Blocks are written with CR LF; another line end takes one pass too.
-    if (settings.jobs <= 1 || settings.encoding.convertsInput() ||
-        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0 ||
-        settings.lineEnd != core::LineEnd::CrLf) {
+    if (!runsInBlocks(settings)) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
         return driveRun(*run, source, destination);
     }
-    core::ParallelOutcome outcome;
+    core::ParallelRunPlan plan;
+    plan.linesPerUnit = linesPerUnit;
+    return driveInBlocks(settings, source, destination, makeRun, std::move(plan));
+}
+
+int driveInBlocks(const core::RunSettings& settings, core::LineReader& source,
+                  core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+                  core::ParallelRunPlan plan) {
     Progress progress(destination.fd());
     const std::uint64_t size = source.sizeAtOpen();
-    outcome = core::runInBlocks(source, destination, makeRun,
-                                {.jobs = settings.jobs, .linesPerUnit = linesPerUnit},
-                                [&](std::uint64_t records, std::uint64_t position) {
-                                    progress.update(records, position, size);
-                                });
+    plan.jobs = settings.jobs;
+    const core::ParallelOutcome outcome =
+        core::runInBlocks(source, destination, makeRun, plan,
+                          [&](std::uint64_t records, std::uint64_t position) {
+                              progress.update(records, position, size);
+                          });
     progress.clear();
     destination.close();
     source.close();

@@ -3,7 +3,9 @@
 //
 // Rebuilds every record of a comma-delimited SOURCE through a reformatter layout file, as the
 // reformatter window does after opening SOURCE and the layout and clicking Execute.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/Cli.h"
 #include "core/ProgramDir.h"
@@ -12,6 +14,7 @@
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/LayoutGrid.h"
+#include "reformat/ReformatBlockRun.h"
 #include "reformat/ReformatRun.h"
 #include "reformat/TempWorkFile.h"
 
@@ -45,7 +48,8 @@ const Subcommand kReformat{
                      kAppendOption,
                      kOverwriteOption,
                      kEolOption,
-                     kColumnsOption}),
+                     kColumnsOption,
+                     kJobsOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -176,6 +180,40 @@ int runOutcomeCode(const reformat::ReformatRun& run, int driveCode) {
     }
 }
 
+// On many processors: every block's run reads the first record's grid; their messages are
+// shown in order, and the error a record ended the run with once the files are closed, as one
+// run shows them.
+int runInBlocks(const core::RunSettings& settings, const reformat::OpenedGrid& grid,
+                const reformat::KeptLines& firstRecord, core::LineReader& source,
+                core::AppendWriter& destination) {
+    const reformat::GridSnapshot snapshot = grid.snapshot();
+    std::optional<std::pair<std::uint64_t, std::string>> failed;
+    bool nonNumeric = false;
+    core::ParallelRunPlan plan;
+    plan.leading = firstRecord.bytes();  // read again by the first block
+    plan.note = [&](const core::BlockNote& note, std::uint64_t line) {
+        if (note.kind == reformat::kFailedNote) {
+            failed.emplace(line, note.text);
+            return;
+        }
+        dataMessage(line, note.text);
+        nonNumeric = nonNumeric || note.kind == reformat::kNonNumericNote;
+    };
+    const int code = driveInBlocks(
+        settings, source, destination,
+        [&](core::LineReader& from, core::AppendWriter& to) -> std::unique_ptr<core::RecordRun> {
+            return std::make_unique<reformat::ReformatBlockRun>(
+                snapshot, from, to, settings.dialect, settings.encoding.columns());
+        },
+        std::move(plan));
+    if (code == kDataStopped) return code;
+    if (failed) {
+        dataMessage(failed->first, failed->second);
+        return kDataStopped;
+    }
+    return nonNumeric ? kDataStopped : code;
+}
+
 int runReformat(const Arguments& args) {
     ReformatRequest request;
     if (int code = readRequest(args, request)) return code;
@@ -205,6 +243,7 @@ int runReformat(const Arguments& args) {
         return code;
     prepareDestination(destination, settings.encoding);
 
+    if (runsInBlocks(settings)) return runInBlocks(settings, grid, sample.lines, source, destination);
     StderrCallbacks callbacks;
     reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect,
                               settings.encoding.columns());

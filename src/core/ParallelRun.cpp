@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct BlockOutput {
     // the block ended inside, if it did.
     std::vector<char> source;
     std::optional<RecordStart> open;
+    std::uint64_t lines = 0;  // source lines the run read, for the lines its notes name
+    std::vector<BlockNote> notes;
 };
 
 void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
@@ -63,6 +66,8 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         writer.close();
         output.records = writer.recordsEnded();
         output.quotedValues = writer.quotedValues();
+        output.lines = run->linesRead();
+        output.notes = run->takeNotes();
         if (const RecordStart* last = run->lastRecordStart()) {
             output.source = reader.takeAttachedBytes();
             if (last->openAtEnd && output.failure.ok()) output.open = *last;
@@ -233,8 +238,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                             const ParallelProgress& progress) {
     ParallelOutcome outcome;
     keepBlockMemory();
+    std::string alreadyRead;
+    if (!plan.leading.empty()) alreadyRead.append(plan.leading).append(source.buffered());
     BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
-                       plan.linesPerUnit, source.buffered());
+                       plan.linesPerUnit,
+                       plan.leading.empty() ? source.buffered() : std::string_view(alreadyRead));
+    alreadyRead = {};
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
     BlockPipeline pipeline(cutter, makeRun, jobs + 2);
@@ -258,6 +267,18 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         outcome.records += records;
         if (progress) progress(outcome.records, done.sourceEnd);
     };
+    // Notes of the records whose output starts in [from, below), lines counted after linesBefore.
+    const auto showNotes = [&](const BlockOutput& done, std::uint64_t from, std::uint64_t below,
+                               std::uint64_t linesBefore) {
+        for (const BlockNote& note : done.notes) {
+            if (note.output < from || note.output >= below) continue;
+            if (plan.note) plan.note(note, linesBefore + note.line);
+            outcome.endedByNote = outcome.endedByNote || note.endsRun;
+        }
+    };
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    std::uint64_t linesBefore = 0;      // source lines before the block being written
+    std::uint64_t openLinesBefore = 0;  // before the block that ended inside a record
     // The record the last block ended inside, from its start, and that block's output, whose
     // rows from that record on are written only if no block follows (the source ended there).
     std::vector<char> openRecord;
@@ -283,16 +304,21 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             openRecord.assign(done->source.begin() + std::ptrdiff_t(open.source),
                               done->source.end());
             deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
+            showNotes(*done, 0, open.output, linesBefore);
+            openLinesBefore = linesBefore;
+            linesBefore += open.lines;
             done->source = {};
             openOutput = std::move(done);
             if (destination.error().failed()) break;
             continue;
         }
         deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
+        showNotes(*done, 0, kAll, linesBefore);
+        linesBefore += done->lines;
         pipeline.giveBack(std::move(done->bytes));
         if (done->failure.failed()) outcome.failure = done->failure;
         // A failure: nothing more is written.
-        if (done->failure.failed() || destination.error().failed()) break;
+        if (done->failure.failed() || destination.error().failed() || outcome.endedByNote) break;
     }
     pipeline.quit();
     for (std::thread& thread : threads) thread.join();
@@ -302,6 +328,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
+        showNotes(*openOutput, open.output, kAll, openLinesBefore);
     }
     destination.flush();
     outcome.sourceError = cutter.error();

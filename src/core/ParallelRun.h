@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
@@ -24,6 +25,11 @@ struct ParallelRunPlan {
     unsigned jobs = 1;
     std::size_t blockSize = 0;       // 0: kDefaultBlockSize, or QUILLEX_JOB_BLOCK bytes when set
     std::uint64_t linesPerUnit = 1;  // a block holds a whole number of these many lines
+    // Bytes taken from the source before those its reader holds (a first record read ahead):
+    // they come first, and the first block's run reads them as its own.
+    std::string_view leading;
+    // Shows the runs' notes in order, each with its line from the source's start.
+    std::function<void(const BlockNote&, std::uint64_t line)> note;
 };
 
 inline constexpr std::size_t kDefaultBlockSize = 8 * 1024 * 1024;
@@ -36,6 +42,7 @@ struct ParallelOutcome {
     // it holds part of one (a stalled pipe given up on after a stop).
     std::uint64_t recordsDelivered = 0;
     bool recordCut = false;
+    bool endedByNote = false;  // a note said the run stopped at its record
 };
 
 // Called after each block written: records so far, source bytes done.

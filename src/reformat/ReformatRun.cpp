@@ -226,6 +226,14 @@ std::string_view ReformatRun::lineEnd() const {
     return lastReplayed_ ? replay_.lineEnd(replayed_ - 1) : source_.lineEnd();
 }
 
+core::RecordStart ReformatRun::startHere() const {
+    return {.source = source_.position(),
+            .output = destination_.bytesWritten() + destination_.buffer().size(),
+            .records = destination_.recordsEnded(),
+            .quotedValues = destination_.quotedValues(),
+            .lines = linesRead_};
+}
+
 bool ReformatRun::fail(core::Error error) {
     destination_.buffer().truncate(recordStart_);
     error_ = std::move(error);
@@ -246,12 +254,17 @@ bool ReformatRun::stopWithoutRecord() {
     recordStart_ = destination_.buffer().size();
     // The line is taken before the stop question: a Yes leaves it unread as far as the output
     // goes, and the question is not asked once the source has ended.
+    core::RecordStart start;
+    if (keepsStarts_) [[unlikely]]
+        start = startHere();
     std::string_view line;
     if (!nextLine(line)) {
         if (source_.error().failed()) return fail(source_.error());
         outcome_ = Outcome::Finished;
         return false;
     }
+    if (keepsStarts_) [[unlikely]]
+        begun_ = start;  // only a record whose line was read is one
     recordLine_ = linesRead_;
     if (stopRequested_) {
         stopRequested_ = false;
@@ -277,6 +290,8 @@ bool ReformatRun::stopWithoutRecord() {
     if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
         if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
             error = source_.error();
+        else if (error.kind == core::ErrorKind::InputPastEnd)
+            begun_.openAtEnd = true;  // a block's end, maybe not the source's
         return fail(std::move(error));
     }
     if (record_.narrowFields()) return convertFields(NarrowFields(record_));
