@@ -169,6 +169,70 @@ TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     }
 }
 
+// Records for reformat: a first record (short, or with a quoted line break) that gives the grid,
+// then numbers, dates, text and quoted fields over every kind of line end, blank lines, values
+// a mask refuses, and records far longer than a block (with too many fields for a short grid,
+// or few). Some end inside a quoted field left open to the source's end.
+std::string randomReformatSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> firsts = {"1,2\r\n", "\"a\r\nb\",2,3,4,5,6\r\n",
+                                             "\xef\xbb\xbf" "7,\"x\",010203,4.5,-6\n"};
+    const std::vector<std::string> pieces = {
+        "a",     ",",      "\"",     "\"\"",     "\",\"",    "x y",  "\r\n",         "\n",
+        "\r",    "\"\r\n", "12",     "-3.5",   "1234567.891", "010203", "  pad  ", "caf\xc3\xa9",
+        "99,1", "\xef\xbb\xbf"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n", "   \r\n"};
+    std::string text = firsts[seed % firsts.size()];
+    const int records = 150 + int(random() % 100);
+    for (int i = 0; i < records; ++i) {
+        if (random() % 29 == 0) {
+            const bool fields = random() % 2;
+            for (int k = 300 + int(random() % 300); k > 0; --k)
+                text += fields ? pieces[random() % pieces.size()] : "wide ";
+        } else {
+            for (int k = int(random() % 8); k > 0; --k) text += pieces[random() % pieces.size()];
+        }
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 3 == 0) text += "1,\"left open\r\nto the end";
+    return text;
+}
+
+// The layouts reformat's features take: its own fields, formats of every kind, masks that
+// refuse values ("Error in" and the run goes on), merged text, a numeric field that ends the run.
+const std::vector<Method> kReformatLayouts = {
+    {{"reformat"}, "", true},
+    {{"reformat"},
+     "1\t\tUpper Case\r\n2\t\t#,##0.00\r\n3\t\tmm/dd/yy\r\n4\t\tProper Case\r\n"
+     "5\t\tTruncate=2\r\n6\t\tAll Trim\r\n7\t\tyymmdd\r\n",
+     true},
+    {{"reformat"}, "1\t\tMASK=[0][1]\r\n2\t\tMASK=[2]-[1]\r\n", true},
+    {{"reformat"}, "2\t[1] and [3]\t\r\n1\t<[2]>\tLower Case\r\n\t\t\r\n3\t\t\r\n", true},
+    {{"reformat"}, "1\t\t\r\n\t\tNumeric\r\n", true},
+};
+
+TEST(JobsCli, ReformatOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const std::string source = randomReformatSource(seed);
+        for (std::size_t layout = 0; layout < kReformatLayouts.size(); ++layout) {
+            const Method& method = kReformatLayouts[layout];
+            for (const char* dialect : {"classic", "standard"}) {
+                std::vector<std::string> options{std::string("--quoting=") + dialect};
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "23", "300"}) {
+                    SCOPED_TRACE("layout " + std::to_string(layout) + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
