@@ -233,6 +233,21 @@ TEST(JobsCli, ReformatOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
     }
 }
 
+TEST(JobsCli, ReformatBetweenStandardInputAndOutputGivesTheBytesOfOneJob) {
+    TempDir dir;
+    const std::string layout = dir.write("layout.asc", kReformatLayouts[1].layout);
+    const ScopedEnvironment small(smallBlocks("29"));
+    for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+        const std::string records = randomReformatSource(4);
+        const CliResult one = runCli({"reformat", dialect, "--spec", layout, "-", "-"}, records);
+        const CliResult many =
+            runCli({"reformat", dialect, "-j", "3", "--spec", layout, "-", "-"}, records);
+        EXPECT_EQ(many.exitCode, one.exitCode) << dialect;
+        EXPECT_EQ(many.out, one.out) << dialect;
+        EXPECT_EQ(many.err, one.err) << dialect;
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
@@ -391,6 +406,52 @@ TEST(JobsCli, AFullDiskDuringAFourJobRunLeavesOldBytesThenWholeRecords) {
     const std::string added = got.substr(old.size());
     EXPECT_EQ(added.size() % Records::kConvertedSize, 0u);
     EXPECT_EQ(added, records.converted.substr(0, added.size()));
+}
+
+// reformat with formats, records of one size whose middle field runs over a line end: a stop
+// while a quoted field is open over the lines sent, or a disk that fills part-way, leaves the
+// old bytes and then whole records of the one-job output.
+TEST(JobsCli, AStopOrAFullDiskDuringAFourJobReformatLeavesWholeRecordsOfOneJob) {
+    TempDir dir;
+    const std::string layout =
+        dir.write("layout.asc", "1\t\t#,##0.00\r\n2\t\tUpper Case\r\n3\t[1]-[3]\t\r\n");
+    const int count = 20000;
+    std::string records;
+    for (int i = 0; i < count; ++i) {
+        const std::string k = std::to_string(1000000 + i);
+        records += k + ",\"k" + k + "\r\nk\"," + k + "\r\n";
+    }
+    const std::string source = dir.write("in.csv", records);
+    const std::string onePass = dir.file("one.csv");
+    ASSERT_EQ(runCli({"reformat", "--spec", layout, source, onePass}).exitCode, 0);
+    const std::string converted = readFile(onePass);
+    ASSERT_EQ(converted.size() % count, 0u);
+    const std::size_t recordSize = converted.size() / count;
+    const std::string old = "old bytes\r\n";
+    const ScopedEnvironment small(smallBlocks("1000"));
+    {
+        const std::string dest = dir.write("stopped.csv", old);
+        FedCli cli({"reformat", "--append", "--jobs", "4", "--spec", layout, "-", dest});
+        ASSERT_TRUE(cli.send(records + "1,\"open field\r\nover lines\r\n"));
+        ASSERT_TRUE(cli.waitsForInput());
+        kill(cli.pid, SIGTERM);
+        EXPECT_EQ(cli.wait(), 143);
+        EXPECT_EQ(readFile(dest), old + converted);
+    }
+    const std::string dest = dir.write("full.csv", old);
+    CliResult r;
+    {
+        const ScopedFileSizeLimit diskFull(old.size() + converted.size() / 3);
+        r = runCli({"reformat", "--append", "--jobs=4", "--spec", layout, source, dest});
+    }
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
+    const std::string got = readFile(dest);
+    ASSERT_GT(got.size(), old.size());
+    EXPECT_EQ(got.substr(0, old.size()), old);
+    const std::string added = got.substr(old.size());
+    EXPECT_EQ(added.size() % recordSize, 0u);
+    EXPECT_EQ(added, converted.substr(0, added.size()));
 }
 
 }  // namespace
