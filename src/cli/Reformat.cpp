@@ -184,13 +184,14 @@ int runOutcomeCode(const reformat::ReformatRun& run, int driveCode) {
 // shown in order, and the error a record ended the run with once the files are closed, as one
 // run shows them.
 int runInBlocks(const core::RunSettings& settings, const reformat::OpenedGrid& grid,
-                const reformat::KeptLines& firstRecord, core::LineReader& source,
-                core::AppendWriter& destination) {
+                const reformat::KeptLines& firstRecord, std::uint64_t firstRecordAt,
+                core::LineReader& source, core::AppendWriter& destination) {
     const reformat::GridSnapshot snapshot = grid.snapshot();
     std::optional<std::pair<std::uint64_t, std::string>> failed;
     bool nonNumeric = false;
     core::ParallelRunPlan plan;
     plan.leading = firstRecord.bytes();  // read again by the first block
+    plan.firstRecordAt = firstRecordAt;
     plan.note = [&](const core::BlockNote& note, std::uint64_t line) {
         if (note.kind == reformat::kFailedNote) {
             failed.emplace(line, note.text);
@@ -212,6 +213,16 @@ int runInBlocks(const core::RunSettings& settings, const reformat::OpenedGrid& g
         return kDataStopped;
     }
     return nonNumeric ? kDataStopped : code;
+}
+
+// Where the run splits its first record, which alone drops a byte order mark: after any blank
+// lines, in the bytes read so far. None when they are all blank: such a source takes one job.
+std::optional<std::uint64_t> firstRecordAt(const reformat::KeptLines& sampled,
+                                           const core::LineReader& source) {
+    if (const auto at = reformat::firstRecordStart(sampled.bytes())) return at;
+    if (const auto at = reformat::firstRecordStart(source.buffered()))
+        return sampled.bytes().size() + *at;
+    return std::nullopt;
 }
 
 int runReformat(const Arguments& args) {
@@ -243,7 +254,9 @@ int runReformat(const Arguments& args) {
         return code;
     prepareDestination(destination, settings.encoding);
 
-    if (runsInBlocks(settings)) return runInBlocks(settings, grid, sample.lines, source, destination);
+    if (runsInBlocks(settings))
+        if (const auto at = firstRecordAt(sample.lines, source))
+            return runInBlocks(settings, grid, sample.lines, *at, source, destination);
     StderrCallbacks callbacks;
     reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect,
                               settings.encoding.columns());

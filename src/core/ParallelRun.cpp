@@ -39,11 +39,14 @@ struct BlockOutput {
     std::vector<BlockNote> notes;
 };
 
-void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
+// firstRecordAt: where the source's first record begins; a block that begins past it holds
+// nothing of the source's start (a byte order mark).
+void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
+                  BlockOutput& output) {
     try {
         const std::size_t size = block.bytes.size();
         output.sourceEnd = block.end;
-        const bool midSource = block.end > size;
+        const bool midSource = block.end - size > firstRecordAt;
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
         // Output is seldom more than twice its block: one allocation, not a growth by copies.
@@ -108,8 +111,9 @@ bool isRegularFile(int fd) {
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held)
-        : cutter_(cutter), makeRun_(makeRun), held_(held) {}
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun,
+                  std::uint64_t firstRecordAt, std::size_t held)
+        : cutter_(cutter), makeRun_(makeRun), firstRecordAt_(firstRecordAt), held_(held) {}
 
     // The thread that reads: cuts until the source is done, a stop, or quit().
     void cutAll() {
@@ -141,7 +145,7 @@ class BlockPipeline {
             }
             auto output = std::make_unique<BlockOutput>();
             output->bytes = takeSpare();
-            convertBlock(std::move(block), makeRun_, *output);
+            convertBlock(std::move(block), makeRun_, firstRecordAt_, *output);
             std::lock_guard lock(mutex_);
             done_.emplace(number, std::move(output));
             outputReady_.notify_all();
@@ -207,6 +211,7 @@ class BlockPipeline {
 
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
+    const std::uint64_t firstRecordAt_;
     const std::size_t held_;
     std::mutex mutex_;
     std::condition_variable workReady_, outputReady_, roomReady_;
@@ -246,7 +251,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     alreadyRead = {};
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, jobs + 2);
+    BlockPipeline pipeline(cutter, makeRun, plan.firstRecordAt, jobs + 2);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -296,7 +301,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             pipeline.giveBack(std::move(openOutput->bytes));
             openOutput.reset();
             auto again = std::make_unique<BlockOutput>();
-            convertBlock(std::move(joined), makeRun, *again);
+            convertBlock(std::move(joined), makeRun, plan.firstRecordAt, *again);
             done = std::move(again);
         }
         if (done->open) {

@@ -28,6 +28,9 @@ struct ParallelRunPlan {
     // Bytes taken from the source before those its reader holds (a first record read ahead):
     // they come first, and the first block's run reads them as its own.
     std::string_view leading;
+    // Where the source's first record begins (after lines a method skips, which leading holds):
+    // blocks that begin there or before it are read as the source's start.
+    std::uint64_t firstRecordAt = 0;
     // Shows the runs' notes in order, each with its line from the source's start.
     std::function<void(const BlockNote&, std::uint64_t line)> note;
 };

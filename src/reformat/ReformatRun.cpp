@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/Text.h"
 #include "core/WorkFile.h"
@@ -494,6 +495,16 @@ bool ReformatRun::nonNumeric(std::string_view value) {
     outcome_ = Outcome::NonNumeric;
     callbacks_.showMessage(message);
     return false;
+}
+
+std::optional<std::uint64_t> firstRecordStart(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find_first_of("\r\n", at);
+        if (!isBlank(bytes.substr(at, end == std::string_view::npos ? end : end - at))) return at;
+        if (end == std::string_view::npos) break;  // a blank line that may go on
+        at = end + 1 + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n');
+    }
+    return std::nullopt;
 }
 
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,

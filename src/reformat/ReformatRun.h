@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,6 +176,10 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     Outcome outcome_ = Outcome::Running;
     core::Error error_;
 };
+
+// Where the first record in bytes (whole lines from a source's start) begins, after the blank
+// lines a run skips; none when the bytes end before one does.
+std::optional<std::uint64_t> firstRecordStart(std::string_view bytes);
 
 // Opens the run's source for reading and its destination (the work file) for appending as every
 // work file is opened (core::openWorkFile); the system's text when either fails.

@@ -169,14 +169,15 @@ TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     }
 }
 
-// Records for reformat: a first record (short, or with a quoted line break) that gives the grid,
+// Records for reformat: a first record (short, with a quoted line break, or after blank lines
+// with a byte order mark) that gives the grid,
 // then numbers, dates, text and quoted fields over every kind of line end, blank lines, values
 // a mask refuses, and records far longer than a block (with too many fields for a short grid,
 // or few). Some end inside a quoted field left open to the source's end.
 std::string randomReformatSource(unsigned seed) {
     std::mt19937 random(seed);
     const std::vector<std::string> firsts = {"1,2\r\n", "\"a\r\nb\",2,3,4,5,6\r\n",
-                                             "\xef\xbb\xbf" "7,\"x\",010203,4.5,-6\n"};
+                                             "\r\n  \n\xef\xbb\xbf" "7,\"x\",010203,4.5,-6\n"};
     const std::vector<std::string> pieces = {
         "a",     ",",      "\"",     "\"\"",     "\",\"",    "x y",  "\r\n",         "\n",
         "\r",    "\"\r\n", "12",     "-3.5",   "1234567.891", "010203", "  pad  ", "caf\xc3\xa9",
