@@ -82,8 +82,8 @@ Written onePass(Opened& opened, core::CommaDialect dialect) {
     return written;
 }
 
-Written inBlocks(Opened& opened, core::CommaDialect dialect, std::size_t blockSize,
-                 unsigned jobs, std::uint64_t firstRecordAt) {
+Written inBlocks(Opened& opened, core::CommaDialect dialect, std::size_t blockSize, unsigned jobs,
+                 std::uint64_t firstRecordAt) {
     Written written;
     core::AppendWriter writer;
     writer.attachMemory(written.bytes);

@@ -118,11 +118,10 @@ int driveInBlocks(const core::RunSettings& settings, core::LineReader& source,
     Progress progress(destination.fd());
     const std::uint64_t size = source.sizeAtOpen();
     plan.jobs = settings.jobs;
-    const core::ParallelOutcome outcome =
-        core::runInBlocks(source, destination, makeRun, plan,
-                          [&](std::uint64_t records, std::uint64_t position) {
-                              progress.update(records, position, size);
-                          });
+    const core::ParallelOutcome outcome = core::runInBlocks(
+        source, destination, makeRun, plan, [&](std::uint64_t records, std::uint64_t position) {
+            progress.update(records, position, size);
+        });
     progress.clear();
     destination.close();
     source.close();

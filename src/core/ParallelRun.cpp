@@ -111,8 +111,8 @@ bool isRegularFile(int fd) {
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun,
-                  std::uint64_t firstRecordAt, std::size_t held)
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
+                  std::size_t held)
         : cutter_(cutter), makeRun_(makeRun), firstRecordAt_(firstRecordAt), held_(held) {}
 
     // The thread that reads: cuts until the source is done, a stop, or quit().

@@ -47,9 +47,7 @@ class ReformatBlockRun final : public core::RecordRun {
         ReformatBlockRun* owner = nullptr;
         bool confirmAbort() override { return true; }
         // Only the non-numeric message comes here: formatError is answered below.
-        void showMessage(const std::string& text) override {
-            owner->note(text, kNonNumericNote);
-        }
+        void showMessage(const std::string& text) override { owner->note(text, kNonNumericNote); }
         bool formatError(const std::string& text) override {
             owner->note(text, kShownNote);
             return true;

@@ -177,11 +177,12 @@ TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
 std::string randomReformatSource(unsigned seed) {
     std::mt19937 random(seed);
     const std::vector<std::string> firsts = {"1,2\r\n", "\"a\r\nb\",2,3,4,5,6\r\n",
-                                             "\r\n  \n\xef\xbb\xbf" "7,\"x\",010203,4.5,-6\n"};
+                                             "\r\n  \n\xef\xbb\xbf"
+                                             "7,\"x\",010203,4.5,-6\n"};
     const std::vector<std::string> pieces = {
-        "a",     ",",      "\"",     "\"\"",     "\",\"",    "x y",  "\r\n",         "\n",
-        "\r",    "\"\r\n", "12",     "-3.5",   "1234567.891", "010203", "  pad  ", "caf\xc3\xa9",
-        "99,1", "\xef\xbb\xbf"};
+        "a",           ",",      "\"",      "\"\"",        "\",\"", "x y",
+        "\r\n",        "\n",     "\r",      "\"\r\n",      "12",    "-3.5",
+        "1234567.891", "010203", "  pad  ", "caf\xc3\xa9", "99,1",  "\xef\xbb\xbf"};
     const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n", "   \r\n"};
     std::string text = firsts[seed % firsts.size()];
     const int records = 150 + int(random() % 100);
