@@ -255,9 +255,8 @@ bool ReformatRun::stopWithoutRecord() {
     recordStart_ = destination_.buffer().size();
     // The line is taken before the stop question: a Yes leaves it unread as far as the output
     // goes, and the question is not asked once the source has ended.
-    core::RecordStart start;
     if (keepsStarts_) [[unlikely]]
-        start = startHere();
+        starting_ = startHere();
     std::string_view line;
     if (!nextLine(line)) {
         if (source_.error().failed()) return fail(source_.error());
@@ -265,7 +264,7 @@ bool ReformatRun::stopWithoutRecord() {
         return false;
     }
     if (keepsStarts_) [[unlikely]]
-        begun_ = start;  // only a record whose line was read is one
+        begun_ = starting_;  // only a record whose line was read is one
     recordLine_ = linesRead_;
     if (stopRequested_) {
         stopRequested_ = false;

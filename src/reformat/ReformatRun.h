@@ -172,7 +172,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     std::uint64_t recordLine_ = 0;
     bool stopRequested_ = false;
     bool keepsStarts_ = false;
-    core::RecordStart begun_;
+    core::RecordStart starting_;  // before the line last asked for
+    core::RecordStart begun_;     // of the last record whose line was read
     Outcome outcome_ = Outcome::Running;
     core::Error error_;
 };
