@@ -282,6 +282,11 @@ TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
     for (unsigned seed = 1; seed <= 3; ++seed)
         for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
             cases.push_back({csv2html, randomCommaSource(seed), {dialect}});
+    // reformat: records whose middle field runs over a line end, through formats.
+    std::string records;
+    for (int i = 0; i < 3000; ++i) records += std::to_string(i) + ",\"k\r\n" + "k\",7\r\n";
+    for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
+        cases.push_back({kReformatLayouts[1], records, {dialect}});
     const char* asan = std::getenv("ASAN_OPTIONS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.options[0] + " " + (c.options.empty() ? "" : c.options[0]));
