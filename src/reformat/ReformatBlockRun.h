@@ -6,6 +6,8 @@
 // order, with their lines counted from the source's start.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/AppendWriter.h"
@@ -61,5 +63,9 @@ class ReformatBlockRun final : public core::RecordRun {
     std::vector<core::BlockNote> notes_;
     bool endNoted_ = false;
 };
+
+// Where the first record in bytes (whole lines from a source's start) begins, after the blank
+// lines a run skips; none when the bytes end before one does.
+std::optional<std::uint64_t> firstRecordStart(std::string_view bytes);
 
 }  // namespace quillex::reformat

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "core/Text.h"
 #include "core/WorkFile.h"
+#include "reformat/BlankLine.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
 #include "reformat/MergeFields.h"
@@ -43,13 +43,6 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
     if (text[0] == '-') number = -number;
     number = std::nearbyint(number);  // to the nearest, halves to even
     return core::Error::none();
-}
-
-// Empty once leading and trailing spaces are removed; most lines fail at their first byte.
-bool isBlank(std::string_view line) {
-    for (const char c : line)
-        if (c != ' ') return false;
-    return true;
 }
 
 // The fields of the record for the run's loops, in two forms so that a narrow record (every
@@ -227,14 +220,6 @@ std::string_view ReformatRun::lineEnd() const {
     return lastReplayed_ ? replay_.lineEnd(replayed_ - 1) : source_.lineEnd();
 }
 
-core::RecordStart ReformatRun::startHere() const {
-    return {.source = source_.position(),
-            .output = destination_.bytesWritten() + destination_.buffer().size(),
-            .records = destination_.recordsEnded(),
-            .quotedValues = destination_.quotedValues(),
-            .lines = linesRead_};
-}
-
 bool ReformatRun::fail(core::Error error) {
     destination_.buffer().truncate(recordStart_);
     error_ = std::move(error);
@@ -273,7 +258,7 @@ bool ReformatRun::stopWithoutRecord() {
             return false;
         }
     }
-    if (isBlank(line)) return true;
+    if (isBlankLine(line)) return true;
     if (!convertRecord(line)) return false;
     if (destination_.error().failed()) return fail(destination_.error());
     ++records_;
@@ -494,16 +479,6 @@ bool ReformatRun::nonNumeric(std::string_view value) {
     outcome_ = Outcome::NonNumeric;
     callbacks_.showMessage(message);
     return false;
-}
-
-std::optional<std::uint64_t> firstRecordStart(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find_first_of("\r\n", at);
-        if (!isBlank(bytes.substr(at, end == std::string_view::npos ? end : end - at))) return at;
-        if (end == std::string_view::npos) break;  // a blank line that may go on
-        at = end + 1 + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n');
-    }
-    return std::nullopt;
 }
 
 core::Error openRunFiles(const std::string& sourcePath, const std::string& destinationPath,

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +126,13 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     template <class Fields>
     bool convertFields(const Fields& fields);
     bool fail(core::Error error);
-    core::RecordStart startHere() const;  // before the next line is read
+    core::RecordStart startHere() const {  // before the next line is read
+        return {.source = source_.position(),
+                .output = destination_.bytesWritten() + destination_.buffer().size(),
+                .records = destination_.recordsEnded(),
+                .quotedValues = destination_.quotedValues(),
+                .lines = linesRead_};
+    }
     bool stopWithoutRecord();
     bool nonNumeric(std::string_view value);
 
@@ -177,10 +182,6 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     Outcome outcome_ = Outcome::Running;
     core::Error error_;
 };
-
-// Where the first record in bytes (whole lines from a source's start) begins, after the blank
-// lines a run skips; none when the bytes end before one does.
-std::optional<std::uint64_t> firstRecordStart(std::string_view bytes);
 
 // Opens the run's source for reading and its destination (the work file) for appending as every
 // work file is opened (core::openWorkFile); the system's text when either fails.
