@@ -18,3 +18,6 @@ bench_quoting reformat-formats "$DATA/records.csv" "$CLI reformat QUOTING --spec
 sed 's/, Jr\./ ""Jr.""/' "$DATA/records.csv" > "$OUT/records-doubled.csv"
 bench_quoting 'reformat-identity-""' "$OUT/records-doubled.csv" "$CLI reformat QUOTING --spec $root/bench/layouts/reformat-identity.asc SRC DST"
 rm -f "$OUT/records-doubled.csv"
+# The same on 1, 2, 4 and 8 processors, with formats of every kind and with none.
+bench_jobs reformat-formats "$DATA/records.csv" "$CLI reformat --spec $root/bench/layouts/reformat-formats.asc SRC DST"
+bench_jobs reformat-identity "$DATA/records.csv" "$CLI reformat --spec $root/bench/layouts/reformat-identity.asc SRC DST"

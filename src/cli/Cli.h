@@ -113,11 +113,13 @@ int openFiles(const core::RunSettings& settings, OpenOrder order, core::LineRead
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination);
 // The same for a run made by makeRun: with settings.jobs above 1, over blocks of the source
 // converted on that many processors (each a whole number of linesPerUnit lines), the same bytes.
-// A fault in the records (RecordRun::recordFault) that ends an otherwise good run is reported
-// with its source line (kDataStopped).
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit = 1);
+// driveRun's conversion in blocks, with the plan's own parts (its jobs from the settings).
+int driveInBlocks(const core::RunSettings& settings, core::LineReader& source,
+                  core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+                  core::ParallelRunPlan plan);
 
 // The common shape "METHOD [--append] SOURCE DEST" around a run made by
 // makeRun(source, destination, settings); the names are checked as the window checks its

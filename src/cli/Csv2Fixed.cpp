@@ -3,7 +3,12 @@
 //
 // Converts comma-delimited records to fixed-width lines by a layout. The first fault ends the
 // run (exit 1) with the records before it kept.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "cli/LayoutCli.h"
+#include "core/BlockChoice.h"
 #include "convert/fixed/CommaToFixed.h"
 
 namespace quillex::cli {
@@ -29,13 +34,36 @@ int runCsv2Fixed(const Arguments& args) {
     if (int code = prepareLayoutRun(kCsv2Fixed, args, convert::LayoutSyntax::Layout, files,
                                     convert::kCommaToFixedOpenOrder))
         return code;
-    // A fault in the records ends the run; driveRun reports it with its line.
-    return driveRun(files.settings, files.source, files.destination,
-                    [&files](core::LineReader& source, core::AppendWriter& destination) {
-                        return std::make_unique<convert::CommaToFixedRun>(
-                            source, destination, files.layout, files.settings.dialect,
-                            files.settings.encoding.columns());
-                    });
+    const core::RunSettings& settings = files.settings;
+    if (!core::runsInBlocks(settings)) {
+        convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
+                                     settings.dialect, settings.encoding.columns());
+        const int code = driveRun(run, files.source, files.destination);
+        if (code == kSuccess && run.fault() != convert::CommaToFixedRun::Fault::None) {
+            dataMessage(run.recordLine(), run.faultText());
+            return kDataStopped;
+        }
+        return code;
+    }
+    // A fault in the records ends the run: named once the files are closed, as one pass does.
+    std::optional<std::pair<std::uint64_t, std::string>> fault;
+    core::ParallelRunPlan plan;
+    plan.note = [&fault](const core::BlockNote& note, std::uint64_t line) {
+        fault.emplace(line, note.text);
+    };
+    const int code = driveInBlocks(
+        settings, files.source, files.destination,
+        [&files](core::LineReader& source, core::AppendWriter& destination) {
+            return std::make_unique<convert::CommaToFixedRun>(
+                source, destination, files.layout, files.settings.dialect,
+                files.settings.encoding.columns());
+        },
+        std::move(plan));
+    if (code == kSuccess && fault) {
+        dataMessage(fault->first, fault->second);
+        return kDataStopped;
+    }
+    return code;
 }
 
 }  // namespace

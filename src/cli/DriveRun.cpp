@@ -3,6 +3,7 @@
 // the stop signals and the report of how it ended.
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "cli/Batch.h"
 #include "cli/Cli.h"
@@ -59,13 +60,6 @@ int reportEnd(std::uint64_t delivered, bool recordCut, const core::Error& failur
     return kSuccess;
 }
 
-// A run that ended at a fault in its records otherwise succeeded: the fault is its ending.
-int withRecordFault(int code, const std::optional<core::RecordFault>& fault) {
-    if (code != kSuccess || !fault) return code;
-    dataMessage(fault->line, fault->text);
-    return kDataStopped;
-}
-
 }  // namespace
 
 int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter& destination) {
@@ -104,23 +98,28 @@ int driveRun(const core::RunSettings& settings, core::LineReader& source,
              std::uint64_t linesPerUnit) {
     if (!core::runsInBlocks(settings)) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
-        const int code = driveRun(*run, source, destination);
-        return withRecordFault(code, run->recordFault());
+        return driveRun(*run, source, destination);
     }
-    core::ParallelOutcome outcome;
+    core::ParallelRunPlan plan;
+    plan.linesPerUnit = linesPerUnit;
+    return driveInBlocks(settings, source, destination, makeRun, std::move(plan));
+}
+
+int driveInBlocks(const core::RunSettings& settings, core::LineReader& source,
+                  core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
+                  core::ParallelRunPlan plan) {
     Progress progress(destination.fd());
     const std::uint64_t size = source.sizeAtOpen();
-    outcome = core::runInBlocks(source, destination, makeRun,
-                                {.jobs = settings.jobs, .linesPerUnit = linesPerUnit},
-                                [&](std::uint64_t records, std::uint64_t position) {
-                                    progress.update(records, position, size);
-                                });
+    plan.jobs = settings.jobs;
+    const core::ParallelOutcome outcome = core::runInBlocks(
+        source, destination, makeRun, plan, [&](std::uint64_t records, std::uint64_t position) {
+            progress.update(records, position, size);
+        });
     progress.clear();
     destination.close();
     source.close();
-    return withRecordFault(reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
-                                     outcome.sourceError, source, destination, progress),
-                           outcome.fault);
+    return reportEnd(outcome.recordsDelivered, outcome.recordCut, outcome.failure,
+                     outcome.sourceError, source, destination, progress);
 }
 
 }  // namespace quillex::cli

@@ -3,15 +3,19 @@
 //
 // Rebuilds every record of a comma-delimited SOURCE through a reformatter layout file, as the
 // reformatter window does after opening SOURCE and the layout and clicking Execute.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/Cli.h"
+#include "core/BlockChoice.h"
 #include "core/ProgramDir.h"
 #include "core/TextSetup.h"
 #include "core/WorkFile.h"
 #include "reformat/AscLayoutFile.h"
 #include "reformat/CommaRecordReader.h"
 #include "reformat/LayoutGrid.h"
+#include "reformat/ReformatBlockRun.h"
 #include "reformat/ReformatRun.h"
 #include "reformat/TempWorkFile.h"
 
@@ -45,7 +49,8 @@ const Subcommand kReformat{
                      kAppendOption,
                      kOverwriteOption,
                      kEolOption,
-                     kColumnsOption}),
+                     kColumnsOption,
+                     kJobsOption}),
     runReformat};
 
 // The command line answers for the window's dialogs: no stop is ever declined (Ctrl+C ends the
@@ -176,6 +181,51 @@ int runOutcomeCode(const reformat::ReformatRun& run, int driveCode) {
     }
 }
 
+// On many processors: every block's run reads the first record's grid; their messages are
+// shown in order, and the error a record ended the run with once the files are closed, as one
+// run shows them.
+int runInBlocks(const core::RunSettings& settings, const reformat::OpenedGrid& grid,
+                const reformat::KeptLines& firstRecord, std::uint64_t firstRecordAt,
+                core::LineReader& source, core::AppendWriter& destination) {
+    const reformat::GridSnapshot snapshot = grid.snapshot();
+    std::optional<std::pair<std::uint64_t, std::string>> failed;
+    bool nonNumeric = false;
+    core::ParallelRunPlan plan;
+    plan.leading = firstRecord.bytes();  // read again by the first block
+    plan.firstRecordAt = firstRecordAt;
+    plan.note = [&](const core::BlockNote& note, std::uint64_t line) {
+        if (note.kind == reformat::kFailedNote) {
+            failed.emplace(line, note.text);
+            return;
+        }
+        dataMessage(line, note.text);
+        nonNumeric = nonNumeric || note.kind == reformat::kNonNumericNote;
+    };
+    const int code = driveInBlocks(
+        settings, source, destination,
+        [&](core::LineReader& from, core::AppendWriter& to) -> std::unique_ptr<core::RecordRun> {
+            return std::make_unique<reformat::ReformatBlockRun>(
+                snapshot, from, to, settings.dialect, settings.encoding.columns());
+        },
+        std::move(plan));
+    if (code == kDataStopped) return code;
+    if (failed) {
+        dataMessage(failed->first, failed->second);
+        return kDataStopped;
+    }
+    return nonNumeric ? kDataStopped : code;
+}
+
+// Where the run splits its first record, which alone drops a byte order mark: after any blank
+// lines, in the bytes read so far. None when they are all blank: such a source takes one job.
+std::optional<std::uint64_t> firstRecordAt(const reformat::KeptLines& sampled,
+                                           const core::LineReader& source) {
+    if (const auto at = reformat::firstRecordStart(sampled.bytes())) return at;
+    if (const auto at = reformat::firstRecordStart(source.buffered()))
+        return sampled.bytes().size() + *at;
+    return std::nullopt;
+}
+
 int runReformat(const Arguments& args) {
     ReformatRequest request;
     if (int code = readRequest(args, request)) return code;
@@ -205,6 +255,9 @@ int runReformat(const Arguments& args) {
         return code;
     prepareDestination(destination, settings.encoding);
 
+    if (core::runsInBlocks(settings))
+        if (const auto at = firstRecordAt(sample.lines, source))
+            return runInBlocks(settings, grid, sample.lines, *at, source, destination);
     StderrCallbacks callbacks;
     reformat::ReformatRun run(grid.snapshot(), source, destination, callbacks, settings.dialect,
                               settings.encoding.columns());

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,20 +30,23 @@ struct BlockOutput {
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
-    std::uint64_t lines = 0;  // source lines the run read
     Error failure;
-    std::optional<RecordFault> fault;  // in the records, where the run ended
     // For a run whose records may go on past a line end: the block's bytes, and the record
     // the block ended inside, if it did.
     std::vector<char> source;
     std::optional<RecordStart> open;
+    std::uint64_t lines = 0;  // source lines the run read, for the lines its notes name
+    std::vector<BlockNote> notes;
 };
 
-void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
+// firstRecordAt: where the source's first record begins; a block that begins past it holds
+// nothing of the source's start (a byte order mark).
+void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
+                  BlockOutput& output) {
     try {
         const std::size_t size = block.bytes.size();
         output.sourceEnd = block.end;
-        const bool midSource = block.end > size;
+        const bool midSource = block.end - size > firstRecordAt;
         LineReader reader;
         reader.attachBytes(std::move(block.bytes));
         // Output is seldom more than twice its block: one allocation, not a growth by copies.
@@ -65,8 +69,8 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput
         writer.close();
         output.records = writer.recordsEnded();
         output.quotedValues = writer.quotedValues();
-        output.lines = reader.linesRead();
-        output.fault = run->recordFault();
+        output.lines = run->linesRead();
+        output.notes = run->takeNotes();
         if (const RecordStart* last = run->lastRecordStart()) {
             output.source = reader.takeAttachedBytes();
             if (last->openAtEnd && output.failure.ok()) output.open = *last;
@@ -102,9 +106,13 @@ std::size_t blockSizeFor(const ParallelRunPlan& plan) {
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held,
-                  const RunStop* stop)
-        : cutter_(cutter), makeRun_(makeRun), held_(held), stop_(stop) {}
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
+                  std::size_t held, const RunStop* stop)
+        : cutter_(cutter),
+          makeRun_(makeRun),
+          firstRecordAt_(firstRecordAt),
+          held_(held),
+          stop_(stop) {}
 
     // The thread that reads: cuts until the source is done, a stop, or quit().
     void cutAll() {
@@ -136,7 +144,7 @@ class BlockPipeline {
             }
             auto output = std::make_unique<BlockOutput>();
             output->bytes = takeSpare();
-            convertBlock(std::move(block), makeRun_, *output);
+            convertBlock(std::move(block), makeRun_, firstRecordAt_, *output);
             std::lock_guard lock(mutex_);
             done_.emplace(number, std::move(output));
             outputReady_.notify_all();
@@ -209,6 +217,7 @@ class BlockPipeline {
 
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
+    const std::uint64_t firstRecordAt_;
     const std::size_t held_;
     const RunStop* stop_;
     std::mutex mutex_;
@@ -242,12 +251,16 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                             const ParallelProgress& progress) {
     ParallelOutcome outcome;
     keepBlockMemory();
+    std::string alreadyRead;
+    if (!plan.leading.empty()) alreadyRead.append(plan.leading).append(source.buffered());
     BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
-                       plan.linesPerUnit, source.buffered());
+                       plan.linesPerUnit,
+                       plan.leading.empty() ? source.buffered() : std::string_view(alreadyRead));
+    alreadyRead = {};
     cutter.setStop(plan.stop);
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, jobs + 2, plan.stop);
+    BlockPipeline pipeline(cutter, makeRun, plan.firstRecordAt, jobs + 2, plan.stop);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -268,16 +281,22 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         outcome.records += records;
         if (progress) progress(outcome.records, done.sourceEnd);
     };
+    // Notes of the records whose output starts in [from, below), lines counted after linesBefore.
+    const auto showNotes = [&](const BlockOutput& done, std::uint64_t from, std::uint64_t below,
+                               std::uint64_t linesBefore) {
+        for (const BlockNote& note : done.notes) {
+            if (note.output < from || note.output >= below) continue;
+            if (plan.note) plan.note(note, linesBefore + note.line);
+            outcome.endedByNote = outcome.endedByNote || note.endsRun;
+        }
+    };
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    std::uint64_t linesBefore = 0;      // source lines before the block being written
+    std::uint64_t openLinesBefore = 0;  // before the block that ended inside a record
     // The record the last block ended inside, from its start, and that block's output, whose
     // rows from that record on are written only if no block follows (the source ended there).
     std::vector<char> openRecord;
     std::unique_ptr<BlockOutput> openOutput;
-    // Source lines before the block in hand, and before the one held open: a fault's line
-    // within its block is counted from there.
-    std::uint64_t linesBefore = 0, openLinesBefore = 0;
-    const auto faultAt = [&](const RecordFault& fault, std::uint64_t before) {
-        outcome.fault = RecordFault{.line = before + fault.line, .text = fault.text};
-    };
     for (;;) {
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
@@ -291,7 +310,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             pipeline.giveBack(std::move(openOutput->bytes));
             openOutput.reset();
             auto again = std::make_unique<BlockOutput>();
-            convertBlock(std::move(joined), makeRun, *again);
+            convertBlock(std::move(joined), makeRun, plan.firstRecordAt, *again);
             done = std::move(again);
         }
         if (done->open) {
@@ -299,20 +318,21 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             openRecord.assign(done->source.begin() + std::ptrdiff_t(open.source),
                               done->source.end());
             deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
-            done->source = {};
-            openOutput = std::move(done);
+            showNotes(*done, 0, open.output, linesBefore);
             openLinesBefore = linesBefore;
             linesBefore += open.lines;
+            done->source = {};
+            openOutput = std::move(done);
             if (destination.error().failed()) break;
             continue;
         }
         deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
+        showNotes(*done, 0, kAll, linesBefore);
+        linesBefore += done->lines;
         pipeline.giveBack(std::move(done->bytes));
         if (done->failure.failed()) outcome.failure = done->failure;
-        if (done->fault) faultAt(*done->fault, linesBefore);
-        linesBefore += done->lines;
         // A failure: nothing more is written.
-        if (done->failure.failed() || done->fault || destination.error().failed()) break;
+        if (done->failure.failed() || destination.error().failed() || outcome.endedByNote) break;
     }
     pipeline.quit();
     for (std::thread& thread : threads) thread.join();
@@ -323,7 +343,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
-        if (openOutput->fault) faultAt(*openOutput->fault, openLinesBefore);
+        showNotes(*openOutput, open.output, kAll, openLinesBefore);
     }
     destination.flush();
     outcome.sourceError = cutter.error();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string_view>
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
@@ -28,6 +28,14 @@ struct ParallelRunPlan {
     std::uint64_t linesPerUnit = 1;  // a block holds a whole number of these many lines
     // This run's own stop (a window's Stop), besides the stop signals; none on the command line.
     const RunStop* stop = nullptr;
+    // Bytes taken from the source before those its reader holds (a first record read ahead):
+    // they come first, and the first block's run reads them as its own.
+    std::string_view leading;
+    // Where the source's first record begins (after lines a method skips, which leading holds):
+    // blocks that begin there or before it are read as the source's start.
+    std::uint64_t firstRecordAt = 0;
+    // Shows the runs' notes in order, each with its line from the source's start.
+    std::function<void(const BlockNote&, std::uint64_t line)> note;
 };
 
 inline constexpr std::size_t kDefaultBlockSize = 8 * 1024 * 1024;
@@ -37,12 +45,11 @@ struct ParallelOutcome {
     Error failure;              // a block's run could not go on ("Out of memory")
     Error sourceError;          // reading the source failed
     bool stopped = false;       // a stop ended the reading before the source's end
-    // A record that ended the run, its line counted in the whole source.
-    std::optional<RecordFault> fault;
     // Of the blocks given to the destination, the records of those it took whole, and whether
     // it holds part of one (a stalled pipe given up on after a stop).
     std::uint64_t recordsDelivered = 0;
     bool recordCut = false;
+    bool endedByNote = false;  // a note said the run stopped at its record
 };
 
 // Called after each block written: records so far, source bytes done.

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AppendWriter.h"
 #include "core/Error.h"
@@ -27,6 +27,16 @@ struct RecordStart {
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;
     bool openAtEnd = false;  // the source ended inside it
+};
+
+// A message a run over one block gives about a record (its data, not the files), shown in order
+// with the output when the blocks are joined, its line counted from the source's start.
+struct BlockNote {
+    std::uint64_t output = 0;  // output bytes written before its record
+    std::uint64_t line = 0;    // its record's first line, from 1 within the block
+    std::string text;
+    unsigned kind = 0;     // the method's own, for whoever shows it
+    bool endsRun = false;  // the run stopped at this record: no later output is written
 };
 
 // Keeps the start of the last record a run began, for RecordRun::lastRecordStart.
@@ -58,13 +68,6 @@ class RecordStarts {
     RecordStart last_;
 };
 
-// A fault in the records themselves that ended a run (a record with too many fields): the
-// source line, from 1, where its record begins, and the text reported.
-struct RecordFault {
-    std::uint64_t line = 0;
-    std::string text;
-};
-
 class RecordRun {
   public:
     virtual ~RecordRun() = default;
@@ -74,9 +77,9 @@ class RecordRun {
     // For a run whose records may span line ends: the start of its last record; null for one
     // whose records end at every line end.
     virtual const RecordStart* lastRecordStart() const { return nullptr; }
-    // What ended the run in its records, if anything did (read and write failures are the
-    // reader's and the writer's).
-    virtual std::optional<RecordFault> recordFault() const { return std::nullopt; }
+    // For a run that names source lines in its notes: the lines it read, and its notes so far.
+    virtual std::uint64_t linesRead() const { return 0; }
+    virtual std::vector<BlockNote> takeNotes() { return {}; }
     // Converts the next unit (a record for most methods) and appends it to the destination;
     // false when nothing is left or the run must end.
     virtual bool step() = 0;

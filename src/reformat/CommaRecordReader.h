@@ -75,6 +75,8 @@ class CommaRecord {
     // followed by core::CommaSplitter::kReadablePast readable bytes, as LineReader's lines are,
     // and stay valid until the record is done with.
     void splitInPlace() { inPlace_ = true; }
+    // The source is read from inside, not its start: no byte order mark is looked for.
+    void continuesSource() { splitter_.continuesSource(); }
 
     void clear() {
         count_ = 0;

@@ -28,6 +28,11 @@ class KeptLines {
         const std::string_view all = withEnd(k);
         return all.substr(0, all.size() - endSize(all));
     }
+    // Every line with its end, as the source had them.
+    std::string_view bytes() const {
+        return empty() ? std::string_view{}
+                       : std::string_view(bytes_).substr(0, bytes_.size() - kPadding);
+    }
     std::string_view lineEnd(std::size_t k) const {
         const std::string_view all = withEnd(k);
         return all.substr(all.size() - endSize(all));

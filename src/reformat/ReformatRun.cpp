@@ -9,6 +9,7 @@
 
 #include "core/Text.h"
 #include "core/WorkFile.h"
+#include "reformat/BlankLine.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
 #include "reformat/MergeFields.h"
@@ -42,13 +43,6 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
     if (text[0] == '-') number = -number;
     number = std::nearbyint(number);  // to the nearest, halves to even
     return core::Error::none();
-}
-
-// Empty once leading and trailing spaces are removed; most lines fail at their first byte.
-bool isBlank(std::string_view line) {
-    for (const char c : line)
-        if (c != ' ') return false;
-    return true;
 }
 
 // The fields of the record for the run's loops, in two forms so that a narrow record (every
@@ -246,12 +240,16 @@ bool ReformatRun::stopWithoutRecord() {
     recordStart_ = destination_.buffer().size();
     // The line is taken before the stop question: a Yes leaves it unread as far as the output
     // goes, and the question is not asked once the source has ended.
+    if (keepsStarts_) [[unlikely]]
+        starting_ = startHere();
     std::string_view line;
     if (!nextLine(line)) {
         if (source_.error().failed()) return fail(source_.error());
         outcome_ = Outcome::Finished;
         return false;
     }
+    if (keepsStarts_) [[unlikely]]
+        begun_ = starting_;  // only a record whose line was read is one
     recordLine_ = linesRead_;
     if (stopRequested_) {
         stopRequested_ = false;
@@ -260,7 +258,7 @@ bool ReformatRun::stopWithoutRecord() {
             return false;
         }
     }
-    if (isBlank(line)) return true;
+    if (isBlankLine(line)) return true;
     if (!convertRecord(line)) return false;
     if (destination_.error().failed()) return fail(destination_.error());
     ++records_;
@@ -277,6 +275,8 @@ bool ReformatRun::stopWithoutRecord() {
     if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
         if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
             error = source_.error();
+        else if (error.kind == core::ErrorKind::InputPastEnd)
+            begun_.openAtEnd = true;  // a block's end, maybe not the source's
         return fail(std::move(error));
     }
     if (record_.narrowFields()) return convertFields(NarrowFields(record_));

@@ -90,6 +90,15 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     // first step.
     void compactFieldsFrom(std::size_t n) { record_.compactFrom(n); }
 
+    // A run over one block of a larger source: a block after the first has no byte order mark
+    // to drop, and where each record began is kept (lastRecordStart), as blocks are joined by.
+    void keepRecordStarts() { keepsStarts_ = true; }
+    void beginsMidSource() override { record_.continuesSource(); }
+    const core::RecordStart* lastRecordStart() const override {
+        return keepsStarts_ ? &begun_ : nullptr;
+    }
+    std::uint64_t linesRead() const override { return linesRead_; }
+
     // Each step (step() or steps()) is one source line: a record converted and written, or a
     // blank line skipped. A stop requested since the last step is confirmed first, unless the
     // source has ended. False once the run has ended (see outcome()); a failure of the
@@ -117,6 +126,13 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     template <class Fields>
     bool convertFields(const Fields& fields);
     bool fail(core::Error error);
+    core::RecordStart startHere() const {  // before the next line is read
+        return {.source = source_.position(),
+                .lines = linesRead_,
+                .output = destination_.bytesWritten() + destination_.buffer().size(),
+                .records = destination_.recordsEnded(),
+                .quotedValues = destination_.quotedValues()};
+    }
     bool stopWithoutRecord();
     bool nonNumeric(std::string_view value);
 
@@ -160,6 +176,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     std::uint64_t linesRead_ = 0;  // replayed lines included
     std::uint64_t recordLine_ = 0;
     bool stopRequested_ = false;
+    bool keepsStarts_ = false;
+    core::RecordStart starting_;  // before the line last asked for
+    core::RecordStart begun_;     // of the last record whose line was read
     Outcome outcome_ = Outcome::Running;
     core::Error error_;
 };

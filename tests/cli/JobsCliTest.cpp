@@ -194,6 +194,87 @@ TEST(JobsCli, Csv2FixedOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
                                     {{"csv2fixed", "--columns=characters"}, many.c_str(), true}});
 }
 
+// Records for reformat: a first record (short, with a quoted line break, or after blank lines
+// with a byte order mark) that gives the grid,
+// then numbers, dates, text and quoted fields over every kind of line end, blank lines, values
+// a mask refuses, and records far longer than a block (with too many fields for a short grid,
+// or few). Some end inside a quoted field left open to the source's end.
+std::string randomReformatSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> firsts = {"1,2\r\n", "\"a\r\nb\",2,3,4,5,6\r\n",
+                                             "\r\n  \n\xef\xbb\xbf"
+                                             "7,\"x\",010203,4.5,-6\n"};
+    const std::vector<std::string> pieces = {
+        "a",           ",",      "\"",      "\"\"",        "\",\"", "x y",
+        "\r\n",        "\n",     "\r",      "\"\r\n",      "12",    "-3.5",
+        "1234567.891", "010203", "  pad  ", "caf\xc3\xa9", "99,1",  "\xef\xbb\xbf"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n", "   \r\n"};
+    std::string text = firsts[seed % firsts.size()];
+    const int records = 150 + int(random() % 100);
+    for (int i = 0; i < records; ++i) {
+        if (random() % 29 == 0) {
+            const bool fields = random() % 2;
+            for (int k = 300 + int(random() % 300); k > 0; --k)
+                text += fields ? pieces[random() % pieces.size()] : "wide ";
+        } else {
+            for (int k = int(random() % 8); k > 0; --k) text += pieces[random() % pieces.size()];
+        }
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 3 == 0) text += "1,\"left open\r\nto the end";
+    return text;
+}
+
+// The layouts reformat's features take: its own fields, formats of every kind, masks that
+// refuse values ("Error in" and the run goes on), merged text, a numeric field that ends the run.
+const std::vector<Method> kReformatLayouts = {
+    {{"reformat"}, "", true},
+    {{"reformat"},
+     "1\t\tUpper Case\r\n2\t\t#,##0.00\r\n3\t\tmm/dd/yy\r\n4\t\tProper Case\r\n"
+     "5\t\tTruncate=2\r\n6\t\tAll Trim\r\n7\t\tyymmdd\r\n",
+     true},
+    {{"reformat"}, "1\t\tMASK=[0][1]\r\n2\t\tMASK=[2]-[1]\r\n", true},
+    {{"reformat"}, "2\t[1] and [3]\t\r\n1\t<[2]>\tLower Case\r\n\t\t\r\n3\t\t\r\n", true},
+    {{"reformat"}, "1\t\t\r\n\t\tNumeric\r\n", true},
+};
+
+TEST(JobsCli, ReformatOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const std::string source = randomReformatSource(seed);
+        for (std::size_t layout = 0; layout < kReformatLayouts.size(); ++layout) {
+            const Method& method = kReformatLayouts[layout];
+            for (const char* dialect : {"classic", "standard"}) {
+                std::vector<std::string> options{std::string("--quoting=") + dialect};
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "23", "300"}) {
+                    SCOPED_TRACE("layout " + std::to_string(layout) + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
+TEST(JobsCli, ReformatBetweenStandardInputAndOutputGivesTheBytesOfOneJob) {
+    TempDir dir;
+    const std::string layout = dir.write("layout.asc", kReformatLayouts[1].layout);
+    const ScopedEnvironment small(smallBlocks("29"));
+    for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+        const std::string records = randomReformatSource(4);
+        const CliResult one = runCli({"reformat", dialect, "--spec", layout, "-", "-"}, records);
+        const CliResult many =
+            runCli({"reformat", dialect, "-j", "3", "--spec", layout, "-", "-"}, records);
+        EXPECT_EQ(many.exitCode, one.exitCode) << dialect;
+        EXPECT_EQ(many.out, one.out) << dialect;
+        EXPECT_EQ(many.err, one.err) << dialect;
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
@@ -234,6 +315,11 @@ TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
         for (const Method& reader : readers)
             for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
                 cases.push_back({reader, randomCommaSource(seed), {dialect}});
+    // reformat: records whose middle field runs over a line end, through formats.
+    std::string records;
+    for (int i = 0; i < 3000; ++i) records += std::to_string(i) + ",\"k\r\n" + "k\",7\r\n";
+    for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
+        cases.push_back({kReformatLayouts[1], records, {dialect}});
     const char* asan = std::getenv("ASAN_OPTIONS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.options[0] + " " + (c.options.empty() ? "" : c.options[0]));
@@ -445,6 +531,52 @@ TEST(JobsCli, AFullDiskDuringAFourJobRunLeavesOldBytesThenWholeRecords) {
         EXPECT_TRUE(added == whole)
             << added.size() << " bytes written, the records around them " << whole.size();
     }
+}
+
+// reformat with formats, records of one size whose middle field runs over a line end: a stop
+// while a quoted field is open over the lines sent, or a disk that fills part-way, leaves the
+// old bytes and then whole records of the one-job output.
+TEST(JobsCli, AStopOrAFullDiskDuringAFourJobReformatLeavesWholeRecordsOfOneJob) {
+    TempDir dir;
+    const std::string layout =
+        dir.write("layout.asc", "1\t\t#,##0.00\r\n2\t\tUpper Case\r\n3\t[1]-[3]\t\r\n");
+    const int count = 20000;
+    std::string records;
+    for (int i = 0; i < count; ++i) {
+        const std::string k = std::to_string(1000000 + i);
+        records += k + ",\"k" + k + "\r\nk\"," + k + "\r\n";
+    }
+    const std::string source = dir.write("in.csv", records);
+    const std::string onePass = dir.file("one.csv");
+    ASSERT_EQ(runCli({"reformat", "--spec", layout, source, onePass}).exitCode, 0);
+    const std::string converted = readFile(onePass);
+    ASSERT_EQ(converted.size() % count, 0u);
+    const std::size_t recordSize = converted.size() / count;
+    const std::string old = "old bytes\r\n";
+    const ScopedEnvironment small(smallBlocks("1000"));
+    {
+        const std::string dest = dir.write("stopped.csv", old);
+        FedCli cli({"reformat", "--append", "--jobs", "4", "--spec", layout, "-", dest});
+        ASSERT_TRUE(cli.send(records + "1,\"open field\r\nover lines\r\n"));
+        ASSERT_TRUE(cli.waitsForInput());
+        kill(cli.pid, SIGTERM);
+        EXPECT_EQ(cli.wait(), 143);
+        EXPECT_EQ(readFile(dest), old + converted);
+    }
+    const std::string dest = dir.write("full.csv", old);
+    CliResult r;
+    {
+        const ScopedFileSizeLimit diskFull(old.size() + converted.size() / 3);
+        r = runCli({"reformat", "--append", "--jobs=4", "--spec", layout, source, dest});
+    }
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quillex-cli: " + dest + ": File too large\n");
+    const std::string got = readFile(dest);
+    ASSERT_GT(got.size(), old.size());
+    EXPECT_EQ(got.substr(0, old.size()), old);
+    const std::string added = got.substr(old.size());
+    EXPECT_EQ(added.size() % recordSize, 0u);
+    EXPECT_EQ(added, converted.substr(0, added.size()));
 }
 
 }  // namespace

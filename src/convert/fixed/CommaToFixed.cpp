@@ -242,9 +242,14 @@ bool CommaToFixedRun::stepOnce() {
     return true;
 }
 
-std::optional<core::RecordFault> CommaToFixedRun::recordFault() const {
-    if (fault_ == Fault::None) return std::nullopt;
-    return core::RecordFault{.line = recordLine_, .text = faultText()};
+std::vector<core::BlockNote> CommaToFixedRun::takeNotes() {
+    if (fault_ == Fault::None || faultNoted_) return {};
+    faultNoted_ = true;
+    // The faulty record is the last one begun: its note goes where its output would start.
+    return {core::BlockNote{.output = starts_.last()->output,
+                            .line = recordLine_,
+                            .text = faultText(),
+                            .endsRun = true}};
 }
 
 std::string CommaToFixedRun::faultText() const {

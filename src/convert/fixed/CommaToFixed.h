@@ -8,9 +8,9 @@
 // end of the source, or a read or write failure. The record being built is then not written.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/fixed/FixedLayoutFile.h"
 #include "core/AppendWriter.h"
@@ -39,7 +39,9 @@ class CommaToFixedRun final : public core::RecordRun {
     std::uint64_t steps(std::uint64_t max) override;
     void beginsMidSource() override { splitter_.continuesSource(); }
     const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
-    std::optional<core::RecordFault> recordFault() const override;
+    std::uint64_t linesRead() const override { return linesRead_; }
+    // The fault that ended the run, once, as a note on its record.
+    std::vector<core::BlockNote> takeNotes() override;
 
     // What ended the run early in the records themselves (read and write failures are kept by
     // the reader and the writer).
@@ -62,6 +64,7 @@ class CommaToFixedRun final : public core::RecordRun {
     Fault fault_ = Fault::None;
     std::uint64_t linesRead_ = 0;
     std::uint64_t recordLine_ = 0;
+    bool faultNoted_ = false;
     core::RecordStarts starts_{source_, destination_};
     std::unique_ptr<Lines> lines_;  // none where a width is above 16 or counts characters
 };
