@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "cli/LayoutCli.h"
-#include "core/BlockChoice.h"
 #include "convert/fixed/CommaToFixed.h"
+#include "core/BlockChoice.h"
 
 namespace quillex::cli {
 namespace {
@@ -54,9 +54,9 @@ int runCsv2Fixed(const Arguments& args) {
     const int code = driveInBlocks(
         settings, files.source, files.destination,
         [&files](core::LineReader& source, core::AppendWriter& destination) {
-            return std::make_unique<convert::CommaToFixedRun>(
-                source, destination, files.layout, files.settings.dialect,
-                files.settings.encoding.columns());
+            return std::make_unique<convert::CommaToFixedRun>(source, destination, files.layout,
+                                                              files.settings.dialect,
+                                                              files.settings.encoding.columns());
         },
         std::move(plan));
     if (code == kSuccess && fault) {

@@ -26,16 +26,16 @@ struct ParallelRunPlan {
     unsigned jobs = 1;
     std::size_t blockSize = 0;       // 0: kDefaultBlockSize, or QUILLEX_JOB_BLOCK bytes when set
     std::uint64_t linesPerUnit = 1;  // a block holds a whole number of these many lines
-    // This run's own stop (a window's Stop), besides the stop signals; none on the command line.
-    const RunStop* stop = nullptr;
     // Bytes taken from the source before those its reader holds (a first record read ahead):
     // they come first, and the first block's run reads them as its own.
-    std::string_view leading;
+    std::string_view leading{};
     // Where the source's first record begins (after lines a method skips, which leading holds):
     // blocks that begin there or before it are read as the source's start.
     std::uint64_t firstRecordAt = 0;
     // Shows the runs' notes in order, each with its line from the source's start.
-    std::function<void(const BlockNote&, std::uint64_t line)> note;
+    std::function<void(const BlockNote&, std::uint64_t line)> note{};
+    // This run's own stop (a window's Stop), besides the stop signals; none on the command line.
+    const RunStop* stop = nullptr;
 };
 
 inline constexpr std::size_t kDefaultBlockSize = 8 * 1024 * 1024;
