@@ -162,6 +162,38 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         QVERIFY(preview.outcome.startsWith("record "));  // the quote left open ends the run
     }
 
+    // The stored quoting and the character count are the preview's as they are the run's.
+    void asciiformPreviewReadsAndCountsAsItsRun_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("characters");
+        QTest::addColumn<std::string>("written");
+        QTest::newRow("classic") << int(core::CommaDialect::Classic) << false
+                                 << std::string("\"\xC3J\",\"x \"y\" z\"\r\n\"c\",\"d\"\r\n");
+        QTest::newRow("standard") << int(core::CommaDialect::Standard) << false
+                                  << std::string("\"\xC3J\",\"x \"\"y\"\" z\"\r\n\"c\",\"d\"\r\n");
+        QTest::newRow("standard, characters")
+            << int(core::CommaDialect::Standard) << true
+            << std::string("\"\u00FCJ\",\"x \"\"y\"\" z\"\r\n\"c\",\"d\"\r\n");
+    }
+    void asciiformPreviewReadsAndCountsAsItsRun() {
+        QFETCH(int, dialect);
+        QFETCH(bool, characters);
+        QFETCH(std::string, written);
+        AsciiformFixture f;
+        ui::Settings::setCommaDialect(core::CommaDialect(dialect));
+        core::TextEncoding encoding;
+        encoding.columnsInCharacters = characters;
+        ui::Settings::setTextEncoding(encoding);
+        f.open();
+        f.openSource(f.dir.write("source.csv", "J\u00FCrgen,x \"y\" z\r\nc,d\r\n"));
+        f.openLayout(f.dir.write("layout.asc", "\t\tMASK=[2][1]\r\n"));
+        const ui::PreviewReport preview = previewOf(f.w());
+        f.executeAndWait();
+        QCOMPARE(f.fake().messages(), QStringList());
+        QCOMPARE(readFile(f.work()), written);
+        QCOMPARE(preview.output, written);
+    }
+
     void asciiformPreviewTellsAMessageTheRunGoesOnAfter() {
         AsciiformFixture f;
         f.open();
