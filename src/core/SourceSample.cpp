@@ -30,6 +30,7 @@ void SourceSample::clear() {
     fd_ = -1;
     bytes_.clear();
     cut_ = false;
+    cutAfterLineEnd_ = false;
     error_ = Error::none();
     status_ = Status::Empty;
 }
@@ -88,6 +89,7 @@ Error SourceSample::decode(const TextEncoding& encoding) {
     if (!decoder.decode(bytes_, !cut_, text)) {
         invalid = decoder.error();
         cut_ = true;
+        cutAfterLineEnd_ = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     }
     bytes_ = std::move(text);
     const auto failed = [this](Error error) {

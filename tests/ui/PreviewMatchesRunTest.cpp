@@ -130,6 +130,34 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         QCOMPARE(preview.output, std::string("\"a\"\r\n\"b\"\r\n"));
     }
 
+    // The preview ends where the run stops at text not valid in the source's set, and names it.
+    void previewStopsAtInvalidTextAsTheRunDoes_data() {
+        QTest::addColumn<std::string>("source");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("first byte")
+            << std::string("\x81x\r\nb\r\n") << QString("record 1: line 1: not valid WINDOWS-1252");
+        QTest::newRow("a line's first byte") << std::string("a\r\n\x81x\r\nb\r\n")
+                                             << QString("record 2: line 2: not valid WINDOWS-1252");
+        QTest::newRow("inside a line") << std::string("a\r\nx\x81\r\nb\r\n")
+                                       << QString("record 2: line 2: not valid WINDOWS-1252");
+        QTest::newRow("after a lone CR") << std::string("a\r\x81x\r\nb\r\n")
+                                         << QString("record 2: line 2: not valid WINDOWS-1252");
+    }
+    void previewStopsAtInvalidTextAsTheRunDoes() {
+        QFETCH(std::string, source);
+        QFETCH(QString, outcome);
+        core::TextEncoding encoding;
+        encoding.input = "WINDOWS-1252";
+        openFixture("Tabform");
+        ui::Settings::setTextEncoding(encoding);
+        const std::string destination = dir().file("out.txt");
+        setFiles(dir().write("in.txt", source), destination);
+        const ui::PreviewReport preview = previewOf(w());
+        QCOMPARE(preview.outcome, outcome);
+        executeAndWait(w());
+        QCOMPARE(preview.output, readFile(destination));
+    }
+
     void aLayoutThatIsAFifoIsNotRead() {
         openFixture("Fixedwform");
         const std::string fifo = dir().file("layout.txt");
