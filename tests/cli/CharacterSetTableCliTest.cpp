@@ -363,6 +363,35 @@ TEST_P(EveryMethod, WritesTheOutputInTheSetNamed) {
     }
 }
 
+// A mark only where the destination starts: appended to, a destination gets none, whether the
+// mark is asked for (UTF-8) or the set's own (UTF-16).
+TEST_P(EveryMethod, AppendingWritesNoSecondMark) {
+    const Method& m = GetParam();
+    const std::string expected = reference(m, joined(m.lines)).out;
+    TempDir dir;
+    const std::string source = dir.write("source.txt", joined(m.lines));
+    const std::string layout = dir.write("layout.txt", m.layout);
+    struct Marked {
+        std::string option;
+        std::string twice;
+    };
+    const std::vector<Marked> marks = {
+        {"--bom", "\xEF\xBB\xBF" + expected + expected},
+        {"--output-encoding=UTF-16", transcoded(expected + expected, "UTF-16")},
+    };
+    for (const Marked& mark : marks) {
+        const std::string out = dir.write("out.txt", "");
+        for (int run = 0; run < 2; ++run) {
+            std::vector<std::string> args;
+            for (const std::string& arg : m.args) args.push_back(arg == "@layout" ? layout : arg);
+            args.insert(args.end(), {"--encoding=UTF-8", mark.option, "--append", source, out});
+            const CliResult result = runCli(args);
+            EXPECT_EQ(result.exitCode, 0) << mark.option << ": " << result.err;
+        }
+        EXPECT_EQ(readFile(out), mark.twice) << mark.option;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CharacterSetTableCli, EveryMethod, ::testing::ValuesIn(methods()),
                          [](const ::testing::TestParamInfo<Method>& info) {
                              return info.param.name;
