@@ -261,10 +261,16 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
         out.append(text);
         return;
     }
+    // A UTF-8 mark at the start is no character of the first record.
+    if (!cutStarted_) {
+        cutStarted_ = true;
+        if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+        if (text.empty()) return;
+    }
     // A record ends where the character after its last begins: a line end is put in only then,
     // so a source that ends with a whole record gets none after it.
     std::size_t i = 0;
-    if (!cd_) {
+    if (!cd_ && recordBytes_) {
         while (i < text.size()) {
             if (recordChars_ == recordLength_) startRecord(out);
             const std::size_t take =

@@ -82,7 +82,7 @@ Error SourceSample::decode(const TextEncoding& encoding) {
     SourceDecoder decoder;
     if (Error error = decoder.setCharacterSet(encoding.input, encoding.invalid); error.failed())
         return error;
-    decoder.setRecordLength(encoding.recordLength);
+    decoder.setRecordLength(encoding.recordLength, encoding.columns());
     std::string text;
     Error invalid;
     // A cut sample may end inside a character or a record: that rest is not shown.

@@ -15,7 +15,7 @@ Error prepareSourceText(LineReader& source, const TextEncoding& encoding,
         if (Error error = decoder->setCharacterSet(encoding.input, encoding.invalid);
             error.failed())
             return error;
-        decoder->setRecordLength(encoding.recordLength);
+        decoder->setRecordLength(encoding.recordLength, encoding.columns());
         source.setDecoder(std::move(decoder));
         return Error::none();
     }

@@ -175,6 +175,8 @@ const std::vector<Set>& sets() {
         {"ibm037", "IBM037", "IBM037", ""},
         {"ibm037_records", "IBM037", "IBM037", "", true},
         {"utf16le_mark_records", "UTF-16", "UTF-16LE", "\xFF\xFE", true},
+        {"utf8_mark_records", "UTF-8", "UTF-8", "\xEF\xBB\xBF", true},
+        {"utf8_mark_records_as_they_are", "", "UTF-8", "\xEF\xBB\xBF", true},
     };
     return table;
 }
