@@ -351,6 +351,28 @@ TEST_P(EveryMethod, InvalidBytesStopAtTheirLineOrAreReplaced) {
     }
 }
 
+// "Ā" in place of line 3's "ä" has no byte in Latin-1: the run stops before the record it is
+// in, or writes "?" in its place.
+TEST_P(EveryMethod, ACharacterTheOutputSetHasNotStopsOrIsReplaced) {
+    const Method& m = GetParam();
+    std::vector<std::string> lines = m.lines;
+    const std::string before =
+        reference(m, joined(std::vector<std::string>(lines.begin(), lines.begin() + 2))).out;
+    lines[2].replace(0, 2, "?");
+    const std::string replaced = reference(m, joined(lines)).out;
+    lines[2].replace(0, 1, "\u0100");
+    const std::string source = joined(lines);
+    const CliResult stopped = runMethod(m, source, {"--output-encoding=ISO-8859-1"});
+    EXPECT_EQ(stopped.exitCode, 1) << stopped.err;
+    EXPECT_NE(stopped.err.find("no such character in ISO-8859-1"), std::string::npos)
+        << stopped.err;
+    EXPECT_EQ(stopped.out, transcoded(before, "ISO-8859-1"));
+    const CliResult kept =
+        runMethod(m, source, {"--output-encoding=ISO-8859-1", "--invalid=replace"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(kept.out, transcoded(replaced, "ISO-8859-1"));
+}
+
 // Written in another set, the output is the UTF-8 output in that set; in WINDOWS-1252 and back
 // it is the same bytes again.
 TEST_P(EveryMethod, WritesTheOutputInTheSetNamed) {
