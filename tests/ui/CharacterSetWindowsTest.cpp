@@ -107,21 +107,24 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         QTest::addColumn<QString>("output");
         QTest::addColumn<bool>("records");
         QTest::addColumn<bool>("invalid");  // "ä" of line 3 is a byte that is no text in set
+        QTest::addColumn<bool>("offered");  // UTF-16 with no set chosen, read as UTF-16 when asked
         for (const core::Method& method : core::methods()) {
             // Whole files appended as they are: no character set applies.
             if (!method.command || method.command == std::string("combine-files")) continue;
             const QString window = method.window;
-            const auto row = [&](const char* what, QString set, QString output, bool records,
-                                 bool invalid) {
+            const auto row = [&](const char* what, QString set, QString output,
+                                 bool records = false, bool invalid = false, bool offered = false) {
                 QTest::addRow("%s, %s", method.window, what)
-                    << window << QString(method.command) << set << output << records << invalid;
+                    << window << QString(method.command) << set << output << records << invalid
+                    << offered;
             };
-            row("Latin-1", "ISO-8859-1", {}, false, false);
-            row("UTF-16LE with a mark", "UTF-16", {}, false, false);
-            row("UTF-8 to WINDOWS-1252", {}, "WINDOWS-1252", false, false);
+            row("Latin-1", "ISO-8859-1", {});
+            row("UTF-16LE with a mark", "UTF-16", {});
+            row("UTF-16LE with a mark, no set chosen", "UTF-16", {}, false, false, true);
+            row("UTF-8 to WINDOWS-1252", {}, "WINDOWS-1252");
             row("an invalid byte", "WINDOWS-1252", {}, false, true);
             const Drive* drive = driveOf(window);
-            if (drive && drive->recordLength) row("IBM037 records", "IBM037", {}, true, false);
+            if (drive && drive->recordLength) row("IBM037 records", "IBM037", {}, true);
         }
     }
     void everyWindowWritesTheCommandLinesBytes() {
@@ -131,6 +134,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         QFETCH(QString, output);
         QFETCH(bool, records);
         QFETCH(bool, invalid);
+        QFETCH(bool, offered);
         const Drive* drive = driveOf(window);
         if (!drive) QFAIL("no text for this window: add it to driveOf()");
 
@@ -147,7 +151,8 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         const std::string source = home_->write("in.txt", bytes);
 
         core::TextEncoding encoding;
-        encoding.input = set.toStdString();
+        if (!offered) encoding.input = set.toStdString();
+        services_->fake.answers = {ui::Answer::Yes};
         encoding.output = output.toStdString();
         encoding.recordLength = records ? drive->recordLength : 0;
         ui::Settings::setTextEncoding(encoding);
@@ -191,9 +196,15 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         QCOMPARE(cli.exitCode, invalid ? 1 : 0);
         QVERIFY(!cli.written.empty());
         QCOMPARE(readFile(written), cli.written);
-        QCOMPARE(preview.output, cli.written);
+        // Read as UTF-16 for that run only: the preview before it still reads no set.
+        if (!offered) QCOMPARE(preview.output, cli.written);
         const QStringList messages = services_->fake.messages();
-        if (invalid) {
+        if (offered) {
+            QVERIFY(!messages.isEmpty());
+            for (const QString& message : messages)
+                QCOMPARE(message, QString("The source file looks like UTF-16LE (byte order mark FF "
+                                          "FE).\n\nRead it as UTF-16?"));
+        } else if (invalid) {
             QCOMPARE(messages.size(), 1);
             QVERIFY2(messages[0].contains("line 3: not valid WINDOWS-1252"),
                      qPrintable(messages[0]));
