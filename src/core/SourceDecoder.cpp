@@ -200,7 +200,11 @@ bool SourceDecoder::decodeText(std::string_view raw, bool end, std::string& out)
         carried_ = 0;
     }
     if (end) ended_ = true;
-    if (!convert(raw, end, out)) return false;
+    if (!convert(raw, end, out)) {
+        // A record with all its characters before the invalid text is whole: it ends there.
+        if (recordLength_ && recordChars_ == recordLength_) startRecord(out);
+        return false;
+    }
     if (end && recordLength_ && recordChars_ > 0 && recordChars_ < recordLength_) shortRecord();
     return !failed_;
 }

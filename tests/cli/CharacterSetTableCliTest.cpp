@@ -318,7 +318,8 @@ TEST_P(EveryMethod, AMarkAloneIsAnEmptySource) {
 }
 
 // Bytes that are no text in the set, in place of line 3's "ä": the run stops there with the
-// lines before it written, or writes U+FFFD in its place.
+// lines before it written, or writes U+FFFD in its place. Records without line ends too: the
+// one before the bytes is whole.
 TEST_P(EveryMethod, InvalidBytesStopAtTheirLineOrAreReplaced) {
     const Method& m = GetParam();
     struct Invalid {
@@ -335,19 +336,26 @@ TEST_P(EveryMethod, InvalidBytesStopAtTheirLineOrAreReplaced) {
     third.replace(0, 2, "\uFFFD");
     const CliResult replaced = reference(m, joined(lines));
     third.replace(0, 3, "\u00E4");
+    std::vector<std::vector<std::string>> ways = {{}};
+    if (m.recordLength) ways.push_back({"--record-length=" + std::to_string(m.recordLength)});
     for (const Invalid& i : invalid) {
-        SCOPED_TRACE(i.set);
-        std::string source = transcoded(joined(lines), i.set);
-        const std::string a = transcoded("\u00E4", i.set);
-        source.replace(source.find(a), a.size(), i.bytes);
-        const CliResult stopped = runMethod(m, source, {"--encoding=" + i.set});
-        EXPECT_EQ(stopped.exitCode, 1);
-        EXPECT_NE(stopped.err.find("line 3: not valid " + i.set), std::string::npos) << stopped.err;
-        EXPECT_EQ(stopped.out, before.out);
-        const CliResult kept = runMethod(m, source, {"--encoding=" + i.set, "--invalid=replace"});
-        EXPECT_EQ(kept.exitCode, 0) << kept.err;
-        EXPECT_EQ(kept.out, replaced.out);
-        EXPECT_NE(kept.err.find("1 character"), std::string::npos) << kept.err;
+        for (std::vector<std::string> options : ways) {
+            SCOPED_TRACE(i.set + (options.empty() ? "" : " " + options[0]));
+            std::string source = transcoded(joined(lines, options.empty() ? "\r\n" : ""), i.set);
+            const std::string a = transcoded("\u00E4", i.set);
+            source.replace(source.find(a), a.size(), i.bytes);
+            options.push_back("--encoding=" + i.set);
+            const CliResult stopped = runMethod(m, source, options);
+            EXPECT_EQ(stopped.exitCode, 1);
+            EXPECT_NE(stopped.err.find("line 3: not valid " + i.set), std::string::npos)
+                << stopped.err;
+            EXPECT_EQ(stopped.out, before.out);
+            options.push_back("--invalid=replace");
+            const CliResult kept = runMethod(m, source, options);
+            EXPECT_EQ(kept.exitCode, 0) << kept.err;
+            EXPECT_EQ(kept.out, replaced.out);
+            EXPECT_NE(kept.err.find("1 character"), std::string::npos) << kept.err;
+        }
     }
 }
 
