@@ -79,6 +79,27 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
     return text;
 }
 
+// A source made from a window's text, and the choice it is read and written with.
+struct Source {
+    const char* name;
+    const char* set;     // the source's, as --encoding names it; empty: none
+    const char* output;  // --output-encoding, or empty
+    bool bom = false;
+    bool records = false;  // the lines without ends, cut by --record-length
+    bool invalid = false;  // line 3's "ä" is a byte that is no text in the set
+    bool offered = false;  // UTF-16 with no set chosen, read as UTF-16 when the window asks
+};
+
+const Source kSources[] = {
+    {"Latin-1", "ISO-8859-1", ""},
+    {"Latin-1 to UTF-8 with a mark", "ISO-8859-1", "", true},
+    {"UTF-16LE with a mark", "UTF-16", ""},
+    {"UTF-16LE with a mark, no set chosen", "UTF-16", "", false, false, false, true},
+    {"UTF-8 to WINDOWS-1252", "", "WINDOWS-1252"},
+    {"an invalid byte", "WINDOWS-1252", "", false, false, true},
+    {"IBM037 records", "IBM037", "", false, true},
+};
+
 struct CliRun {
     int exitCode = -1;
     std::string written;
@@ -103,38 +124,24 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
     void everyWindowWritesTheCommandLinesBytes_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("set");  // the source's
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<bool>("records");
-        QTest::addColumn<bool>("invalid");  // "ä" of line 3 is a byte that is no text in set
-        QTest::addColumn<bool>("offered");  // UTF-16 with no set chosen, read as UTF-16 when asked
+        QTest::addColumn<int>("source");  // in kSources
         for (const core::Method& method : core::methods()) {
             // Whole files appended as they are: no character set applies.
             if (!method.command || method.command == std::string("combine-files")) continue;
-            const QString window = method.window;
-            const auto row = [&](const char* what, QString set, QString output,
-                                 bool records = false, bool invalid = false, bool offered = false) {
-                QTest::addRow("%s, %s", method.window, what)
-                    << window << QString(method.command) << set << output << records << invalid
-                    << offered;
-            };
-            row("Latin-1", "ISO-8859-1", {});
-            row("UTF-16LE with a mark", "UTF-16", {});
-            row("UTF-16LE with a mark, no set chosen", "UTF-16", {}, false, false, true);
-            row("UTF-8 to WINDOWS-1252", {}, "WINDOWS-1252");
-            row("an invalid byte", "WINDOWS-1252", {}, false, true);
-            const Drive* drive = driveOf(window);
-            if (drive && drive->recordLength) row("IBM037 records", "IBM037", {}, true);
+            const Drive* drive = driveOf(method.window);
+            for (int k = 0; k < int(std::size(kSources)); ++k)
+                if (!kSources[k].records || (drive && drive->recordLength))
+                    QTest::addRow("%s, %s", method.window, kSources[k].name)
+                        << QString(method.window) << QString(method.command) << k;
         }
     }
     void everyWindowWritesTheCommandLinesBytes() {
         QFETCH(QString, window);
         QFETCH(QString, command);
-        QFETCH(QString, set);
-        QFETCH(QString, output);
-        QFETCH(bool, records);
-        QFETCH(bool, invalid);
-        QFETCH(bool, offered);
+        QFETCH(int, source);
+        const Source& s = kSources[source];
+        const QString set = s.set;
+        const bool records = s.records, invalid = s.invalid, offered = s.offered;
         const Drive* drive = driveOf(window);
         if (!drive) QFAIL("no text for this window: add it to driveOf()");
 
@@ -148,18 +155,20 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
             QVERIFY(at != std::string::npos);
             bytes[at] = '\x81';  // a one-byte set's
         }
-        const std::string source = home_->write("in.txt", bytes);
+        const std::string in = home_->write("in.txt", bytes);
 
         core::TextEncoding encoding;
         if (!offered) encoding.input = set.toStdString();
         services_->fake.answers = {ui::Answer::Yes};
-        encoding.output = output.toStdString();
+        encoding.output = s.output;
+        encoding.bom = s.bom;
         encoding.recordLength = records ? drive->recordLength : 0;
         ui::Settings::setTextEncoding(encoding);
         QStringList arguments{command};
         arguments << drive->options;
         if (!set.isEmpty()) arguments << "--encoding=" + set;
-        if (!output.isEmpty()) arguments << "--output-encoding=" + output;
+        if (*s.output) arguments << "--output-encoding=" + QString(s.output);
+        if (s.bom) arguments << "--bom";
         if (records) arguments << "--record-length=" + QString::number(drive->recordLength);
         std::string layout;
         if (!drive->layout.empty()) {
@@ -172,7 +181,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         std::string written;
         ui::PreviewReport preview;  // made before the run, as the window shows it
         if (auto* reformatter = qobject_cast<reformat::AsciiformWindow*>(shown)) {
-            services_->fake.files = {q(source), q(layout)};
+            services_->fake.files = {q(in), q(layout)};
             reformatter->findChild<QAction*>("mnuAscii")->trigger();
             reformatter->findChild<QAction*>("mnuOpen")->trigger();
             preview = ui::makePreview(reformatter->previewRecipe());
@@ -183,7 +192,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
             auto* w = qobject_cast<ui::ConverterWindow*>(shown);
             QVERIFY(w);
             written = home_->file("window.out");
-            setText(w, "Sourcebox", q(source));
+            setText(w, "Sourcebox", q(in));
             setText(w, "Destbox", q(written));
             if (!layout.empty()) setText(w, "Specbox", q(layout));
             if (!drive->field.isEmpty()) setText(w, drive->field, drive->fieldText);
@@ -192,7 +201,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         }
 
         const std::string cliOut = home_->file("cli.out");
-        const CliRun cli = runCli(arguments << q(source) << q(cliOut), cliOut);
+        const CliRun cli = runCli(arguments << q(in) << q(cliOut), cliOut);
         QCOMPARE(cli.exitCode, invalid ? 1 : 0);
         QVERIFY(!cli.written.empty());
         QCOMPARE(readFile(written), cli.written);
