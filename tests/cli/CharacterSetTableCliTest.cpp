@@ -4,6 +4,7 @@
 // table needs no expected bytes of its own beyond one anchor per method.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,25 @@ INSTANTIATE_TEST_SUITE_P(CharacterSetTableCli, EveryMethod, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<Method>& info) {
                              return info.param.name;
                          });
+
+// The mark --bom writes is UTF-8's: asked for before text in another set, it is refused.
+TEST(CharacterSetTableCli, AUtf8MarkGoesOnlyBeforeUtf8) {
+    TempDir dir;
+    const std::string source = dir.write("s.txt", "a\tb\r\n");
+    const std::string out = dir.file("out.csv");
+    for (const char* set : {"UTF-16LE", "windows-1252", "IBM037"}) {
+        const CliResult refused =
+            runCli({"tab2csv", "--bom", "--output-encoding="s + set, source, out});
+        EXPECT_EQ(refused.exitCode, 2) << set;
+        EXPECT_NE(refused.err.find("--bom starts DEST with a UTF-8 byte order mark: not with "
+                                   "--output-encoding="),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << set;
+    }
+    EXPECT_EQ(runCli({"tab2csv", "--bom", "--output-encoding=utf8", source, "-"}).out,
+              "\xEF\xBB\xBF\"a\",\"b\"\r\n");
+}
 
 }  // namespace
 }  // namespace quillex::testing

@@ -223,6 +223,21 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
             QCOMPARE(messages, QStringList());
         }
     }
+
+    // The byte order mark the choice offers is UTF-8's: before text in another set it is left
+    // out, not written as three stray bytes.
+    void aUtf8MarkIsNotWrittenBeforeAnotherSet() {
+        core::TextEncoding encoding;
+        encoding.output = "UTF-16LE";
+        encoding.bom = true;
+        ui::Settings::setTextEncoding(encoding);
+        auto* w = qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow("Tabform"));
+        QVERIFY(w);
+        setText(w, "Sourcebox", q(home_->write("in.txt", "a\tb\r\n")));
+        setText(w, "Destbox", q(home_->file("out.csv")));
+        executeAndWait(w);
+        QCOMPARE(readFile(home_->file("out.csv")), transcoded("\"a\",\"b\"\r\n", "UTF-16LE"));
+    }
 };
 
 QTEST_MAIN(CharacterSetWindowsTest)
