@@ -88,6 +88,7 @@ struct Source {
     bool records = false;  // the lines without ends, cut by --record-length
     bool invalid = false;  // line 3's "ä" is a byte that is no text in the set
     bool offered = false;  // UTF-16 with no set chosen, read as UTF-16 when the window asks
+    bool columns = false;  // columns in characters (the windows with a layout)
 };
 
 const Source kSources[] = {
@@ -98,6 +99,7 @@ const Source kSources[] = {
     {"UTF-8 to WINDOWS-1252", "", "WINDOWS-1252"},
     {"an invalid byte", "WINDOWS-1252", "", false, false, true},
     {"IBM037 records", "IBM037", "", false, true},
+    {"UTF-8, columns in characters", "", "", false, false, false, false, true},
 };
 
 struct CliRun {
@@ -130,7 +132,8 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
             if (!method.command || method.command == std::string("combine-files")) continue;
             const Drive* drive = driveOf(method.window);
             for (int k = 0; k < int(std::size(kSources)); ++k)
-                if (!kSources[k].records || (drive && drive->recordLength))
+                if ((!kSources[k].records || (drive && drive->recordLength)) &&
+                    (!kSources[k].columns || (drive && !drive->layout.empty())))
                     QTest::addRow("%s, %s", method.window, kSources[k].name)
                         << QString(method.window) << QString(method.command) << k;
         }
@@ -162,6 +165,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         services_->fake.answers = {ui::Answer::Yes};
         encoding.output = s.output;
         encoding.bom = s.bom;
+        encoding.columnsInCharacters = s.columns;
         encoding.recordLength = records ? drive->recordLength : 0;
         ui::Settings::setTextEncoding(encoding);
         QStringList arguments{command};
@@ -169,6 +173,7 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         if (!set.isEmpty()) arguments << "--encoding=" + set;
         if (*s.output) arguments << "--output-encoding=" + QString(s.output);
         if (s.bom) arguments << "--bom";
+        if (s.columns) arguments << "--columns=characters";
         if (records) arguments << "--record-length=" + QString::number(drive->recordLength);
         std::string layout;
         if (!drive->layout.empty()) {
