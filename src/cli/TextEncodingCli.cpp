@@ -59,6 +59,12 @@ bool textEncoding(const Arguments& args, core::TextEncoding& encoding, std::stri
     if (!knownSet(encoding.input, kEncodingOption, error) ||
         !knownSet(encoding.output, kOutputEncodingOption, error))
         return false;
+    if (const std::string label = core::characterSetLabel(encoding.output);
+        encoding.bom && !label.empty() && label != "UTF-8" && label != "UTF8") {
+        error =
+            "--bom starts DEST with a UTF-8 byte order mark: not with --output-encoding=" + label;
+        return false;
+    }
     if (args.values.count("--encoding") && encoding.input.empty()) {
         error = "--encoding needs a character set";
         return false;

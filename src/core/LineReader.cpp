@@ -210,7 +210,10 @@ bool LineReader::makeRoom() {
 }
 
 bool LineReader::atEnd() {
-    return begin_ == end_ && !fill();
+    // A read may hand out nothing but a byte order mark, skipped: read on.
+    while (begin_ == end_)
+        if (!fill()) return true;
+    return false;
 }
 
 bool LineReader::nextSlow(std::string_view& line) {

@@ -67,6 +67,8 @@ OutputEncoder::~OutputEncoder() {
 Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes invalid) {
     if (cd_) ::iconv_close(handle(cd_));
     cd_ = nullptr;
+    started_ = false;
+    converterMark_.clear();
     invalid_ = invalid;
     label_ = characterSetLabel(name);
     if (name.empty() || isUtf8(label_)) return Error::none();
@@ -76,9 +78,14 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     cd_ = cd;
     replacement_ = encodedAlone(name, "\xEF\xBF\xBD");
     if (replacement_.empty()) replacement_ = encodedAlone(name, "?");
-    // A stateful set's mark (UTF-16) is written by the converter, not with the replacement.
-    const std::string mark = encodedAlone(name, "");
-    if (!mark.empty() && replacement_.rfind(mark, 0) == 0) replacement_.erase(0, mark.size());
+    // A stateful set's mark (UTF-16) is written by the converter before its first character,
+    // not with the replacement. It is what "a" takes beyond what a second "a" adds.
+    const std::string a = encodedAlone(name, "a"), aa = encodedAlone(name, "aa");
+    converterMark_ = aa.size() > a.size() && aa.size() < 2 * a.size()
+                         ? a.substr(0, 2 * a.size() - aa.size())
+                         : std::string();
+    if (!converterMark_.empty() && replacement_.rfind(converterMark_, 0) == 0)
+        replacement_.erase(0, converterMark_.size());
     buildByteTable(name);
     return Error::none();
 }
@@ -124,6 +131,18 @@ void OutputEncoder::buildByteTable(const std::string& name) {
 }
 
 std::string_view OutputEncoder::takeMark(bool destinationEmpty) {
+    if (!started_ && !destinationEmpty && !converterMark_.empty()) {
+        // Text appended after text already there takes no mark: the converter writes its own
+        // now, with an "a" into nothing kept, and not again.
+        char a = 'a';
+        char* from = &a;
+        std::size_t left = 1;
+        char scratch[32];
+        char* to = scratch;
+        std::size_t room = sizeof scratch;
+        ::iconv(handle(cd_), &from, &left, &to, &room);
+    }
+    started_ = true;
     const bool wanted = mark_ && destinationEmpty;
     mark_ = false;
     return wanted ? kUtf8Mark : std::string_view();

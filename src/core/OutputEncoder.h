@@ -23,7 +23,8 @@ class OutputEncoder {
     // The destination's set; empty or UTF-8: the text as it is.
     Error setCharacterSet(const std::string& name, InvalidBytes invalid = InvalidBytes::Stop);
     void setMark(bool on) { mark_ = on; }
-    // The mark, once, when the destination is empty where this writing starts.
+    // The mark, once, when the destination is empty where this writing starts. Before the
+    // first text: a set whose converter writes a mark of its own (UTF-16) writes it only then.
     std::string_view takeMark(bool destinationEmpty);
 
     // Appends the encoding of text to out; the first bytes of a character split at text's end
@@ -49,14 +50,16 @@ class OutputEncoder {
 
     void* cd_ = nullptr;  // iconv_t
     std::string label_;
-    std::string replacement_;  // U+FFFD in the set, or '?'
-    std::string carried_;      // the first bytes of a character split between two calls
+    std::string replacement_;    // U+FFFD in the set, or '?'
+    std::string carried_;        // the first bytes of a character split between two calls
+    std::string converterMark_;  // the mark the converter writes before its first character
     // A one-byte set: each character of the Basic Multilingual Plane's byte, -1 for none (iconv
     // is asked about those); empty for other sets.
     std::vector<std::int16_t> byteOf_;
     bool asciiSame_ = false;  // the set's bytes below 0x80 are ASCII
     InvalidBytes invalid_ = InvalidBytes::Stop;
     bool mark_ = false;
+    bool started_ = false;  // takeMark has been asked
     std::uint64_t replaced_ = 0;
     Error error_;
 };

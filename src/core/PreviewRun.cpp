@@ -48,7 +48,9 @@ PreviewResult runPreview(const SourceSample& sample, const RunMaker& makeRun,
         const bool stepped = run->step();
         destination.flush();
         const bool reachedEnd = source.position() == sampleSize && source.position() > before;
-        if (sample.cut() && reachedEnd) {
+        // A record that took the sample to its end may go on past it, unless it was read
+        // whole up to a line end where invalid text begins.
+        if (sample.cut() && reachedEnd && !(stepped && sample.cutAfterLineEnd())) {
             result.end = PreviewResult::End::Cut;
             break;
         }

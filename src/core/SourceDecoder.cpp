@@ -200,7 +200,11 @@ bool SourceDecoder::decodeText(std::string_view raw, bool end, std::string& out)
         carried_ = 0;
     }
     if (end) ended_ = true;
-    if (!convert(raw, end, out)) return false;
+    if (!convert(raw, end, out)) {
+        // A record with all its characters before the invalid text is whole: it ends there.
+        if (recordLength_ && recordChars_ == recordLength_) startRecord(out);
+        return false;
+    }
     if (end && recordLength_ && recordChars_ > 0 && recordChars_ < recordLength_) shortRecord();
     return !failed_;
 }
@@ -261,10 +265,16 @@ void SourceDecoder::put(std::string_view text, std::string& out) {
         out.append(text);
         return;
     }
+    // A UTF-8 mark at the start is no character of the first record.
+    if (!cutStarted_) {
+        cutStarted_ = true;
+        if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+        if (text.empty()) return;
+    }
     // A record ends where the character after its last begins: a line end is put in only then,
     // so a source that ends with a whole record gets none after it.
     std::size_t i = 0;
-    if (!cd_) {
+    if (!cd_ && recordBytes_) {
         while (i < text.size()) {
             if (recordChars_ == recordLength_) startRecord(out);
             const std::size_t take =

@@ -28,8 +28,12 @@ class SourceDecoder {
     // The source's set (as iconv names it); an unknown name is an error. Without one the bytes
     // are taken as they are.
     Error setCharacterSet(const std::string& name, InvalidBytes invalid = InvalidBytes::Stop);
-    // Records of this many characters (bytes without a set), the source having no line ends.
-    void setRecordLength(std::uint64_t characters) { recordLength_ = characters; }
+    // Records of this many characters, the source having no line ends: without a set, bytes
+    // unless unit counts (UTF-8) characters.
+    void setRecordLength(std::uint64_t characters, ColumnUnit unit = ColumnUnit::Bytes) {
+        recordLength_ = characters;
+        recordBytes_ = unit == ColumnUnit::Bytes;
+    }
     // Reads no more than this many bytes of the source.
     void setRawLimit(std::uint64_t bytes) { rawLeft_ = bytes; }
 
@@ -89,6 +93,8 @@ class SourceDecoder {
     std::uint64_t lineEnds_ = 0;     // records cut so far: where a failure is, by line
     std::string failure_;            // what failed, without its line
     std::uint64_t recordChars_ = 0;  // characters of the record being cut
+    bool cutStarted_ = false;        // the source's first text has been cut
+    bool recordBytes_ = true;        // without a set, records count bytes
     std::uint64_t replaced_ = 0;
     Error error_;
 };

@@ -30,6 +30,7 @@ void SourceSample::clear() {
     fd_ = -1;
     bytes_.clear();
     cut_ = false;
+    cutAfterLineEnd_ = false;
     error_ = Error::none();
     status_ = Status::Empty;
 }
@@ -81,13 +82,14 @@ Error SourceSample::decode(const TextEncoding& encoding) {
     SourceDecoder decoder;
     if (Error error = decoder.setCharacterSet(encoding.input, encoding.invalid); error.failed())
         return error;
-    decoder.setRecordLength(encoding.recordLength);
+    decoder.setRecordLength(encoding.recordLength, encoding.columns());
     std::string text;
     Error invalid;
     // A cut sample may end inside a character or a record: that rest is not shown.
     if (!decoder.decode(bytes_, !cut_, text)) {
         invalid = decoder.error();
         cut_ = true;
+        cutAfterLineEnd_ = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     }
     bytes_ = std::move(text);
     const auto failed = [this](Error error) {

@@ -40,6 +40,8 @@ class SourceSample {
     std::string_view bytes() const { return bytes_; }
     // True when the file holds more than was copied.
     bool cut() const { return cut_; }
+    // Cut where text not valid in the set begins a line: the last line before it is whole.
+    bool cutAfterLineEnd() const { return cutAfterLineEnd_; }
     // A descriptor on a memory file holding the bytes, at offset 0; the sample owns it.
     // -1 unless Copied.
     int fd() const { return fd_; }
@@ -53,6 +55,7 @@ class SourceSample {
     Error error_;
     std::string bytes_;
     bool cut_ = false;
+    bool cutAfterLineEnd_ = false;
     int fd_ = -1;
 };
 

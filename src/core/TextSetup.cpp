@@ -15,7 +15,7 @@ Error prepareSourceText(LineReader& source, const TextEncoding& encoding,
         if (Error error = decoder->setCharacterSet(encoding.input, encoding.invalid);
             error.failed())
             return error;
-        decoder->setRecordLength(encoding.recordLength);
+        decoder->setRecordLength(encoding.recordLength, encoding.columns());
         source.setDecoder(std::move(decoder));
         return Error::none();
     }
@@ -61,9 +61,11 @@ void prepareDestinationText(AppendWriter& destination, const TextEncoding& encod
     auto encoder = std::make_unique<OutputEncoder>();
     // A set the system does not know was refused when it was chosen.
     if (encoder->setCharacterSet(output, encoding.invalid).failed()) return;
-    encoder->setMark(encoding.bom);
+    // The mark asked for is UTF-8's: before text in another set it would be three stray bytes.
+    const bool utf8 = encoder->label() == "UTF-8" || encoder->label() == "UTF8";
+    encoder->setMark(encoding.bom && (utf8 || output.empty()));
     // UTF-8 without a mark writes the text as it is: no encoder at all.
-    if (encoder->label() == "UTF-8" && !encoding.bom) return;
+    if (utf8 && !encoding.bom) return;
     destination.setEncoder(std::move(encoder));
 }
 

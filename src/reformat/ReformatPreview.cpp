@@ -20,8 +20,9 @@ class SilentCallbacks final : public RunCallbacks {
 class PreviewReformat final : public core::RecordRun {
   public:
     PreviewReformat(std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt,
-                    core::LineReader& source, core::AppendWriter& destination)
-        : run_(rowCount, rowAt, source, destination, callbacks_) {}
+                    core::LineReader& source, core::AppendWriter& destination,
+                    core::CommaDialect dialect, core::ColumnUnit unit)
+        : run_(rowCount, rowAt, source, destination, callbacks_, dialect, unit) {}
 
     bool step() override {
         ++callbacks_.record;
@@ -56,11 +57,10 @@ class PreviewReformat final : public core::RecordRun {
 
 }  // namespace
 
-std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::size_t rowCount,
-                                                        const ReformatRun::SnapshotRows& rowAt,
-                                                        core::LineReader& source,
-                                                        core::AppendWriter& destination) {
-    return std::make_unique<PreviewReformat>(rowCount, rowAt, source, destination);
+std::unique_ptr<core::RecordRun> makeReformatPreviewRun(
+    std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt, core::LineReader& source,
+    core::AppendWriter& destination, core::CommaDialect dialect, core::ColumnUnit unit) {
+    return std::make_unique<PreviewReformat>(rowCount, rowAt, source, destination, dialect, unit);
 }
 
 std::string reformatPreviewFault(const core::RecordRun& run) {

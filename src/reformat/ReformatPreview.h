@@ -11,11 +11,11 @@
 
 namespace quillex::reformat {
 
-// The layout is given row by row, as ReformatRun takes it from a grid too large to copy.
-std::unique_ptr<core::RecordRun> makeReformatPreviewRun(std::size_t rowCount,
-                                                        const ReformatRun::SnapshotRows& rowAt,
-                                                        core::LineReader& source,
-                                                        core::AppendWriter& destination);
+// The layout is given row by row, as ReformatRun takes it from a grid too large to copy; the
+// dialect and the unit are the run's own.
+std::unique_ptr<core::RecordRun> makeReformatPreviewRun(
+    std::size_t rowCount, const ReformatRun::SnapshotRows& rowAt, core::LineReader& source,
+    core::AppendWriter& destination, core::CommaDialect dialect, core::ColumnUnit unit);
 // What ended a run made by makeReformatPreviewRun early (its standard text, or the message
 // of a value that is not numeric); empty when it ran to the end.
 std::string reformatPreviewFault(const core::RecordRun& run);

@@ -137,7 +137,9 @@ PreviewReport makePreview(const PreviewRecipe& recipe) {
             core::runPreview(sample, makeRun, recipe.faultOf, recipe.noteOf);
         report.output = result.output;
         report.outcome = outcomeText(result);
-        if (invalidText.failed() && result.end == PreviewResult::End::Cut)
+        // The run stops at the record the invalid text is in, cut or after the last whole one.
+        if (invalidText.failed() &&
+            (result.end == PreviewResult::End::Cut || result.end == PreviewResult::End::SourceEnd))
             report.outcome = QStringLiteral("record %1: %2")
                                  .arg(result.records + 1)
                                  .arg(fromBytes(invalidText.text));

@@ -130,6 +130,34 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         QCOMPARE(preview.output, std::string("\"a\"\r\n\"b\"\r\n"));
     }
 
+    // The preview ends where the run stops at text not valid in the source's set, and names it.
+    void previewStopsAtInvalidTextAsTheRunDoes_data() {
+        QTest::addColumn<std::string>("source");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("first byte")
+            << std::string("\x81x\r\nb\r\n") << QString("record 1: line 1: not valid WINDOWS-1252");
+        QTest::newRow("a line's first byte") << std::string("a\r\n\x81x\r\nb\r\n")
+                                             << QString("record 2: line 2: not valid WINDOWS-1252");
+        QTest::newRow("inside a line") << std::string("a\r\nx\x81\r\nb\r\n")
+                                       << QString("record 2: line 2: not valid WINDOWS-1252");
+        QTest::newRow("after a lone CR") << std::string("a\r\x81x\r\nb\r\n")
+                                         << QString("record 2: line 2: not valid WINDOWS-1252");
+    }
+    void previewStopsAtInvalidTextAsTheRunDoes() {
+        QFETCH(std::string, source);
+        QFETCH(QString, outcome);
+        core::TextEncoding encoding;
+        encoding.input = "WINDOWS-1252";
+        openFixture("Tabform");
+        ui::Settings::setTextEncoding(encoding);
+        const std::string destination = dir().file("out.txt");
+        setFiles(dir().write("in.txt", source), destination);
+        const ui::PreviewReport preview = previewOf(w());
+        QCOMPARE(preview.outcome, outcome);
+        executeAndWait(w());
+        QCOMPARE(preview.output, readFile(destination));
+    }
+
     void aLayoutThatIsAFifoIsNotRead() {
         openFixture("Fixedwform");
         const std::string fifo = dir().file("layout.txt");
@@ -160,6 +188,38 @@ class PreviewMatchesRunTest : public WindowFixture<> {
         f.executeAndWait();
         QCOMPARE(preview.output, readFile(f.work()));
         QVERIFY(preview.outcome.startsWith("record "));  // the quote left open ends the run
+    }
+
+    // The stored quoting and the character count are the preview's as they are the run's.
+    void asciiformPreviewReadsAndCountsAsItsRun_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("characters");
+        QTest::addColumn<std::string>("written");
+        QTest::newRow("classic") << int(core::CommaDialect::Classic) << false
+                                 << std::string("\"\xC3J\",\"x \"y\" z\"\r\n\"c\",\"d\"\r\n");
+        QTest::newRow("standard") << int(core::CommaDialect::Standard) << false
+                                  << std::string("\"\xC3J\",\"x \"\"y\"\" z\"\r\n\"c\",\"d\"\r\n");
+        QTest::newRow("standard, characters")
+            << int(core::CommaDialect::Standard) << true
+            << std::string("\"\u00FCJ\",\"x \"\"y\"\" z\"\r\n\"c\",\"d\"\r\n");
+    }
+    void asciiformPreviewReadsAndCountsAsItsRun() {
+        QFETCH(int, dialect);
+        QFETCH(bool, characters);
+        QFETCH(std::string, written);
+        AsciiformFixture f;
+        ui::Settings::setCommaDialect(core::CommaDialect(dialect));
+        core::TextEncoding encoding;
+        encoding.columnsInCharacters = characters;
+        ui::Settings::setTextEncoding(encoding);
+        f.open();
+        f.openSource(f.dir.write("source.csv", "J\u00FCrgen,x \"y\" z\r\nc,d\r\n"));
+        f.openLayout(f.dir.write("layout.asc", "\t\tMASK=[2][1]\r\n"));
+        const ui::PreviewReport preview = previewOf(f.w());
+        f.executeAndWait();
+        QCOMPARE(f.fake().messages(), QStringList());
+        QCOMPARE(readFile(f.work()), written);
+        QCOMPARE(preview.output, written);
     }
 
     void asciiformPreviewTellsAMessageTheRunGoesOnAfter() {

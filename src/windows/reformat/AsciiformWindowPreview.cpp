@@ -12,12 +12,15 @@ namespace quillex::reformat {
 ui::PreviewRecipe AsciiformWindow::previewRecipe() {
     ui::PreviewRecipe recipe;
     recipe.sourcePath = sourceDialog_.fileName;
-    recipe.encoding = ui::runSettings(recipe.sourcePath).encoding;
+    const core::RunSettings settings = ui::runSettings(recipe.sourcePath);
+    recipe.encoding = settings.encoding;
     recipe.encoding.recordLength = 0;  // the reformatter reads lines
     if (recipe.encoding.input.empty()) recipe.encoding.input = agreedSourceSet_;
-    recipe.makeRun = [this](core::LineReader& source, core::AppendWriter& destination) {
+    recipe.makeRun = [this, dialect = settings.dialect, unit = recipe.encoding.columns()](
+                         core::LineReader& source, core::AppendWriter& destination) {
         const GridSnapshot snapshot = grid_->snapshot();
-        return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination);
+        return makeReformatPreviewRun(snapshot.rows, snapshot.rowAt, source, destination, dialect,
+                                      unit);
     };
     recipe.faultOf = reformatPreviewFault;
     recipe.noteOf = reformatPreviewNote;

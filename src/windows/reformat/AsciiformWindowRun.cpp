@@ -80,7 +80,7 @@ void AsciiformWindow::execute() {
     settings.destination = core::workFilePath(dir, kWorkFileName);
     if (settings.encoding.input.empty()) settings.encoding.input = agreedSourceSet_;
     if (!ui::settleWideSource(settings)) return driver_.hideBusy();
-    auto run = std::make_unique<WindowRun>(snapshot, settings.dialect);
+    auto run = std::make_unique<WindowRun>(snapshot, settings.dialect, settings.encoding.columns());
     if (const core::Error error =
             openRunFiles(settings.source, settings.destination, run->source, run->destination);
         error.failed()) {

@@ -15,8 +15,8 @@ namespace quillex::reformat {
 class WindowRun final : public RunCallbacks {
   public:
     // The grid's snapshot, its rows asked for while the run is built.
-    WindowRun(const GridSnapshot& snapshot, core::CommaDialect dialect)
-        : run(snapshot, source, destination, *this, dialect) {}
+    WindowRun(const GridSnapshot& snapshot, core::CommaDialect dialect, core::ColumnUnit unit)
+        : run(snapshot, source, destination, *this, dialect, unit) {}
 
     bool confirmAbort() override;
     void showMessage(const std::string& text) override;
