@@ -47,6 +47,9 @@ class CommaRecord {
     // True for the mark "N": the field did not begin with a double quote.
     bool unquoted(std::size_t k) const { return k < count_ && field(k).unquoted; }
 
+    // Standard, before the first record: a byte order mark there is still to be dropped.
+    bool atSourceStart() const { return splitter_.atSourceStart(); }
+
     // True when the record took further lines: its values no longer lie in its first line.
     bool continued() const { return continued_; }
     // True when a value of the record was rebuilt (standard quoting: a doubled quote, text

@@ -42,22 +42,27 @@ inline void countQuote(core::AppendWriter& destination, std::string_view value,
         destination.countQuotedValues(1);
 }
 
-// countQuote for a value followed by at least 16 readable bytes (a value in the line): a short
-// value is searched in one 16-byte block instead of a call of memchr.
+// True when a value followed by at least 16 readable bytes (a value in the line) holds a quote:
+// a short value is searched in one 16-byte block instead of a call of memchr.
+inline bool holdsQuotePadded(std::string_view value) {
+    const std::size_t n = value.size();
+#if defined(__SSE2__)
+    if (n <= 16) {
+        if (n == 0) return false;  // an empty value may have no address
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+        const unsigned quotes =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+        return (quotes & ((1u << n) - 1)) != 0;
+    }
+#endif
+    return n != 0 && std::memchr(value.data(), '"', n) != nullptr;
+}
+
+// countQuote for a value followed by at least 16 readable bytes.
 inline void countQuotePadded(core::AppendWriter& destination, std::string_view value,
                              core::CommaDialect dialect) {
-#if defined(__SSE2__)
-    if (dialect != core::CommaDialect::Classic) return;
-    const std::size_t n = value.size();
-    if (n > 16) return countQuote(destination, value, dialect);
-    if (n == 0) return;  // an empty value may have no address
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
-    const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
-    if (quotes & ((1u << n) - 1)) [[unlikely]]
+    if (dialect == core::CommaDialect::Classic && holdsQuotePadded(value)) [[unlikely]]
         destination.countQuotedValues(1);
-#else
-    countQuote(destination, value, dialect);
-#endif
 }
 
 // The value bare and its comma.

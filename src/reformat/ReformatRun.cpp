@@ -139,6 +139,7 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
       destination_(destination),
       callbacks_(callbacks),
       record_(rowCount + 1, dialect),
+      passThroughLine_(dialect, 0, rowCount + 1),
       dialect_(dialect) {
     const std::size_t tableSize = rowCount + 1;
     static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
@@ -196,6 +197,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
         steps_.push_back(step);
         if (!row.plain) rows_.push_back(std::move(row));
     }
+    allPassThrough_ = steps_.empty() && passThrough_ > 0;
+    if (allPassThrough_) passThroughLine_ = PassThroughLine(dialect, passThrough_, tableSize);
 }
 
 ReformatRun::~ReformatRun() = default;
@@ -273,6 +276,7 @@ bool ReformatRun::stopWithoutRecord() {
 [[gnu::flatten]] bool ReformatRun::convertRecord(std::string_view line) {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
+    if (allPassThrough_ && passThroughLine(line)) return true;
     Lines lines{*this};
     if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
         if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
@@ -281,6 +285,32 @@ bool ReformatRun::stopWithoutRecord() {
     }
     if (record_.narrowFields()) return convertFields(NarrowFields(record_));
     return convertFields(WideFields(record_));
+}
+
+bool ReformatRun::passThroughLine(std::string_view line) {
+    // The walk reads the line where the reader holds it, followed by its line end and the first
+    // byte after that; a replayed line, a record at the source's start (a byte order mark), the
+    // last line and a long one go the field table's way.
+    constexpr std::size_t kMostBytes = 4096;
+    if (lastReplayed_ || line.size() > kMostBytes || record_.atSourceStart()) return false;
+    const std::string_view end = source_.lineEnd();
+    const std::string_view after = source_.unread();
+    if (end.empty() || after.empty() || line.data() + line.size() + end.size() != after.data())
+        return false;
+    static_assert(core::LineReader::kPadding >= 64);
+    core::OutBuffer& out = fieldRoom(destination_);
+    PassThroughLine::Written written;
+    if (!passThroughLine_.write(line.data(), line.size() + end.size() + 1,
+                                out.claim(PassThroughLine::room(line.size())), written))
+        return false;
+    out.commit(written.end);
+    destination_.countQuotedValues(written.quotedValues);
+    // The rows past the record's last field give empty quoted values.
+    for (std::size_t k = written.fields; k < passThrough_; ++k)
+        writeQuoted(destination_, std::string_view{}, dialect_);
+    out.truncate(out.size() - 1);  // the last field's comma
+    destination_.endRecord();
+    return true;
 }
 
 template <class Fields>

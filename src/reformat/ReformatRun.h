@@ -21,6 +21,7 @@
 #include "reformat/FieldFormat.h"
 #include "reformat/KeptLines.h"
 #include "reformat/LayoutGrid.h"
+#include "reformat/PassThroughLine.h"
 
 namespace quillex::reformat {
 
@@ -113,6 +114,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     bool nextLine(std::string_view& line);
     std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
+    // A layout of pass-through rows only: the record written by one walk of its line, when the
+    // walk takes it (false: nothing was written).
+    bool passThroughLine(std::string_view line);
     // The record read, as Fields (a narrow or a compact table) gives its fields.
     template <class Fields>
     bool convertFields(const Fields& fields);
@@ -149,6 +153,8 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
     CommaRecord record_;
+    PassThroughLine passThroughLine_;
+    bool allPassThrough_ = false;  // every row that gives a field passes its own on
     KeptLines replay_;
     std::size_t replayed_ = 0;
     bool lastReplayed_ = false;  // the line last given came from replay_
