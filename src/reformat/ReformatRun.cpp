@@ -107,6 +107,35 @@ void writeMasked(core::AppendWriter& destination, const CompiledFormat& format,
     out.truncate(out.size() - 2);
 }
 
+// A number pattern's text written straight into the record, bare or in quotes as the output
+// form says (the row's format is no Numeric one, so nothing is refused); false, with nothing
+// written, when the format gives the value back as it is, which the general way then writes.
+bool writeNumberInPlace(core::AppendWriter& destination, const CompiledFormat& format,
+                        std::string_view value, bool quoted, core::CommaDialect dialect) {
+    constexpr std::size_t kRoom = 256;
+    core::OutBuffer& out = fieldRoom(destination);
+    char* const d = out.claim(core::quotedRoom(kRoom) + 1);
+    char* end = format.writeNumber(d + 1, kRoom, value);
+    if (!end) return false;
+    const std::string_view text(d + 1, std::size_t(end - d - 1));
+    if (!quoted && isBareNumberText(text)) {
+        std::memmove(d, d + 1, text.size());
+        d[text.size()] = ',';
+        out.commit(d + text.size() + 1);
+        return true;
+    }
+    *d = '"';
+    // A quote can only come from the pattern's own text; the room after the text is readable.
+    if (dialect == core::CommaDialect::Standard)
+        end = core::doubleQuotesInPlace(d + 1, end);
+    else if (holdsQuotePadded(text)) [[unlikely]]
+        destination.countQuotedValues(1);
+    *end++ = '"';
+    *end++ = ',';
+    out.commit(end);
+    return true;
+}
+
 }  // namespace
 
 // One snapshot row, prepared once for the run.
@@ -121,7 +150,8 @@ struct ReformatRun::Row {
     // How a value that goes out quoted is written: through the format and a copy, or straight
     // into the record (a merge that cannot fail with no format, a case change of the value).
     enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
-    bool masksInPlace = false;  // a mask with nothing before it, written into the record
+    bool masksInPlace = false;    // a mask with nothing before it, written into the record
+    bool numbersInPlace = false;  // a number pattern with nothing before it, the same
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -174,6 +204,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             else if (!row.text.used() && kind == FormatKind::LowerCase)
                 row.quoted = Row::Quoted::Lower;
             row.masksInPlace = !row.text.used() && kind == FormatKind::Mask && !row.formatFails;
+            row.numbersInPlace = !row.text.used() && kind == FormatKind::Pattern &&
+                                 !row.formatFails && row.format.writesNumbers();
         }
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
@@ -309,6 +341,8 @@ bool ReformatRun::passThroughLine(std::string_view line) {
     for (std::size_t k = written.fields; k < passThrough_; ++k)
         writeQuoted(destination_, std::string_view{}, dialect_);
     out.truncate(out.size() - 1);  // the last field's comma
+    // Standard readers take a blank line for no record at all: one empty value is quoted.
+    if (dialect_ == core::CommaDialect::Standard && out.size() == recordStart_) out.append("\"\"");
     destination_.endRecord();
     return true;
 }
@@ -441,6 +475,10 @@ bool ReformatRun::convertFields(const Fields& fields) {
                 continue;
             }
         }
+        if (row.numbersInPlace &&
+            writeNumberInPlace(destination_, row.format, fields.value(row.field),
+                               quotedWhateverTheValue(step.kind, fields.unquoted(i)), dialect_))
+            continue;
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step.kind, fields.unquoted(i))) {
             // Written in place, in its quotes.

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A layout whose rows all pass their own field on writes each record straight from its line.
+// Checked against the plain rule (the record reader, then each field's output form) on random
+// records in both dialects: quotes at every place, commas and line breaks inside quoted fields,
+// every line end, blank lines, records shorter and longer than the layout, a long record, and
+// small read blocks so that lines end where the bytes read end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/RecordRun.h"
+#include "reformat/FieldFormat.h"
+#include "reformat/ReformatRun.h"
+#include "support/TempDir.h"
+
+namespace quillex::reformat {
+namespace {
+
+struct Written {
+    std::string bytes;
+    bool failed = false;
+    std::uint64_t quotedValues = 0;
+};
+
+bool blank(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The plain rule: each record read, its first `rows` fields written in their output form.
+Written plainRule(const std::string& path, std::size_t rows, std::size_t capacity,
+                  core::CommaDialect dialect) {
+    Written w;
+    core::LineReader reader;
+    EXPECT_TRUE(reader.open(path).ok());
+    CommaRecord record(capacity, dialect);
+    std::string_view line;
+    while (reader.next(line)) {
+        if (blank(line)) continue;
+        if (ReadCommaRecord(line, reader, record).failed()) {
+            w.failed = true;
+            break;
+        }
+        std::string out;
+        for (std::size_t k = 0; k < rows; ++k) {
+            const std::string_view value = record.value(k);
+            if (dialect == core::CommaDialect::Classic && value.find('"') != std::string_view::npos)
+                ++w.quotedValues;
+            EXPECT_TRUE(
+                appendOutputField(out, value, FormatKind::None, record.unquoted(k), dialect));
+        }
+        out.pop_back();  // the last comma
+        // Standard readers take an empty line for no record: one empty value is quoted.
+        if (out.empty() && dialect == core::CommaDialect::Standard) out = "\"\"";
+        w.bytes += out + "\r\n";
+    }
+    return w;
+}
+
+struct Silent : RunCallbacks {
+    bool confirmAbort() override { return false; }
+    void showMessage(const std::string&) override {}
+};
+
+Written passThroughRun(const std::string& path, const std::string& destination, std::size_t rows,
+                       core::CommaDialect dialect, std::size_t block) {
+    core::LineReader reader;
+    reader.setBlockSize(block);
+    core::AppendWriter writer;
+    EXPECT_TRUE(openRunFiles(path, destination, reader, writer).ok());
+    Silent callbacks;
+    std::vector<LayoutRow> grid;
+    for (std::size_t k = 1; k <= rows; ++k) grid.push_back({std::to_string(k), "", ""});
+    ReformatRun run(takeSnapshot(rows + kSpareRows, rowsOf(grid)), reader, writer, callbacks,
+                    dialect);
+    while (!core::runSlice(run, std::chrono::milliseconds(10)).finished) {
+    }
+    writer.close();
+    EXPECT_NE(run.outcome(), ReformatRun::Outcome::Running);
+    return {testing::readFile(destination), run.outcome() == ReformatRun::Outcome::Failed,
+            writer.quotedValues()};
+}
+
+// Records of at most `fields` fields; now and then one more, which ends the run.
+std::string randomSource(std::mt19937& random, std::size_t fields) {
+    static const char kBytes[] = {'a', 'b', '1', '7', '.', '-', ' ', '"', ','};
+    const auto text = [&random](std::size_t most) {
+        std::string t(random() % (most + 1), 'a');
+        for (char& c : t) c = kBytes[random() % sizeof kBytes];
+        return t;
+    };
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    std::string source;
+    for (int r = 0; r < 60; ++r) {
+        const int shape = int(random() % 20);
+        if (shape == 0) {
+            source += std::string(random() % 3, ' ');  // a blank line
+        } else {
+            const std::size_t count = 1 + random() % fields + (random() % 150 == 0);
+            // Now and then a record too long to walk, or a value of plain digits
+            const std::size_t most = shape == 1 ? 5000 : (shape < 5 ? 40 : 8);
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k) source += ',';
+                switch (random() % 6) {
+                    case 0:
+                        source += std::to_string(random() % 100000);
+                        break;
+                    case 1:
+                        source +=
+                            std::to_string(random() % 1000) + "." + std::to_string(random() % 100);
+                        break;
+                    case 2:
+                    case 3:
+                        source += text(most);
+                        break;
+                    default: {
+                        std::string value = text(most);
+                        if (random() % 10 == 0) value += kEnds[random() % 3] + text(4);
+                        source += "\"" + value + "\"";
+                    }
+                }
+            }
+        }
+        source += kEnds[random() % 3];
+    }
+    return source;
+}
+
+TEST(ReformatPassThrough, GivesThePlainRulesBytes) {
+    std::mt19937 random(11);
+    testing::TempDir dir;
+    for (int round = 0; round < 150; ++round) {
+        const std::size_t rows = 1 + random() % 5;
+        // A table holds a field more than the layout's rows: the field past them is dropped.
+        const std::string source = randomSource(random, rows + 1);
+        const std::string path = dir.write("in.csv", source);
+        const std::size_t block = round % 2 ? 64 + random() % 200 : core::LineReader::kBlockSize;
+        for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+            const Written expected = plainRule(path, rows, rows + 1, dialect);
+            std::remove(dir.file("out.csv").c_str());
+            const Written got = passThroughRun(path, dir.file("out.csv"), rows, dialect, block);
+            const bool standard = dialect == core::CommaDialect::Standard;
+            ASSERT_EQ(got.bytes, expected.bytes)
+                << "round " << round << " standard " << standard << "\n"
+                << source;
+            EXPECT_EQ(got.failed, expected.failed) << "round " << round;
+            EXPECT_EQ(got.quotedValues, expected.quotedValues) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillex::reformat
