@@ -3,6 +3,7 @@
 // How the reformat run writes a field into the record the destination builds, with its comma.
 // Every write first lets a record that has outgrown the writer's buffer go out in pieces, so
 // that memory is bounded by the record read, not by the record written.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -102,14 +103,15 @@ template <class Write>
 inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std::size_t extra,
                           core::CommaDialect dialect, Write&& write) {
     core::OutBuffer& out = fieldRoom(destination);
-    char* d = out.claim(core::quotedRoom(size) + 1 + extra);
+    // At least 16 bytes of room past the value, for the quick look for a quote.
+    char* d = out.claim(core::quotedRoom(size) + 1 + std::max<std::size_t>(extra, 16));
     *d++ = '"';
     char* const begin = d;
     d = write(d);
     if (dialect == core::CommaDialect::Standard)
         d = core::doubleQuotesInPlace(begin, d);
-    else
-        countQuote(destination, std::string_view(begin, std::size_t(d - begin)), dialect);
+    else if (holdsQuotePadded(std::string_view(begin, std::size_t(d - begin)))) [[unlikely]]
+        destination.countQuotedValues(1);
     *d++ = '"';
     *d++ = ',';
     out.commit(d);

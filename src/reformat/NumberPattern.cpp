@@ -211,22 +211,28 @@ void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool m
     }
 }
 
-// writeNumber for a plain section: every integer digit (zeros before them up to
-// integerZeros), grouped by threes, then the point and fractionPlaces digits.
-template <class Out>
-void writePlain(const Section& s, const DecimalNumber& n, bool minus, Out& out) {
+// writeNumber for a plain section, at d (room for the longest text): every integer digit (zeros
+// before them up to integerZeros), grouped by threes, then the point and fractionPlaces digits.
+// Through a local pointer: stores through a member one would each reload it.
+char* writePlain(const Section& s, const DecimalNumber& n, bool minus, char* d) {
     const auto digitAt = [&](long index) {  // index from the first integer digit
         return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
     };
     const long integerDigits = std::max(0L, n.point);
-    if (minus) out.push_back('-');
-    for (long fromRight = std::max(integerDigits, long(s.integerZeros)) - 1; fromRight >= 0;
-         --fromRight) {
-        out.push_back(digitAt(integerDigits - 1 - fromRight));
-        if (s.grouping && fromRight > 0 && fromRight % 3 == 0) out.push_back(',');
+    const long width = std::max(integerDigits, long(s.integerZeros));
+    if (minus) *d++ = '-';
+    // Digits left before the next group comma (never reached without grouping).
+    long group = s.grouping ? (width % 3 == 0 ? 3 : width % 3) : width + 1;
+    for (long left = width; left > 0; --left) {
+        *d++ = digitAt(integerDigits - left);
+        if (--group == 0 && left > 1) {
+            *d++ = ',';
+            group = 3;
+        }
     }
-    if (s.point) out.push_back('.');
-    for (long j = 0; j < s.fractionPlaces; ++j) out.push_back(digitAt(n.point + j));
+    if (s.point) *d++ = '.';
+    for (long j = 0; j < s.fractionPlaces; ++j) *d++ = digitAt(n.point + j);
+    return d;
 }
 
 // A number read and made ready for its section: rounded and scaled (exponent: its power of
@@ -278,12 +284,12 @@ bool prepare(const std::vector<Section>& sections, std::string_view value, char*
     return true;
 }
 
-template <class Out>
-void write(const Prepared& p, Out& out) {
-    if (p.s->plain)
-        writePlain(*p.s, p.n, p.minus, out);
-    else
-        writeNumber(*p.s, p.n, p.exponent, p.minus, out);
+// The text at d, room for p.longest bytes there; returns its end.
+char* write(const Prepared& p, char* d) {
+    if (p.s->plain) return writePlain(*p.s, p.n, p.minus, d);
+    RawOut raw{d};
+    writeNumber(*p.s, p.n, p.exponent, p.minus, raw);
+    return raw.d;
 }
 
 }  // namespace
@@ -301,13 +307,11 @@ bool applyNumber(const std::vector<Section>& sections, std::string_view value, s
     if (!prepare(sections, value, buffer, p)) return false;
     char text[256];
     if (p.longest <= sizeof text) {
-        RawOut raw{text};
-        write(p, raw);
-        out.assign(text, std::size_t(raw.d - text));
+        out.assign(text, std::size_t(write(p, text) - text));
         return true;
     }
-    out.clear();
-    write(p, out);
+    out.resize(p.longest);
+    out.resize(std::size_t(write(p, out.data()) - out.data()));
     return true;
 }
 
@@ -317,9 +321,7 @@ char* writeNumberAt(const std::vector<Section>& sections, std::string_view value
     Prepared p;
     if (value.size() > sizeof local || !prepare(sections, value, local, p) || p.longest > room)
         return nullptr;
-    RawOut raw{d};
-    write(p, raw);
-    return raw.d;
+    return write(p, d);
 }
 
 }  // namespace quillex::reformat::pattern
