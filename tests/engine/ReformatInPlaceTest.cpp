@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A layout whose rows all pass their own field on writes each record straight from its line.
-// Checked against the plain rule (the record reader, then each field's output form) on random
-// records in both dialects: quotes at every place, commas and line breaks inside quoted fields,
-// every line end, blank lines, records shorter and longer than the layout, a long record, and
-// small read blocks so that lines end where the bytes read end.
+// Values the run writes straight into the record, checked against the plain rule: the record
+// reader, the format, then each field's output form.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,16 +61,16 @@ struct Silent : RunCallbacks {
     void showMessage(const std::string&) override {}
 };
 
-Written passThroughRun(const std::string& path, const std::string& destination, std::size_t rows,
-                       core::CommaDialect dialect, std::size_t block) {
+Written runGrid(const std::string& path, const std::string& destination,
+                const std::vector<LayoutRow>& grid, std::size_t sampled, core::CommaDialect dialect,
+                std::size_t block = core::LineReader::kBlockSize) {
+    std::remove(destination.c_str());
     core::LineReader reader;
     reader.setBlockSize(block);
     core::AppendWriter writer;
     EXPECT_TRUE(openRunFiles(path, destination, reader, writer).ok());
     Silent callbacks;
-    std::vector<LayoutRow> grid;
-    for (std::size_t k = 1; k <= rows; ++k) grid.push_back({std::to_string(k), "", ""});
-    ReformatRun run(takeSnapshot(rows + kSpareRows, rowsOf(grid)), reader, writer, callbacks,
+    ReformatRun run(takeSnapshot(sampled + kSpareRows, rowsOf(grid)), reader, writer, callbacks,
                     dialect);
     while (!core::runSlice(run, std::chrono::milliseconds(10)).finished) {
     }
@@ -128,7 +125,11 @@ std::string randomSource(std::mt19937& random, std::size_t fields) {
     return source;
 }
 
-TEST(ReformatPassThrough, GivesThePlainRulesBytes) {
+// A layout whose rows all pass their own field on: each record is written from one walk of
+// its line. Random records in both dialects: quotes at every place, commas and line breaks
+// inside quoted fields, every line end, blank lines, records shorter and longer than the
+// layout, a long record, and small read blocks so that lines end where the bytes read end.
+TEST(ReformatInPlace, PassThroughRowsGiveThePlainRulesBytes) {
     std::mt19937 random(11);
     testing::TempDir dir;
     for (int round = 0; round < 150; ++round) {
@@ -139,14 +140,53 @@ TEST(ReformatPassThrough, GivesThePlainRulesBytes) {
         const std::size_t block = round % 2 ? 64 + random() % 200 : core::LineReader::kBlockSize;
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
             const Written expected = plainRule(path, rows, rows + 1, dialect);
-            std::remove(dir.file("out.csv").c_str());
-            const Written got = passThroughRun(path, dir.file("out.csv"), rows, dialect, block);
+            std::vector<LayoutRow> grid;
+            for (std::size_t k = 1; k <= rows; ++k) grid.push_back({std::to_string(k), "", ""});
+            const Written got = runGrid(path, dir.file("out.csv"), grid, rows, dialect, block);
             const bool standard = dialect == core::CommaDialect::Standard;
             ASSERT_EQ(got.bytes, expected.bytes)
                 << "round " << round << " standard " << standard << "\n"
                 << source;
             EXPECT_EQ(got.failed, expected.failed) << "round " << round;
             EXPECT_EQ(got.quotedValues, expected.quotedValues) << "round " << round;
+        }
+    }
+}
+
+// A number pattern's text is written into the record where it goes: bare or quoted by the
+// output form, a quote from the pattern's own text doubled or counted, and a value that is no
+// number (or too long to write in place) as it is.
+TEST(ReformatInPlace, NumberPatternsGiveTheFormatsBytes) {
+    const std::string values[] = {
+        "7695.03", "-3.5", "0", "", "x", "1,234", " 12 ", "0.005", std::string(300, '9')};
+    const std::string patterns[] = {"#,##0.00",       "0",         "0.0%",  "0.00E+00",
+                                    "0;(0);\"zero\"", "\"\"\"\"0", "0\\\"", "#,##0;-#,##0",
+                                    "000000.###"};
+    testing::TempDir dir;
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        for (const std::string& pattern : patterns) {
+            for (const std::string& value : values) {
+                for (const bool quoted : {false, true}) {
+                    if (!quoted && value.find(',') != std::string::npos) continue;
+                    const std::string lined = quoted ? "\"" + value + "\"" : value;
+                    const std::string path = dir.write("in.csv", lined + ",e\r\n");
+                    const Written got =
+                        runGrid(path, dir.file("out.csv"), {{"1", "", pattern}}, 2, dialect);
+                    const std::string formatted = FormatFieldValue(value, pattern).value;
+                    std::string expected;
+                    ASSERT_TRUE(appendOutputField(expected, formatted, FormatKind::Pattern, !quoted,
+                                                  dialect));
+                    expected.pop_back();  // the comma
+                    const bool classic = dialect == core::CommaDialect::Classic;
+                    if (expected.empty() && !classic) expected = "\"\"";  // an empty record
+                    const std::string where = "'" + value + "' '" + pattern + "'" +
+                                              (quoted ? " Q" : " N") + (classic ? " classic" : "");
+                    EXPECT_EQ(got.bytes, expected + "\r\n") << where;
+                    EXPECT_EQ(got.quotedValues,
+                              classic && formatted.find('"') != std::string::npos ? 1u : 0u)
+                        << where;
+                }
+            }
         }
     }
 }
