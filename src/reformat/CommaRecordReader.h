@@ -79,6 +79,20 @@ class CommaRecord {
     // and stay valid until the record is done with.
     void splitInPlace() { inPlace_ = true; }
 
+    // A one-line record whose fields split(Field* table, std::size_t room, std::size_t& count)
+    // stores in a narrow table, as ReadCommaRecord would (its own walk of the line); false when
+    // it leaves the record, which ReadCommaRecord is then to read. Only for a table of a fixed
+    // capacity, in its narrow form, once its first record is read (a byte order mark is taken).
+    template <class Split>
+    bool readSplit(Split&& split) {
+        if (limit_ == 0 || table_.wide() || capacity_ == kNoLimit || atSourceStart()) return false;
+        clear();
+        std::size_t count = 0;
+        if (!split(table_.narrowEntries(), limit_, count)) return false;
+        count_ = count;
+        return true;
+    }
+
     void clear() {
         count_ = 0;
         continued_ = false;

@@ -170,6 +170,7 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
       callbacks_(callbacks),
       record_(rowCount + 1, dialect),
       passThroughLine_(dialect, 0, rowCount + 1),
+      lineFields_(dialect),
       dialect_(dialect) {
     const std::size_t tableSize = rowCount + 1;
     static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
@@ -309,6 +310,11 @@ bool ReformatRun::stopWithoutRecord() {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
     if (allPassThrough_ && passThroughLine(line)) return true;
+    if (const std::size_t n = walkLength(line);
+        n != 0 && record_.readSplit([&](auto* table, std::size_t room, std::size_t& count) {
+            return lineFields_.split(line.data(), n, table, room, count);
+        }))
+        return convertFields(NarrowFields(record_));
     Lines lines{*this};
     if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
         if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
@@ -319,21 +325,28 @@ bool ReformatRun::stopWithoutRecord() {
     return convertFields(WideFields(record_));
 }
 
-bool ReformatRun::passThroughLine(std::string_view line) {
-    // The walk reads the line where the reader holds it, followed by its line end and the first
-    // byte after that; a replayed line, a record at the source's start (a byte order mark), the
-    // last line and a long one go the field table's way.
+std::size_t ReformatRun::walkLength(std::string_view line) const {
+    // The walks read the line where the reader holds it, followed by its line end and the first
+    // byte after that; a replayed line, the last line and a long one go the splitter's way.
     constexpr std::size_t kMostBytes = 4096;
-    if (lastReplayed_ || line.size() > kMostBytes || record_.atSourceStart()) return false;
+    if (lastReplayed_ || line.size() > kMostBytes) return 0;
     const std::string_view end = source_.lineEnd();
     const std::string_view after = source_.unread();
     if (end.empty() || after.empty() || line.data() + line.size() + end.size() != after.data())
-        return false;
+        return 0;
     static_assert(core::LineReader::kPadding >= 64);
+    return line.size() + end.size() + 1;
+}
+
+bool ReformatRun::passThroughLine(std::string_view line) {
+    // A record at the source's start may begin with a byte order mark.
+    if (record_.atSourceStart()) return false;
+    const std::size_t n = walkLength(line);
+    if (n == 0) return false;
     core::OutBuffer& out = fieldRoom(destination_);
     PassThroughLine::Written written;
-    if (!passThroughLine_.write(line.data(), line.size() + end.size() + 1,
-                                out.claim(PassThroughLine::room(line.size())), written))
+    if (!passThroughLine_.write(line.data(), n, out.claim(PassThroughLine::room(line.size())),
+                                written))
         return false;
     out.commit(written.end);
     destination_.countQuotedValues(written.quotedValues);

@@ -26,9 +26,10 @@ bool blank(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The plain rule: each record read, its first `rows` fields written in their output form.
-Written plainRule(const std::string& path, std::size_t rows, std::size_t capacity,
-                  core::CommaDialect dialect) {
+// The plain rule: each record read, then row k (from 0) writes field lineups[k] (from 1) in the
+// output form its own field's mark gives.
+Written plainRule(const std::string& path, const std::vector<std::size_t>& lineups,
+                  std::size_t capacity, core::CommaDialect dialect) {
     Written w;
     core::LineReader reader;
     EXPECT_TRUE(reader.open(path).ok());
@@ -41,8 +42,8 @@ Written plainRule(const std::string& path, std::size_t rows, std::size_t capacit
             break;
         }
         std::string out;
-        for (std::size_t k = 0; k < rows; ++k) {
-            const std::string_view value = record.value(k);
+        for (std::size_t k = 0; k < lineups.size(); ++k) {
+            const std::string_view value = record.value(lineups[k] - 1);
             if (dialect == core::CommaDialect::Classic && value.find('"') != std::string_view::npos)
                 ++w.quotedValues;
             EXPECT_TRUE(
@@ -126,10 +127,11 @@ std::string randomSource(std::mt19937& random, std::size_t fields) {
 }
 
 // A layout whose rows all pass their own field on: each record is written from one walk of
-// its line. Random records in both dialects: quotes at every place, commas and line breaks
+// its line; any other layout reads the fields a walk of the line stored in the table. Random
+// records in both dialects: quotes at every place, commas and line breaks
 // inside quoted fields, every line end, blank lines, records shorter and longer than the
 // layout, a long record, and small read blocks so that lines end where the bytes read end.
-TEST(ReformatInPlace, PassThroughRowsGiveThePlainRulesBytes) {
+TEST(ReformatInPlace, WalkedLinesGiveThePlainRulesBytes) {
     std::mt19937 random(11);
     testing::TempDir dir;
     for (int round = 0; round < 150; ++round) {
@@ -138,17 +140,23 @@ TEST(ReformatInPlace, PassThroughRowsGiveThePlainRulesBytes) {
         const std::string source = randomSource(random, rows + 1);
         const std::string path = dir.write("in.csv", source);
         const std::size_t block = round % 2 ? 64 + random() % 200 : core::LineReader::kBlockSize;
+        // Every row its own field, or the fields the other way round.
+        std::vector<std::size_t> own, reversed;
+        for (std::size_t k = 1; k <= rows; ++k) own.push_back(k), reversed.push_back(rows + 1 - k);
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
-            const Written expected = plainRule(path, rows, rows + 1, dialect);
-            std::vector<LayoutRow> grid;
-            for (std::size_t k = 1; k <= rows; ++k) grid.push_back({std::to_string(k), "", ""});
-            const Written got = runGrid(path, dir.file("out.csv"), grid, rows, dialect, block);
-            const bool standard = dialect == core::CommaDialect::Standard;
-            ASSERT_EQ(got.bytes, expected.bytes)
-                << "round " << round << " standard " << standard << "\n"
-                << source;
-            EXPECT_EQ(got.failed, expected.failed) << "round " << round;
-            EXPECT_EQ(got.quotedValues, expected.quotedValues) << "round " << round;
+            for (const auto& lineups : {own, reversed}) {
+                const Written expected = plainRule(path, lineups, rows + 1, dialect);
+                std::vector<LayoutRow> grid;
+                for (const std::size_t k : lineups) grid.push_back({std::to_string(k), "", ""});
+                const Written got = runGrid(path, dir.file("out.csv"), grid, rows, dialect, block);
+                const std::string where =
+                    "round " + std::to_string(round) +
+                    (dialect == core::CommaDialect::Standard ? " standard" : " classic") +
+                    (&lineups == &own ? " own" : " reversed");
+                ASSERT_EQ(got.bytes, expected.bytes) << where << "\n" << source;
+                EXPECT_EQ(got.failed, expected.failed) << where;
+                EXPECT_EQ(got.quotedValues, expected.quotedValues) << where;
+            }
         }
     }
 }
