@@ -11,9 +11,11 @@
 #include "core/WorkFile.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
+#include "reformat/FormattedWrites.h"
 #include "reformat/MergeFields.h"
 #include "reformat/NumberText.h"
 #include "reformat/OutputForm.h"
+#include "reformat/RecordFields.h"
 
 namespace quillex::reformat {
 namespace {
@@ -48,91 +50,6 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
 bool isBlank(std::string_view line) {
     for (const char c : line)
         if (c != ' ') return false;
-    return true;
-}
-
-// The fields of the record for the run's loops, in two forms so that a narrow record (every
-// normal file) reads its table directly, as one array.
-class NarrowFields {
-  public:
-    explicit NarrowFields(const CommaRecord& record)
-        : all_(record.narrowFields()), count_(record.size()) {}
-    std::size_t size() const { return count_; }
-    const CommaRecord::Field& field(std::size_t k) const { return all_[k]; }
-    const CommaRecord::Field* from(std::size_t k, std::size_t&) const { return all_ + k; }
-    std::string_view value(std::size_t k) const {
-        return k < count_ ? std::string_view(all_[k].data, all_[k].size) : std::string_view{};
-    }
-    bool unquoted(std::size_t k) const { return k < count_ && all_[k].unquoted; }
-
-  private:
-    const CommaRecord::Field* all_;
-    std::size_t count_;
-};
-
-class WideFields {
-  public:
-    explicit WideFields(const CommaRecord& record) : record_(record) {}
-    std::size_t size() const { return record_.size(); }
-    const CommaRecord::Field& field(std::size_t k) const { return record_.field(k); }
-    const CommaRecord::Field* from(std::size_t k, std::size_t& end) const {
-        return record_.fieldsFrom(k, end);
-    }
-    std::string_view value(std::size_t k) const { return record_.value(k); }
-    bool unquoted(std::size_t k) const { return record_.unquoted(k); }
-
-  private:
-    const CommaRecord& record_;
-};
-
-// A mask's result written straight into the record, with no copy on the way: in quotes, or
-// bare where the output form takes it for a number (which holds no quote: nothing was doubled
-// or counted, so dropping the quotes leaves the rest as it is).
-void writeMasked(core::AppendWriter& destination, const CompiledFormat& format,
-                 std::string_view value, bool quoted, core::CommaDialect dialect) {
-    char* begin = nullptr;
-    std::size_t size = 0;
-    bool bare = false;
-    writeInQuotes(destination, format.maskSize(), 0, dialect, [&](char* d) {
-        char* const end = format.writeMask(d, value);
-        begin = d;
-        size = std::size_t(end - d);
-        bare = !quoted && isBareNumberText(std::string_view(d, size));
-        return end;
-    });
-    if (!bare) return;
-    std::memmove(begin - 1, begin, size);
-    (begin - 1)[size] = ',';  // right after the value, one place left
-    core::OutBuffer& out = destination.buffer();
-    out.truncate(out.size() - 2);
-}
-
-// A number pattern's text written straight into the record, bare or in quotes as the output
-// form says (the row's format is no Numeric one, so nothing is refused); false, with nothing
-// written, when the format gives the value back as it is, which the general way then writes.
-bool writeNumberInPlace(core::AppendWriter& destination, const CompiledFormat& format,
-                        std::string_view value, bool quoted, core::CommaDialect dialect) {
-    constexpr std::size_t kRoom = 256;
-    core::OutBuffer& out = fieldRoom(destination);
-    char* const d = out.claim(core::quotedRoom(kRoom) + 1);
-    char* end = format.writeNumber(d + 1, kRoom, value);
-    if (!end) return false;
-    const std::string_view text(d + 1, std::size_t(end - d - 1));
-    if (!quoted && isBareNumberText(text)) {
-        std::memmove(d, d + 1, text.size());
-        d[text.size()] = ',';
-        out.commit(d + text.size() + 1);
-        return true;
-    }
-    *d = '"';
-    // A quote can only come from the pattern's own text; the room after the text is readable.
-    if (dialect == core::CommaDialect::Standard)
-        end = core::doubleQuotesInPlace(d + 1, end);
-    else if (holdsQuotePadded(text)) [[unlikely]]
-        destination.countQuotedValues(1);
-    *end++ = '"';
-    *end++ = ',';
-    out.commit(end);
     return true;
 }
 
