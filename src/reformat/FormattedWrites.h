@@ -6,13 +6,45 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/AppendWriter.h"
 #include "core/CommaDialect.h"
+#include "core/Text.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
 #include "reformat/NumberText.h"
 
 namespace quillex::reformat {
+
+// value in upper (or lower) case at d, as core::toUpperAscii changes each byte; returns the end.
+// padded: value is followed by 16 readable bytes and d has room for value.size() + 15 bytes (as
+// writeInQuotes gives), so it goes 16 bytes at a time.
+inline char* writeCaseChanged(char* d, std::string_view value, bool upper, bool padded) {
+#if defined(__SSE2__)
+    if (padded) {
+        // Signed compares: bytes 128-255 are negative, so no letters.
+        const __m128i low = _mm_set1_epi8(upper ? 'a' - 1 : 'A' - 1);
+        const __m128i high = _mm_set1_epi8(upper ? 'z' + 1 : 'Z' + 1);
+        const __m128i flip = _mm_set1_epi8(0x20);
+        for (std::size_t i = 0; i < value.size(); i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i));
+            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(b, low), _mm_cmplt_epi8(b, high));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_xor_si128(b, _mm_and_si128(letter, flip)));
+        }
+        return d + value.size();
+    }
+#endif
+    (void)padded;
+    if (upper)
+        for (const char c : value) *d++ = core::toUpperAscii(c);
+    else
+        for (const char c : value) *d++ = core::toLowerAscii(c);
+    return d;
+}
 
 // A mask's result written straight into the record, with no copy on the way: in quotes, or
 // bare where the output form takes it for a number (which holds no quote: nothing was doubled

@@ -421,13 +421,8 @@ bool ReformatRun::convertFields(const Fields& fields) {
             } else {
                 const std::string_view value = fields.value(row.field);
                 const bool upper = row.quoted == Row::Quoted::Upper;
-                writeInQuotes(destination_, value.size(), 0, dialect_, [&](char* d) {
-                    if (upper)
-                        for (const char c : value) *d++ = core::toUpperAscii(c);
-                    else
-                        for (const char c : value) *d++ = core::toLowerAscii(c);
-                    return d;
-                });
+                writeInQuotes(destination_, value.size(), 0, dialect_,
+                              [&](char* d) { return writeCaseChanged(d, value, upper, inLine); });
             }
             continue;
         }

@@ -26,10 +26,10 @@ bool blank(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The plain rule: each record read, then row k (from 0) writes field lineups[k] (from 1) in the
-// output form its own field's mark gives.
+// The plain rule: each record read, then row k (from 0) writes field lineups[k] (from 1) through
+// the format, in the output form its own field's mark gives.
 Written plainRule(const std::string& path, const std::vector<std::size_t>& lineups,
-                  std::size_t capacity, core::CommaDialect dialect) {
+                  const std::string& format, std::size_t capacity, core::CommaDialect dialect) {
     Written w;
     core::LineReader reader;
     EXPECT_TRUE(reader.open(path).ok());
@@ -43,11 +43,13 @@ Written plainRule(const std::string& path, const std::vector<std::size_t>& lineu
         }
         std::string out;
         for (std::size_t k = 0; k < lineups.size(); ++k) {
-            const std::string_view value = record.value(lineups[k] - 1);
+            const std::string formatted =
+                FormatFieldValue(record.value(lineups[k] - 1), format).value;
+            const std::string_view value = formatted;
             if (dialect == core::CommaDialect::Classic && value.find('"') != std::string_view::npos)
                 ++w.quotedValues;
-            EXPECT_TRUE(
-                appendOutputField(out, value, FormatKind::None, record.unquoted(k), dialect));
+            EXPECT_TRUE(appendOutputField(out, value, CompiledFormat(format).kind(),
+                                          record.unquoted(k), dialect));
         }
         out.pop_back();  // the last comma
         // Standard readers take an empty line for no record: one empty value is quoted.
@@ -83,7 +85,7 @@ Written runGrid(const std::string& path, const std::string& destination,
 
 // Records of at most `fields` fields; now and then one more, which ends the run.
 std::string randomSource(std::mt19937& random, std::size_t fields) {
-    static const char kBytes[] = {'a', 'b', '1', '7', '.', '-', ' ', '"', ','};
+    static const char kBytes[] = {'a', 'b', 'Z', '\xe9', '1', '7', '.', '-', ' ', '"', ','};
     const auto text = [&random](std::size_t most) {
         std::string t(random() % (most + 1), 'a');
         for (char& c : t) c = kBytes[random() % sizeof kBytes];
@@ -127,10 +129,10 @@ std::string randomSource(std::mt19937& random, std::size_t fields) {
 }
 
 // A layout whose rows all pass their own field on: each record is written from one walk of
-// its line; any other layout reads the fields a walk of the line stored in the table. Random
-// records in both dialects: quotes at every place, commas and line breaks
-// inside quoted fields, every line end, blank lines, records shorter and longer than the
-// layout, a long record, and small read blocks so that lines end where the bytes read end.
+// its line; any other layout reads the fields a walk of the line stored in the table, a case
+// change 16 bytes at a time. Random records in both dialects: quotes at every place, commas and
+// line breaks inside quoted fields, every line end, blank lines, records shorter and longer than
+// the layout, a long record, and small read blocks so that lines end where the bytes read end.
 TEST(ReformatInPlace, WalkedLinesGiveThePlainRulesBytes) {
     std::mt19937 random(11);
     testing::TempDir dir;
@@ -140,19 +142,27 @@ TEST(ReformatInPlace, WalkedLinesGiveThePlainRulesBytes) {
         const std::string source = randomSource(random, rows + 1);
         const std::string path = dir.write("in.csv", source);
         const std::size_t block = round % 2 ? 64 + random() % 200 : core::LineReader::kBlockSize;
-        // Every row its own field, or the fields the other way round.
+        // Every row its own field; the fields the other way round; every row its own field in
+        // upper case.
         std::vector<std::size_t> own, reversed;
         for (std::size_t k = 1; k <= rows; ++k) own.push_back(k), reversed.push_back(rows + 1 - k);
+        const struct {
+            const char* name;
+            const std::vector<std::size_t>& lineups;
+            std::string format;
+        } layouts[] = {{"own", own, ""}, {"reversed", reversed, ""}, {"upper", own, "Upper Case"}};
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
-            for (const auto& lineups : {own, reversed}) {
-                const Written expected = plainRule(path, lineups, rows + 1, dialect);
+            for (const auto& layout : layouts) {
+                const Written expected =
+                    plainRule(path, layout.lineups, layout.format, rows + 1, dialect);
                 std::vector<LayoutRow> grid;
-                for (const std::size_t k : lineups) grid.push_back({std::to_string(k), "", ""});
+                for (const std::size_t k : layout.lineups)
+                    grid.push_back({std::to_string(k), "", layout.format});
                 const Written got = runGrid(path, dir.file("out.csv"), grid, rows, dialect, block);
                 const std::string where =
                     "round " + std::to_string(round) +
-                    (dialect == core::CommaDialect::Standard ? " standard" : " classic") +
-                    (&lineups == &own ? " own" : " reversed");
+                    (dialect == core::CommaDialect::Standard ? " standard " : " classic ") +
+                    layout.name;
                 ASSERT_EQ(got.bytes, expected.bytes) << where << "\n" << source;
                 EXPECT_EQ(got.failed, expected.failed) << where;
                 EXPECT_EQ(got.quotedValues, expected.quotedValues) << where;
