@@ -108,10 +108,13 @@ inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std
     *d++ = '"';
     char* const begin = d;
     d = write(d);
-    if (dialect == core::CommaDialect::Standard)
-        d = core::doubleQuotesInPlace(begin, d);
-    else if (holdsQuotePadded(std::string_view(begin, std::size_t(d - begin)))) [[unlikely]]
-        destination.countQuotedValues(1);
+    // Most values hold no quote: one look at a short one says so.
+    if (holdsQuotePadded(std::string_view(begin, std::size_t(d - begin)))) [[unlikely]] {
+        if (dialect == core::CommaDialect::Standard)
+            d = core::doubleQuotesInPlace(begin, d);
+        else
+            destination.countQuotedValues(1);
+    }
     *d++ = '"';
     *d++ = ',';
     out.commit(d);

@@ -87,10 +87,12 @@ inline bool writeNumberInPlace(core::AppendWriter& destination, const CompiledFo
     }
     *d = '"';
     // A quote can only come from the pattern's own text; the room after the text is readable.
-    if (dialect == core::CommaDialect::Standard)
-        end = core::doubleQuotesInPlace(d + 1, end);
-    else if (holdsQuotePadded(text)) [[unlikely]]
-        destination.countQuotedValues(1);
+    if (holdsQuotePadded(text)) [[unlikely]] {
+        if (dialect == core::CommaDialect::Standard)
+            end = core::doubleQuotesInPlace(d + 1, end);
+        else
+            destination.countQuotedValues(1);
+    }
     *end++ = '"';
     *end++ = ',';
     out.commit(end);
