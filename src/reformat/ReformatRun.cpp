@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ByteMasks.h"
 #include "core/Text.h"
 #include "core/WorkFile.h"
 #include "reformat/FieldFormat.h"
@@ -297,10 +298,11 @@ bool ReformatRun::convertFields(const Fields& fields) {
             appendInPieces(destination_, std::string_view(runBegin, n));
             room.push_back(',');
         } else {
-            char* d = room.claim(n + 1);
-            std::memcpy(d, runBegin, n);
-            d[n] = ',';
-            room.commit(d + n + 1);
+            // The run lies in the line, padding after it: copied in 16-byte blocks.
+            char* d = room.claim(n + 16);
+            d = core::Sse2Masks::copyRun(d, runBegin, n);
+            *d++ = ',';
+            room.commit(d);
         }
         runBegin = nullptr;
     };
