@@ -47,6 +47,9 @@ class CommaRecord {
     // True for the mark "N": the field did not begin with a double quote.
     bool unquoted(std::size_t k) const { return k < count_ && field(k).unquoted; }
 
+    // Standard, before the first record: a byte order mark there is still to be dropped.
+    bool atSourceStart() const { return splitter_.atSourceStart(); }
+
     // True when the record took further lines: its values no longer lie in its first line.
     bool continued() const { return continued_; }
     // True when a value of the record was rebuilt (standard quoting: a doubled quote, text
@@ -77,6 +80,20 @@ class CommaRecord {
     void splitInPlace() { inPlace_ = true; }
     // The source is read from inside, not its start: no byte order mark is looked for.
     void continuesSource() { splitter_.continuesSource(); }
+
+    // A one-line record whose fields split(Field* table, std::size_t room, std::size_t& count)
+    // stores in a narrow table, as ReadCommaRecord would (its own walk of the line); false when
+    // it leaves the record, which ReadCommaRecord is then to read. Only for a table of a fixed
+    // capacity, in its narrow form, once its first record is read (a byte order mark is taken).
+    template <class Split>
+    bool readSplit(Split&& split) {
+        if (limit_ == 0 || table_.wide() || capacity_ == kNoLimit || atSourceStart()) return false;
+        clear();
+        std::size_t count = 0;
+        if (!split(table_.narrowEntries(), limit_, count)) return false;
+        count_ = count;
+        return true;
+    }
 
     void clear() {
         count_ = 0;

@@ -201,6 +201,14 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
     return value;
 }
 
+bool CompiledFormat::writesNumbers() const {
+    return kind_ == FormatKind::Pattern && pattern_->writesNumbers();
+}
+
+char* CompiledFormat::writeNumber(char* d, std::size_t room, std::string_view value) const {
+    return pattern_->writeNumber(value, d, room);
+}
+
 bool CompiledFormat::masksBytes(std::string_view value) const {
     return !characters_ || core::isAscii(value);
 }

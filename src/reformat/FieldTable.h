@@ -56,6 +56,8 @@ class FieldTable {
     }
     // A narrow table's entries as one array (nullptr for a compact table).
     const Field* narrow() const { return wide_ ? nullptr : narrow_.data(); }
+    // The same, to store entries in directly (room() of them).
+    Field* narrowEntries() { return wide_ ? nullptr : narrow_.data(); }
     // Entry k (k < count).
     const Field& at(std::size_t k, std::size_t count) const {
         if (!wide_) return narrow_[k];

@@ -3,6 +3,7 @@
 // How the reformat run writes a field into the record the destination builds, with its comma.
 // Every write first lets a record that has outgrown the writer's buffer go out in pieces, so
 // that memory is bounded by the record read, not by the record written.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -42,22 +43,27 @@ inline void countQuote(core::AppendWriter& destination, std::string_view value,
         destination.countQuotedValues(1);
 }
 
-// countQuote for a value followed by at least 16 readable bytes (a value in the line): a short
-// value is searched in one 16-byte block instead of a call of memchr.
+// True when a value followed by at least 16 readable bytes (a value in the line) holds a quote:
+// a short value is searched in one 16-byte block instead of a call of memchr.
+inline bool holdsQuotePadded(std::string_view value) {
+    const std::size_t n = value.size();
+#if defined(__SSE2__)
+    if (n <= 16) {
+        if (n == 0) return false;  // an empty value may have no address
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+        const unsigned quotes =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+        return (quotes & ((1u << n) - 1)) != 0;
+    }
+#endif
+    return n != 0 && std::memchr(value.data(), '"', n) != nullptr;
+}
+
+// countQuote for a value followed by at least 16 readable bytes.
 inline void countQuotePadded(core::AppendWriter& destination, std::string_view value,
                              core::CommaDialect dialect) {
-#if defined(__SSE2__)
-    if (dialect != core::CommaDialect::Classic) return;
-    const std::size_t n = value.size();
-    if (n > 16) return countQuote(destination, value, dialect);
-    if (n == 0) return;  // an empty value may have no address
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
-    const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
-    if (quotes & ((1u << n) - 1)) [[unlikely]]
+    if (dialect == core::CommaDialect::Classic && holdsQuotePadded(value)) [[unlikely]]
         destination.countQuotedValues(1);
-#else
-    countQuote(destination, value, dialect);
-#endif
 }
 
 // The value bare and its comma.
@@ -97,14 +103,18 @@ template <class Write>
 inline void writeInQuotes(core::AppendWriter& destination, std::size_t size, std::size_t extra,
                           core::CommaDialect dialect, Write&& write) {
     core::OutBuffer& out = fieldRoom(destination);
-    char* d = out.claim(core::quotedRoom(size) + 1 + extra);
+    // At least 16 bytes of room past the value, for the quick look for a quote.
+    char* d = out.claim(core::quotedRoom(size) + 1 + std::max<std::size_t>(extra, 16));
     *d++ = '"';
     char* const begin = d;
     d = write(d);
-    if (dialect == core::CommaDialect::Standard)
-        d = core::doubleQuotesInPlace(begin, d);
-    else
-        countQuote(destination, std::string_view(begin, std::size_t(d - begin)), dialect);
+    // Most values hold no quote: one look at a short one says so.
+    if (holdsQuotePadded(std::string_view(begin, std::size_t(d - begin)))) [[unlikely]] {
+        if (dialect == core::CommaDialect::Standard)
+            d = core::doubleQuotesInPlace(begin, d);
+        else
+            destination.countQuotedValues(1);
+    }
     *d++ = '"';
     *d++ = ',';
     out.commit(d);

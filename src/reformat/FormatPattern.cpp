@@ -105,6 +105,14 @@ bool FormatPattern::apply(std::string_view value, std::string& out) const {
     return false;
 }
 
+bool FormatPattern::writesNumbers() const {
+    return kind_ == Kind::Number && impl_->rendering == NamedFormat::Rendering::Pattern;
+}
+
+char* FormatPattern::writeNumber(std::string_view value, char* d, std::size_t room) const {
+    return pattern::writeNumberAt(impl_->sections, value, d, room);
+}
+
 std::string formatWithPattern(std::string_view value, std::string_view pattern) {
     std::string out;
     if (FormatPattern(pattern).apply(value, out)) return out;

@@ -211,61 +211,85 @@ void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool m
     }
 }
 
-// writeNumber for a plain section: every integer digit (zeros before them up to
-// integerZeros), grouped by threes, then the point and fractionPlaces digits.
-template <class Out>
-void writePlain(const Section& s, const DecimalNumber& n, bool minus, Out& out) {
+// writeNumber for a plain section, at d (room for the longest text): every integer digit (zeros
+// before them up to integerZeros), grouped by threes, then the point and fractionPlaces digits.
+// Through a local pointer: stores through a member one would each reload it.
+char* writePlain(const Section& s, const DecimalNumber& n, bool minus, char* d) {
     const auto digitAt = [&](long index) {  // index from the first integer digit
         return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
     };
     const long integerDigits = std::max(0L, n.point);
-    if (minus) out.push_back('-');
-    for (long fromRight = std::max(integerDigits, long(s.integerZeros)) - 1; fromRight >= 0;
-         --fromRight) {
-        out.push_back(digitAt(integerDigits - 1 - fromRight));
-        if (s.grouping && fromRight > 0 && fromRight % 3 == 0) out.push_back(',');
+    const long width = std::max(integerDigits, long(s.integerZeros));
+    if (minus) *d++ = '-';
+    // Digits left before the next group comma (never reached without grouping).
+    long group = s.grouping ? (width % 3 == 0 ? 3 : width % 3) : width + 1;
+    for (long left = width; left > 0; --left) {
+        *d++ = digitAt(integerDigits - left);
+        if (--group == 0 && left > 1) {
+            *d++ = ',';
+            group = 3;
+        }
     }
-    if (s.point) out.push_back('.');
-    for (long j = 0; j < s.fractionPlaces; ++j) out.push_back(digitAt(n.point + j));
+    if (s.point) *d++ = '.';
+    for (long j = 0; j < s.fractionPlaces; ++j) *d++ = digitAt(n.point + j);
+    return d;
 }
 
-void formatNumber(const Section& s, DecimalNumber n, bool minus, std::string& out) {
-    if (n.count) n.point += s.scale;
+// A number read and made ready for its section: rounded and scaled (exponent: its power of
+// ten), with the longest text it can give.
+struct Prepared {
+    const Section* s = nullptr;
+    DecimalNumber n;
     long exponent = 0;
+    bool minus = false;
+    std::size_t longest = 0;
+};
+
+// Reads value into buffer (value.size() characters) and prepares it; false when it does not
+// read as a number.
+bool prepare(const std::vector<Section>& sections, std::string_view value, char* buffer,
+             Prepared& p) {
+    DecimalNumber& n = p.n;
+    if (!readDecimalNumber(value, buffer, n)) return false;
+    p.s = &sections[0];
+    if (n.count == 0) {
+        if (sections.size() >= 3 && !sections[2].empty) p.s = &sections[2];
+    } else if (n.negative) {
+        if (sections.size() >= 2 && !sections[1].empty)
+            p.s = &sections[1];
+        else
+            p.minus = true;
+    }
+    const Section& s = *p.s;
+    if (n.count) n.point += s.scale;
     if (s.scientific && n.count) {
         const long target = std::max(1, s.integerPlaces);
-        exponent = n.point - target;
+        p.exponent = n.point - target;
         n.point = target;
         roundDigits(n, n.point + s.fractionPlaces);
         if (n.point > target) {  // 9.99 rounded up to 10.0
-            ++exponent;
+            ++p.exponent;
             --n.point;
         }
     } else {
         roundDigits(n, n.point + s.fractionPlaces);
     }
-    if (n.count == 0) minus = false;
+    if (n.count == 0) p.minus = false;
     // The longest text: the sign, the literals, 2 per placeholder (a digit and a group comma),
     // the exponent's digits, and every integer digit with its comma, at the first place or at
     // the point.
     const std::size_t integerDigits = std::size_t(std::max(0L, n.point));
-    const std::size_t longest =
+    p.longest =
         32 + s.text.size() + 3 * s.tokens.size() + std::size_t(s.exponentZeros) + 4 * integerDigits;
-    char local[256];
-    if (longest <= sizeof local) {
-        RawOut raw{local};
-        if (s.plain)
-            writePlain(s, n, minus, raw);
-        else
-            writeNumber(s, n, exponent, minus, raw);
-        out.assign(local, std::size_t(raw.d - local));
-        return;
-    }
-    out.clear();
-    if (s.plain)
-        writePlain(s, n, minus, out);
-    else
-        writeNumber(s, n, exponent, minus, out);
+    return true;
+}
+
+// The text at d, room for p.longest bytes there; returns its end.
+char* write(const Prepared& p, char* d) {
+    if (p.s->plain) return writePlain(*p.s, p.n, p.minus, d);
+    RawOut raw{d};
+    writeNumber(*p.s, p.n, p.exponent, p.minus, raw);
+    return raw.d;
 }
 
 }  // namespace
@@ -279,20 +303,25 @@ bool applyNumber(const std::vector<Section>& sections, std::string_view value, s
         heap.resize(value.size());
         buffer = heap.data();
     }
-    DecimalNumber n;
-    if (!readDecimalNumber(value, buffer, n)) return false;
-    const Section* s = &sections[0];
-    bool minus = false;
-    if (n.count == 0) {
-        if (sections.size() >= 3 && !sections[2].empty) s = &sections[2];
-    } else if (n.negative) {
-        if (sections.size() >= 2 && !sections[1].empty)
-            s = &sections[1];
-        else
-            minus = true;
+    Prepared p;
+    if (!prepare(sections, value, buffer, p)) return false;
+    char text[256];
+    if (p.longest <= sizeof text) {
+        out.assign(text, std::size_t(write(p, text) - text));
+        return true;
     }
-    formatNumber(*s, n, minus, out);
+    out.resize(p.longest);
+    out.resize(std::size_t(write(p, out.data()) - out.data()));
     return true;
+}
+
+char* writeNumberAt(const std::vector<Section>& sections, std::string_view value, char* d,
+                    std::size_t room) {
+    char local[128];
+    Prepared p;
+    if (value.size() > sizeof local || !prepare(sections, value, local, p) || p.longest > room)
+        return nullptr;
+    return write(p, d);
 }
 
 }  // namespace quillex::reformat::pattern

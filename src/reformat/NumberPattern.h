@@ -13,5 +13,9 @@ Section parseNumber(std::string_view section);
 // Formats value by the first section, or the negative or zero one where the pattern has it;
 // false when the value does not read as a number.
 bool applyNumber(const std::vector<Section>& sections, std::string_view value, std::string& out);
+// applyNumber's text written at d instead, with no copy on the way; nullptr when the value does
+// not read as a number, is longer than 128 bytes, or its text might not fit in room bytes.
+char* writeNumberAt(const std::vector<Section>& sections, std::string_view value, char* d,
+                    std::size_t room);
 
 }  // namespace quillex::reformat::pattern

@@ -19,7 +19,6 @@ bool scan(std::string_view text, char* buffer, DecimalNumber* number) {
     if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
 
     std::size_t count = 0;  // digits gathered
-    std::size_t integerDigits = 0;
     std::size_t group = 0;  // digits since the start or the last comma
     bool commas = false;
     for (; i < end; ++i) {
@@ -37,7 +36,7 @@ bool scan(std::string_view text, char* buffer, DecimalNumber* number) {
         }
     }
     if (commas && group != 3) return false;
-    integerDigits = count;
+    const std::size_t integerDigits = count;
     if (i < end && text[i] == '.') {
         for (++i; i < end && isDigit(text[i]); ++i) {
             if (buffer) buffer[count] = text[i];
@@ -46,23 +45,27 @@ bool scan(std::string_view text, char* buffer, DecimalNumber* number) {
     }
     if (i != end || count == 0) return false;
     if (!number) return true;
-
-    std::size_t first = 0;
-    while (first < count && buffer[first] == '0') ++first;
-    std::size_t last = count;
-    while (last > first && buffer[last - 1] == '0') --last;
-    number->digits = buffer + first;
-    number->count = last - first;
-    number->point = long(integerDigits) - long(first);
-    number->negative = negative && number->count > 0;
-    if (number->count == 0) number->point = 0;
+    numberFromDigits(buffer, count, integerDigits, negative, *number);
     return true;
 }
 
 }  // namespace
 
-bool readDecimalNumber(std::string_view text, char* buffer, DecimalNumber& number) {
+bool readDecimalNumberSlow(std::string_view text, char* buffer, DecimalNumber& number) {
     return scan(text, buffer, &number);
+}
+
+void numberFromDigits(char* buffer, std::size_t count, std::size_t integerDigits, bool negative,
+                      DecimalNumber& number) {
+    std::size_t first = 0;
+    while (first < count && buffer[first] == '0') ++first;
+    std::size_t last = count;
+    while (last > first && buffer[last - 1] == '0') --last;
+    number.digits = buffer + first;
+    number.count = last - first;
+    number.point = long(integerDigits) - long(first);
+    number.negative = negative && number.count > 0;
+    if (number.count == 0) number.point = 0;
 }
 
 bool isNumberText(std::string_view text) {

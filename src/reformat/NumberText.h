@@ -22,8 +22,27 @@ struct DecimalNumber {
     long point = 0;
 };
 
-// True when text reads as a number; buffer must hold text.size() characters.
-bool readDecimalNumber(std::string_view text, char* buffer, DecimalNumber& number);
+// The number of count digits gathered in buffer, integerDigits of them before the point.
+void numberFromDigits(char* buffer, std::size_t count, std::size_t integerDigits, bool negative,
+                      DecimalNumber& number);
+// readDecimalNumber's general reading.
+bool readDecimalNumberSlow(std::string_view text, char* buffer, DecimalNumber& number);
+
+// True when text reads as a number; buffer must hold text.size() characters. The common value
+// (digits with an optional fraction, nothing around them) is read inline, in one pass.
+inline bool readDecimalNumber(std::string_view text, char* buffer, DecimalNumber& number) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t n = text.size();
+    std::size_t count = 0;
+    for (; count < n && digit(text[count]); ++count) buffer[count] = text[count];
+    std::size_t i = count;
+    const std::size_t integerDigits = count;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && digit(text[i]); ++i) buffer[count++] = text[i];
+    if (integerDigits == 0 || i != n) return readDecimalNumberSlow(text, buffer, number);
+    numberFromDigits(buffer, count, integerDigits, false, number);
+    return true;
+}
 
 // The numeric test of the output form: the same syntax, empty text included.
 bool isNumberText(std::string_view text);

@@ -7,14 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ByteMasks.h"
 #include "core/Text.h"
 #include "core/WorkFile.h"
 #include "reformat/BlankLine.h"
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
+#include "reformat/FormattedWrites.h"
 #include "reformat/MergeFields.h"
 #include "reformat/NumberText.h"
 #include "reformat/OutputForm.h"
+#include "reformat/RecordFields.h"
 
 namespace quillex::reformat {
 namespace {
@@ -45,62 +48,6 @@ core::Error lineupNumber(std::string_view lineup, double& number) {
     return core::Error::none();
 }
 
-// The fields of the record for the run's loops, in two forms so that a narrow record (every
-// normal file) reads its table directly, as one array.
-class NarrowFields {
-  public:
-    explicit NarrowFields(const CommaRecord& record)
-        : all_(record.narrowFields()), count_(record.size()) {}
-    std::size_t size() const { return count_; }
-    const CommaRecord::Field& field(std::size_t k) const { return all_[k]; }
-    const CommaRecord::Field* from(std::size_t k, std::size_t&) const { return all_ + k; }
-    std::string_view value(std::size_t k) const {
-        return k < count_ ? std::string_view(all_[k].data, all_[k].size) : std::string_view{};
-    }
-    bool unquoted(std::size_t k) const { return k < count_ && all_[k].unquoted; }
-
-  private:
-    const CommaRecord::Field* all_;
-    std::size_t count_;
-};
-
-class WideFields {
-  public:
-    explicit WideFields(const CommaRecord& record) : record_(record) {}
-    std::size_t size() const { return record_.size(); }
-    const CommaRecord::Field& field(std::size_t k) const { return record_.field(k); }
-    const CommaRecord::Field* from(std::size_t k, std::size_t& end) const {
-        return record_.fieldsFrom(k, end);
-    }
-    std::string_view value(std::size_t k) const { return record_.value(k); }
-    bool unquoted(std::size_t k) const { return record_.unquoted(k); }
-
-  private:
-    const CommaRecord& record_;
-};
-
-// A mask's result written straight into the record, with no copy on the way: in quotes, or
-// bare where the output form takes it for a number (which holds no quote: nothing was doubled
-// or counted, so dropping the quotes leaves the rest as it is).
-void writeMasked(core::AppendWriter& destination, const CompiledFormat& format,
-                 std::string_view value, bool quoted, core::CommaDialect dialect) {
-    char* begin = nullptr;
-    std::size_t size = 0;
-    bool bare = false;
-    writeInQuotes(destination, format.maskSize(), 0, dialect, [&](char* d) {
-        char* const end = format.writeMask(d, value);
-        begin = d;
-        size = std::size_t(end - d);
-        bare = !quoted && isBareNumberText(std::string_view(d, size));
-        return end;
-    });
-    if (!bare) return;
-    std::memmove(begin - 1, begin, size);
-    (begin - 1)[size] = ',';  // right after the value, one place left
-    core::OutBuffer& out = destination.buffer();
-    out.truncate(out.size() - 2);
-}
-
 }  // namespace
 
 // One snapshot row, prepared once for the run.
@@ -115,7 +62,8 @@ struct ReformatRun::Row {
     // How a value that goes out quoted is written: through the format and a copy, or straight
     // into the record (a merge that cannot fail with no format, a case change of the value).
     enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
-    bool masksInPlace = false;  // a mask with nothing before it, written into the record
+    bool masksInPlace = false;    // a mask with nothing before it, written into the record
+    bool numbersInPlace = false;  // a number pattern with nothing before it, the same
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -133,6 +81,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
       destination_(destination),
       callbacks_(callbacks),
       record_(rowCount + 1, dialect),
+      passThroughLine_(dialect, 0, rowCount + 1),
+      lineFields_(dialect),
       dialect_(dialect) {
     const std::size_t tableSize = rowCount + 1;
     static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
@@ -167,6 +117,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             else if (!row.text.used() && kind == FormatKind::LowerCase)
                 row.quoted = Row::Quoted::Lower;
             row.masksInPlace = !row.text.used() && kind == FormatKind::Mask && !row.formatFails;
+            row.numbersInPlace = !row.text.used() && kind == FormatKind::Pattern &&
+                                 !row.formatFails && row.format.writesNumbers();
         }
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
@@ -190,6 +142,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
         steps_.push_back(step);
         if (!row.plain) rows_.push_back(std::move(row));
     }
+    allPassThrough_ = steps_.empty() && passThrough_ > 0;
+    if (allPassThrough_) passThroughLine_ = PassThroughLine(dialect, passThrough_, tableSize);
 }
 
 ReformatRun::~ReformatRun() = default;
@@ -271,6 +225,12 @@ bool ReformatRun::stopWithoutRecord() {
 [[gnu::flatten]] bool ReformatRun::convertRecord(std::string_view line) {
     core::OutBuffer& out = destination_.buffer();
     recordStart_ = out.size();
+    if (allPassThrough_ && passThroughLine(line)) return true;
+    if (const std::size_t n = walkLength(line);
+        n != 0 && record_.readSplit([&](auto* table, std::size_t room, std::size_t& count) {
+            return lineFields_.split(line.data(), n, table, room, count);
+        }))
+        return convertFields(NarrowFields(record_));
     Lines lines{*this};
     if (core::Error error = ReadCommaRecord(line, lines, record_); error.failed()) {
         if (error.kind == core::ErrorKind::InputPastEnd && source_.error().failed())
@@ -281,6 +241,41 @@ bool ReformatRun::stopWithoutRecord() {
     }
     if (record_.narrowFields()) return convertFields(NarrowFields(record_));
     return convertFields(WideFields(record_));
+}
+
+std::size_t ReformatRun::walkLength(std::string_view line) const {
+    // The walks read the line where the reader holds it, followed by its line end and the first
+    // byte after that; a replayed line, the last line and a long one go the splitter's way.
+    constexpr std::size_t kMostBytes = 4096;
+    if (lastReplayed_ || line.size() > kMostBytes) return 0;
+    const std::string_view end = source_.lineEnd();
+    const std::string_view after = source_.unread();
+    if (end.empty() || after.empty() || line.data() + line.size() + end.size() != after.data())
+        return 0;
+    static_assert(core::LineReader::kPadding >= 64);
+    return line.size() + end.size() + 1;
+}
+
+bool ReformatRun::passThroughLine(std::string_view line) {
+    // A record at the source's start may begin with a byte order mark.
+    if (record_.atSourceStart()) return false;
+    const std::size_t n = walkLength(line);
+    if (n == 0) return false;
+    core::OutBuffer& out = fieldRoom(destination_);
+    PassThroughLine::Written written;
+    if (!passThroughLine_.write(line.data(), n, out.claim(PassThroughLine::room(line.size())),
+                                written))
+        return false;
+    out.commit(written.end);
+    destination_.countQuotedValues(written.quotedValues);
+    // The rows past the record's last field give empty quoted values.
+    for (std::size_t k = written.fields; k < passThrough_; ++k)
+        writeQuoted(destination_, std::string_view{}, dialect_);
+    out.truncate(out.size() - 1);  // the last field's comma
+    // Standard readers take a blank line for no record at all: one empty value is quoted.
+    if (dialect_ == core::CommaDialect::Standard && out.size() == recordStart_) out.append("\"\"");
+    destination_.endRecord();
+    return true;
 }
 
 template <class Fields>
@@ -303,10 +298,11 @@ bool ReformatRun::convertFields(const Fields& fields) {
             appendInPieces(destination_, std::string_view(runBegin, n));
             room.push_back(',');
         } else {
-            char* d = room.claim(n + 1);
-            std::memcpy(d, runBegin, n);
-            d[n] = ',';
-            room.commit(d + n + 1);
+            // The run lies in the line, padding after it: copied in 16-byte blocks.
+            char* d = room.claim(n + 16);
+            d = core::Sse2Masks::copyRun(d, runBegin, n);
+            *d++ = ',';
+            room.commit(d);
         }
         runBegin = nullptr;
     };
@@ -411,6 +407,10 @@ bool ReformatRun::convertFields(const Fields& fields) {
                 continue;
             }
         }
+        if (row.numbersInPlace &&
+            writeNumberInPlace(destination_, row.format, fields.value(row.field),
+                               quotedWhateverTheValue(step.kind, fields.unquoted(i)), dialect_))
+            continue;
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step.kind, fields.unquoted(i))) {
             // Written in place, in its quotes.
@@ -423,13 +423,8 @@ bool ReformatRun::convertFields(const Fields& fields) {
             } else {
                 const std::string_view value = fields.value(row.field);
                 const bool upper = row.quoted == Row::Quoted::Upper;
-                writeInQuotes(destination_, value.size(), 0, dialect_, [&](char* d) {
-                    if (upper)
-                        for (const char c : value) *d++ = core::toUpperAscii(c);
-                    else
-                        for (const char c : value) *d++ = core::toLowerAscii(c);
-                    return d;
-                });
+                writeInQuotes(destination_, value.size(), 0, dialect_,
+                              [&](char* d) { return writeCaseChanged(d, value, upper, inLine); });
             }
             continue;
         }

@@ -21,6 +21,8 @@
 #include "reformat/FieldFormat.h"
 #include "reformat/KeptLines.h"
 #include "reformat/LayoutGrid.h"
+#include "reformat/LineFields.h"
+#include "reformat/PassThroughLine.h"
 
 namespace quillex::reformat {
 
@@ -122,6 +124,12 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     bool nextLine(std::string_view& line);
     std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
+    // A layout of pass-through rows only: the record written by one walk of its line, when the
+    // walk takes it (false: nothing was written).
+    bool passThroughLine(std::string_view line);
+    // The bytes a walk of the line may take (the line, its end and one more byte); 0 when the
+    // line is to go the splitter's way.
+    std::size_t walkLength(std::string_view line) const;
     // The record read, as Fields (a narrow or a compact table) gives its fields.
     template <class Fields>
     bool convertFields(const Fields& fields);
@@ -165,6 +173,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     core::AppendWriter& destination_;
     RunCallbacks& callbacks_;
     CommaRecord record_;
+    PassThroughLine passThroughLine_;
+    LineFields lineFields_;
+    bool allPassThrough_ = false;  // every row that gives a field passes its own on
     KeptLines replay_;
     std::size_t replayed_ = 0;
     bool lastReplayed_ = false;  // the line last given came from replay_

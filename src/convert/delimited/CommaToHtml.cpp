@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/delimited/CommaToHtml.h"
 
-#include "convert/delimited/CommaLines.h"
 #include "core/BlockLineRun.h"
+#include "core/CommaLines.h"
 #include "core/ScanChoice.h"
 
 namespace quillex::convert {
@@ -59,7 +59,7 @@ template <bool Standard>
 core::BlockPass htmlPlain(const char* p, std::size_t n, char* d, std::size_t most,
                           std::uint32_t* ends) {
     using Row = HtmlRow::With<core::Sse2Masks>;
-    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, Row{});
+    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, Row{});
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
@@ -67,7 +67,7 @@ template <bool Standard>
 QUILLEX_AVX2 core::BlockPass htmlAvx2(const char* p, std::size_t n, char* d, std::size_t most,
                                       std::uint32_t* ends) {
     using Row = HtmlRow::With<core::Avx2Masks>;
-    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, Row{});
+    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, Row{});
 }
 #endif
 

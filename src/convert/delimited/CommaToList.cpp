@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "convert/delimited/CommaLines.h"
 #include "core/BlockLineRun.h"
+#include "core/CommaLines.h"
 #include "core/ScanChoice.h"
 
 namespace quillex::convert {
@@ -110,7 +110,7 @@ template <bool Standard>
 core::BlockPass listPlain(const char* p, std::size_t n, char* d, std::size_t most,
                           std::uint32_t* ends, bool compress) {
     const ListRow<core::Sse2Masks> row{compress};
-    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
@@ -118,7 +118,7 @@ template <bool Standard>
 QUILLEX_AVX2 core::BlockPass listAvx2(const char* p, std::size_t n, char* d, std::size_t most,
                                       std::uint32_t* ends, bool compress) {
     const ListRow<core::Avx2Masks> row{compress};
-    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
 }
 #endif
 

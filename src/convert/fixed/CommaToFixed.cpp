@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "convert/delimited/CommaLines.h"
 #include "convert/fixed/FixedFields.h"
 #include "core/BlockLineRun.h"
+#include "core/CommaLines.h"
 #include "core/Error.h"
 #include "core/ScanChoice.h"
 
@@ -105,14 +105,14 @@ using FixedKernel = core::BlockPass (*)(const char*, std::size_t, char*, std::si
 template <bool Standard>
 core::BlockPass fixedPlain(const char* p, std::size_t n, char* d, std::size_t most,
                            std::uint32_t* ends, const FixedRow& row) {
-    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
 template <bool Standard>
 QUILLEX_AVX2 core::BlockPass fixedAvx2(const char* p, std::size_t n, char* d, std::size_t most,
                                        std::uint32_t* ends, const FixedRow& row) {
-    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
 }
 #endif
 
