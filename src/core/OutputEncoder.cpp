@@ -4,10 +4,10 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
 #include "core/ColumnUnit.h"
 
@@ -238,7 +238,8 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
                                  std::string& out, std::size_t& records) {
     // All the records in one pass: a call a record costs more than their conversion when
     // each holds a character outside ASCII. A record ends with a line end, so each end falls
-    // between characters, and in a word of ASCII its place in out follows from its place there.
+    // between characters; its place in out is its place in pending moved by the shift of the
+    // characters before it, which only a character outside ASCII changes.
     // A character of a one-byte set takes no more bytes than its UTF-8, so out needs no more
     // room than pending, but for what iconv is asked about.
     const std::size_t base = out.size();
@@ -248,26 +249,26 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
     char* to = out.data() + base;
     std::size_t i = 0;
     std::size_t next = 0;  // the first record whose end is not yet rewritten
-    const auto passEnds = [&](std::size_t upTo, std::size_t outAt) {
-        for (; next < ends.size() && ends[next] <= upTo; ++next)
-            ends[next] = outAt + ends[next] - i;
+    // The ends up to i, where the shift has not changed since the last character looked up.
+    const auto passEnds = [&] {
+        const std::size_t at = std::size_t(to - out.data());
+        for (; next < ends.size() && ends[next] <= i; ++next) ends[next] = ends[next] - i + at;
     };
     while (i < n) {
-        if (asciiSame_ && n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            // The bytes before the first outside ASCII (all eight when there is none) go as
-            // they are; the word is copied whole, the next step writing over the rest.
-            const std::uint64_t high = word & 0x8080808080808080ull;
-            const std::size_t ascii = high ? std::size_t(std::countr_zero(high)) / 8 : 8;
-            if (ascii > 0) {
-                std::memcpy(to, s + i, 8);
-                passEnds(i + ascii, std::size_t(to - out.data()));
+        if (asciiSame_) {
+            // A block of ASCII at a time: stored whole, the next character writing over the
+            // bytes after its first outside ASCII.
+            std::size_t ascii = kAsciiBlock;
+            while (n - i >= kAsciiBlock && ascii == kAsciiBlock) {
+                ascii = copyAsciiBlock(pending.data() + i, to);
                 to += ascii;
                 i += ascii;
-                continue;
             }
+            if (ascii == kAsciiBlock)
+                for (; i < n && s[i] < 0x80; ++i) *to++ = char(s[i]);
+            if (i == n) break;
         }
+        passEnds();
         const unsigned char lead = s[i];
         const std::size_t length = std::min<std::size_t>(lead < 0xC2   ? 1
                                                          : lead < 0xE0 ? 2
@@ -294,9 +295,8 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
             to = out.data() + at;
         }
         i += length;
-        for (; next < ends.size() && ends[next] <= i; ++next)
-            ends[next] = std::size_t(to - out.data());
     }
+    passEnds();
     out.resize(std::size_t(to - out.data()));
     records = ends.size();
     return true;

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
 #include "core/ColumnUnit.h"
 
@@ -94,24 +94,14 @@ char* SourceDecoder::tableInto(std::string_view raw, char* to) {
         to += packedSize_[b];
         return true;
     };
-    // Eight bytes at a time: a word of ASCII is copied, any other word goes byte by byte. A
-    // search for the next byte outside ASCII costs more than that when every record has one.
+    // A block of ASCII at a time, the byte after it by the table. A search for the next byte
+    // outside ASCII costs more than that when every record has one.
     if (asciiSame_) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            // The bytes before the first outside ASCII go as they are (the word copied whole,
-            // what follows writing over the rest), then that one by the table.
-            const std::uint64_t high = word & 0x8080808080808080ull;
-            std::memcpy(to, p, 8);
-            if (!high) {
-                to += 8;
-                p += 8;
-                continue;
-            }
-            const auto ascii = std::size_t(std::countr_zero(high)) / 8;
+        while (std::size_t(end - p) >= kAsciiBlock) {
+            const std::size_t ascii = copyAsciiBlock(p, to);
             to += ascii;
             p += ascii;
+            if (ascii == kAsciiBlock) continue;
             if (!byTable(static_cast<unsigned char>(*p))) return to;
             ++p;
         }
