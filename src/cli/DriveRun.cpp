@@ -75,10 +75,10 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         finished = outcome.finished;
         failure = outcome.error;
         if (batch)
-            progress.update(batch->records + records, batch->bytesDone + source.position(),
+            progress.update(batch->records + records, batch->bytesDone + source.sourcePosition(),
                             batch->bytesTotal);
         else
-            progress.update(records, source.position(), source.sizeAtOpen());
+            progress.update(records, source.sourcePosition(), source.sizeAtOpen());
     }
     if (batch) batch->records += records;
     progress.clear();  // before any message: the line is redrawn in place

@@ -132,6 +132,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         const ssize_t got = want ? ::read(fd, raw_.data(), want) : 0;
         if (got < 0) return -1;
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        rawRead_ += std::uint64_t(got);
         if (got == 0) {
             ended_ = true;
             return 0;
@@ -157,6 +158,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         const ssize_t got = want ? ::read(fd, raw_.data() + carried_, want) : 0;
         if (got < 0) return -1;  // errno as read left it (EINTR: the caller reads again)
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        rawRead_ += std::uint64_t(got);
         const std::size_t held = carried_ + std::size_t(got);
         carried_ = 0;
         if (!decodeText(std::string_view(raw_.data(), held), got == 0, ready_)) continue;

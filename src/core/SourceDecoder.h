@@ -49,6 +49,8 @@ class SourceDecoder {
     // Invalid sequences written as U+FFFD (InvalidBytes::Replace).
     std::uint64_t replaced() const { return replaced_; }
     const std::string& label() const { return label_; }
+    // Bytes read from the descriptor so far (the source's position, for progress).
+    std::uint64_t rawRead() const { return rawRead_; }
     // A set of one byte a character whose bytes below 0x80 are ASCII (Latin-1, Windows-1252).
     bool oneByteOverAscii() const { return !byteTable_.empty() && asciiSame_; }
 
@@ -77,6 +79,7 @@ class SourceDecoder {
     InvalidBytes invalid_ = InvalidBytes::Stop;
     std::uint64_t recordLength_ = 0;
     std::uint64_t rawLeft_ = kNoLimit;
+    std::uint64_t rawRead_ = 0;
 
     std::vector<char> raw_;
     std::size_t carried_ = 0;  // bytes of a character split by the last read, at raw_'s front
