@@ -94,11 +94,10 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit) {
-    // A decoded source is cut on its decoded text, which the block runner does not do yet.
-    // Blocks are written with CR LF; another line end takes one pass too.
-    if (settings.jobs <= 1 || settings.encoding.convertsInput() ||
-        settings.encoding.convertsOutput() || settings.encoding.recordLength > 0 ||
-        settings.lineEnd != core::LineEnd::CrLf) {
+    // Blocks are written with CR LF; another line end takes one pass too, and so does an
+    // output set whose bytes for a block could depend on the text before it.
+    if (settings.jobs <= 1 || settings.lineEnd != core::LineEnd::CrLf ||
+        (destination.encoder() && !destination.encoder()->encodesInPieces())) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
         return driveRun(*run, source, destination);
     }

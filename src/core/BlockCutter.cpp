@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/BlockText.h"
 #include "core/Interrupt.h"
 #include "core/LineReader.h"
 
@@ -50,7 +51,8 @@ bool BlockCutter::readMore() {
             interrupted_ = eof_ = true;
             return false;
         }
-        const ssize_t got = ::read(fd_, pending_.data() + had, want);
+        const ssize_t got = reads_ ? reads_->read(fd_, pending_.data() + had, want)
+                                   : ::read(fd_, pending_.data() + had, want);
         if (got > 0) {
             pending_.resize(had + std::size_t(got));
             if (left_ != ~std::uint64_t{0}) left_ -= std::uint64_t(got);
@@ -170,6 +172,7 @@ bool BlockCutter::next(SourceBlock& block) {
     pending_.swap(rest);
     position_ += cut;
     block.end = position_;
+    block.progressEnd = reads_ ? reads_->decoder().rawRead() : position_;
     return true;
 }
 

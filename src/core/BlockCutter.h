@@ -17,7 +17,11 @@ namespace quillex::core {
 struct SourceBlock {
     std::vector<char> bytes;  // whole lines; capacity left for LineReader::kPadding
     std::uint64_t end = 0;    // the source position after the block
+    // The same in the source's own bytes (of a decoded source, those read so far): progress.
+    std::uint64_t progressEnd = 0;
 };
+
+class DecodedReads;
 
 class BlockCutter {
   public:
@@ -31,6 +35,9 @@ class BlockCutter {
     // ended the reading (interrupted()). Lines read whole before a failure or a stop are still
     // handed out; the unfinished one after them is dropped, as one pass drops it.
     bool next(SourceBlock& block);
+    // Cuts the decoded text these reads give instead of the bytes of fd (the limit is then the
+    // decoder's). Before the first next().
+    void readThrough(DecodedReads* reads) { reads_ = reads; }
     const Error& error() const { return error_; }
     bool interrupted() const { return interrupted_; }
 
@@ -47,6 +54,7 @@ class BlockCutter {
     void dropUnfinishedLine();
 
     int fd_;
+    DecodedReads* reads_ = nullptr;
     std::uint64_t left_;  // bytes still to read; ~0 for no limit
     std::size_t blockSize_;
     std::uint64_t linesPerUnit_;

@@ -68,7 +68,10 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     if (cd_) ::iconv_close(handle(cd_));
     cd_ = nullptr;
     invalid_ = invalid;
+    name_ = name;
     label_ = characterSetLabel(name);
+    ownMark_.clear();
+    markDue_.clear();
     if (name.empty() || isUtf8(label_)) return Error::none();
     const iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
     if (cd == iconv_t(-1))
@@ -77,8 +80,13 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     replacement_ = encodedAlone(name, "\xEF\xBF\xBD");
     if (replacement_.empty()) replacement_ = encodedAlone(name, "?");
     // A stateful set's mark (UTF-16) is written by the converter, not with the replacement.
-    const std::string mark = encodedAlone(name, "");
-    if (!mark.empty() && replacement_.rfind(mark, 0) == 0) replacement_.erase(0, mark.size());
+    // The converter writes it before its first character, not for no text: what one "A"
+    // takes beyond the bytes a second "A" adds.
+    const std::string one = encodedAlone(name, "A"), two = encodedAlone(name, "AA");
+    if (two.size() > one.size() && two.size() - one.size() < one.size())
+        ownMark_ = one.substr(0, 2 * one.size() - two.size());
+    if (!ownMark_.empty() && replacement_.rfind(ownMark_, 0) == 0)
+        replacement_.erase(0, ownMark_.size());
     buildByteTable(name);
     return Error::none();
 }
@@ -139,6 +147,10 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         text = joined;
     }
     if (!cd_) {
+        if (!markDue_.empty() && !text.empty()) {
+            out.append(markDue_);
+            markDue_.clear();
+        }
         out.append(text);
         return true;
     }
@@ -147,6 +159,33 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         return true;
     if (done) *done = stoppedAt - before;
     return false;
+}
+
+bool OutputEncoder::encodesInPieces() const {
+    return !cd_ || !byteOf_.empty() || characterSetUnit(name_) > 1;
+}
+
+std::unique_ptr<OutputEncoder> OutputEncoder::forBlock() const {
+    auto encoder = std::make_unique<OutputEncoder>();
+    (void)encoder->setCharacterSet(name_, invalid_);  // known: this one took it
+    if (encoder->cd_ && !ownMark_.empty()) {
+        // The converter writes its mark before its first character: one is made, and dropped.
+        char scratch[32];
+        char a = 'A';
+        char* in = &a;
+        std::size_t inLeft = 1;
+        char* to = scratch;
+        std::size_t toLeft = sizeof scratch;
+        ::iconv(handle(encoder->cd_), &in, &inLeft, &to, &toLeft);
+    }
+    return encoder;
+}
+
+void OutputEncoder::passEncodedText() {
+    if (cd_) ::iconv_close(handle(cd_));
+    cd_ = nullptr;
+    byteOf_.clear();
+    markDue_ = ownMark_;
 }
 
 bool OutputEncoder::encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/BlockCutter.h"
+#include "core/BlockText.h"
 #include "core/Interrupt.h"
 
 namespace quillex::core {
@@ -29,44 +30,94 @@ struct BlockOutput {
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
+    std::uint64_t progressEnd = 0;
     Error failure;
     // For a run whose records may go on past a line end: the block's bytes, and the record
     // the block ended inside, if it did.
     std::vector<char> source;
     std::optional<RecordStart> open;
+    // Of a decoded or encoded run: the block's line ends (where invalid text after it is), the
+    // characters its encoder replaced, and what stopped it at the record after `records`.
+    std::uint64_t lineEnds = 0;
+    std::uint64_t replaced = 0;
+    std::uint64_t replacedBeforeOpen = 0;  // of those, before the open record
+    Error encodeFailure;
 };
 
-void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, BlockOutput& output) {
-    try {
-        const std::size_t size = block.bytes.size();
-        output.sourceEnd = block.end;
-        const bool midSource = block.end > size;
-        LineReader reader;
-        reader.attachBytes(std::move(block.bytes));
-        // Output is seldom more than twice its block: one allocation, not a growth by copies.
-        // A reused one that is nearly large enough is grown with room, not byte by byte.
-        const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
-        if (output.bytes.capacity() < room)
-            output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
+// The character sets' part in each block's conversion.
+struct BlockTextPlan {
+    const OutputEncoder* encoder = nullptr;  // the destination's, when it converts
+    bool countLineEnds = false;              // a decoded source's lines are counted here
+};
 
-        AppendWriter writer;
-        writer.attachMemory(output.bytes);
-        std::unique_ptr<RecordRun> run = makeRun(reader, writer);
-        if (midSource) run->beginsMidSource();
-        for (;;) {
-            const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
-            if (outcome.finished) {
-                output.failure = outcome.error;
-                break;
-            }
+// The method's run over bytes into output.bytes; encoder, when given, is the writer's.
+// Returns the reader's bytes given back when the run needs them, or when keep says so.
+std::vector<char> runBlock(std::vector<char>&& bytes, bool midSource,
+                           const BlockRunFactory& makeRun, BlockOutput& output,
+                           std::unique_ptr<OutputEncoder> encoder, bool keep) {
+    const std::size_t size = bytes.size();
+    LineReader reader;
+    reader.attachBytes(std::move(bytes));
+    // Output is seldom more than twice its block: one allocation, not a growth by copies.
+    // A reused one that is nearly large enough is grown with room, not byte by byte.
+    const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
+    if (output.bytes.capacity() < room)
+        output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
+
+    AppendWriter writer;
+    writer.attachMemory(output.bytes);
+    if (encoder) writer.setEncoder(std::move(encoder));
+    std::unique_ptr<RecordRun> run = makeRun(reader, writer);
+    if (midSource) run->beginsMidSource();
+    for (;;) {
+        const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
+        if (outcome.finished) {
+            output.failure = outcome.error;
+            break;
         }
-        writer.close();
-        output.records = writer.recordsEnded();
-        output.quotedValues = writer.quotedValues();
-        if (const RecordStart* last = run->lastRecordStart()) {
-            output.source = reader.takeAttachedBytes();
-            if (last->openAtEnd && output.failure.ok()) output.open = *last;
+    }
+    writer.close();
+    output.records = writer.recordsEnded();
+    output.quotedValues = writer.quotedValues();
+    if (writer.error().kind == ErrorKind::InvalidText) {
+        output.records = writer.recordsDelivered();
+        output.encodeFailure = writer.encoder()->error();
+    }
+    std::vector<char> given;
+    if (const RecordStart* last = run->lastRecordStart()) {
+        output.source = reader.takeAttachedBytes();
+        if (last->openAtEnd && output.failure.ok()) output.open = *last;
+    } else if (keep) {
+        given = reader.takeAttachedBytes();
+    }
+    return given;
+}
+
+void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, const BlockTextPlan& text,
+                  BlockOutput& output) {
+    try {
+        output.sourceEnd = block.end;
+        output.progressEnd = block.progressEnd;
+        const bool midSource = block.end > block.bytes.size();
+        if (text.countLineEnds)
+            output.lineEnds = lineEndsIn(std::string_view(block.bytes.data(), block.bytes.size()));
+        std::vector<char> given = runBlock(std::move(block.bytes), midSource, makeRun, output,
+                                           nullptr, text.encoder != nullptr);
+        if (!text.encoder || output.failure.failed()) return;
+        std::uint64_t split = output.open ? output.open->output : output.bytes.size();
+        if (encodeBlock(*text.encoder, output.bytes, split, output.replacedBeforeOpen,
+                        output.replaced)) {
+            if (output.open) output.open->output = split;
+            return;
         }
+        // A character the set cannot hold: converted again through an encoder that stops at
+        // its record, as one pass's does.
+        std::vector<char> bytes = output.source.empty() ? std::move(given) : output.source;
+        output.bytes.clear();
+        output.open.reset();
+        output.source = {};
+        runBlock(std::move(bytes), midSource, makeRun, output, text.encoder->forBlock(), false);
+        output.open.reset();
     } catch (const std::bad_alloc&) {
         output.failure = Error::of(ErrorKind::OutOfMemory);
     }
@@ -103,8 +154,9 @@ bool isRegularFile(int fd) {
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::size_t held)
-        : cutter_(cutter), makeRun_(makeRun), held_(held) {}
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, const BlockTextPlan& text,
+                  std::size_t held)
+        : cutter_(cutter), makeRun_(makeRun), text_(text), held_(held) {}
 
     // The thread that reads: cuts until the source is done, a stop, or quit().
     void cutAll() {
@@ -136,7 +188,7 @@ class BlockPipeline {
             }
             auto output = std::make_unique<BlockOutput>();
             output->bytes = takeSpare();
-            convertBlock(std::move(block), makeRun_, *output);
+            convertBlock(std::move(block), makeRun_, text_, *output);
             std::lock_guard lock(mutex_);
             done_.emplace(number, std::move(output));
             outputReady_.notify_all();
@@ -202,6 +254,7 @@ class BlockPipeline {
 
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
+    const BlockTextPlan& text_;
     const std::size_t held_;
     std::mutex mutex_;
     std::condition_variable workReady_, outputReady_, roomReady_;
@@ -233,11 +286,27 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                             const ParallelProgress& progress) {
     ParallelOutcome outcome;
     keepBlockMemory();
-    BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
+    // A decoded source is cut on its text, read ahead through its decoder (which keeps to the
+    // source's size itself).
+    SourceDecoder* const decoder = source.decoder();
+    BlockCutter cutter(source.descriptor(), decoder ? 0 : source.sizeAtOpen(), blockSizeFor(plan),
                        plan.linesPerUnit, source.buffered());
+    std::optional<DecodedReads> reads;
+    if (decoder) {
+        reads.emplace(*decoder, source.position() == 0 && source.buffered().empty());
+        cutter.readThrough(&*reads);
+    }
+    // Each block encodes its own output; the destination passes it on, with the marks.
+    std::unique_ptr<OutputEncoder> blockEncoder;
+    if (OutputEncoder* encoder = destination.encoder(); encoder && encoder->converts()) {
+        blockEncoder = encoder->forBlock();
+        encoder->passEncodedText();
+    }
+    const BlockTextPlan text{.encoder = blockEncoder.get(), .countLineEnds = decoder != nullptr};
+    std::uint64_t lineEnds = 0;  // of the blocks taken
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, jobs + 2);
+    BlockPipeline pipeline(cutter, makeRun, text, jobs + 2);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -256,7 +325,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             blockRecords.push_back(records);
         }
         outcome.records += records;
-        if (progress) progress(outcome.records, done.sourceEnd);
+        if (progress) progress(outcome.records, done.progressEnd);
+    };
+    // Characters the blocks' encoders replaced, of the output written: the run's note counts
+    // them with the destination's.
+    const auto countReplaced = [&](std::uint64_t n) {
+        if (n) destination.encoder()->countReplaced(n);
     };
     // The record the last block ended inside, from its start, and that block's output, whose
     // rows from that record on are written only if no block follows (the source ended there).
@@ -266,6 +340,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
         if (!done) break;
+        lineEnds += done->lineEnds;
         if (openOutput) {
             // The block began inside a record: converted again from the record's start.
             openRecord.insert(openRecord.end(), done->source.begin(), done->source.end());
@@ -274,8 +349,9 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             pipeline.giveBack(std::move(done->bytes));
             pipeline.giveBack(std::move(openOutput->bytes));
             openOutput.reset();
+            joined.progressEnd = done->progressEnd;
             auto again = std::make_unique<BlockOutput>();
-            convertBlock(std::move(joined), makeRun, *again);
+            convertBlock(std::move(joined), makeRun, {.encoder = text.encoder}, *again);
             done = std::move(again);
         }
         if (done->open) {
@@ -283,13 +359,23 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             openRecord.assign(done->source.begin() + std::ptrdiff_t(open.source),
                               done->source.end());
             deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
+            countReplaced(done->replacedBeforeOpen);
             done->source = {};
             openOutput = std::move(done);
             if (destination.error().failed()) break;
             continue;
         }
+        const std::uint64_t recordsBefore = outcome.records;
         deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
         pipeline.giveBack(std::move(done->bytes));
+        countReplaced(done->replaced);
+        if (done->encodeFailure.failed()) {
+            // Numbered among all the records, as one pass's writer numbers it.
+            destination.failWith({ErrorKind::InvalidText,
+                                  "record " + std::to_string(recordsBefore + done->records + 1) +
+                                      ": " + done->encodeFailure.text});
+            break;
+        }
         if (done->failure.failed()) outcome.failure = done->failure;
         // A failure: nothing more is written.
         if (done->failure.failed() || destination.error().failed()) break;
@@ -302,9 +388,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
+        countReplaced(openOutput->replaced - openOutput->replacedBeforeOpen);
     }
     destination.flush();
     outcome.sourceError = cutter.error();
+    // Invalid text: its line follows the line ends of all the text before it.
+    if (decoder && decoder->stopped()) outcome.sourceError = decoder->placeError(lineEnds);
     // The destination counts blocks; the records of those it took whole.
     const std::uint64_t blocksTaken = destination.recordsDelivered();
     for (std::uint64_t i = 0; i < blocksTaken && i < blockRecords.size(); ++i)

@@ -43,6 +43,8 @@ class SourceDecoder {
     bool decode(std::string_view raw, bool end, std::string& out);
 
     const Error& error() const { return error_; }
+    // Invalid text (or a short last record) ended the text.
+    bool stopped() const { return failed_; }
     // After read failed with EILSEQ: the error with its line, from the line ends in the text
     // handed out (the reader counts them: counting here would cost a pass over every byte).
     const Error& placeError(std::uint64_t lineEndsBefore);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The character sets of a run cut into blocks. The source is decoded ahead in the thread that
+// reads, so that blocks are cut on the decoded text (its line ends, and the line ends a record
+// length puts in): where they fall in the source's bytes depends on the set. Each block's
+// output is encoded apart, by a converter of its own that writes no mark: the destination
+// writes the marks once, before the first text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/OutputEncoder.h"
+#include "core/SourceDecoder.h"
+
+namespace quillex::core {
+
+// Reads through the source's decoder for the cutter, and drops a UTF-8 byte order mark at the
+// start of the text, as the reader does.
+class DecodedReads {
+  public:
+    // atStart: no text has been read through the decoder yet.
+    DecodedReads(SourceDecoder& decoder, bool atStart) : decoder_(decoder), atStart_(atStart) {}
+    // As read(2), of decoded text: -1 with EILSEQ at invalid text (decoder().stopped()).
+    long read(int fd, char* out, std::size_t room);
+    SourceDecoder& decoder() { return decoder_; }
+
+  private:
+    SourceDecoder& decoder_;
+    bool atStart_;
+    std::size_t held_ = 0;  // the first bytes of what may be a mark, at out's start
+};
+
+// A block's output, UTF-8 text in bytes, into the set of like (a block's encoder made from
+// it). split is a place in bytes (between records) moved to its place in the encoded bytes;
+// the characters replaced before it and in all. False at a character the set cannot hold
+// (InvalidBytes::Stop); bytes are then unchanged.
+bool encodeBlock(const OutputEncoder& like, std::vector<char>& bytes, std::uint64_t& split,
+                 std::uint64_t& replacedBefore, std::uint64_t& replaced);
+
+}  // namespace quillex::core
