@@ -154,6 +154,20 @@ void BlockCutter::dropUnfinishedLine() {
     pending_.resize(keep);
 }
 
+void BlockCutter::dropUnfinishedUnit() {
+    if (linesPerUnit_ == 1) return;
+    // pending_ begins a unit and ends with a line end.
+    const char* data = pending_.data();
+    std::size_t keep = 0;
+    std::uint64_t lines = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (data[i] == '\r' && i + 1 < pending_.size() && data[i + 1] == '\n') ++i;
+        if ((data[i] == '\r' || data[i] == '\n') && ++lines % linesPerUnit_ == 0) keep = i + 1;
+    }
+    pending_.resize(keep);
+    lineEndsDropped_ = lines % linesPerUnit_;
+}
+
 bool BlockCutter::next(SourceBlock& block) {
     std::size_t cut = 0;
     for (;;) {
@@ -161,7 +175,11 @@ bool BlockCutter::next(SourceBlock& block) {
             cut = cutPoint();
             if (cut || eof_) break;
         }
-        if (!readMore() && (error_.failed() || interrupted_)) dropUnfinishedLine();
+        if (!readMore() && (error_.failed() || interrupted_)) {
+            dropUnfinishedLine();
+            // A unit a failure cuts short is not converted (one pass drops it too).
+            if (error_.failed()) dropUnfinishedUnit();
+        }
     }
     if (cut == 0) return false;
     // The block keeps the buffer (and its room for padding); the rest moves to a new one.

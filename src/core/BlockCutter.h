@@ -40,6 +40,8 @@ class BlockCutter {
     void readThrough(DecodedReads* reads) { reads_ = reads; }
     const Error& error() const { return error_; }
     bool interrupted() const { return interrupted_; }
+    // The line ends of the unit a failure cut short, not handed out.
+    std::uint64_t lineEndsDropped() const { return lineEndsDropped_; }
 
   private:
     bool readMore();  // false at the end, on error or on a stop
@@ -52,6 +54,7 @@ class BlockCutter {
     std::size_t unitEnd() const;
     // After a failure or stop: only whole lines stay (a CR at the end counts as a line end).
     void dropUnfinishedLine();
+    void dropUnfinishedUnit();  // after a failure: only whole units stay
 
     int fd_;
     DecodedReads* reads_ = nullptr;
@@ -62,6 +65,7 @@ class BlockCutter {
     std::uint64_t position_ = 0;  // source bytes handed out
     bool eof_ = false;
     bool interrupted_ = false;
+    std::uint64_t lineEndsDropped_ = 0;
     Error error_;
 };
 

@@ -393,7 +393,8 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     destination.flush();
     outcome.sourceError = cutter.error();
     // Invalid text: its line follows the line ends of all the text before it.
-    if (decoder && decoder->stopped()) outcome.sourceError = decoder->placeError(lineEnds);
+    if (decoder && decoder->stopped())
+        outcome.sourceError = decoder->placeError(lineEnds + cutter.lineEndsDropped());
     // The destination counts blocks; the records of those it took whole.
     const std::uint64_t blocksTaken = destination.recordsDelivered();
     for (std::uint64_t i = 0; i < blocksTaken && i < blockRecords.size(); ++i)
