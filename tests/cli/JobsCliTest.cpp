@@ -128,6 +128,49 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     }
 }
 
+// Records of the comma readers: quoted fields that run over line ends of every kind (so that
+// blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
+// byte order mark at a line's start, records far longer than a block.
+std::string randomCommaSource(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {
+        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
+        "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
+    std::string text;
+    const int records = 100 + int(random() % 100);
+    for (int i = 0; i < records; ++i) {
+        const int count = random() % 23 == 0 ? 300 + int(random() % 300) : int(random() % 10);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        text += ends[random() % ends.size()];
+    }
+    if (random() % 2) text += "\"left open\r\nto the end";
+    return text;
+}
+
+TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
+    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
+                                         {{"csv2html", "--escape-html"}, nullptr, true}};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const std::string source = randomCommaSource(seed);
+        for (const Method& method : readers) {
+            for (const char* dialect : {"classic", "standard"}) {
+                std::vector<std::string> options{std::string("--quoting=") + dialect};
+                const Outcome one = run(method, source, options, "1");
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "23", "300"}) {
+                    SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+        }
+    }
+}
+
 // text (UTF-8) in a character set, by the system's converter.
 std::string inSet(const std::string& text, const char* set) {
     const iconv_t cd = ::iconv_open(set, "UTF-8");
@@ -198,10 +241,16 @@ TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
          true},
     };
     for (unsigned seed = 1; seed <= 2; ++seed) {
-        // Letters every set above holds; the line ends as randomSource cuts them.
-        std::string text = randomSource(seed);
-        for (std::size_t at; (at = text.find("\xc3\xa9")) != std::string::npos;)
-            text.replace(at, 2, "\xc3\xa4");  // é is not in IBM037's first plane the same way
+        const std::string text = randomSource(seed);
+        // The comma readers' records too, but for the marks inside lines: not every set has one.
+        const std::string raw = randomCommaSource(seed);
+        std::string records;
+        for (std::size_t i = 0; i < raw.size();) {
+            const bool mark = raw.compare(i, 3, "\xef\xbb\xbf") == 0;
+            records += mark ? 'b' : raw[i];
+            i += mark ? 3 : 1;
+        }
+        const Method csv2html{{"csv2html"}, nullptr, true};
         for (const Case& c : cases) {
             const std::string source = c.source(text);
             for (const Method& method : kMethods) {
@@ -218,44 +267,17 @@ TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
                     EXPECT_EQ(many.written, one.written);
                 }
             }
-        }
-    }
-}
-
-// Records of the comma readers: quoted fields that run over line ends of every kind (so that
-// blocks begin and end inside them), doubled quotes, quotes left open to the source's end, a
-// byte order mark at a line's start, records far longer than a block.
-std::string randomCommaSource(unsigned seed) {
-    std::mt19937 random(seed);
-    const std::vector<std::string> pieces = {
-        "a",  ",",  "\"",   "\"\"",   "\",\"", "x y",          "\r\n",
-        "\n", "\r", "\r\r", "\"\r\n", "<&>",   "\xef\xbb\xbf", "caf\xc3\xa9"};
-    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\"\r\n", "\",\n"};
-    std::string text;
-    const int records = 100 + int(random() % 100);
-    for (int i = 0; i < records; ++i) {
-        const int count = random() % 23 == 0 ? 300 + int(random() % 300) : int(random() % 10);
-        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
-        text += ends[random() % ends.size()];
-    }
-    if (random() % 2) text += "\"left open\r\nto the end";
-    return text;
-}
-
-TEST(JobsCli, CommaReadersOnManyJobsWriteTheBytesMessagesAndStatusOfOne) {
-    const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
-                                         {{"csv2html", "--escape-html"}, nullptr, true}};
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        const std::string source = randomCommaSource(seed);
-        for (const Method& method : readers) {
-            for (const char* dialect : {"classic", "standard"}) {
-                std::vector<std::string> options{std::string("--quoting=") + dialect};
-                const Outcome one = run(method, source, options, "1");
+            if (c.layoutMethodsOnly) continue;
+            const std::string rows = c.source(records);
+            for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+                std::vector<std::string> options = c.options;
+                options.push_back(dialect);
+                const Outcome one = run(csv2html, rows, options, "1");
                 options.push_back("--jobs=4");
                 for (const char* blockSize : {"1", "23", "300"}) {
-                    SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
+                    SCOPED_TRACE(std::string(c.name) + " csv2html " + dialect + " seed " +
                                  std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
+                    const Outcome many = run(csv2html, rows, options, blockSize);
                     EXPECT_EQ(many.result.exitCode, one.result.exitCode);
                     EXPECT_EQ(many.result.err, one.result.err);
                     EXPECT_EQ(many.written, one.written);
