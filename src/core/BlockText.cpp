@@ -1,14 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BlockText.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string_view>
 
+#include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
 
 namespace quillex::core {
 
 long DecodedReads::read(int fd, char* out, std::size_t room) {
+    if (!regularKnown_) {
+        struct stat info {};
+        regular_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        regularKnown_ = true;
+    }
+    // The decoder gives a fraction of the room at a time; a file (whose reads cannot block) is
+    // read until the room is full, so that the cutter asks as seldom as for bytes read whole.
+    long filled = readOnce(fd, out, room);
+    while (regular_ && filled > 0 && room - std::size_t(filled) >= kAsciiBlock * 4) {
+        const long more = readOnce(fd, out + filled, room - std::size_t(filled));
+        if (more <= 0) break;  // an end or a failure is told by the next read
+        filled += more;
+    }
+    return filled;
+}
+
+long DecodedReads::readOnce(int fd, char* out, std::size_t room) {
     if (!atStart_) return decoder_.read(fd, out, room);
     for (;;) {
         // A read cut short of the mark's three bytes: what it gave waits at out's start.

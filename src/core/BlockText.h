@@ -26,8 +26,11 @@ class DecodedReads {
     SourceDecoder& decoder() { return decoder_; }
 
   private:
+    long readOnce(int fd, char* out, std::size_t room);
+
     SourceDecoder& decoder_;
     bool atStart_;
+    bool regularKnown_ = false, regular_ = false;
     std::size_t held_ = 0;  // the first bytes of what may be a mark, at out's start
 };
 

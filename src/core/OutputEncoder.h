@@ -46,7 +46,8 @@ class OutputEncoder {
     // same wherever the text is cut (no shift states): UTF-8, the one-byte sets and UTF-16 or
     // UTF-32; the others are not known to be.
     bool encodesInPieces() const;
-    bool converts() const { return cd_ != nullptr; }  // else the text goes as it is
+    bool converts() const { return cd_ != nullptr; }              // else the text goes as it is
+    bool marksDue() const { return mark_ || !markDue_.empty(); }  // before the first text
     // An encoder of the same set for one block: without any mark, the destination's to write.
     std::unique_ptr<OutputEncoder> forBlock() const;
     // From here on the text given is in the set already (the blocks' encoders wrote it): it goes
