@@ -157,14 +157,8 @@ void BlockCutter::dropUnfinishedLine() {
 void BlockCutter::dropUnfinishedUnit() {
     if (linesPerUnit_ == 1) return;
     // pending_ begins a unit and ends with a line end.
-    const char* data = pending_.data();
-    std::size_t keep = 0;
     std::uint64_t lines = 0;
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (data[i] == '\r' && i + 1 < pending_.size() && data[i + 1] == '\n') ++i;
-        if ((data[i] == '\r' || data[i] == '\n') && ++lines % linesPerUnit_ == 0) keep = i + 1;
-    }
-    pending_.resize(keep);
+    pending_.resize(wholeUnitsEnd({pending_.data(), pending_.size()}, linesPerUnit_, lines));
     lineEndsDropped_ = lines % linesPerUnit_;
 }
 

@@ -51,6 +51,42 @@ long DecodedReads::readOnce(int fd, char* out, std::size_t room) {
     }
 }
 
+DecodedBlock decodeBlock(const SourceDecoder& like, std::string_view raw, bool sourceStart,
+                         std::uint64_t linesPerUnit) {
+    DecodedBlock block;
+    std::unique_ptr<SourceDecoder> decoder = like.forPiece();
+    std::string text;
+    text.reserve(raw.size() + raw.size() / 4);
+    const bool ok = decoder->decode(raw, true, text);
+    std::string_view kept = text;
+    if (sourceStart && kept.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+        kept.remove_prefix(kUtf8Mark.size());
+    if (!ok) {
+        // The unfinished line before the invalid text is not handed out, nor its unit.
+        block.lineEndsBeforeFailure = lineEndsIn(kept);
+        const std::size_t lineEnd = kept.find_last_of("\r\n");
+        kept = kept.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+        std::uint64_t lines = 0;
+        kept = kept.substr(0, wholeUnitsEnd(kept, linesPerUnit, lines));
+        block.failed = std::move(decoder);
+    } else {
+        block.replaced = decoder->replaced();
+    }
+    block.text.assign(kept.begin(), kept.end());
+    return block;
+}
+
+std::size_t wholeUnitsEnd(std::string_view text, std::uint64_t linesPerUnit,
+                          std::uint64_t& lineEnds) {
+    std::size_t end = 0;
+    lineEnds = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if ((text[i] == '\r' || text[i] == '\n') && ++lineEnds % linesPerUnit == 0) end = i + 1;
+    }
+    return linesPerUnit <= 1 ? text.size() : end;
+}
+
 bool encodeBlock(const OutputEncoder& like, std::vector<char>& bytes, std::uint64_t& split,
                  std::uint64_t& replacedBefore, std::uint64_t& replaced) {
     const std::unique_ptr<OutputEncoder> encoder = like.forBlock();

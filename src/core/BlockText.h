@@ -34,6 +34,25 @@ class DecodedReads {
     std::size_t held_ = 0;  // the first bytes of what may be a mark, at out's start
 };
 
+// A block of the source's bytes, cut at line ends, decoded alone (SourceDecoder::
+// decodesInPieces); the source's first block loses a UTF-8 mark, as the reader drops it. At
+// invalid text the block keeps the whole units of lines before it, as one pass converts them.
+struct DecodedBlock {
+    std::vector<char> text;
+    std::uint64_t replaced = 0;
+    // Invalid text: the decoder that met it (its error is placed once the lines before the
+    // block are known) and the line ends of the block's text before it.
+    std::unique_ptr<SourceDecoder> failed;
+    std::uint64_t lineEndsBeforeFailure = 0;
+};
+DecodedBlock decodeBlock(const SourceDecoder& like, std::string_view raw, bool sourceStart,
+                         std::uint64_t linesPerUnit);
+
+// Where the last whole unit of linesPerUnit lines ends in text that begins one (CR LF, a lone
+// CR and a lone LF each end a line); lineEnds: the line ends in all of text.
+std::size_t wholeUnitsEnd(std::string_view text, std::uint64_t linesPerUnit,
+                          std::uint64_t& lineEnds);
+
 // A block's output, UTF-8 text in bytes, into the set of like (a block's encoder made from
 // it). split is a place in bytes (between records) moved to its place in the encoded bytes;
 // the characters replaced before it and in all. False at a character the set cannot hold

@@ -42,12 +42,19 @@ struct BlockOutput {
     std::uint64_t replaced = 0;
     std::uint64_t replacedBeforeOpen = 0;  // of those, before the open record
     Error encodeFailure;
+    // A block decoded here: the characters its decoder replaced, or the decoder that met
+    // invalid text and the line ends of the block's text before it.
+    std::uint64_t decodeReplaced = 0;
+    std::unique_ptr<SourceDecoder> decodeFailure;
+    std::uint64_t lineEndsBeforeFailure = 0;
 };
 
 // The character sets' part in each block's conversion.
 struct BlockTextPlan {
     const OutputEncoder* encoder = nullptr;  // the destination's, when it converts
+    const SourceDecoder* decoder = nullptr;  // the source's, when its blocks are decoded here
     bool countLineEnds = false;              // a decoded source's lines are counted here
+    std::uint64_t linesPerUnit = 1;
 };
 
 // The method's run over bytes into output.bytes; encoder, when given, is the writer's.
@@ -99,6 +106,15 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, const Block
         output.sourceEnd = block.end;
         output.progressEnd = block.progressEnd;
         const bool midSource = block.end > block.bytes.size();
+        if (text.decoder) {
+            DecodedBlock decoded =
+                decodeBlock(*text.decoder, std::string_view(block.bytes.data(), block.bytes.size()),
+                            !midSource, text.linesPerUnit);
+            block.bytes = std::move(decoded.text);
+            output.decodeReplaced = decoded.replaced;
+            output.decodeFailure = std::move(decoded.failed);
+            output.lineEndsBeforeFailure = decoded.lineEndsBeforeFailure;
+        }
         if (text.countLineEnds)
             output.lineEnds = lineEndsIn(std::string_view(block.bytes.data(), block.bytes.size()));
         std::vector<char> given = runBlock(std::move(block.bytes), midSource, makeRun, output,
@@ -288,11 +304,15 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     keepBlockMemory();
     // A decoded source is cut on its text, read ahead through its decoder (which keeps to the
     // source's size itself).
+    // A set whose line ends are bytes of their own is cut as bytes and decoded in the workers.
     SourceDecoder* const decoder = source.decoder();
-    BlockCutter cutter(source.descriptor(), decoder ? 0 : source.sizeAtOpen(), blockSizeFor(plan),
-                       plan.linesPerUnit, source.buffered());
+    const bool decodedByWorkers = decoder && decoder->decodesInPieces() && source.position() == 0 &&
+                                  source.buffered().empty();
+    const bool decodedAhead = decoder && !decodedByWorkers;
+    BlockCutter cutter(source.descriptor(), decodedAhead ? 0 : source.sizeAtOpen(),
+                       blockSizeFor(plan), plan.linesPerUnit, source.buffered());
     std::optional<DecodedReads> reads;
-    if (decoder) {
+    if (decodedAhead) {
         reads.emplace(*decoder, source.position() == 0 && source.buffered().empty());
         cutter.readThrough(&*reads);
     }
@@ -302,8 +322,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         blockEncoder = encoder->forBlock();
         encoder->passEncodedText();
     }
-    const BlockTextPlan text{.encoder = blockEncoder.get(), .countLineEnds = decoder != nullptr};
+    const BlockTextPlan text{.encoder = blockEncoder.get(),
+                             .decoder = decodedByWorkers ? decoder : nullptr,
+                             .countLineEnds = decoder != nullptr,
+                             .linesPerUnit = plan.linesPerUnit};
     std::uint64_t lineEnds = 0;  // of the blocks taken
+    Error decodeError;           // invalid text a worker met, placed
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
     BlockPipeline pipeline(cutter, makeRun, text, jobs + 2);
@@ -340,7 +364,9 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
         if (!done) break;
+        const std::uint64_t lineEndsBefore = lineEnds;
         lineEnds += done->lineEnds;
+        if (decoder) decoder->countReplaced(done->decodeReplaced);
         if (openOutput) {
             // The block began inside a record: converted again from the record's start.
             openRecord.insert(openRecord.end(), done->source.begin(), done->source.end());
@@ -352,7 +378,19 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             joined.progressEnd = done->progressEnd;
             auto again = std::make_unique<BlockOutput>();
             convertBlock(std::move(joined), makeRun, {.encoder = text.encoder}, *again);
+            again->decodeFailure = std::move(done->decodeFailure);
+            again->lineEndsBeforeFailure = done->lineEndsBeforeFailure;
             done = std::move(again);
+        }
+        if (done->decodeFailure) {
+            // The lines before invalid text are written; a record it cuts short is not.
+            const bool open = done->open.has_value();
+            deliver(*done, 0, open ? std::size_t(done->open->output) : done->bytes.size(),
+                    open ? done->open->records : done->records,
+                    open ? done->open->quotedValues : done->quotedValues);
+            decodeError =
+                done->decodeFailure->placeError(lineEndsBefore + done->lineEndsBeforeFailure);
+            break;
         }
         if (done->open) {
             const RecordStart& open = *done->open;
@@ -384,14 +422,15 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     for (std::thread& thread : threads) thread.join();
     // The source ended inside a record: closed there, as one pass closes it. Not after a stop
     // or a read failure, which one pass ends before the record.
-    if (openOutput && !cutter.interrupted() && cutter.error().ok() && destination.error().ok()) {
+    if (openOutput && !cutter.interrupted() && cutter.error().ok() && decodeError.ok() &&
+        destination.error().ok()) {
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
         countReplaced(openOutput->replaced - openOutput->replacedBeforeOpen);
     }
     destination.flush();
-    outcome.sourceError = cutter.error();
+    outcome.sourceError = decodeError.failed() ? decodeError : cutter.error();
     // Invalid text: its line follows the line ends of all the text before it.
     if (decoder && decoder->stopped())
         outcome.sourceError = decoder->placeError(lineEnds + cutter.lineEndsDropped());

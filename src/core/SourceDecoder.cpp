@@ -42,6 +42,12 @@ Error SourceDecoder::setCharacterSet(const std::string& name, InvalidBytes inval
     return Error::none();
 }
 
+std::unique_ptr<SourceDecoder> SourceDecoder::forPiece() const {
+    auto decoder = std::make_unique<SourceDecoder>();
+    (void)decoder->setCharacterSet(label_, invalid_);  // known: this one took it
+    return decoder;
+}
+
 void SourceDecoder::buildByteTable() {
     // A set of one byte a character converts through a table iconv fills once: a call per
     // character would cost more than the rest of the run.

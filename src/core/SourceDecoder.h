@@ -6,6 +6,7 @@
 // it does the reader's reads.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,16 @@ class SourceDecoder {
     const Error& error() const { return error_; }
     // Invalid text (or a short last record) ended the text.
     bool stopped() const { return failed_; }
+    void countReplaced(std::uint64_t n) { replaced_ += n; }
+    // A set whose line ends are the bytes CR and LF and never part of another character (UTF-8,
+    // a one-byte set over ASCII), read without a record length: the source's bytes may be cut
+    // at its line ends and each piece decoded alone.
+    bool decodesInPieces() const {
+        return cd_ && recordLength_ == 0 &&
+               (oneByteOverAscii() || label_ == "UTF-8" || label_ == "UTF8");
+    }
+    // A decoder of the same set for one such piece.
+    std::unique_ptr<SourceDecoder> forPiece() const;
     // After read failed with EILSEQ: the error with its line, from the line ends in the text
     // handed out (the reader counts them: counting here would cost a pass over every byte).
     const Error& placeError(std::uint64_t lineEndsBefore);
