@@ -121,6 +121,8 @@ class LineReader {
         lines_ += lines;
     }
 
+    // Lines handed out (or skipped) so far.
+    std::uint64_t linesTaken() const { return lines_; }
     // Bytes of the source consumed so far, line ends included (of the decoded text, with a
     // decoder).
     std::uint64_t position() const { return consumed_; }

@@ -53,7 +53,6 @@ struct BlockOutput {
 struct BlockTextPlan {
     const OutputEncoder* encoder = nullptr;  // the destination's, when it converts
     const SourceDecoder* decoder = nullptr;  // the source's, when its blocks are decoded here
-    bool countLineEnds = false;              // a decoded source's lines are counted here
     std::uint64_t linesPerUnit = 1;
 };
 
@@ -86,6 +85,8 @@ std::vector<char> runBlock(std::vector<char>&& bytes, bool midSource,
     writer.close();
     output.records = writer.recordsEnded();
     output.quotedValues = writer.quotedValues();
+    // Every line of a block ends but the source's last: its line ends, for a failure after it.
+    output.lineEnds = reader.linesTaken();
     if (writer.error().kind == ErrorKind::InvalidText) {
         output.records = writer.recordsDelivered();
         output.encodeFailure = writer.encoder()->error();
@@ -115,8 +116,6 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, const Block
             output.decodeFailure = std::move(decoded.failed);
             output.lineEndsBeforeFailure = decoded.lineEndsBeforeFailure;
         }
-        if (text.countLineEnds)
-            output.lineEnds = lineEndsIn(std::string_view(block.bytes.data(), block.bytes.size()));
         std::vector<char> given = runBlock(std::move(block.bytes), midSource, makeRun, output,
                                            nullptr, text.encoder != nullptr);
         if (!text.encoder || output.failure.failed()) return;
@@ -324,7 +323,6 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     }
     const BlockTextPlan text{.encoder = blockEncoder.get(),
                              .decoder = decodedByWorkers ? decoder : nullptr,
-                             .countLineEnds = decoder != nullptr,
                              .linesPerUnit = plan.linesPerUnit};
     std::uint64_t lineEnds = 0;  // of the blocks taken
     Error decodeError;           // invalid text a worker met, placed
