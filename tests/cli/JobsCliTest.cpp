@@ -219,6 +219,7 @@ TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
         {"not in cp1252 replaced",
          [&](const std::string& t) { return half(t, "\xc4\x80"); },
          {"--output-encoding=WINDOWS-1252", "--invalid=replace", "--bom"}},
+        {"mark only", [](const std::string& t) { return t; }, {"--bom"}},
         {"utf-16 marked",
          [](const std::string& t) { return inSet(t, "UTF-16"); },
          {"--encoding=UTF-16"}},
