@@ -281,20 +281,26 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
     // characters before it, which only a character outside ASCII changes.
     // A character of a one-byte set takes no more bytes than its UTF-8, so out needs no more
     // room than pending, but for what iconv is asked about.
+    // What the loop reads is held in locals: the bytes it stores may alias any member.
     const std::size_t base = out.size();
     const std::size_t n = ends.back();
     const auto* const s = reinterpret_cast<const unsigned char*>(pending.data());
+    const std::int16_t* const table = byteOf_.data();
+    const bool asciiSame = asciiSame_;
+    std::size_t* const end = ends.data();
+    const std::size_t endCount = ends.size();
     out.resize(base + n);
-    char* to = out.data() + base;
+    char* outData = out.data();
+    char* to = outData + base;
     std::size_t i = 0;
     std::size_t next = 0;  // the first record whose end is not yet rewritten
     // The ends up to i, where the shift has not changed since the last character looked up.
     const auto passEnds = [&] {
-        const std::size_t at = std::size_t(to - out.data());
-        for (; next < ends.size() && ends[next] <= i; ++next) ends[next] = ends[next] - i + at;
+        const std::size_t at = std::size_t(to - outData);
+        for (; next < endCount && end[next] <= i; ++next) end[next] = end[next] - i + at;
     };
     while (i < n) {
-        if (asciiSame_) {
+        if (asciiSame) {
             // A block of ASCII at a time: stored whole, the next character writing over the
             // bytes after its first outside ASCII.
             std::size_t ascii = kAsciiBlock;
@@ -309,21 +315,30 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
         }
         passEnds();
         const unsigned char lead = s[i];
+        // The usual letter outside ASCII, two bytes, that the set holds.
+        if (lead >= 0xC2 && lead < 0xE0 && n - i >= 2 && (s[i + 1] & 0xC0) == 0x80) {
+            const std::int16_t byte = table[(std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F)];
+            if (byte >= 0) {
+                *to++ = char(byte);
+                i += 2;
+                continue;
+            }
+        }
         const std::size_t length = std::min<std::size_t>(lead < 0xC2   ? 1
                                                          : lead < 0xE0 ? 2
                                                          : lead < 0xF0 ? 3
                                                                        : 4,
                                                          n - i);
         const std::uint32_t cp = tableCodePoint(s + i, length);
-        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
-            *to++ = char(byteOf_[cp]);
+        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && table[cp] >= 0) {
+            *to++ = char(table[cp]);
         } else {
-            out.resize(std::size_t(to - out.data()));
+            out.resize(std::size_t(to - outData));
             std::size_t stoppedAt = 0;
             if (!encodeByIconv(pending.substr(i, length), out, stoppedAt) || !carried_.empty()) {
                 // Only whole records are kept: those that ended before this one.
                 carried_.clear();
-                out.resize(next == 0 ? base : ends[next - 1]);
+                out.resize(next == 0 ? base : end[next - 1]);
                 if (error_.ok())
                     error_ = {ErrorKind::InvalidText, "no such character in " + label_};
                 records = next;
@@ -331,13 +346,14 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
             }
             const std::size_t at = out.size();
             out.resize(at + (n - i) + 16);
-            to = out.data() + at;
+            outData = out.data();
+            to = outData + at;
         }
         i += length;
     }
     passEnds();
-    out.resize(std::size_t(to - out.data()));
-    records = ends.size();
+    out.resize(std::size_t(to - outData));
+    records = endCount;
     return true;
 }
 
