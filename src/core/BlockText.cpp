@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
+#include "core/LineReader.h"
 
 namespace quillex::core {
 
@@ -51,13 +53,25 @@ long DecodedReads::readOnce(int fd, char* out, std::size_t room) {
     }
 }
 
-DecodedBlock decodeBlock(const SourceDecoder& like, std::string_view raw, bool sourceStart,
+DecodedBlock decodeBlock(const SourceDecoder& like, std::vector<char>& bytes, bool sourceStart,
                          std::uint64_t linesPerUnit) {
     DecodedBlock block;
     std::unique_ptr<SourceDecoder> decoder = like.forPiece();
-    std::string text;
-    text.reserve(raw.size() + raw.size() / 4);
-    const bool ok = decoder->decode(raw, true, text);
+    // Each worker's scratch keeps its pages from one block to the next: fresh ones would each
+    // fault in.
+    thread_local std::string text;
+    text.clear();
+    // In pieces: the decoder makes room for the widest text a piece could give, and room made
+    // for a whole block at once would be written over with zeros and faulted in first.
+    const std::string_view raw(bytes.data(), bytes.size());
+    constexpr std::size_t kPiece = 64 * 1024;
+    bool ok = true;
+    std::size_t at = 0;
+    do {
+        const std::size_t piece = std::min(kPiece, raw.size() - at);
+        ok = decoder->decode(raw.substr(at, piece), at + piece == raw.size(), text);
+        at += piece;
+    } while (ok && at < raw.size());
     std::string_view kept = text;
     if (sourceStart && kept.substr(0, kUtf8Mark.size()) == kUtf8Mark)
         kept.remove_prefix(kUtf8Mark.size());
@@ -72,7 +86,9 @@ DecodedBlock decodeBlock(const SourceDecoder& like, std::string_view raw, bool s
     } else {
         block.replaced = decoder->replaced();
     }
-    block.text.assign(kept.begin(), kept.end());
+    if (bytes.capacity() < kept.size() + LineReader::kPadding)
+        bytes.reserve(kept.size() + kept.size() / 8 + LineReader::kPadding);
+    bytes.assign(kept.begin(), kept.end());
     return block;
 }
 
@@ -91,8 +107,8 @@ bool encodeBlock(const OutputEncoder& like, std::vector<char>& bytes, std::uint6
                  std::uint64_t& replacedBefore, std::uint64_t& replaced) {
     const std::unique_ptr<OutputEncoder> encoder = like.forBlock();
     const std::string_view text(bytes.data(), bytes.size());
-    std::string encoded;
-    encoded.reserve(bytes.size() + bytes.size() / 8);
+    thread_local std::string encoded;  // as decodeBlock's scratch
+    encoded.clear();
     // Each side of the split as one record, whose end is rewritten to its place in encoded.
     std::size_t records = 0;
     std::vector<std::size_t> end{std::size_t(split)};

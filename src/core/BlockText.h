@@ -38,14 +38,14 @@ class DecodedReads {
 // decodesInPieces); the source's first block loses a UTF-8 mark, as the reader drops it. At
 // invalid text the block keeps the whole units of lines before it, as one pass converts them.
 struct DecodedBlock {
-    std::vector<char> text;
     std::uint64_t replaced = 0;
     // Invalid text: the decoder that met it (its error is placed once the lines before the
     // block are known) and the line ends of the block's text before it.
     std::unique_ptr<SourceDecoder> failed;
     std::uint64_t lineEndsBeforeFailure = 0;
 };
-DecodedBlock decodeBlock(const SourceDecoder& like, std::string_view raw, bool sourceStart,
+// bytes: the block's, then its text.
+DecodedBlock decodeBlock(const SourceDecoder& like, std::vector<char>& bytes, bool sourceStart,
                          std::uint64_t linesPerUnit);
 
 // Where the last whole unit of linesPerUnit lines ends in text that begins one (CR LF, a lone

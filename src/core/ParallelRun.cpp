@@ -109,9 +109,7 @@ void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, const Block
         const bool midSource = block.end > block.bytes.size();
         if (text.decoder) {
             DecodedBlock decoded =
-                decodeBlock(*text.decoder, std::string_view(block.bytes.data(), block.bytes.size()),
-                            !midSource, text.linesPerUnit);
-            block.bytes = std::move(decoded.text);
+                decodeBlock(*text.decoder, block.bytes, !midSource, text.linesPerUnit);
             output.decodeReplaced = decoded.replaced;
             output.decodeFailure = std::move(decoded.failed);
             output.lineEndsBeforeFailure = decoded.lineEndsBeforeFailure;
