@@ -35,7 +35,7 @@ int runCsv2Fixed(const Arguments& args) {
                                     convert::kCommaToFixedOpenOrder))
         return code;
     const core::RunSettings& settings = files.settings;
-    if (!core::runsInBlocks(settings)) {
+    if (!core::runsInBlocks(settings, files.destination)) {
         convert::CommaToFixedRun run(files.source, files.destination, std::move(files.layout),
                                      settings.dialect, settings.encoding.columns());
         const int code = driveRun(run, files.source, files.destination);

@@ -77,10 +77,10 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
         finished = outcome.finished;
         failure = outcome.error;
         if (batch)
-            progress.update(batch->records + records, batch->bytesDone + source.position(),
+            progress.update(batch->records + records, batch->bytesDone + source.sourcePosition(),
                             batch->bytesTotal);
         else
-            progress.update(records, source.position(), source.sizeAtOpen());
+            progress.update(records, source.sourcePosition(), source.sizeAtOpen());
     }
     if (batch) batch->records += records;
     progress.clear();  // before any message: the line is redrawn in place
@@ -96,7 +96,7 @@ int driveRun(core::RecordRun& run, core::LineReader& source, core::AppendWriter&
 int driveRun(const core::RunSettings& settings, core::LineReader& source,
              core::AppendWriter& destination, const core::BlockRunFactory& makeRun,
              std::uint64_t linesPerUnit) {
-    if (!core::runsInBlocks(settings)) {
+    if (!core::runsInBlocks(settings, destination)) {
         const std::unique_ptr<core::RecordRun> run = makeRun(source, destination);
         return driveRun(*run, source, destination);
     }

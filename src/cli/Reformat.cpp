@@ -255,7 +255,7 @@ int runReformat(const Arguments& args) {
         return code;
     prepareDestination(destination, settings.encoding);
 
-    if (core::runsInBlocks(settings))
+    if (core::runsInBlocks(settings, destination))
         if (const auto at = firstRecordAt(sample.lines, source))
             return runInBlocks(settings, grid, sample.lines, *at, source, destination);
     StderrCallbacks callbacks;

@@ -115,8 +115,20 @@ void AppendWriter::flush() {
 void AppendWriter::writeWholeRecords(std::string_view records) {
     if (records.size() < 2) return;
     flush();
-    // Bytes that must change on the way (an encoder, LF ends) or no destination: as one record.
-    if (fd_ < 0 || memory_ || encoder_ || lineFeedsOnly_ || !buffer_.empty() || stopped_) {
+    // Text the encoder passes as it is, with no mark due, goes straight out as without one.
+    const bool changes = encoder_ && (encoder_->converts() || encoder_->marksDue());
+    if (changes && fd_ >= 0 && !memory_ && !lineFeedsOnly_ && buffer_.empty() && !stopped_) {
+        // In the destination's set already: it may not end in CR LF's bytes. The encoder adds
+        // the marks due before it.
+        buffer_.append(records);
+        recordEnd_ = buffer_.size();
+        partWritten_ = false;
+        ++recordsEnded_;
+        pendingEnds_.push_back(recordEnd_);
+        return flush();
+    }
+    // Bytes that must change on the way (LF ends) or no destination: as one record.
+    if (fd_ < 0 || memory_ || changes || lineFeedsOnly_ || !buffer_.empty() || stopped_) {
         buffer_.append(records.substr(0, records.size() - 2));
         return endRecord();
     }

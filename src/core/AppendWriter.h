@@ -50,6 +50,7 @@ class AppendWriter {
     // opening, before the first record. Opening again drops it.
     void setEncoder(std::unique_ptr<OutputEncoder> encoder);
     const OutputEncoder* encoder() const { return encoder_.get(); }
+    OutputEncoder* encoder() { return encoder_.get(); }
     // A lower threshold than kFlushThreshold, from the next open on: lets tests reach it with
     // small records.
     void setFlushThreshold(std::size_t bytes) { flushThreshold_ = bytes; }
@@ -108,6 +109,12 @@ class AppendWriter {
     void countQuotedValues(std::uint64_t n) { quotedValues_ += n; }
     std::uint64_t quotedValues() const { return quotedValues_; }
     const Error& error() const { return error_; }
+    // Ends the writing with an error found elsewhere (a record of a block its encoder could not
+    // hold), as if this writer had met it: nothing more is written.
+    void failWith(const Error& error) {
+        if (error_.ok()) error_ = error;
+        stopped_ = true;
+    }
 
   private:
     void writePart();

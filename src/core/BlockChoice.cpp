@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/OutputEncoder.h"
+
 namespace quillex::core {
 
 unsigned processorCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
 }
 
-bool runsInBlocks(const RunSettings& settings) {
-    return settings.jobs > 1 && !settings.encoding.convertsInput() &&
-           !settings.encoding.convertsOutput() && settings.encoding.recordLength == 0 &&
-           settings.lineEnd == LineEnd::CrLf;
+bool runsInBlocks(const RunSettings& settings, const AppendWriter& destination) {
+    const OutputEncoder* encoder = destination.encoder();
+    return settings.jobs > 1 && settings.lineEnd == LineEnd::CrLf &&
+           (!encoder || encoder->encodesInPieces());
 }
 
 bool isRegularFile(int fd) {

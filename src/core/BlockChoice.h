@@ -2,6 +2,7 @@
 #pragma once
 // When a run may be cut into blocks converted on several processors, for the command line's
 // --jobs and the windows' "Use all processors" alike.
+#include "core/AppendWriter.h"
 #include "core/RunSettings.h"
 
 namespace quillex::core {
@@ -11,10 +12,9 @@ unsigned processorCount();
 // The most threads a run takes: each holds a block of the source and one of output.
 inline constexpr unsigned kMostJobs = 256;
 
-// More than one job, and nothing the block runner cannot cut on: a decoded source is cut on its
-// decoded text and a record length on characters, which it does not do yet; blocks are written
-// with CR LF, so another line end takes one pass too.
-bool runsInBlocks(const RunSettings& settings);
+// More than one job, written with CR LF (blocks are), to a destination whose character set
+// encodes a block's text the same wherever the text is cut (no shift states).
+bool runsInBlocks(const RunSettings& settings, const AppendWriter& destination);
 
 bool isRegularFile(int fd);
 

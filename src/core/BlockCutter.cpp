@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/BlockText.h"
 #include "core/Interrupt.h"
 #include "core/LineReader.h"
 
@@ -50,7 +51,8 @@ bool BlockCutter::readMore() {
             interrupted_ = eof_ = true;
             return false;
         }
-        const ssize_t got = ::read(fd_, pending_.data() + had, want);
+        const ssize_t got = reads_ ? reads_->read(fd_, pending_.data() + had, want)
+                                   : ::read(fd_, pending_.data() + had, want);
         if (got > 0) {
             pending_.resize(had + std::size_t(got));
             if (left_ != ~std::uint64_t{0}) left_ -= std::uint64_t(got);
@@ -160,6 +162,14 @@ void BlockCutter::dropUnfinishedLine() {
     pending_.resize(keep);
 }
 
+void BlockCutter::dropUnfinishedUnit() {
+    if (linesPerUnit_ == 1) return;
+    // pending_ begins a unit and ends with a line end.
+    std::uint64_t lines = 0;
+    pending_.resize(wholeUnitsEnd({pending_.data(), pending_.size()}, linesPerUnit_, lines));
+    lineEndsDropped_ = lines % linesPerUnit_;
+}
+
 bool BlockCutter::next(SourceBlock& block) {
     std::size_t cut = 0;
     for (;;) {
@@ -167,7 +177,11 @@ bool BlockCutter::next(SourceBlock& block) {
             cut = cutPoint();
             if (cut || eof_) break;
         }
-        if (!readMore() && (error_.failed() || interrupted_)) dropUnfinishedLine();
+        if (!readMore() && (error_.failed() || interrupted_)) {
+            dropUnfinishedLine();
+            // A unit a failure cuts short is not converted (one pass drops it too).
+            if (error_.failed()) dropUnfinishedUnit();
+        }
     }
     if (cut == 0) return false;
     // The block keeps the buffer (and its room for padding); the rest moves to a new one.
@@ -178,6 +192,7 @@ bool BlockCutter::next(SourceBlock& block) {
     pending_.swap(rest);
     position_ += cut;
     block.end = position_;
+    block.progressEnd = reads_ ? reads_->decoder().rawRead() : position_;
     return true;
 }
 

@@ -18,7 +18,11 @@ namespace quillex::core {
 struct SourceBlock {
     std::vector<char> bytes;  // whole lines; capacity left for LineReader::kPadding
     std::uint64_t end = 0;    // the source position after the block
+    // The same in the source's own bytes (of a decoded source, those read so far): progress.
+    std::uint64_t progressEnd = 0;
 };
+
+class DecodedReads;
 
 class BlockCutter {
   public:
@@ -36,8 +40,13 @@ class BlockCutter {
     // ended the reading (interrupted()). Lines read whole before a failure or a stop are still
     // handed out; the unfinished one after them is dropped, as one pass drops it.
     bool next(SourceBlock& block);
+    // Cuts the decoded text these reads give instead of the bytes of fd (the limit is then the
+    // decoder's). Before the first next().
+    void readThrough(DecodedReads* reads) { reads_ = reads; }
     const Error& error() const { return error_; }
     bool interrupted() const { return interrupted_; }
+    // The line ends of the unit a failure cut short, not handed out.
+    std::uint64_t lineEndsDropped() const { return lineEndsDropped_; }
 
   private:
     bool readMore();  // false at the end, on error or on a stop
@@ -50,11 +59,13 @@ class BlockCutter {
     std::size_t unitEnd() const;
     // After a failure or stop: only whole lines stay (a CR at the end counts as a line end).
     void dropUnfinishedLine();
+    void dropUnfinishedUnit();  // after a failure: only whole units stay
 
     bool stopDue(bool inHand) const;
 
     int fd_;
     const RunStop* stop_ = nullptr;
+    DecodedReads* reads_ = nullptr;
     std::uint64_t left_;  // bytes still to read; ~0 for no limit
     std::size_t blockSize_;
     std::uint64_t linesPerUnit_;
@@ -62,6 +73,7 @@ class BlockCutter {
     std::uint64_t position_ = 0;  // source bytes handed out
     bool eof_ = false;
     bool interrupted_ = false;
+    std::uint64_t lineEndsDropped_ = 0;
     Error error_;
 };
 

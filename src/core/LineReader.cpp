@@ -209,6 +209,11 @@ bool LineReader::makeRoom() {
     return false;
 }
 
+std::uint64_t LineReader::sourcePosition() const {
+    if (!decoder_ || readSoFar_ == 0) return consumed_;
+    return std::uint64_t(double(decoder_->rawRead()) * double(consumed_) / double(readSoFar_));
+}
+
 bool LineReader::atEnd() {
     // A read may hand out nothing but a byte order mark, skipped: read on.
     while (begin_ == end_)

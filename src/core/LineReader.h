@@ -69,6 +69,8 @@ class LineReader {
     // after opening, before the first line. Opening again drops it.
     void setDecoder(std::unique_ptr<SourceDecoder> decoder);
     const SourceDecoder* decoder() const { return decoder_.get(); }
+    // For a run that reads the source itself through the reader's decoder (in blocks).
+    SourceDecoder* decoder() { return decoder_.get(); }
     // The bytes read and not yet handed out (after atEnd(), the first block of a source).
     std::string_view buffered() const { return {buffer_.data() + begin_, end_ - begin_}; }
 
@@ -119,9 +121,14 @@ class LineReader {
         lines_ += lines;
     }
 
-    // Bytes of the source consumed so far, line ends included, and the lines handed out.
-    std::uint64_t position() const { return consumed_; }
+    // Lines handed out (or skipped) so far.
     std::uint64_t linesRead() const { return lines_; }
+    // Bytes of the source consumed so far, line ends included (of the decoded text, with a
+    // decoder).
+    std::uint64_t position() const { return consumed_; }
+    // The same in the source's own bytes, what its size is measured in (for progress): with a
+    // decoder, the bytes it read in the share of its text consumed.
+    std::uint64_t sourcePosition() const;
     // The size the source had when it was opened (0 when unknown, as for a pipe).
     std::uint64_t sizeAtOpen() const { return limit_ == kNoLimit ? 0 : limit_; }
     const Error& error() const { return error_; }

@@ -4,10 +4,10 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
 #include "core/ColumnUnit.h"
 
@@ -68,9 +68,12 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     if (cd_) ::iconv_close(handle(cd_));
     cd_ = nullptr;
     started_ = false;
-    converterMark_.clear();
+    appendsToText_ = false;
     invalid_ = invalid;
+    name_ = name;
     label_ = characterSetLabel(name);
+    ownMark_.clear();
+    markDue_.clear();
     if (name.empty() || isUtf8(label_)) return Error::none();
     const iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
     if (cd == iconv_t(-1))
@@ -78,14 +81,14 @@ Error OutputEncoder::setCharacterSet(const std::string& name, InvalidBytes inval
     cd_ = cd;
     replacement_ = encodedAlone(name, "\xEF\xBF\xBD");
     if (replacement_.empty()) replacement_ = encodedAlone(name, "?");
-    // A stateful set's mark (UTF-16) is written by the converter before its first character,
-    // not with the replacement. It is what "a" takes beyond what a second "a" adds.
-    const std::string a = encodedAlone(name, "a"), aa = encodedAlone(name, "aa");
-    converterMark_ = aa.size() > a.size() && aa.size() < 2 * a.size()
-                         ? a.substr(0, 2 * a.size() - aa.size())
-                         : std::string();
-    if (!converterMark_.empty() && replacement_.rfind(converterMark_, 0) == 0)
-        replacement_.erase(0, converterMark_.size());
+    // A stateful set's mark (UTF-16) is written by the converter, not with the replacement.
+    // The converter writes it before its first character, not for no text: what one "A"
+    // takes beyond the bytes a second "A" adds.
+    const std::string one = encodedAlone(name, "A"), two = encodedAlone(name, "AA");
+    if (two.size() > one.size() && two.size() - one.size() < one.size())
+        ownMark_ = one.substr(0, 2 * one.size() - two.size());
+    if (!ownMark_.empty() && replacement_.rfind(ownMark_, 0) == 0)
+        replacement_.erase(0, ownMark_.size());
     buildByteTable(name);
     return Error::none();
 }
@@ -131,7 +134,11 @@ void OutputEncoder::buildByteTable(const std::string& name) {
 }
 
 std::string_view OutputEncoder::takeMark(bool destinationEmpty) {
-    if (!started_ && !destinationEmpty && !converterMark_.empty()) {
+    if (!destinationEmpty) {
+        appendsToText_ = true;
+        markDue_.clear();
+    }
+    if (!started_ && !destinationEmpty && cd_ && !ownMark_.empty()) {
         // Text appended after text already there takes no mark: the converter writes its own
         // now, with an "a" into nothing kept, and not again.
         char a = 'a';
@@ -158,6 +165,10 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         text = joined;
     }
     if (!cd_) {
+        if (!markDue_.empty() && !text.empty()) {
+            out.append(markDue_);
+            markDue_.clear();
+        }
         out.append(text);
         return true;
     }
@@ -166,6 +177,33 @@ bool OutputEncoder::encode(std::string_view text, std::string& out, std::size_t*
         return true;
     if (done) *done = stoppedAt - before;
     return false;
+}
+
+bool OutputEncoder::encodesInPieces() const {
+    return !cd_ || !byteOf_.empty() || characterSetUnit(name_) > 1;
+}
+
+std::unique_ptr<OutputEncoder> OutputEncoder::forBlock() const {
+    auto encoder = std::make_unique<OutputEncoder>();
+    (void)encoder->setCharacterSet(name_, invalid_);  // known: this one took it
+    if (encoder->cd_ && !ownMark_.empty()) {
+        // The converter writes its mark before its first character: one is made, and dropped.
+        char scratch[32];
+        char a = 'A';
+        char* in = &a;
+        std::size_t inLeft = 1;
+        char* to = scratch;
+        std::size_t toLeft = sizeof scratch;
+        ::iconv(handle(encoder->cd_), &in, &inLeft, &to, &toLeft);
+    }
+    return encoder;
+}
+
+void OutputEncoder::passEncodedText() {
+    if (cd_) ::iconv_close(handle(cd_));
+    cd_ = nullptr;
+    byteOf_.clear();
+    markDue_ = appendsToText_ ? std::string() : ownMark_;
 }
 
 bool OutputEncoder::encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt) {
@@ -257,52 +295,68 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
                                  std::string& out, std::size_t& records) {
     // All the records in one pass: a call a record costs more than their conversion when
     // each holds a character outside ASCII. A record ends with a line end, so each end falls
-    // between characters, and in a word of ASCII its place in out follows from its place there.
+    // between characters; its place in out is its place in pending moved by the shift of the
+    // characters before it, which only a character outside ASCII changes.
     // A character of a one-byte set takes no more bytes than its UTF-8, so out needs no more
     // room than pending, but for what iconv is asked about.
+    // What the loop reads is held in locals: the bytes it stores may alias any member.
     const std::size_t base = out.size();
     const std::size_t n = ends.back();
     const auto* const s = reinterpret_cast<const unsigned char*>(pending.data());
+    const std::int16_t* const table = byteOf_.data();
+    const bool asciiSame = asciiSame_;
+    std::size_t* const end = ends.data();
+    const std::size_t endCount = ends.size();
     out.resize(base + n);
-    char* to = out.data() + base;
+    char* outData = out.data();
+    char* to = outData + base;
     std::size_t i = 0;
     std::size_t next = 0;  // the first record whose end is not yet rewritten
-    const auto passEnds = [&](std::size_t upTo, std::size_t outAt) {
-        for (; next < ends.size() && ends[next] <= upTo; ++next)
-            ends[next] = outAt + ends[next] - i;
+    // The ends up to i, where the shift has not changed since the last character looked up.
+    const auto passEnds = [&] {
+        const std::size_t at = std::size_t(to - outData);
+        for (; next < endCount && end[next] <= i; ++next) end[next] = end[next] - i + at;
     };
     while (i < n) {
-        if (asciiSame_ && n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            // The bytes before the first outside ASCII (all eight when there is none) go as
-            // they are; the word is copied whole, the next step writing over the rest.
-            const std::uint64_t high = word & 0x8080808080808080ull;
-            const std::size_t ascii = high ? std::size_t(std::countr_zero(high)) / 8 : 8;
-            if (ascii > 0) {
-                std::memcpy(to, s + i, 8);
-                passEnds(i + ascii, std::size_t(to - out.data()));
+        if (asciiSame) {
+            // A block of ASCII at a time: stored whole, the next character writing over the
+            // bytes after its first outside ASCII.
+            std::size_t ascii = kAsciiBlock;
+            while (n - i >= kAsciiBlock && ascii == kAsciiBlock) {
+                ascii = copyAsciiBlock(pending.data() + i, to);
                 to += ascii;
                 i += ascii;
+            }
+            if (ascii == kAsciiBlock)
+                for (; i < n && s[i] < 0x80; ++i) *to++ = char(s[i]);
+            if (i == n) break;
+        }
+        passEnds();
+        const unsigned char lead = s[i];
+        // The usual letter outside ASCII, two bytes, that the set holds.
+        if (lead >= 0xC2 && lead < 0xE0 && n - i >= 2 && (s[i + 1] & 0xC0) == 0x80) {
+            const std::int16_t byte = table[(std::uint32_t(lead & 0x1F) << 6) | (s[i + 1] & 0x3F)];
+            if (byte >= 0) {
+                *to++ = char(byte);
+                i += 2;
                 continue;
             }
         }
-        const unsigned char lead = s[i];
         const std::size_t length = std::min<std::size_t>(lead < 0xC2   ? 1
                                                          : lead < 0xE0 ? 2
                                                          : lead < 0xF0 ? 3
                                                                        : 4,
                                                          n - i);
         const std::uint32_t cp = tableCodePoint(s + i, length);
-        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && byteOf_[cp] >= 0) {
-            *to++ = char(byteOf_[cp]);
+        if (cp < 0x10000 && cp >= 0x800 - (length < 3) * 0x800 && table[cp] >= 0) {
+            *to++ = char(table[cp]);
         } else {
-            out.resize(std::size_t(to - out.data()));
+            out.resize(std::size_t(to - outData));
             std::size_t stoppedAt = 0;
             if (!encodeByIconv(pending.substr(i, length), out, stoppedAt) || !carried_.empty()) {
                 // Only whole records are kept: those that ended before this one.
                 carried_.clear();
-                out.resize(next == 0 ? base : ends[next - 1]);
+                out.resize(next == 0 ? base : end[next - 1]);
                 if (error_.ok())
                     error_ = {ErrorKind::InvalidText, "no such character in " + label_};
                 records = next;
@@ -310,14 +364,14 @@ bool OutputEncoder::tableRecords(std::string_view pending, std::vector<std::size
             }
             const std::size_t at = out.size();
             out.resize(at + (n - i) + 16);
-            to = out.data() + at;
+            outData = out.data();
+            to = outData + at;
         }
         i += length;
-        for (; next < ends.size() && ends[next] <= i; ++next)
-            ends[next] = std::size_t(to - out.data());
     }
-    out.resize(std::size_t(to - out.data()));
-    records = ends.size();
+    passEnds();
+    out.resize(std::size_t(to - outData));
+    records = endCount;
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/BlockChoice.h"
 #include "core/BlockCutter.h"
+#include "core/BlockText.h"
 #include "core/Interrupt.h"
 
 namespace quillex::core {
@@ -30,6 +31,7 @@ struct BlockOutput {
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
+    std::uint64_t progressEnd = 0;
     Error failure;
     // For a run whose records may go on past a line end: the block's bytes, and the record
     // the block ended inside, if it did.
@@ -37,44 +39,110 @@ struct BlockOutput {
     std::optional<RecordStart> open;
     std::uint64_t lines = 0;  // source lines the run read, for the lines its notes name
     std::vector<BlockNote> notes;
+    // Of a decoded or encoded run: the block's line ends (where invalid text after it is), the
+    // characters its encoder replaced, and what stopped it at the record after `records`.
+    std::uint64_t lineEnds = 0;
+    std::uint64_t replaced = 0;
+    std::uint64_t replacedBeforeOpen = 0;  // of those, before the open record
+    Error encodeFailure;
+    // A block decoded here: the characters its decoder replaced, or the decoder that met
+    // invalid text and the line ends of the block's text before it.
+    std::uint64_t decodeReplaced = 0;
+    std::unique_ptr<SourceDecoder> decodeFailure;
+    std::uint64_t lineEndsBeforeFailure = 0;
 };
+
+// The character sets' part in each block's conversion.
+struct BlockTextPlan {
+    const OutputEncoder* encoder = nullptr;  // the destination's, when it converts
+    const SourceDecoder* decoder = nullptr;  // the source's, when its blocks are decoded here
+    std::uint64_t linesPerUnit = 1;
+};
+
+// The method's run over bytes into output.bytes; encoder, when given, is the writer's.
+// Returns the reader's bytes given back when the run needs them, or when keep says so.
+std::vector<char> runBlock(std::vector<char>&& bytes, bool midSource,
+                           const BlockRunFactory& makeRun, BlockOutput& output,
+                           std::unique_ptr<OutputEncoder> encoder, bool keep) {
+    const std::size_t size = bytes.size();
+    LineReader reader;
+    reader.attachBytes(std::move(bytes));
+    // Output is seldom more than twice its block: one allocation, not a growth by copies.
+    // A reused one that is nearly large enough is grown with room, not byte by byte.
+    const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
+    if (output.bytes.capacity() < room)
+        output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
+
+    AppendWriter writer;
+    writer.attachMemory(output.bytes);
+    if (encoder) writer.setEncoder(std::move(encoder));
+    std::unique_ptr<RecordRun> run = makeRun(reader, writer);
+    if (midSource) run->beginsMidSource();
+    for (;;) {
+        const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
+        if (outcome.finished) {
+            output.failure = outcome.error;
+            break;
+        }
+    }
+    writer.close();
+    output.records = writer.recordsEnded();
+    output.quotedValues = writer.quotedValues();
+    // Every line of a block ends but the source's last: its line ends, for a failure after it.
+    output.lineEnds = reader.linesRead();
+    output.lines = run->linesRead();
+    output.notes = run->takeNotes();
+    if (writer.error().kind == ErrorKind::InvalidText) {
+        output.records = writer.recordsDelivered();
+        output.encodeFailure = writer.encoder()->error();
+    }
+    std::vector<char> given;
+    if (const RecordStart* last = run->lastRecordStart()) {
+        output.source = reader.takeAttachedBytes();
+        if (last->openAtEnd && output.failure.ok()) output.open = *last;
+    } else if (keep) {
+        given = reader.takeAttachedBytes();
+    }
+    return given;
+}
 
 // firstRecordAt: where the source's first record begins; a block that begins past it holds
 // nothing of the source's start (a byte order mark).
-void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
-                  BlockOutput& output) {
+void convertBlock(SourceBlock block, const BlockRunFactory& makeRun, const BlockTextPlan& text,
+                  std::uint64_t firstRecordAt, BlockOutput& output) {
     try {
-        const std::size_t size = block.bytes.size();
         output.sourceEnd = block.end;
-        const bool midSource = block.end - size > firstRecordAt;
-        LineReader reader;
-        reader.attachBytes(std::move(block.bytes));
-        // Output is seldom more than twice its block: one allocation, not a growth by copies.
-        // A reused one that is nearly large enough is grown with room, not byte by byte.
-        const std::size_t room = size * 2 + AppendWriter::kFlushThreshold;
-        if (output.bytes.capacity() < room)
-            output.bytes.reserve(room + 4 * AppendWriter::kFlushThreshold);
-
-        AppendWriter writer;
-        writer.attachMemory(output.bytes);
-        std::unique_ptr<RecordRun> run = makeRun(reader, writer);
-        if (midSource) run->beginsMidSource();
-        for (;;) {
-            const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
-            if (outcome.finished) {
-                output.failure = outcome.error;
-                break;
-            }
+        output.progressEnd = block.progressEnd;
+        const bool midSource = block.end - block.bytes.size() > firstRecordAt;
+        if (text.decoder) {
+            DecodedBlock decoded =
+                decodeBlock(*text.decoder, block.bytes, !midSource, text.linesPerUnit);
+            output.decodeReplaced = decoded.replaced;
+            output.decodeFailure = std::move(decoded.failed);
+            output.lineEndsBeforeFailure = decoded.lineEndsBeforeFailure;
         }
-        writer.close();
-        output.records = writer.recordsEnded();
-        output.quotedValues = writer.quotedValues();
-        output.lines = run->linesRead();
-        output.notes = run->takeNotes();
-        if (const RecordStart* last = run->lastRecordStart()) {
-            output.source = reader.takeAttachedBytes();
-            if (last->openAtEnd && output.failure.ok()) output.open = *last;
+        std::vector<char> given = runBlock(std::move(block.bytes), midSource, makeRun, output,
+                                           nullptr, text.encoder != nullptr);
+        if (!text.encoder || output.failure.failed()) return;
+        const std::uint64_t unencodedSplit =
+            output.open ? output.open->output : output.bytes.size();
+        std::uint64_t split = unencodedSplit;
+        if (encodeBlock(*text.encoder, output.bytes, split, output.replacedBeforeOpen,
+                        output.replaced)) {
+            if (output.open) output.open->output = split;
+            // A note only says which side of the open record it is on.
+            for (BlockNote& note : output.notes)
+                note.output = note.output < unencodedSplit ? 0 : split;
+            return;
         }
+        // A character the set cannot hold: converted again through an encoder that stops at
+        // its record, as one pass's does.
+        std::vector<char> bytes = output.source.empty() ? std::move(given) : output.source;
+        output.bytes.clear();
+        output.open.reset();
+        output.source = {};
+        runBlock(std::move(bytes), midSource, makeRun, output, text.encoder->forBlock(), false);
+        output.open.reset();
     } catch (const std::bad_alloc&) {
         output.failure = Error::of(ErrorKind::OutOfMemory);
     }
@@ -106,10 +174,11 @@ std::size_t blockSizeFor(const ParallelRunPlan& plan) {
 // written, which bounds memory.
 class BlockPipeline {
   public:
-    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, std::uint64_t firstRecordAt,
-                  std::size_t held, const RunStop* stop)
+    BlockPipeline(BlockCutter& cutter, const BlockRunFactory& makeRun, const BlockTextPlan& text,
+                  std::uint64_t firstRecordAt, std::size_t held, const RunStop* stop)
         : cutter_(cutter),
           makeRun_(makeRun),
+          text_(text),
           firstRecordAt_(firstRecordAt),
           held_(held),
           stop_(stop) {}
@@ -144,7 +213,7 @@ class BlockPipeline {
             }
             auto output = std::make_unique<BlockOutput>();
             output->bytes = takeSpare();
-            convertBlock(std::move(block), makeRun_, firstRecordAt_, *output);
+            convertBlock(std::move(block), makeRun_, text_, firstRecordAt_, *output);
             std::lock_guard lock(mutex_);
             done_.emplace(number, std::move(output));
             outputReady_.notify_all();
@@ -217,6 +286,7 @@ class BlockPipeline {
 
     BlockCutter& cutter_;
     const BlockRunFactory& makeRun_;
+    const BlockTextPlan& text_;
     const std::uint64_t firstRecordAt_;
     const std::size_t held_;
     const RunStop* stop_;
@@ -251,16 +321,40 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
                             const ParallelProgress& progress) {
     ParallelOutcome outcome;
     keepBlockMemory();
+    // A decoded source is cut on its text, read ahead through its decoder (which keeps to the
+    // source's size itself).
+    // A set whose line ends are bytes of their own is cut as bytes and decoded in the workers.
+    SourceDecoder* const decoder = source.decoder();
+    const bool decodedByWorkers = decoder && decoder->decodesInPieces() && source.position() == 0 &&
+                                  source.buffered().empty();
+    const bool decodedAhead = decoder && !decodedByWorkers;
+    // Bytes a method read ahead (plan.leading) come first, then those the reader holds.
     std::string alreadyRead;
     if (!plan.leading.empty()) alreadyRead.append(plan.leading).append(source.buffered());
-    BlockCutter cutter(source.descriptor(), source.sizeAtOpen(), blockSizeFor(plan),
-                       plan.linesPerUnit,
+    BlockCutter cutter(source.descriptor(), decodedAhead ? 0 : source.sizeAtOpen(),
+                       blockSizeFor(plan), plan.linesPerUnit,
                        plan.leading.empty() ? source.buffered() : std::string_view(alreadyRead));
     alreadyRead = {};
     cutter.setStop(plan.stop);
+    std::optional<DecodedReads> reads;
+    if (decodedAhead) {
+        reads.emplace(*decoder, source.position() == 0 && source.buffered().empty());
+        cutter.readThrough(&*reads);
+    }
+    // Each block encodes its own output; the destination passes it on, with the marks.
+    std::unique_ptr<OutputEncoder> blockEncoder;
+    if (OutputEncoder* encoder = destination.encoder(); encoder && encoder->converts()) {
+        blockEncoder = encoder->forBlock();
+        encoder->passEncodedText();
+    }
+    const BlockTextPlan text{.encoder = blockEncoder.get(),
+                             .decoder = decodedByWorkers ? decoder : nullptr,
+                             .linesPerUnit = plan.linesPerUnit};
+    std::uint64_t lineEnds = 0;  // of the blocks taken
+    Error decodeError;           // invalid text a worker met, placed
     const std::size_t jobs = plan.jobs ? plan.jobs : 1;
     // Two blocks a job: one converted while the next is read ahead or waits to be written.
-    BlockPipeline pipeline(cutter, makeRun, plan.firstRecordAt, jobs + 2, plan.stop);
+    BlockPipeline pipeline(cutter, makeRun, text, plan.firstRecordAt, jobs + 2, plan.stop);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < jobs; ++i)
         threads.push_back(startQuietThread([&pipeline] { pipeline.work(); }));
@@ -279,7 +373,12 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             blockRecords.push_back(records);
         }
         outcome.records += records;
-        if (progress) progress(outcome.records, done.sourceEnd);
+        if (progress) progress(outcome.records, done.progressEnd);
+    };
+    // Characters the blocks' encoders replaced, of the output written: the run's note counts
+    // them with the destination's.
+    const auto countReplaced = [&](std::uint64_t n) {
+        if (n) destination.encoder()->countReplaced(n);
     };
     // Notes of the records whose output starts in [from, below), lines counted after linesBefore.
     const auto showNotes = [&](const BlockOutput& done, std::uint64_t from, std::uint64_t below,
@@ -301,6 +400,9 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         if (!readAhead) pipeline.cutWhileRoom();
         std::unique_ptr<BlockOutput> done = pipeline.nextOutput();
         if (!done) break;
+        const std::uint64_t lineEndsBefore = lineEnds;
+        lineEnds += done->lineEnds;
+        if (decoder) decoder->countReplaced(done->decodeReplaced);
         if (openOutput) {
             // The block began inside a record: converted again from the record's start.
             openRecord.insert(openRecord.end(), done->source.begin(), done->source.end());
@@ -309,9 +411,23 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             pipeline.giveBack(std::move(done->bytes));
             pipeline.giveBack(std::move(openOutput->bytes));
             openOutput.reset();
+            joined.progressEnd = done->progressEnd;
             auto again = std::make_unique<BlockOutput>();
-            convertBlock(std::move(joined), makeRun, plan.firstRecordAt, *again);
+            convertBlock(std::move(joined), makeRun, {.encoder = text.encoder}, plan.firstRecordAt,
+                         *again);
+            again->decodeFailure = std::move(done->decodeFailure);
+            again->lineEndsBeforeFailure = done->lineEndsBeforeFailure;
             done = std::move(again);
+        }
+        if (done->decodeFailure) {
+            // The lines before invalid text are written; a record it cuts short is not.
+            const bool open = done->open.has_value();
+            deliver(*done, 0, open ? std::size_t(done->open->output) : done->bytes.size(),
+                    open ? done->open->records : done->records,
+                    open ? done->open->quotedValues : done->quotedValues);
+            decodeError =
+                done->decodeFailure->placeError(lineEndsBefore + done->lineEndsBeforeFailure);
+            break;
         }
         if (done->open) {
             const RecordStart& open = *done->open;
@@ -321,15 +437,25 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             showNotes(*done, 0, open.output, linesBefore);
             openLinesBefore = linesBefore;
             linesBefore += open.lines;
+            countReplaced(done->replacedBeforeOpen);
             done->source = {};
             openOutput = std::move(done);
             if (destination.error().failed()) break;
             continue;
         }
+        const std::uint64_t recordsBefore = outcome.records;
         deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
         showNotes(*done, 0, kAll, linesBefore);
         linesBefore += done->lines;
         pipeline.giveBack(std::move(done->bytes));
+        countReplaced(done->replaced);
+        if (done->encodeFailure.failed()) {
+            // Numbered among all the records, as one pass's writer numbers it.
+            destination.failWith({ErrorKind::InvalidText,
+                                  "record " + std::to_string(recordsBefore + done->records + 1) +
+                                      ": " + done->encodeFailure.text});
+            break;
+        }
         if (done->failure.failed()) outcome.failure = done->failure;
         // A failure: nothing more is written.
         if (done->failure.failed() || destination.error().failed() || outcome.endedByNote) break;
@@ -339,14 +465,19 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     // The source ended inside a record: closed there, as one pass closes it. Not after a stop
     // or a read failure, which one pass ends before the record.
     outcome.stopped = pipeline.stopped();
-    if (openOutput && !outcome.stopped && cutter.error().ok() && destination.error().ok()) {
+    if (openOutput && !outcome.stopped && cutter.error().ok() && decodeError.ok() &&
+        destination.error().ok()) {
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
                 openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
         showNotes(*openOutput, open.output, kAll, openLinesBefore);
+        countReplaced(openOutput->replaced - openOutput->replacedBeforeOpen);
     }
     destination.flush();
-    outcome.sourceError = cutter.error();
+    outcome.sourceError = decodeError.failed() ? decodeError : cutter.error();
+    // Invalid text: its line follows the line ends of all the text before it.
+    if (decoder && decoder->stopped())
+        outcome.sourceError = decoder->placeError(lineEnds + cutter.lineEndsDropped());
     // The destination counts blocks; the records of those it took whole.
     const std::uint64_t blocksTaken = destination.recordsDelivered();
     for (std::uint64_t i = 0; i < blocksTaken && i < blockRecords.size(); ++i)

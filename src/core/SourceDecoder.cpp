@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "core/AsciiCopy.h"
 #include "core/CharacterSet.h"
 #include "core/ColumnUnit.h"
 
@@ -40,6 +40,12 @@ Error SourceDecoder::setCharacterSet(const std::string& name, InvalidBytes inval
     cd_ = cd;
     buildByteTable();
     return Error::none();
+}
+
+std::unique_ptr<SourceDecoder> SourceDecoder::forPiece() const {
+    auto decoder = std::make_unique<SourceDecoder>();
+    (void)decoder->setCharacterSet(label_, invalid_);  // known: this one took it
+    return decoder;
 }
 
 void SourceDecoder::buildByteTable() {
@@ -94,24 +100,14 @@ char* SourceDecoder::tableInto(std::string_view raw, char* to) {
         to += packedSize_[b];
         return true;
     };
-    // Eight bytes at a time: a word of ASCII is copied, any other word goes byte by byte. A
-    // search for the next byte outside ASCII costs more than that when every record has one.
+    // A block of ASCII at a time, the byte after it by the table. A search for the next byte
+    // outside ASCII costs more than that when every record has one.
     if (asciiSame_) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            // The bytes before the first outside ASCII go as they are (the word copied whole,
-            // what follows writing over the rest), then that one by the table.
-            const std::uint64_t high = word & 0x8080808080808080ull;
-            std::memcpy(to, p, 8);
-            if (!high) {
-                to += 8;
-                p += 8;
-                continue;
-            }
-            const auto ascii = std::size_t(std::countr_zero(high)) / 8;
+        while (std::size_t(end - p) >= kAsciiBlock) {
+            const std::size_t ascii = copyAsciiBlock(p, to);
             to += ascii;
             p += ascii;
+            if (ascii == kAsciiBlock) continue;
             if (!byTable(static_cast<unsigned char>(*p))) return to;
             ++p;
         }
@@ -142,6 +138,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         const ssize_t got = want ? ::read(fd, raw_.data(), want) : 0;
         if (got < 0) return -1;
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        rawRead_ += std::uint64_t(got);
         if (got == 0) {
             ended_ = true;
             return 0;
@@ -167,6 +164,7 @@ long SourceDecoder::read(int fd, char* out, std::size_t room) {
         const ssize_t got = want ? ::read(fd, raw_.data() + carried_, want) : 0;
         if (got < 0) return -1;  // errno as read left it (EINTR: the caller reads again)
         if (rawLeft_ != kNoLimit) rawLeft_ -= std::uint64_t(got);
+        rawRead_ += std::uint64_t(got);
         const std::size_t held = carried_ + std::size_t(got);
         carried_ = 0;
         if (!decodeText(std::string_view(raw_.data(), held), got == 0, ready_)) continue;

@@ -6,6 +6,7 @@
 // it does the reader's reads.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,26 @@ class SourceDecoder {
     bool decode(std::string_view raw, bool end, std::string& out);
 
     const Error& error() const { return error_; }
+    // Invalid text (or a short last record) ended the text.
+    bool stopped() const { return failed_; }
+    void countReplaced(std::uint64_t n) { replaced_ += n; }
+    // A set whose line ends are the bytes CR and LF and never part of another character (UTF-8,
+    // a one-byte set over ASCII), read without a record length: the source's bytes may be cut
+    // at its line ends and each piece decoded alone.
+    bool decodesInPieces() const {
+        return cd_ && recordLength_ == 0 &&
+               (oneByteOverAscii() || label_ == "UTF-8" || label_ == "UTF8");
+    }
+    // A decoder of the same set for one such piece.
+    std::unique_ptr<SourceDecoder> forPiece() const;
     // After read failed with EILSEQ: the error with its line, from the line ends in the text
     // handed out (the reader counts them: counting here would cost a pass over every byte).
     const Error& placeError(std::uint64_t lineEndsBefore);
     // Invalid sequences written as U+FFFD (InvalidBytes::Replace).
     std::uint64_t replaced() const { return replaced_; }
     const std::string& label() const { return label_; }
+    // Bytes read from the descriptor so far (the source's position, for progress).
+    std::uint64_t rawRead() const { return rawRead_; }
     // A set of one byte a character whose bytes below 0x80 are ASCII (Latin-1, Windows-1252).
     bool oneByteOverAscii() const { return !byteTable_.empty() && asciiSame_; }
 
@@ -81,6 +96,7 @@ class SourceDecoder {
     InvalidBytes invalid_ = InvalidBytes::Stop;
     std::uint64_t recordLength_ = 0;
     std::uint64_t rawLeft_ = kNoLimit;
+    std::uint64_t rawRead_ = 0;
 
     std::vector<char> raw_;
     std::size_t carried_ = 0;  // bytes of a character split by the last read, at raw_'s front

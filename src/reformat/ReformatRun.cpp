@@ -216,7 +216,8 @@ bool ReformatRun::stopWithoutRecord() {
     if (!convertRecord(line)) return false;
     if (destination_.error().failed()) return fail(destination_.error());
     ++records_;
-    if (records_ % 5 == 0) callbacks_.showProgress(source_.position() + 1, source_.sizeAtOpen());
+    if (records_ % 5 == 0)
+        callbacks_.showProgress(source_.sourcePosition() + 1, source_.sizeAtOpen());
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace quillex::ui {
 // stalls would hold the run's thread past a stop.
 bool ConverterWindow::canRunInBlocks() const {
     const core::Method* method = core::methodOfWindow(objectName().toStdString());
-    return method && method->runsInBlocks && core::runsInBlocks(settings_) &&
+    return method && method->runsInBlocks && core::runsInBlocks(settings_, destination_) &&
            core::isRegularFile(destination_.fd());
 }
 

@@ -63,7 +63,7 @@ bool SlicedRun::slice(std::chrono::nanoseconds budget) {
             : std::min(done.outcome.steps, destination_->recordsDelivered() - deliveredBefore);
     const std::uint64_t units = afterSlice_(done);
     if (!run_) return false;  // the window's part ended the run
-    meter_->advance(source_->position(), units);
+    meter_->advance(source_->sourcePosition(), units);
     if (done.outcome.finished) {
         finish_(true);
         return false;

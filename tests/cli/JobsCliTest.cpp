@@ -4,6 +4,7 @@
 // or a full disk during such a run leaves old bytes followed by whole records of the one-pass
 // output.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,6 +276,129 @@ TEST(JobsCli, ReformatBetweenStandardInputAndOutputGivesTheBytesOfOneJob) {
     }
 }
 
+// text (UTF-8) in a character set, by the system's converter.
+std::string inSet(const std::string& text, const char* set) {
+    const iconv_t cd = ::iconv_open(set, "UTF-8");
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const bool ok = cd != iconv_t(-1) && ::iconv(cd, &in, &inLeft, &to, &toLeft) == 0;
+    if (cd != iconv_t(-1)) ::iconv_close(cd);
+    EXPECT_TRUE(ok) << set;
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// With a character set the blocks are cut on the decoded text: sets whose line ends are not
+// the bytes CR and LF, byte order marks, invalid bytes (their line), characters the output set
+// lacks (their record), the replacement note's count, records of a fixed length (a record
+// length cuts at a multiple of its characters), the same as one job.
+TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> source;  // from UTF-8 text
+        std::vector<std::string> options;
+        bool layoutMethodsOnly = false;  // --record-length
+    };
+    const auto half = [](const std::string& text, const std::string& inserted) {
+        return text.substr(0, text.size() / 2) + inserted + text.substr(text.size() / 2);
+    };
+    const std::vector<Case> cases = {
+        {"latin1",
+         [](const std::string& t) { return inSet(t, "ISO-8859-1"); },
+         {"--encoding=latin1"}},
+        {"cp1252 invalid",
+         [&](const std::string& t) { return half(inSet(t, "WINDOWS-1252"), "\x81"); },
+         {"--encoding=cp1252"}},
+        {"cp1252 replaced",
+         [&](const std::string& t) { return half(inSet(t, "WINDOWS-1252"), "\x81\x8d"); },
+         {"--encoding=cp1252", "--invalid=replace"}},
+        {"utf-8 mark invalid",
+         [&](const std::string& t) { return "\xef\xbb\xbf" + half(t, "\xff"); },
+         {"--encoding=UTF-8", "--output-encoding=UTF-16"}},
+        {"not in cp1252",
+         [&](const std::string& t) { return half(t, "\xc4\x80"); },
+         {"--output-encoding=WINDOWS-1252"}},
+        {"not in cp1252 replaced",
+         [&](const std::string& t) { return half(t, "\xc4\x80"); },
+         {"--output-encoding=WINDOWS-1252", "--invalid=replace", "--bom"}},
+        {"mark only", [](const std::string& t) { return t; }, {"--bom"}},
+        {"utf-16 marked",
+         [](const std::string& t) { return inSet(t, "UTF-16"); },
+         {"--encoding=UTF-16"}},
+        {"utf-16le",
+         [](const std::string& t) { return inSet(t, "UTF-16LE"); },
+         {"--encoding=UTF-16LE", "--output-encoding=WINDOWS-1252"}},
+        {"utf-16be marked",
+         [](const std::string& t) { return "\xfe\xff" + inSet(t, "UTF-16BE"); },
+         {"--encoding=UTF-16BE"}},
+        {"ibm037",
+         [](const std::string& t) { return inSet(t, "IBM037"); },
+         {"--encoding=IBM037", "--output-encoding=IBM037"}},
+        {"record length",
+         [](const std::string& t) { return inSet(t.substr(0, t.size() / 7 * 7), "ISO-8859-1"); },
+         {"--encoding=latin1", "--record-length=7"},
+         true},
+        {"short last record",
+         [](const std::string& t) { return inSet(t, "ISO-8859-1") + "ab"; },
+         {"--encoding=latin1", "--record-length=6000"},
+         true},
+    };
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+        const std::string text = randomSource(seed);
+        // The comma readers' records too, but for the marks inside lines: not every set has one.
+        const std::string raw = randomCommaSource(seed);
+        std::string records;
+        for (std::size_t i = 0; i < raw.size();) {
+            const bool mark = raw.compare(i, 3, "\xef\xbb\xbf") == 0;
+            records += mark ? 'b' : raw[i];
+            i += mark ? 3 : 1;
+        }
+        std::string fixedRows;  // more than any record's fields
+        for (int i = 0; i < 40; ++i) fixedRows += "3,L\r\n";
+        const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
+                                             {{"csv2list"}, nullptr, true},
+                                             {{"csv2fixed"}, fixedRows.c_str(), true},
+                                             kReformatLayouts[1]};
+        for (const Case& c : cases) {
+            const std::string source = c.source(text);
+            for (const Method& method : kMethods) {
+                if (c.layoutMethodsOnly && !method.layout) continue;
+                const Outcome one = run(method, source, c.options, "1");
+                std::vector<std::string> options = c.options;
+                options.push_back("--jobs=4");
+                for (const char* blockSize : {"1", "37", "500"}) {
+                    SCOPED_TRACE(std::string(c.name) + " " + method.options[0] + " seed " +
+                                 std::to_string(seed) + " block " + blockSize);
+                    const Outcome many = run(method, source, options, blockSize);
+                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                    EXPECT_EQ(many.result.err, one.result.err);
+                    EXPECT_EQ(many.written, one.written);
+                }
+            }
+            if (c.layoutMethodsOnly) continue;
+            const std::string rows = c.source(records);
+            for (const Method& reader : readers)
+                for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
+                    std::vector<std::string> options = c.options;
+                    options.push_back(dialect);
+                    const Outcome one = run(reader, rows, options, "1");
+                    options.push_back("--jobs=4");
+                    for (const char* blockSize : {"1", "23", "300"}) {
+                        SCOPED_TRACE(std::string(c.name) + " " + reader.options[0] + " " + dialect +
+                                     " seed " + std::to_string(seed) + " block " + blockSize);
+                        const Outcome many = run(reader, rows, options, blockSize);
+                        EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+                        EXPECT_EQ(many.result.err, one.result.err);
+                        EXPECT_EQ(many.written, one.written);
+                    }
+                }
+        }
+    }
+}
+
 // Standard input and output are blocks read and written in order.
 TEST(JobsCli, StandardInputAndOutputGiveTheBytesOfOneJob) {
     const std::string source = randomSource(9);
@@ -310,7 +434,10 @@ TEST(JobsCli, AReadFailureEndsTheRunAsInOnePass) {
     const std::vector<Method> readers = {{{"csv2html"}, nullptr, true},
                                          {{"csv2list"}, nullptr, true},
                                          {{"csv2fixed"}, rows.c_str(), true}};
+    // combine-records: the group the failure cuts short is not written either.
     std::vector<Case> cases = {{kMethods[0], randomSource(5), {}}};
+    for (unsigned seed = 5; seed <= 8; ++seed)
+        cases.push_back({kMethods[4], randomSource(seed), {}});
     for (unsigned seed = 1; seed <= 3; ++seed)
         for (const Method& reader : readers)
             for (const char* dialect : {"--quoting=classic", "--quoting=standard"})
