@@ -50,35 +50,21 @@ class ListingLines {
 // The listing of a record, for the block pass. It turns down what the pass cannot see whole: a
 // line with spaces around it (they are trimmed before the split) and a record that lists no
 // field (it writes nothing, not even its empty line).
-template <class Masks>
+template <class Masks, bool Compress>
 struct ListRow {
-    bool compress;
-    mutable bool first = true;
-    mutable bool over = false;
-    mutable std::size_t listed = 0;
-    mutable const char* lastEnd = nullptr;
-
-    QUILLEX_INLINE char* begin(char* d) const {
-        first = true;
-        over = false;
-        listed = 0;
-        return d;
-    }
-    QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
-        over |= first && *text == ' ';  // for a quoted field, its first byte: a rare refusal
-        first = false;
-        lastEnd = text + size;
-        if (compress && size == 0) return d;
-        ++listed;
+    static QUILLEX_INLINE char* begin(char* d) { return d; }
+    static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
+        if (Compress && size == 0) return d;
         d = Masks::copyRun(d, text, size);
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }
-    // A quoted field ends at its quote; one without quotes at the line end, after any spaces.
-    QUILLEX_INLINE bool refused() const {
-        return over || listed == 0 || (lastEnd[-1] == ' ' && *lastEnd != '"');
+    // An empty line lists nothing, so its line end is not read before it.
+    static QUILLEX_INLINE bool refused(const char* line, const char* lineEnd, const char* rowStart,
+                                       const char* d) {
+        return d == rowStart || *line == ' ' || lineEnd[-1] == ' ';
     }
-    QUILLEX_INLINE char* end(char* d) const {
+    static QUILLEX_INLINE char* end(char* d) {
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }
@@ -89,47 +75,51 @@ class ListLines {
     // The most a byte of source gives: an empty field's line for its comma.
     static constexpr std::size_t kRoomPerByte = 4;
     static constexpr std::size_t kRoom = 64;
-    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t, std::uint32_t*,
-                                       bool);
+    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
+                                       std::uint32_t*);
 
     ListLines(core::CommaDialect dialect, bool compress);
     core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
                                std::uint32_t* ends) const {
-        return kernel_(p, n, d, most, ends, compress_);
+        return kernel_(p, n, d, most, ends);
     }
 
   private:
     Kernel kernel_;
-    bool compress_;
 };
 
-template <bool Standard>
+template <bool Standard, bool Compress>
 core::BlockPass listPlain(const char* p, std::size_t n, char* d, std::size_t most,
-                          std::uint32_t* ends, bool compress) {
-    const ListRow<core::Sse2Masks> row{compress};
-    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+                          std::uint32_t* ends) {
+    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends,
+                                                 ListRow<core::Sse2Masks, Compress>{});
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
-template <bool Standard>
+template <bool Standard, bool Compress>
 QUILLEX_AVX2 core::BlockPass listAvx2(const char* p, std::size_t n, char* d, std::size_t most,
-                                      std::uint32_t* ends, bool compress) {
-    const ListRow<core::Avx2Masks> row{compress};
-    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+                                      std::uint32_t* ends) {
+    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends,
+                                                 ListRow<core::Avx2Masks, Compress>{});
 }
 #endif
 
-template <bool Standard>
+template <bool Standard, bool Compress>
 ListLines::Kernel chooseList() {
 #if QUILLEX_HAVE_AVX2_KERNELS
-    if (core::scanWithAvx2()) return &listAvx2<Standard>;
+    if (core::scanWithAvx2()) return &listAvx2<Standard, Compress>;
 #endif
-    return &listPlain<Standard>;
+    return &listPlain<Standard, Compress>;
+}
+
+template <bool Standard>
+ListLines::Kernel chooseList(bool compress) {
+    return compress ? chooseList<Standard, true>() : chooseList<Standard, false>();
 }
 
 ListLines::ListLines(core::CommaDialect dialect, bool compress)
-    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>() : chooseList<false>()),
-      compress_(compress) {}
+    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>(compress)
+                                                      : chooseList<false>(compress)) {}
 
 class RecordAtATime final : public core::RecordRun {
   public:
