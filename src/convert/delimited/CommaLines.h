@@ -53,7 +53,6 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
         std::uint64_t valid = ~std::uint64_t{0};
         if (const std::size_t left = std::size_t(end - base); left < 64)
             valid = (std::uint64_t{1} << left) - 1;
-        const std::uint64_t lineEnds = m.ends & valid;
         std::uint64_t separators = (m.mark | m.ends) & valid;
         if constexpr (Standard)
             if (m.quotes & valid & ~((separators << 1) | (separators >> 1)))
@@ -63,7 +62,7 @@ QUILLEX_INLINE core::BlockPass commaLines(const char* const p, const std::size_t
             const std::size_t i = std::size_t(__builtin_ctzll(separators));
             separators &= separators - 1;
             const char* const at = base + i;
-            const bool lineEnd = (lineEnds >> i) & 1;
+            const bool lineEnd = *at != ',';  // a byte compare: no shift of the mask
             const char* text = f;
             std::size_t size = std::size_t(at - f);
             if (*f == '"') {
