@@ -49,20 +49,33 @@ class ListingLines {
 
 // The listing of a record, for the block pass. It turns down what the pass cannot see whole: a
 // line with spaces around it (they are trimmed before the split) and a record that lists no
-// field (it writes nothing, not even its empty line).
-template <class Masks, bool Compress>
+// field (it writes nothing, not even its empty line). Counted, for the runs that step a field at
+// a time, it also turns down a record whose fields would take more steps than are left.
+template <class Masks, bool Compress, bool Counted>
 struct ListRow {
-    static QUILLEX_INLINE char* begin(char* d) { return d; }
-    static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
+    mutable std::uint64_t left = 0;    // Counted: the fields the pass may still take
+    mutable std::uint64_t fields = 0;  // Counted: those of the record being walked
+
+    QUILLEX_INLINE char* begin(char* d) const {
+        if constexpr (Counted) fields = 0;
+        return d;
+    }
+    QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
+        if constexpr (Counted) ++fields;  // a field left out is a step all the same
         if (Compress && size == 0) return d;
         d = Masks::copyRun(d, text, size);
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }
     // An empty line lists nothing, so its line end is not read before it.
-    static QUILLEX_INLINE bool refused(const char* line, const char* lineEnd, const char* rowStart,
-                                       const char* d) {
-        return d == rowStart || *line == ' ' || lineEnd[-1] == ' ';
+    QUILLEX_INLINE bool refused(const char* line, const char* lineEnd, const char* rowStart,
+                                const char* d) const {
+        if (d == rowStart || *line == ' ' || lineEnd[-1] == ' ') return true;
+        if constexpr (Counted) {
+            if (fields > left) return true;
+            left -= fields;
+        }
+        return false;
     }
     static QUILLEX_INLINE char* end(char* d) {
         std::memcpy(d, "\r\n", 2);
@@ -75,51 +88,70 @@ class ListLines {
     // The most a byte of source gives: an empty field's line for its comma.
     static constexpr std::size_t kRoomPerByte = 4;
     static constexpr std::size_t kRoom = 64;
-    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t,
-                                       std::uint32_t*);
+    // fields: the most fields the pass may take, then those it took (counted kernels only).
+    using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t, std::uint32_t*,
+                                       std::uint64_t* fields);
 
-    ListLines(core::CommaDialect dialect, bool compress);
+    ListLines(core::CommaDialect dialect, bool compress, bool counted);
     core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
                                std::uint32_t* ends) const {
-        return kernel_(p, n, d, most, ends);
+        return kernel_(p, n, d, most, ends, &fields_);
     }
+    // For a counted pass: the fields the next may take; after it, those it took.
+    void allowFields(std::uint64_t most) { fields_ = most; }
+    std::uint64_t fieldsTaken() const { return fields_; }
 
   private:
     Kernel kernel_;
+    mutable std::uint64_t fields_ = 0;
 };
 
-template <bool Standard, bool Compress>
+template <class Masks, bool Standard, bool Compress, bool Counted>
+QUILLEX_INLINE core::BlockPass listLines(const char* p, std::size_t n, char* d, std::size_t most,
+                                         std::uint32_t* ends, std::uint64_t* fields) {
+    ListRow<Masks, Compress, Counted> row;  // a local: its counts stay in registers
+    if constexpr (Counted) row.left = *fields;
+    const core::BlockPass pass = commaLines<Masks, Standard>(p, n, d, most, ends, row);
+    if constexpr (Counted) *fields -= row.left;
+    return pass;
+}
+
+template <bool Standard, bool Compress, bool Counted>
 core::BlockPass listPlain(const char* p, std::size_t n, char* d, std::size_t most,
-                          std::uint32_t* ends) {
-    return commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends,
-                                                 ListRow<core::Sse2Masks, Compress>{});
+                          std::uint32_t* ends, std::uint64_t* fields) {
+    return listLines<core::Sse2Masks, Standard, Compress, Counted>(p, n, d, most, ends, fields);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
-template <bool Standard, bool Compress>
+template <bool Standard, bool Compress, bool Counted>
 QUILLEX_AVX2 core::BlockPass listAvx2(const char* p, std::size_t n, char* d, std::size_t most,
-                                      std::uint32_t* ends) {
-    return commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends,
-                                                 ListRow<core::Avx2Masks, Compress>{});
+                                      std::uint32_t* ends, std::uint64_t* fields) {
+    return listLines<core::Avx2Masks, Standard, Compress, Counted>(p, n, d, most, ends, fields);
 }
 #endif
 
-template <bool Standard, bool Compress>
+template <bool Standard, bool Compress, bool Counted>
 ListLines::Kernel chooseList() {
 #if QUILLEX_HAVE_AVX2_KERNELS
-    if (core::scanWithAvx2()) return &listAvx2<Standard, Compress>;
+    if (core::scanWithAvx2()) return &listAvx2<Standard, Compress, Counted>;
 #endif
-    return &listPlain<Standard, Compress>;
+    return &listPlain<Standard, Compress, Counted>;
+}
+
+template <bool Standard, bool Compress>
+ListLines::Kernel chooseList(bool counted) {
+    return counted ? chooseList<Standard, Compress, true>()
+                   : chooseList<Standard, Compress, false>();
 }
 
 template <bool Standard>
-ListLines::Kernel chooseList(bool compress) {
-    return compress ? chooseList<Standard, true>() : chooseList<Standard, false>();
+ListLines::Kernel chooseList(bool compress, bool counted) {
+    return compress ? chooseList<Standard, true>(counted) : chooseList<Standard, false>(counted);
 }
 
-ListLines::ListLines(core::CommaDialect dialect, bool compress)
-    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>(compress)
-                                                      : chooseList<false>(compress)) {}
+ListLines::ListLines(core::CommaDialect dialect, bool compress, bool counted)
+    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>(compress, counted)
+                                                      : chooseList<false>(compress, counted)) {}
 
 class RecordAtATime final : public core::RecordRun {
   public:
@@ -130,7 +162,7 @@ class RecordAtATime final : public core::RecordRun {
           destination_(destination),
           compress_(compress),
           splitter_(dialect),
-          block_(dialect, compress) {}
+          block_(dialect, compress, false) {}
 
     bool step() override { return stepOnce(); }
     std::uint64_t steps(std::uint64_t max) override {
@@ -184,7 +216,8 @@ class FieldAtATime final : public core::RecordRun {
           lines_(source, dialect),
           destination_(destination),
           compress_(compress),
-          splitter_(dialect) {}
+          splitter_(dialect),
+          block_(dialect, compress, true) {}
 
     bool step() override { return steps(1) == 1; }
 
@@ -198,6 +231,14 @@ class FieldAtATime final : public core::RecordRun {
         }
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         while (done < max) {
+            if (!inRecord_ && !splitter_.atSourceStart()) {
+                // Whole records whose fields fit in the steps left, in one pass.
+                block_.allowFields(max - done);
+                if (core::takeBlockPass(source_, destination_, block_, max - done)) {
+                    done += block_.fieldsTaken();
+                    continue;
+                }
+            }
             std::size_t listed = 0;  // fields taken from this record in this pass
             if (!inRecord_) {
                 std::string_view line;
@@ -236,6 +277,7 @@ class FieldAtATime final : public core::RecordRun {
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;
+    ListLines block_;
     core::OutBuffer held_;  // the listing of the record being built, between calls
     std::size_t recordStart_ = 0;
     bool inRecord_ = false;
