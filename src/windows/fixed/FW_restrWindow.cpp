@@ -21,7 +21,7 @@ class FW_restrWindow final : public LayoutFileWindow {
     std::unique_ptr<core::RecordRun> createRun(core::LineReader& source,
                                                core::AppendWriter& destination,
                                                const core::RunSettings& settings) override {
-        return std::make_unique<core::LineByLineRun<FixedRestructure>>(
+        return FixedRestructure::makeRun(
             source, destination, FixedRestructure(takeLayout(), settings.encoding.columns()));
     }
 };
