@@ -5,8 +5,10 @@
 // of the conversion gives: the bytes of each field copied from where they lay, trimmed, quoted,
 // cut or filled as the row says, and every record ended by CR LF.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -193,9 +195,16 @@ void runLineByLine(const std::string& path, const std::vector<std::string_view>&
     if (!outputFits(lines, layout, widthsToo)) return;
     const std::string expected = plain(lines, layout);
     Files files(path);
-    quillex::core::LineByLineRun<Convert> run(files.source, files.destination,
-                                              Convert(std::move(layout)));
-    QUILLEX_FUZZ_CHECK(driveToEnd(run, lines.size()) == lines.size());
+    // The run the program makes, where the converter makes its own (a block pass).
+    std::unique_ptr<quillex::core::RecordRun> run;
+    if constexpr (requires {
+                      Convert::makeRun(files.source, files.destination, std::declval<Convert>());
+                  })
+        run = Convert::makeRun(files.source, files.destination, Convert(std::move(layout)));
+    else
+        run = std::make_unique<quillex::core::LineByLineRun<Convert>>(
+            files.source, files.destination, Convert(std::move(layout)));
+    QUILLEX_FUZZ_CHECK(driveToEnd(*run, lines.size()) == lines.size());
     QUILLEX_FUZZ_CHECK(files.finish() == expected);
 }
 

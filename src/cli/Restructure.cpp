@@ -31,8 +31,7 @@ int runRestructure(const Arguments& args) {
                                             files.settings.encoding.columns());
     return driveRun(files.settings, files.source, files.destination,
                     [&convert](core::LineReader& source, core::AppendWriter& destination) {
-                        return std::make_unique<core::LineByLineRun<convert::FixedRestructure>>(
-                            source, destination, convert);
+                        return convert::FixedRestructure::makeRun(source, destination, convert);
                     });
 }
 

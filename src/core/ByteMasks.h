@@ -71,11 +71,9 @@ struct Sse2Masks {
     // Copies size bytes (at least one store) in 16-byte stores, which read and write up to 15
     // bytes past them (the reader's padding and the claimed room allow it); where it ends.
     static QUILLEX_INLINE char* copyRun(char* to, const char* from, std::size_t size) {
-        std::size_t k = 0;
-        do {
-            copy16(to + k, from + k);
-            k += 16;
-        } while (k < size);
+        copy16(to, from);  // most runs are short: one store and one test
+        if (size > 16) [[unlikely]]
+            for (std::size_t k = 16; k < size; k += 16) copy16(to + k, from + k);
         return to + size;
     }
 };
@@ -108,11 +106,9 @@ struct Avx2Masks {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
     }
     static QUILLEX_AVX2 inline char* copyRun(char* to, const char* from, std::size_t size) {
-        std::size_t k = 0;
-        do {
-            copy16(to + k, from + k);
-            k += 16;
-        } while (k < size);
+        copy16(to, from);  // as Sse2Masks::copyRun
+        if (size > 16) [[unlikely]]
+            for (std::size_t k = 16; k < size; k += 16) copy16(to + k, from + k);
         return to + size;
     }
 };

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block pass (BlockLineRun) of the methods that read comma-delimited records: line
-// ends, commas and quotes come from one set of masks per 64 bytes, and each line's fields are
-// walked as events over them, as core::CommaSplitter splits them. A line the fast rule does not
+// ends and commas (and quotes, in the standard dialect) come from one set of masks per 64 bytes,
+// and each line's fields are walked from separator to separator over them, as
+// CommaSplitter splits them: a quoted field ends at the first separator a quote comes
+// before, so no quote needs a look of its own. A line the fast rule does not
 // cover (a quoted field that goes on past its line; in the standard dialect a doubled quote or
 // text after a closing quote) ends the pass, and the splitter takes it.
 // Row: d = begin(d) opens a record, d = field(d, text, size) writes a field (text followed by
 // readable bytes; a Row with field(d, text, size, quoted) is told whether it began with a quote),
-// d = end(d) closes it with its line end. A Row with refused() may turn a
-// record down once its fields are seen: the pass ends before that line. A Row with
+// d = end(d) closes it with its line end. A Row with refused(line, lineEnd, rowStart, d), or
+// refused(), may turn a record down once its fields are seen (the line's bytes, and what the
+// row wrote of it in [rowStart, d)): the pass ends before that line. A Row with
 // endThenBegin(d) closes a record and writes the next one's opening in one go (returning the
 // close's end); d = opened(d) then steps over that opening.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/BlockLineRun.h"
 #include "core/ByteMasks.h"
@@ -29,78 +33,78 @@ QUILLEX_INLINE char* putField(const Row& row, char* d, const char* text, std::si
         return row.field(d, text, size);
 }
 
+// Whether a quote lies in [from, to), to inside the 64 bytes at base whose quotes are given.
+QUILLEX_INLINE bool quoteWithin(const char* from, const char* to, const char* base,
+                                std::uint64_t quotes) {
+    if (from < base) return std::memchr(from, '"', std::size_t(to - from)) != nullptr;
+    const std::size_t first = std::size_t(from - base), last = std::size_t(to - base);
+    return ((quotes & ((std::uint64_t{1} << last) - 1)) >> first) != 0;
+}
+
 template <class Masks, bool Standard, class Row>
 QUILLEX_INLINE BlockPass commaLines(const char* const p, const std::size_t n, char* d,
                                     const std::size_t most, std::uint32_t* const ends,
                                     const Row& row) {
     const char* const end = p + n;
     char* const start = d;
-    BlockPass pass{0, 0, d};
-    // The field being walked starts at f; events before skip are not its own (its opening
-    // quote, the comma after a closing quote, the LF of a CR LF).
-    const char* f = p;
-    bool quoted = *f == '"';
-    bool afterComma = false;  // standard: a comma that ends the line adds an empty field
-    const char* skip = f + quoted;
-    const auto startField = [&](const char* at) {
-        f = at;
-        quoted = *f == '"';  // bytes past the pass are readable: a wrong guess ends no line
-        skip = f + quoted;
-    };
+    // What the pass took, kept in locals: stores through d may alias a struct in memory.
+    const char* taken = p;
+    std::size_t records = 0;
+    char* out = d;
+    const auto done = [&] { return BlockPass{std::size_t(taken - p), records, out}; };
+    const char* f = p;     // where the field being walked starts
+    const char* line = p;  // where its line starts
+    // Standard: a field starting before this may hold a quote inside it. Only a quote with no
+    // separator beside it can be inside a field closed at its first separator.
+    const char* quotesUntil = p;
     d = row.begin(d);
     for (const char* base = p; base < end; base += 64) {
-        const ByteMasks m = Masks::template of<true>(base, ',');
+        // Only the standard dialect looks at quotes inside a field.
+        const ByteMasks m = Masks::template of<Standard>(base, ',');
         std::uint64_t valid = ~std::uint64_t{0};
         if (const std::size_t left = std::size_t(end - base); left < 64)
             valid = (std::uint64_t{1} << left) - 1;
-        const std::uint64_t lineEnds = m.ends & valid;
-        const std::uint64_t commas = m.mark & valid;
-        const std::uint64_t separators = commas | lineEnds;
-        // The quotes that can close a quoted field: classic, those a comma or the line end
-        // follows (a quote with anything else after it is the value's); standard, every one.
-        std::uint64_t closing = m.quotes & valid;
-        if constexpr (!Standard) {
-            const char after = base[64];  // read past the pass only in the padding
-            const bool next = after == ',' || after == '\r' || after == '\n';
-            closing &= (separators >> 1) | (std::uint64_t(next) << 63);
-        }
-        // One event per field: what ends the field begun at f, at or after skip, whose bit is
-        // rel; kept as a bit, not a pointer, while the walk stays in this block.
-        std::size_t rel = skip > base ? std::size_t(skip - base) : 0;
-        for (;; rel = std::size_t(skip - base)) {
-            if (rel >= 64) break;
-            const std::uint64_t bits = (quoted ? closing | lineEnds : separators) >> rel;
-            if (!bits) break;
-            const std::size_t i = rel + std::size_t(__builtin_ctzll(bits));
+        std::uint64_t separators = (m.mark | m.ends) & valid;
+        if constexpr (Standard)
+            if (m.quotes & valid & ~((separators << 1) | (separators >> 1)))
+                quotesUntil = base + 64;
+        if (f > base) separators &= ~std::uint64_t{0} << (f - base);  // the LF of a CR LF
+        while (separators) {
+            const std::size_t i = std::size_t(__builtin_ctzll(separators));
+            separators &= separators - 1;
             const char* const at = base + i;
+            const bool lineEnd = *at != ',';  // a byte compare: no shift of the mask
+            const char* text = f;
+            std::size_t size = std::size_t(at - f);
+            const bool quoted = *f == '"';
             if (quoted) {
-                if ((lineEnds >> i) & 1) return pass;  // the field goes on in the next line
-                const char next = at[1];
-                if (next == ',') {
-                    d = putField(row, d, f + 1, std::size_t(at - f - 1), true);
-                    afterComma = true;
-                    startField(at + 2);
+                // A quoted field closes at the first separator a quote (not its opening one)
+                // comes before; any other separator is part of its value.
+                if (size < 2 || at[-1] != '"') {
+                    if (lineEnd) return done();  // the field goes on in the next line
+                    quotesUntil = base + 64;
                     continue;
                 }
-                // Standard: a doubled quote, or text after the closing one
-                if (Standard && next != '\r' && next != '\n') return pass;
-                d = putField(row, d, f + 1, std::size_t(at - f - 1), true);
-                afterComma = false;
-                quoted = false;
-                f = skip = at + 1;
+                // Standard: a quote inside is doubled or ends the value early
+                if constexpr (Standard)
+                    if (f < quotesUntil && quoteWithin(f + 1, at - 1, base, m.quotes))
+                        return done();
+                ++text;
+                size -= 2;
+            }
+            if (!lineEnd) {
+                d = putField(row, d, text, size, quoted);
+                f = at + 1;
                 continue;
             }
-            if ((commas >> i) & 1) {
-                d = putField(row, d, f, std::size_t(at - f), false);
-                afterComma = true;
-                startField(at + 1);
-                continue;
+            if (end - at < 2) return done();  // the byte after a CR is not read yet
+            // Classic: a comma that ends the line adds no field
+            if (at != f || (Standard && f != line)) d = putField(row, d, text, size, quoted);
+            if constexpr (requires { row.refused(line, at, d, d); }) {
+                if (row.refused(line, at, out, d)) return done();
+            } else if constexpr (requires { row.refused(); }) {
+                if (row.refused()) return done();
             }
-            if (end - at < 2) return pass;  // the byte after a CR is not read yet
-            if (at != f || (Standard && afterComma))
-                d = putField(row, d, f, std::size_t(at - f), false);
-            if constexpr (requires { row.refused(); })
-                if (row.refused()) return pass;
             constexpr bool kFused = requires {
                 row.endThenBegin(d);
             };
@@ -109,19 +113,19 @@ QUILLEX_INLINE BlockPass commaLines(const char* const p, const std::size_t n, ch
             else
                 d = row.end(d);
             const bool crlf = *at == '\r' && at[1] == '\n';
-            pass.taken = std::size_t(at + 1 + crlf - p);
-            pass.out = d;
-            if (ends) ends[pass.records] = std::uint32_t(d - start);
-            if (++pass.records == most) return pass;
-            afterComma = false;
-            startField(at + 1 + crlf);
+            separators &= separators - crlf;  // the LF, when it is in this block
+            taken = at + 1 + crlf;
+            out = d;
+            if (ends) ends[records] = std::uint32_t(d - start);
+            if (++records == most) return done();
+            f = line = at + 1 + crlf;
             if constexpr (kFused)
                 d = row.opened(d);
             else
                 d = row.begin(d);
         }
     }
-    return pass;
+    return done();
 }
 
 }  // namespace quillex::core

@@ -23,7 +23,7 @@ QUILLEX_INLINE std::size_t lineEndsIn(const char* p, std::size_t n, std::uint32_
             const std::size_t end = base + i;
             if (n - end < 2) return found;
             const bool crlf = p[end] == '\r' && p[end + 1] == '\n';
-            if (crlf && i + 1 < 64) ends &= ~(std::uint64_t{1} << (i + 1));
+            ends &= ends - crlf;  // the LF, when it is in this block
             from = end + 1 + crlf;
             at[found] = std::uint32_t(end);
             if (++found == most) return found;

@@ -10,9 +10,45 @@
 #include <cstring>
 #include <new>
 
+#include "core/ByteMasks.h"
 #include "core/Interrupt.h"
+#include "core/ScanChoice.h"
 
 namespace quillex::core {
+
+namespace {
+
+template <class Masks>
+QUILLEX_INLINE const char* lineEndIn(const char* p, const char* stop) {
+    for (; p < stop; p += 64) {
+        std::uint64_t ends = Masks::template of<false>(p, '\r').ends;
+        if (const std::size_t left = std::size_t(stop - p); left < 64)
+            ends &= (std::uint64_t{1} << left) - 1;
+        if (ends) return p + __builtin_ctzll(ends);
+    }
+    return nullptr;
+}
+
+const char* lineEndPlain(const char* p, const char* stop) {
+    return lineEndIn<Sse2Masks>(p, stop);
+}
+
+#if QUILLEX_HAVE_AVX2_KERNELS
+QUILLEX_AVX2 const char* lineEndAvx2(const char* p, const char* stop) {
+    return lineEndIn<Avx2Masks>(p, stop);
+}
+#endif
+
+}  // namespace
+
+const char* LineReader::findLineEnd(const char* p, const char* stop) {
+#if QUILLEX_HAVE_AVX2_KERNELS
+    static const auto kernel = scanWithAvx2() ? &lineEndAvx2 : &lineEndPlain;
+    return kernel(p, stop);
+#else
+    return lineEndPlain(p, stop);
+#endif
+}
 
 LineReader::~LineReader() {
     close();
@@ -227,7 +263,7 @@ bool LineReader::nextSlow(std::string_view& line) {
         const char* base = buffer_.data();
         const char* p = base + scanFrom;
         const char* stop = base + end_;
-        const char* found = findLineEndPadded(p, stop);
+        const char* found = findLineEnd(p, stop);
         if (found) {
             std::size_t endLength = 1;
             if (*found == '\r') {

@@ -82,7 +82,7 @@ class LineReader {
         const char* const p = base + begin_;
         const char* const stop = base + end_;
         if (p != stop) {
-            const char* const found = findLineEndPadded(p, stop);
+            const char* const found = lineEndNear(p, stop);
             if (found && stop - found > 1) {
                 const std::size_t length = std::size_t(found - p);
                 const std::size_t taken = length + 1 + (*found == '\r' && found[1] == '\n');
@@ -137,9 +137,12 @@ class LineReader {
     static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
     bool nextSlow(std::string_view& line);
-    // The first CR or LF in [p, stop), 64 bytes at a time: most lines end within the first 64,
-    // so one test decides. Reads up to kPadding bytes past stop; those are masked off.
-    static const char* findLineEndPadded(const char* p, const char* stop);
+    // The first CR or LF in the first 64 bytes of [p, stop), p < stop: most lines end there, so
+    // one test decides. Reads up to kPadding bytes past stop; those are masked off. Null for none.
+    static const char* lineEndNear(const char* p, const char* stop);
+    // The first CR or LF in [p, stop), 64 bytes at a time through the widest scanning kernel the
+    // processor has (core::scanWithAvx2()), for the lines that go on past their first 64 bytes.
+    static const char* findLineEnd(const char* p, const char* stop);
     bool fill();      // reads one more block after the unread bytes; false at end or on error
     bool makeRoom();  // room for one more block; false (the error kept) when it cannot be had
     // The buffer size pending bytes need, and whether the buffer is far past it (grown for a long
@@ -170,27 +173,23 @@ class LineReader {
     Error error_;
 };
 
-inline const char* LineReader::findLineEndPadded(const char* p, const char* stop) {
-#if defined(__SSE2__)
+inline const char* LineReader::lineEndNear(const char* p, const char* stop) {
     static_assert(kPadding >= 64);
+    const std::size_t left = std::size_t(stop - p);
+#if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    while (p < stop) {
-        std::uint64_t ends = 0;
-        for (int i = 0; i < 4; ++i) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            ends |= std::uint64_t(unsigned(_mm_movemask_epi8(
-                        _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)))))
-                    << (16 * i);
-        }
-        const std::size_t left = std::size_t(stop - p);
-        if (left < 64) ends &= (std::uint64_t{1} << left) - 1;
-        if (ends) return p + __builtin_ctzll(ends);
-        p += 64;
+    std::uint64_t ends = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        ends |= std::uint64_t(unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)))))
+                << (16 * i);
     }
-    return nullptr;
+    if (left < 64) ends &= (std::uint64_t{1} << left) - 1;
+    return ends ? p + __builtin_ctzll(ends) : nullptr;
 #else
-    for (; p != stop; ++p)
+    for (const char* const last = p + (left < 64 ? left : 64); p != last; ++p)
         if (*p == '\r' || *p == '\n') return p;
     return nullptr;
 #endif

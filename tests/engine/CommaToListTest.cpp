@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <vector>
@@ -107,6 +108,59 @@ TEST(CommaToList, FieldStepsStoppedMidRecordKeepOnlyTheRecordsBefore) {
     EXPECT_EQ(testing::readFile(dir.file("out.txt")), "a\r\nb\r\n\r\n");
 }
 
+// A field per step over many short records, as the window steps them in slices: a call takes
+// the steps asked for, a step is a field, and a run stopped after one call has written the
+// records those steps completed and no part of the next.
+TEST(CommaToList, FieldStepsCountFieldsAndStopBetweenRecords) {
+    std::string input, listing;
+    std::vector<std::uint64_t> fieldsBefore{0};  // fields before each record
+    std::vector<std::size_t> listedBefore{0};    // bytes of listing before it
+    for (int record = 0; record < 400; ++record) {
+        const int fields = 1 + record % 4;
+        for (int field = 0; field < fields; ++field) {
+            const std::string value = std::to_string(record * 10 + field);
+            if (field) input += ',';
+            input += value;
+            listing += value;
+            listing += "\r\n";
+        }
+        input += "\r\n";
+        listing += "\r\n";
+        fieldsBefore.push_back(fieldsBefore.back() + std::uint64_t(fields));
+        listedBefore.push_back(listing.size());
+    }
+    for (const std::uint64_t batch : {1, 2, 3, 5, 9, 64, 997}) {
+        testing::TempDir dir;
+        const std::string path = dir.write("in.csv", input);
+        {
+            core::LineReader source;
+            core::AppendWriter destination;
+            ASSERT_TRUE(source.open(path).ok());
+            ASSERT_TRUE(destination.open(dir.file("stopped.txt")).ok());
+            auto run = makeCommaToListRun(source, destination, false, ListStep::Field);
+            EXPECT_EQ(run->steps(batch), batch);
+            run.reset();
+            destination.close();
+            const std::size_t whole =
+                std::size_t(std::upper_bound(fieldsBefore.begin(), fieldsBefore.end(), batch) -
+                            fieldsBefore.begin() - 1);
+            EXPECT_EQ(testing::readFile(dir.file("stopped.txt")),
+                      listing.substr(0, listedBefore[whole]))
+                << "batch " << batch;
+        }
+        core::LineReader source;
+        core::AppendWriter destination;
+        ASSERT_TRUE(source.open(path).ok());
+        ASSERT_TRUE(destination.open(dir.file("all.txt")).ok());
+        const auto run = makeCommaToListRun(source, destination, false, ListStep::Field);
+        std::uint64_t steps = 0;
+        for (std::uint64_t done; (done = run->steps(batch)) > 0;) steps += done;
+        destination.close();
+        EXPECT_EQ(steps, fieldsBefore.back()) << "batch " << batch;
+        EXPECT_EQ(testing::readFile(dir.file("all.txt")), listing) << "batch " << batch;
+    }
+}
+
 // Standard quoting, a field per step as in the window and a record per step as on the command
 // line: the comma that ends a line lists one more (empty) field, doubled quotes are one.
 TEST(CommaToList, StandardQuotingInEitherStep) {
@@ -145,24 +199,33 @@ TEST(CommaToList, StandardQuotedFieldKeepsTheSpacesBeforeItsLineBreak) {
     }
 }
 
+// Many records at a time give the bytes of one at a time; a field per step (the window's way)
+// gives them too, in as many steps as a step at a time takes.
 TEST(CommaToList, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
     std::mt19937 random(29);
+    struct Run {
+        std::uint64_t steps = 0;
+        std::string bytes;
+    };
     const auto convert = [](const std::string& path, const std::string& to, bool compress,
-                            core::CommaDialect dialect, std::uint64_t batch) {
+                            core::CommaDialect dialect, ListStep step, std::uint64_t batch) {
         core::LineReader source;
         core::AppendWriter destination;
         EXPECT_TRUE(source.open(path).ok());
         EXPECT_TRUE(destination.open(to).ok());
-        const auto run =
-            makeCommaToListRun(source, destination, compress, ListStep::Record, dialect);
-        std::uint64_t steps = 0;
+        const auto run = makeCommaToListRun(source, destination, compress, step, dialect);
+        Run result;
         if (batch == 0) {
-            while (run->step()) ++steps;
+            while (run->step()) ++result.steps;
         } else {
-            for (std::uint64_t done; (done = run->steps(batch)) > 0;) steps += done;
+            for (std::uint64_t done; (done = run->steps(batch)) > 0;) {
+                EXPECT_LE(done, batch);
+                result.steps += done;
+            }
         }
         destination.close();
-        return std::to_string(steps) + ":" + testing::readFile(to);
+        result.bytes = testing::readFile(to);
+        return result;
     };
     for (int round = 0; round < 60; ++round) {
         const std::size_t size = round % 10 == 9 ? 70000 : random() % 3000;
@@ -176,9 +239,22 @@ TEST(CommaToList, ARunOfManyRecordsGivesTheBytesOfOneAtATime) {
         for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
             for (const bool compress : {false, true}) {
                 const std::uint64_t batch = std::uint64_t(1) + random() % 600;
-                EXPECT_EQ(convert(path, dir.file("many.txt"), compress, dialect, batch),
-                          convert(path, dir.file("one.txt"), compress, dialect, 0))
-                    << "round " << round << ", batch " << batch << ", compress " << compress;
+                int runs = 0;  // each run lists into a file of its own: the listing appends
+                const auto run = [&](ListStep step, std::uint64_t batch) {
+                    const std::string to = dir.file("out" + std::to_string(++runs) + ".txt");
+                    return convert(path, to, compress, dialect, step, batch);
+                };
+                const Run one = run(ListStep::Record, 0);
+                const Run many = run(ListStep::Record, batch);
+                const Run fields = run(ListStep::Field, batch);
+                const Run fieldByField = run(ListStep::Field, 0);
+                const auto where = ::testing::Message() << "round " << round << ", batch " << batch
+                                                        << ", compress " << compress;
+                EXPECT_EQ(many.steps, one.steps) << where;
+                EXPECT_EQ(many.bytes, one.bytes) << where;
+                EXPECT_EQ(fields.bytes, one.bytes) << where;
+                EXPECT_EQ(fieldByField.bytes, one.bytes) << where;
+                EXPECT_EQ(fields.steps, fieldByField.steps) << where;
             }
         }
     }

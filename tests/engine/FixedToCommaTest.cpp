@@ -7,6 +7,8 @@
 
 #include "convert/fixed/FixedRestructure.h"
 #include "convert/fixed/FixedToComma.h"
+#include "support/MixedLines.h"
+#include "support/TempDir.h"
 
 namespace quillex::convert {
 namespace {
@@ -172,6 +174,48 @@ TEST(FixedConverters, PaddedLinesGiveTheBytesOfPlainLines) {
             fixed.padded(view, out);
             ASSERT_EQ(out.view(), convert(fixed, line)) << '\'' << line << '\'';
         }
+    }
+}
+
+// A layout of narrow rows restructures many lines in one pass: the bytes and the steps of a line
+// at a time, over every line end, lines too short for the rows and lines longer than a block.
+TEST(FixedRestructure, ARunOfManyLinesGivesTheBytesOfALineAtATime) {
+    std::mt19937 random(31);
+    const Layout layout =
+        layoutOf(LayoutSyntax::Restructuring, {"3,Z|1,3", "5,L|4,5", "4,R|9,4", "6,L|13,4"});
+    const auto convert = [&layout](const std::string& path, const std::string& to,
+                                   std::uint64_t batch) {
+        core::LineReader source;
+        core::AppendWriter destination;
+        source.setBlockSize(1000);  // reads that end between a CR and its LF
+        EXPECT_TRUE(source.open(path).ok());
+        EXPECT_TRUE(destination.open(to).ok());
+        const std::unique_ptr<core::RecordRun> run =
+            batch ? FixedRestructure::makeRun(source, destination, FixedRestructure(layout))
+                  : std::make_unique<core::LineByLineRun<FixedRestructure>>(
+                        source, destination, FixedRestructure(layout));
+        std::uint64_t steps = 0;
+        if (batch == 0) {
+            while (run->step()) ++steps;
+        } else {
+            for (std::uint64_t done; (done = run->steps(batch)) > 0;) steps += done;
+        }
+        destination.close();
+        return std::to_string(steps) + ":" + testing::readFile(to);
+    };
+    for (int round = 0; round < 62; ++round) {
+        const std::size_t size = round % 10 == 9 ? 70000 : random() % 4000;
+        std::string input = testing::mixedLines(
+            random, size, round % 2 ? "ab 7 c 12 x  y\n" : "a 1\r\n\r 22 bbbb  c  d e");
+        if (round >= 40) {  // a CR LF at every place against the end of the first read
+            input = std::string(std::size_t(round - 40), 'z');
+            for (int line = 0; line < 300; ++line) input += "\r\nab 7 c 12 x  y z1 22";
+        }
+        testing::TempDir dir;
+        const std::string path = dir.write("in.txt", input);
+        const std::uint64_t batch = std::uint64_t(1) + random() % 600;
+        EXPECT_EQ(convert(path, dir.file("many.txt"), batch), convert(path, dir.file("one.txt"), 0))
+            << "round " << round << ", batch " << batch;
     }
 }
 

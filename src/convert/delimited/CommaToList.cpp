@@ -49,39 +49,35 @@ class ListingLines {
 
 // The listing of a record, for the block pass. It turns down what the pass cannot see whole: a
 // line with spaces around it (they are trimmed before the split) and a record that lists no
-// field (it writes nothing, not even its empty line).
-template <class Masks>
+// field (it writes nothing, not even its empty line). Counted, for the runs that step a field at
+// a time, it also turns down a record whose fields would take more steps than are left.
+template <class Masks, bool Compress, bool Counted>
 struct ListRow {
-    bool compress;
-    mutable bool first = true;
-    mutable bool over = false;
-    mutable std::size_t listed = 0;
-    mutable const char* lastEnd = nullptr;
-    mutable bool lastEmpty = false;
+    mutable std::uint64_t left = 0;    // Counted: the fields the pass may still take
+    mutable std::uint64_t fields = 0;  // Counted: those of the record being walked
 
     QUILLEX_INLINE char* begin(char* d) const {
-        first = true;
-        over = false;
-        listed = 0;
+        if constexpr (Counted) fields = 0;
         return d;
     }
     QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
-        over |= first && *text == ' ';  // for a quoted field, its first byte: a rare refusal
-        first = false;
-        lastEnd = text + size;
-        lastEmpty = size == 0;
-        if (compress && size == 0) return d;
-        ++listed;
+        if constexpr (Counted) ++fields;  // a field left out is a step all the same
+        if (Compress && size == 0) return d;
         d = Masks::copyRun(d, text, size);
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }
-    // A quoted field ends at its quote; one without quotes at the line end, after any spaces.
-    // An empty one has no byte of its own: the one before it may lie before the block.
-    QUILLEX_INLINE bool refused() const {
-        return over || listed == 0 || (!lastEmpty && lastEnd[-1] == ' ' && *lastEnd != '"');
+    // An empty line lists nothing, so its line end is not read before it.
+    QUILLEX_INLINE bool refused(const char* line, const char* lineEnd, const char* rowStart,
+                                const char* d) const {
+        if (d == rowStart || *line == ' ' || lineEnd[-1] == ' ') return true;
+        if constexpr (Counted) {
+            if (fields > left) return true;
+            left -= fields;
+        }
+        return false;
     }
-    QUILLEX_INLINE char* end(char* d) const {
+    static QUILLEX_INLINE char* end(char* d) {
         std::memcpy(d, "\r\n", 2);
         return d + 2;
     }
@@ -92,47 +88,70 @@ class ListLines {
     // The most a byte of source gives: an empty field's line for its comma.
     static constexpr std::size_t kRoomPerByte = 4;
     static constexpr std::size_t kRoom = 64;
+    // fields: the most fields the pass may take, then those it took (counted kernels only).
     using Kernel = core::BlockPass (*)(const char*, std::size_t, char*, std::size_t, std::uint32_t*,
-                                       bool);
+                                       std::uint64_t* fields);
 
-    ListLines(core::CommaDialect dialect, bool compress);
+    ListLines(core::CommaDialect dialect, bool compress, bool counted);
     core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
                                std::uint32_t* ends) const {
-        return kernel_(p, n, d, most, ends, compress_);
+        return kernel_(p, n, d, most, ends, &fields_);
     }
+    // For a counted pass: the fields the next may take; after it, those it took.
+    void allowFields(std::uint64_t most) { fields_ = most; }
+    std::uint64_t fieldsTaken() const { return fields_; }
 
   private:
     Kernel kernel_;
-    bool compress_;
+    mutable std::uint64_t fields_ = 0;
 };
 
-template <bool Standard>
+template <class Masks, bool Standard, bool Compress, bool Counted>
+QUILLEX_INLINE core::BlockPass listLines(const char* p, std::size_t n, char* d, std::size_t most,
+                                         std::uint32_t* ends, std::uint64_t* fields) {
+    ListRow<Masks, Compress, Counted> row;  // a local: its counts stay in registers
+    if constexpr (Counted) row.left = *fields;
+    const core::BlockPass pass = core::commaLines<Masks, Standard>(p, n, d, most, ends, row);
+    if constexpr (Counted) *fields -= row.left;
+    return pass;
+}
+
+template <bool Standard, bool Compress, bool Counted>
 core::BlockPass listPlain(const char* p, std::size_t n, char* d, std::size_t most,
-                          std::uint32_t* ends, bool compress) {
-    const ListRow<core::Sse2Masks> row{compress};
-    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+                          std::uint32_t* ends, std::uint64_t* fields) {
+    return listLines<core::Sse2Masks, Standard, Compress, Counted>(p, n, d, most, ends, fields);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
-template <bool Standard>
+template <bool Standard, bool Compress, bool Counted>
 QUILLEX_AVX2 core::BlockPass listAvx2(const char* p, std::size_t n, char* d, std::size_t most,
-                                      std::uint32_t* ends, bool compress) {
-    const ListRow<core::Avx2Masks> row{compress};
-    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+                                      std::uint32_t* ends, std::uint64_t* fields) {
+    return listLines<core::Avx2Masks, Standard, Compress, Counted>(p, n, d, most, ends, fields);
 }
 #endif
 
-template <bool Standard>
+template <bool Standard, bool Compress, bool Counted>
 ListLines::Kernel chooseList() {
 #if QUILLEX_HAVE_AVX2_KERNELS
-    if (core::scanWithAvx2()) return &listAvx2<Standard>;
+    if (core::scanWithAvx2()) return &listAvx2<Standard, Compress, Counted>;
 #endif
-    return &listPlain<Standard>;
+    return &listPlain<Standard, Compress, Counted>;
 }
 
-ListLines::ListLines(core::CommaDialect dialect, bool compress)
-    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>() : chooseList<false>()),
-      compress_(compress) {}
+template <bool Standard, bool Compress>
+ListLines::Kernel chooseList(bool counted) {
+    return counted ? chooseList<Standard, Compress, true>()
+                   : chooseList<Standard, Compress, false>();
+}
+
+template <bool Standard>
+ListLines::Kernel chooseList(bool compress, bool counted) {
+    return compress ? chooseList<Standard, true>(counted) : chooseList<Standard, false>(counted);
+}
+
+ListLines::ListLines(core::CommaDialect dialect, bool compress, bool counted)
+    : kernel_(dialect == core::CommaDialect::Standard ? chooseList<true>(compress, counted)
+                                                      : chooseList<false>(compress, counted)) {}
 
 class RecordAtATime final : public core::RecordRun {
   public:
@@ -143,7 +162,7 @@ class RecordAtATime final : public core::RecordRun {
           destination_(destination),
           compress_(compress),
           splitter_(dialect),
-          block_(dialect, compress) {}
+          block_(dialect, compress, false) {}
 
     bool step() override { return stepOnce(); }
     void beginsMidSource() override { splitter_.continuesSource(); }
@@ -204,7 +223,8 @@ class FieldAtATime final : public core::RecordRun {
           lines_(source, dialect),
           destination_(destination),
           compress_(compress),
-          splitter_(dialect) {}
+          splitter_(dialect),
+          block_(dialect, compress, true) {}
 
     bool step() override { return steps(1) == 1; }
     void beginsMidSource() override { splitter_.continuesSource(); }
@@ -220,6 +240,14 @@ class FieldAtATime final : public core::RecordRun {
         }
         static_assert(core::LineReader::kPadding >= core::CommaSplitter::kReadablePast);
         while (done < max) {
+            if (!inRecord_ && !splitter_.atSourceStart()) {
+                // Whole records whose fields fit in the steps left, in one pass.
+                block_.allowFields(max - done);
+                if (core::takeBlockPass(source_, destination_, block_, max - done)) {
+                    done += block_.fieldsTaken();
+                    continue;
+                }
+            }
             std::size_t listed = 0;  // fields taken from this record in this pass
             if (!inRecord_) {
                 std::string_view line;
@@ -259,6 +287,7 @@ class FieldAtATime final : public core::RecordRun {
     core::AppendWriter& destination_;
     const bool compress_;
     core::CommaSplitter splitter_;
+    ListLines block_;
     core::OutBuffer held_;  // the listing of the record being built, between calls
     std::size_t recordStart_ = 0;
     bool inRecord_ = false;

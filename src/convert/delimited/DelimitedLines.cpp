@@ -78,7 +78,7 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
             d[1] = '\n';
             d += 2;
             from = line = at + 1 + crlf;
-            if (crlf && i + 1 < 64) events &= ~(std::uint64_t{1} << (i + 1));
+            events &= events - crlf;  // the LF, when it is in this block
             taken = std::size_t(line - p);
             out = d;
             if (ends) ends[records] = std::uint32_t(d - start);

@@ -43,22 +43,22 @@ inline char* putFitted(char* d, std::string_view field, const LayoutRow& row, co
     return putAligned(d, field, row.width - field.size(), row.align, safeEnd);
 }
 
-// A row of at most 16 wide, for the block pass.
+// A row of at most 16 wide, for the block pass: its width and the 16 bytes that fill it out.
 struct NarrowRow {
     std::uint32_t width;
     bool left;
-    char fill;
+    char fill[16];
 };
 
 // putFitted for such a row, without the branch on the width: text is readable 16 bytes on, and
 // d 16 bytes past the width.
-QUILLEX_INLINE char* putNarrow(char* d, const char* text, std::size_t size, NarrowRow row) {
+QUILLEX_INLINE char* putNarrow(char* d, const char* text, std::size_t size, const NarrowRow& row) {
     const std::size_t n = size < row.width ? size : row.width;
     if (row.left) {
         std::memcpy(d, text, 16);
-        std::memset(d + n, ' ', 16);
+        std::memcpy(d + n, row.fill, 16);
     } else {
-        std::memset(d, row.fill, 16);
+        std::memcpy(d, row.fill, 16);
         std::memcpy(d + (row.width - n), text, 16);
     }
     return d + row.width;
@@ -76,23 +76,25 @@ char* putFittedCharacters(char* d, std::string_view field, const LayoutRow& row,
 // fields than rows is turned down, for the one-at-a-time way to end the run on it.
 struct FixedRow {
     const NarrowRow* rows;
-    std::size_t count;
-    mutable std::size_t next = 0;
+    const NarrowRow* rowsEnd;
+    mutable const NarrowRow* next = nullptr;
     mutable bool over = false;
 
     QUILLEX_INLINE char* begin(char* d) const {
-        next = 0;
+        next = rows;
         over = false;
         return d;
     }
     QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
-        if (next == count) {
+        if (next == rowsEnd) {
             over = true;
             return d;
         }
-        return putNarrow(d, text, size, rows[next++]);
+        return putNarrow(d, text, size, *next++);
     }
-    QUILLEX_INLINE bool refused() const { return over; }
+    QUILLEX_INLINE bool refused(const char*, const char*, const char*, const char*) const {
+        return over;
+    }
     QUILLEX_INLINE char* end(char* d) const {
         std::memcpy(d, "\r\n", 2);
         return d + 2;
@@ -105,14 +107,18 @@ using FixedKernel = core::BlockPass (*)(const char*, std::size_t, char*, std::si
 template <bool Standard>
 core::BlockPass fixedPlain(const char* p, std::size_t n, char* d, std::size_t most,
                            std::uint32_t* ends, const FixedRow& row) {
-    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
+    // A copy of its own: the row's count of fields stays in a register, not in memory that
+    // the stores through d might change.
+    const FixedRow local{row.rows, row.rowsEnd};
+    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, local);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
 template <bool Standard>
 QUILLEX_AVX2 core::BlockPass fixedAvx2(const char* p, std::size_t n, char* d, std::size_t most,
                                        std::uint32_t* ends, const FixedRow& row) {
-    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
+    const FixedRow local{row.rows, row.rowsEnd};  // as in fixedPlain
+    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, local);
 }
 #endif
 
@@ -136,10 +142,12 @@ class CommaToFixedRun::Lines {
     Lines(const Layout& layout, core::CommaDialect dialect)
         : kernel_(dialect == core::CommaDialect::Standard ? chooseFixed<true>()
                                                           : chooseFixed<false>()) {
-        for (const LayoutRow& row : layout.rows)
-            rows_.push_back({std::uint32_t(row.width), row.align == Align::Left,
-                             row.align == Align::Zero ? '0' : ' '});
-        row_ = {rows_.data(), rows_.size()};
+        for (const LayoutRow& row : layout.rows) {
+            NarrowRow& narrow = rows_.emplace_back(
+                NarrowRow{std::uint32_t(row.width), row.align == Align::Left, {}});
+            std::memset(narrow.fill, row.align == Align::Zero ? '0' : ' ', sizeof narrow.fill);
+        }
+        row_ = {rows_.data(), rows_.data() + rows_.size()};
     }
     core::BlockPass operator()(const char* p, std::size_t n, char* d, std::size_t most,
                                std::uint32_t* ends) const {

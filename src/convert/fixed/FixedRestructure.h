@@ -4,6 +4,7 @@
 // trims the spaces around them and writes the value again in its width, aligned by its flag.
 // A value longer than its width is written whole, moving the later fields right.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "convert/fixed/ShortCut.h"
 #include "core/ColumnUnit.h"
 #include "core/OutBuffer.h"
+#include "core/RecordRun.h"
 
 namespace quillex::convert {
 
@@ -24,6 +26,12 @@ class FixedRestructure {
     // of short fields takes them with one load each.
     void padded(std::string_view line, core::OutBuffer& out) const;
 
+    // The run of a layout over a source: many lines in one pass over their bytes where every
+    // row is narrow, else a line at a time (the same bytes).
+    static std::unique_ptr<core::RecordRun> makeRun(core::LineReader& source,
+                                                    core::AppendWriter& destination,
+                                                    FixedRestructure convert);
+
   private:
     struct Step {  // a row of padded()'s way
         ShortCut cut;
@@ -31,7 +39,10 @@ class FixedRestructure {
         bool left;       // fill after the value
         char fills[16];  // the fill character
     };
+    class Lines;  // the block pass
     void inCharacters(std::string_view line, core::OutBuffer& out) const;
+    // padded()'s record of narrow rows, from a line that reaches them all, at d; its end.
+    static char* narrowRecord(const Step* steps, const Step* stepsEnd, const char* line, char* d);
 
     Layout layout_;
     bool characters_;          // lines with a byte above 0x7F go by characters

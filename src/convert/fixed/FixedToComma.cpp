@@ -6,6 +6,10 @@
 
 #include "convert/fixed/FixedFields.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillex::convert {
 
 FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::ColumnUnit unit)
@@ -17,8 +21,9 @@ FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::Colu
     if (reach_ == 0) return;
     bool quoted = false;  // the row before
     for (const LayoutRow& row : layout_.rows) {
-        Step step{shortCutOf(row), 0, {}, 0};
+        Step step{shortCutOf(row), 0, {}, {}, 0};
         if (row.numeric) step.commaMarks = step.cut.mask;
+        std::memset(step.syntax, row.numeric ? ',' : '"', sizeof step.syntax);
         if (quoted) step.before[step.beforeSize++] = '"';
         if (&row != &layout_.rows.front()) step.before[step.beforeSize++] = ',';
         if (!row.numeric) step.before[step.beforeSize++] = '"';
@@ -27,6 +32,20 @@ FixedToComma::FixedToComma(Layout layout, core::CommaDialect dialect, core::Colu
     }
     closingQuote_ = quoted;
     room_ = lengths_ + 3 * steps_.size() + kSlack;
+}
+
+// Standard: the bits of the quotes in a step's field, and of the commas in a numeric one.
+std::uint32_t FixedToComma::syntaxBits(const char* line, const Step& step) {
+#if defined(__SSE2__)
+    // One load and one mask for both bytes.
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + step.cut.offset));
+    const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.syntax));
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, other));
+    return std::uint32_t(_mm_movemask_epi8(hits)) & step.cut.mask;
+#else
+    return bytesEqual(line, step.cut, '"') | (bytesEqual(line, step.cut, ',') & step.commaMarks);
+#endif
 }
 
 template <bool Standard>
@@ -39,9 +58,7 @@ bool FixedToComma::shortFields(std::string_view line, core::OutBuffer& out) cons
         std::memcpy(d, step.before, 4);
         d += step.beforeSize;
         const ShortValue value = cutShort(line.data(), step.cut);
-        if constexpr (Standard)
-            syntax |= bytesEqual(line.data(), step.cut, '"') |
-                      (bytesEqual(line.data(), step.cut, ',') & step.commaMarks);
+        if constexpr (Standard) syntax |= syntaxBits(line.data(), step);
         d = putShort(d, value);
     }
     *d = '"';

@@ -37,9 +37,11 @@ class FixedToComma {
     struct Step {
         ShortCut cut;
         std::uint32_t commaMarks;  // numeric rows: a comma in the value needs quotes (standard)
+        char syntax[16];           // the byte that needs quotes besides '"': ',' for a numeric row
         char before[4];
         std::uint32_t beforeSize;
     };
+    static std::uint32_t syntaxBits(const char* line, const Step& step);
     template <bool Standard>
     bool shortFields(std::string_view line, core::OutBuffer& out) const;
     template <bool Characters>

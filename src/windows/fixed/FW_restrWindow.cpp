@@ -21,8 +21,7 @@ class FW_restrWindow final : public LayoutFileWindow {
     core::RunMaker runMakerFor(Layout layout, const core::RunSettings& settings) override {
         return [convert = FixedRestructure(std::move(layout), settings.encoding.columns())](
                    core::LineReader& source, core::AppendWriter& destination) {
-            return std::make_unique<core::LineByLineRun<FixedRestructure>>(source, destination,
-                                                                           convert);
+            return FixedRestructure::makeRun(source, destination, convert);
         };
     }
 };
