@@ -103,7 +103,8 @@ int finishDestination(int code);
 
 // The order the method opens its files in (its engine states it for window and subcommand).
 using core::OpenOrder;
-// Opens SOURCE and DEST (as openSource/openDestination) in that order.
+// Opens SOURCE and DEST (as openSource/openDestination) in that order, and gives the source its
+// text setup (prepareSource) as soon as it is open.
 int openFiles(const core::RunSettings& settings, OpenOrder order, core::LineReader& source,
               core::AppendWriter& destination);
 
@@ -139,7 +140,6 @@ int runSourceToDestination(const Subcommand& self, const Arguments& args,
     core::LineReader source;
     core::AppendWriter destination;
     if (int code = openFiles(settings, order, source, destination)) return code;
-    if (int code = prepareSource(settings.source, source, settings.encoding)) return code;
     prepareDestination(destination, settings.encoding);
     return driveRun(
         settings, source, destination,

@@ -38,8 +38,6 @@ inline int prepareLayoutRun(const Subcommand& self, const Arguments& args,
     }
     files.layout = std::move(reading.layout);
     if (int code = openFiles(files.settings, order, files.source, files.destination)) return code;
-    if (int code = prepareSource(files.settings.source, files.source, files.settings.encoding))
-        return code;
     prepareDestination(files.destination, files.settings.encoding);
     return kSuccess;
 }

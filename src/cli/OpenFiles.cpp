@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "cli/Cli.h"
+#include "cli/TextEncodingCli.h"
 #include "core/SafeSave.h"
 
 namespace quillex::cli {
@@ -78,11 +79,15 @@ int openDestination(const core::RunSettings& settings, core::AppendWriter& desti
 
 int openFiles(const core::RunSettings& settings, OpenOrder order, core::LineReader& source,
               core::AppendWriter& destination) {
+    // A source refused for its text (UTF-16 without a set named) is refused before a
+    // destination is created for it.
     if (order == OpenOrder::DestinationFirst) {
         if (int code = openDestination(settings, destination)) return code;
-        return openSource(settings.source, source);
+        if (int code = openSource(settings.source, source)) return code;
+        return prepareSource(settings.source, source, settings.encoding);
     }
     if (int code = openSource(settings.source, source)) return code;
+    if (int code = prepareSource(settings.source, source, settings.encoding)) return code;
     return openDestination(settings, destination);
 }
 

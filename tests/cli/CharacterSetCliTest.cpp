@@ -115,7 +115,7 @@ TEST(CharacterSetCli, MarksAndWideTextWithoutASet) {
             const CliResult refused = runCli({method, people, out});
             EXPECT_EQ(refused.exitCode, 2) << method;
             EXPECT_NE(refused.err.find(w.message), std::string::npos) << refused.err;
-            EXPECT_EQ(readFile(out), "") << method << ": nothing is written";
+            EXPECT_FALSE(std::filesystem::exists(out)) << method << ": no destination is made";
         }
     }
     // A NUL here and there is data, as before.
