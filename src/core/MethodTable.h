@@ -21,10 +21,12 @@ struct Method {
     // second is nullptr unless the command line has a section of its own.
     std::array<const char*, 2> helpFiles;
     const char* extension;  // the usual extension of what it writes, "" where there is none
-    // Its run can be cut into blocks on several processors: the subcommand takes --jobs and a
-    // converter-frame window runs so under Options > "Use all processors" (the reformatter's
-    // window keeps its one pass, whose questions come in the middle of the run).
+    // Its run can be cut into blocks on several processors: the subcommand takes --jobs and,
+    // unless windowKeepsOnePass, its window runs so under Options > "Use all processors".
     bool runsInBlocks = false;
+    // The window runs on one processor whatever the option says: the reformatter's questions
+    // come in the middle of its run, and each answer (OK to All, Stop) decides what follows.
+    bool windowKeepsOnePass = false;
 };
 
 // In the Methods menu's order.

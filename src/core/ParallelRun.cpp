@@ -29,6 +29,7 @@ namespace {
 struct BlockOutput {
     std::vector<char> bytes;  // whole records
     std::uint64_t records = 0;
+    std::uint64_t steps = 0;         // the run's steps, where the plan counts those instead
     std::uint64_t quotedValues = 0;  // for the classic dialect's note, as one pass counts them
     std::uint64_t sourceEnd = 0;
     std::uint64_t progressEnd = 0;
@@ -65,6 +66,7 @@ std::vector<char> runBlock(std::vector<char>&& bytes, bool midSource,
                            const BlockRunFactory& makeRun, BlockOutput& output,
                            std::unique_ptr<OutputEncoder> encoder, bool keep) {
     const std::size_t size = bytes.size();
+    output.steps = 0;  // a block converted again counts afresh
     LineReader reader;
     reader.attachBytes(std::move(bytes));
     // Output is seldom more than twice its block: one allocation, not a growth by copies.
@@ -80,6 +82,7 @@ std::vector<char> runBlock(std::vector<char>&& bytes, bool midSource,
     if (midSource) run->beginsMidSource();
     for (;;) {
         const SliceOutcome outcome = runSlice(*run, std::chrono::seconds(1));
+        output.steps += outcome.steps;
         if (outcome.finished) {
             output.failure = outcome.error;
             break;
@@ -363,6 +366,13 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
     const bool readAhead = isRegularFile(source.descriptor());
     if (readAhead) threads.push_back(startQuietThread([&pipeline] { pipeline.cutAll(); }));
 
+    // What the progress counts of a block, and of its records before the one it ended inside.
+    const auto counted = [&plan](const BlockOutput& done) {
+        return plan.countsSteps ? done.steps : done.records;
+    };
+    const auto countedBefore = [&plan](const RecordStart& open) {
+        return plan.countsSteps ? open.steps : open.records;
+    };
     std::vector<std::uint64_t> blockRecords;  // of each block given to the destination
     const auto deliver = [&](const BlockOutput& done, std::size_t from, std::size_t to,
                              std::uint64_t records, std::uint64_t quotedValues) {
@@ -433,7 +443,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             const RecordStart& open = *done->open;
             openRecord.assign(done->source.begin() + std::ptrdiff_t(open.source),
                               done->source.end());
-            deliver(*done, 0, std::size_t(open.output), open.records, open.quotedValues);
+            deliver(*done, 0, std::size_t(open.output), countedBefore(open), open.quotedValues);
             showNotes(*done, 0, open.output, linesBefore);
             openLinesBefore = linesBefore;
             linesBefore += open.lines;
@@ -444,7 +454,7 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
             continue;
         }
         const std::uint64_t recordsBefore = outcome.records;
-        deliver(*done, 0, done->bytes.size(), done->records, done->quotedValues);
+        deliver(*done, 0, done->bytes.size(), counted(*done), done->quotedValues);
         showNotes(*done, 0, kAll, linesBefore);
         linesBefore += done->lines;
         pipeline.giveBack(std::move(done->bytes));
@@ -469,7 +479,8 @@ ParallelOutcome runInBlocks(LineReader& source, AppendWriter& destination,
         destination.error().ok()) {
         const RecordStart& open = *openOutput->open;
         deliver(*openOutput, std::size_t(open.output), openOutput->bytes.size(),
-                openOutput->records - open.records, openOutput->quotedValues - open.quotedValues);
+                counted(*openOutput) - countedBefore(open),
+                openOutput->quotedValues - open.quotedValues);
         showNotes(*openOutput, open.output, kAll, openLinesBefore);
         countReplaced(openOutput->replaced - openOutput->replacedBeforeOpen);
     }

@@ -34,6 +34,9 @@ struct ParallelRunPlan {
     std::uint64_t firstRecordAt = 0;
     // Shows the runs' notes in order, each with its line from the source's start.
     std::function<void(const BlockNote&, std::uint64_t line)> note{};
+    // The records counted (the progress, ParallelOutcome::records) are the runs' steps: a
+    // window that counts what its steps convert (fields) counts the same on many processors.
+    bool countsSteps = false;
     // This run's own stop (a window's Stop), besides the stop signals; none on the command line.
     const RunStop* stop = nullptr;
 };

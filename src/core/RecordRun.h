@@ -26,7 +26,8 @@ struct RecordStart {
     std::uint64_t output = 0;  // output bytes, records and quoted values written before it
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;
-    bool openAtEnd = false;  // the source ended inside it
+    std::uint64_t steps = 0;  // the run's steps before it, for a run that counts them
+    bool openAtEnd = false;   // the source ended inside it
 };
 
 // A message a run over one block gives about a record (its data, not the files), shown in order

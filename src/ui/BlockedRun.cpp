@@ -22,8 +22,13 @@ void BlockedRun::start(core::LineReader& source, core::AppendWriter& destination
     meter_ = meter;
     makeRun_ = std::move(makeRun);
     outcome_ = {};
+    endingNote_.clear();
     stop_ = std::make_unique<core::RunStop>();
     plan.stop = stop_.get();
+    // On the run's thread; read once the run has ended, as outcome_ is.
+    plan.note = [this](const core::BlockNote& note, std::uint64_t) {
+        if (note.endsRun && endingNote_.empty()) endingNote_ = note.text;
+    };
     const std::uint64_t number = ++number_;
     meter_->start(source.sizeAtOpen());
     thread_ = std::thread([this, plan, number] {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/AppendWriter.h"
@@ -42,6 +43,8 @@ class BlockedRun {
     bool running() const { return source_ != nullptr; }
     // How the last run ended, once its Finish came.
     const core::ParallelOutcome& outcome() const { return outcome_; }
+    // The text of the note on the record that ended the last run (a fault in its data), or "".
+    const std::string& endingNote() const { return endingNote_; }
 
   private:
     void finished();
@@ -56,6 +59,7 @@ class BlockedRun {
     core::AppendWriter* destination_ = nullptr;
     RunMeter* meter_ = nullptr;
     core::ParallelOutcome outcome_;
+    std::string endingNote_;
     std::uint64_t number_ = 0;  // of the current run: calls posted by an ended one are dropped
 };
 

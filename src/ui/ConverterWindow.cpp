@@ -314,7 +314,7 @@ void ConverterWindow::finishRun(bool completed) {
     const bool hadRun = run_ || blocked_.running();
     const std::unique_ptr<core::RecordRun> run = endRun();
     const core::Error error = runError();
-    const QString fault = run ? runFault(*run) : QString();
+    const QString fault = endingFault(run.get());
     meter_->finish(!fault.isEmpty() ? fault
                    : error.failed() ? fromBytes(error.text)
                    : !completed     ? QStringLiteral("Stopped")

@@ -73,6 +73,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
         // Reads fixed-width records, which may come without line ends (the record length of
         // Options > Character Set...); other windows read lines whatever it says.
         bool readsRecordLength = false;
+        // A step converts something other than a record (a field): the counts are of steps,
+        // on all processors too.
+        bool countsSteps = false;
     };
 
     ConverterWindow(const QString& name, Options options, QWidget* parent = nullptr);
@@ -110,6 +113,9 @@ class ConverterWindow : public QWidget, public PreviewSupplier {
     virtual void runEnded(core::RecordRun* run, bool completed);
     // The message of a fault the run ended on that is its own (not a read or write error).
     virtual QString runFault(const core::RecordRun&) const { return {}; }
+    // The fault the last run ended on: runFault of the run, or after a run over blocks the
+    // note that ended it. run is null after a run over blocks.
+    QString endingFault(const core::RecordRun* run) const;
     // Closes the window after its run, its summary kept in the main window's status bar.
     void closeAfterRun();
     // The standard text of the error a run remembered (running out of memory first, then the

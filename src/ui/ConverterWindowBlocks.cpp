@@ -14,14 +14,22 @@ namespace quillex::ui {
 // stalls would hold the run's thread past a stop.
 bool ConverterWindow::canRunInBlocks() const {
     const core::Method* method = core::methodOfWindow(objectName().toStdString());
-    return method && method->runsInBlocks && core::runsInBlocks(settings_, destination_) &&
-           core::isRegularFile(destination_.fd());
+    return method && method->runsInBlocks && !method->windowKeepsOnePass &&
+           core::runsInBlocks(settings_, destination_) && core::isRegularFile(destination_.fd());
 }
 
 void ConverterWindow::startBlockedRun() {
     driver_.showBusy();
     blocked_.start(source_, destination_, runMaker(settings_),
-                   {.jobs = settings_.jobs, .linesPerUnit = linesPerBlockUnit()}, meter_);
+                   {.jobs = settings_.jobs,
+                    .linesPerUnit = linesPerBlockUnit(),
+                    .countsSteps = options_.countsSteps},
+                   meter_);
+}
+
+QString ConverterWindow::endingFault(const core::RecordRun* run) const {
+    if (run) return runFault(*run);
+    return inBlocks_ ? QString::fromStdString(blocked_.endingNote()) : QString();
 }
 
 void ConverterWindow::countRecords(std::uint64_t records) {

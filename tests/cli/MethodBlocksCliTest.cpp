@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The method table's runsInBlocks, which decides whether a window may run on all processors,
-// says what the subcommand does: exactly the subcommands that take --jobs have it.
+// The method table's runsInBlocks, which with windowKeepsOnePass decides whether a window may
+// run on all processors, says what the subcommand does: exactly the subcommands that take --jobs
+// have it.
 #include <gtest/gtest.h>
 
 #include "core/MethodTable.h"

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "core/BlockChoice.h"
@@ -59,16 +60,29 @@ std::string mixedSource() {
     return text + "last|line";
 }
 
-// quillex-cli's output for the arguments, the last being DEST.
+// quillex-cli's output for the arguments, the last being DEST; a fault in the data (exit 1)
+// leaves the records before it.
 std::string cliBytes(const QStringList& arguments, const std::string& destination) {
     QProcess process;
     process.start(QCoreApplication::applicationDirPath() + "/quillex-cli", arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitCode() > 1) {
         qWarning() << process.readAllStandardError();
         return "(quillex-cli failed)";
     }
     return readFile(destination);
 }
+
+// Reads, as a window closes, whether its last run went over blocks: Verticalform closes itself
+// after its run.
+class ClosingWatch : public QObject {
+  public:
+    bool ranInBlocks = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            ranInBlocks = static_cast<ui::ConverterWindow*>(watched)->ranInBlocks();
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -80,6 +94,44 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
 
     ui::ConverterWindow* open(const QString& name) {
         return qobject_cast<ui::ConverterWindow*>(main_->showMethodWindow(name));
+    }
+
+    // What a run shows and writes. The summary's time is left out.
+    struct Ending {
+        std::string bytes;
+        bool inBlocks = false;
+        QString counter;
+        QString summary;
+        QStringList messages;
+        bool closed = true;
+    };
+    // Runs a new window of the kind over source, and closes it if it stays open after its run.
+    Ending runWindow(const QString& window, const QString& third, const std::string& source,
+                     bool allProcessors) {
+        ui::Settings::setUseAllProcessors(allProcessors);
+        const int messagesBefore = int(services_->fake.messages().size());
+        const std::string destination = home_->file(allProcessors ? "blocks.out" : "one.out");
+        QPointer<ui::ConverterWindow> w = open(window);
+        if (!third.isEmpty()) setText(w, window == "Misccon" ? "Delimiterlist" : "Specbox", third);
+        setText(w, "Sourcebox", q(source));
+        setText(w, "Destbox", q(destination));
+        ClosingWatch watch;
+        w->installEventFilter(&watch);
+        executeAndWait(w);
+        Ending ending;
+        ending.inBlocks = w ? w->ranInBlocks() : watch.ranInBlocks;
+        if (w) ending.counter = textOf(w, "Statusbox");
+        ending.summary = main_->findChild<QLabel*>("RunFigures")->text();
+        ending.summary.replace(QRegularExpression(R"([\d.]+ s\b)"), "(time)");
+        ending.messages = services_->fake.messages().mid(messagesBefore);
+        if (w) {
+            // Deleted later: the next run must get a new window, not this one.
+            const QPointer<QWidget> frame = w->parentWidget();
+            frame->close();
+            ending.closed = QTest::qWaitFor([&] { return frame.isNull(); });
+        }
+        ending.bytes = readFile(destination);
+        return ending;
     }
 
   private slots:
@@ -116,70 +168,92 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("third");  // Specbox's layout, or the window's own field
         QTest::addColumn<bool>("standard");
-        QTest::newRow("Tabform") << "Tabform" << QStringList{"tab2csv"} << "" << false;
+        QTest::addColumn<QString>("lead");  // before the mixed source
+        QTest::addColumn<QString>("tail");  // and after it
+        QTest::newRow("Tabform") << "Tabform" << QStringList{"tab2csv"} << "" << false << ""
+                                 << "";
         QTest::newRow("Tabform, standard quoting")
-            << "Tabform" << QStringList{"tab2csv"} << "" << true;
+            << "Tabform" << QStringList{"tab2csv"} << "" << true << ""
+            << "";
         QTest::newRow("Misccon") << "Misccon" << QStringList{"misc2csv", "--delimiter=|"} << "|"
-                                 << false;
-        QTest::newRow("HTMLform") << "HTMLform" << QStringList{"csv2html"} << "" << false;
+                                 << false << ""
+                                 << "";
+        QTest::newRow("HTMLform") << "HTMLform" << QStringList{"csv2html"} << "" << false << ""
+                                  << "";
         QTest::newRow("HTMLform, standard quoting")
-            << "HTMLform" << QStringList{"csv2html"} << "" << true;
+            << "HTMLform" << QStringList{"csv2html"} << "" << true << ""
+            << "";
         QTest::newRow("Combrecords")
-            << "Combrecords" << QStringList{"combine-records", "--count=4"} << "4" << false;
+            << "Combrecords" << QStringList{"combine-records", "--count=4"} << "4" << false << ""
+            << "";
         QTest::newRow("Fixedwform") << "Fixedwform" << QStringList{"fixed2csv"} << "1,3\n4,2N\n"
-                                    << false;
+                                    << false << ""
+                                    << "";
         QTest::newRow("FW_restr") << "FW_restr" << QStringList{"restructure"} << "5,R|2,3\n"
-                                  << false;
-        QTest::newRow("Conv2fix") << "Conv2fix" << QStringList{"csv2fixed"} << "1,4\n5,6\n"
-                                  << false;
+                                  << false << ""
+                                  << "";
+        // Counts fields, empty ones it leaves out included, and closes itself after its run;
+        // blocks end inside records of many fields.
+        QString fields;
+        for (int i = 0; i < 16; ++i)
+            fields += QString(",,x,\"quoted %1\r\nbreak\",y\r\n").arg(QString(i, 'n'));
+        QTest::newRow("Verticalform")
+            << "Verticalform" << QStringList{"csv2list"} << "" << false << fields << "";
+        QTest::newRow("Verticalform, standard quoting")
+            << "Verticalform" << QStringList{"csv2list"} << "" << true << fields << "";
+        const QString layout = "4,L\n6,R\n";
+        for (const bool standard : {false, true}) {
+            const QString dialect = standard ? ", standard quoting" : "";
+            QTest::addRow("Conv2fix%s", qPrintable(dialect))
+                << "Conv2fix" << QStringList{"csv2fixed"} << layout << standard << ""
+                << "";
+            // The fault ends the run at its record, which lies blocks past the first.
+            QTest::addRow("Conv2fix, too many fields%s", qPrintable(dialect))
+                << "Conv2fix" << QStringList{"csv2fixed"} << layout << standard << ""
+                << "\r\nx,y,z\r\nafter,it\r\n";
+            QTest::addRow("Conv2fix, a quote open at the end%s", qPrintable(dialect))
+                << "Conv2fix" << QStringList{"csv2fixed"} << layout << standard << ""
+                << "\r\nfine,row\r\n\"never closed,\r\nstill open";
+        }
     }
     void eachWindowWritesTheBytesOfOnePass() {
         QFETCH(QString, window);
         QFETCH(QStringList, command);
         QFETCH(QString, third);
         QFETCH(bool, standard);
+        QFETCH(QString, lead);
+        QFETCH(QString, tail);
         const core::Method* method = core::methodOfWindow(window.toStdString());
         QVERIFY(method);
-        if (!method->runsInBlocks) QSKIP("its run is not cut into blocks yet");
+        QVERIFY(method->runsInBlocks && !method->windowKeepsOnePass);
         const ScopedEnvironment smallBlocks(
             {{std::string("QUILLEX_JOB_BLOCK"), std::string("48")}});
         if (standard) {
             ui::Settings::setCommaDialect(core::CommaDialect::Standard);
             command << "--quoting=standard";
         }
-        const std::string in = home_->write("in.txt", mixedSource());
-        ui::ConverterWindow* w = open(window);
-        QVERIFY(w);
+        const std::string in =
+            home_->write("in.txt", lead.toStdString() + mixedSource() + tail.toStdString());
+        QString spec;
         if (QStringList{"Fixedwform", "FW_restr", "Conv2fix"}.contains(window)) {
-            const std::string spec = home_->write("layout.txt", third.toStdString());
-            setText(w, "Specbox", q(spec));
-            command << "--spec" << q(spec);
-        } else if (!third.isEmpty()) {
-            setText(w, window == "Misccon" ? "Delimiterlist" : "Specbox", third);
+            spec = q(home_->write("layout.txt", third.toStdString()));
+            command << "--spec" << spec;
         }
-        setText(w, "Sourcebox", q(in));
-        const auto runTo = [&](const std::string& name, bool allProcessors) {
-            ui::Settings::setUseAllProcessors(allProcessors);
-            setText(w, "Destbox", q(home_->file(name)));
-            executeAndWait(w);
-            return readFile(home_->file(name));
-        };
-        const std::string onePass = runTo("one.out", false);
-        QVERIFY(!w->ranInBlocks());
-        const QString onePassCount = textOf(w, "Statusbox");
-        const std::uint64_t onePassUnits = ui::runMeterOf(w)->units();
-
-        const std::string blocks = runTo("blocks.out", true);
-        QVERIFY(w->ranInBlocks());
-        QCOMPARE(services_->fake.messages(), QStringList());
-        QVERIFY(!onePass.empty());
-        QCOMPARE(blocks, onePass);
-        QCOMPARE(textOf(w, "Statusbox"), onePassCount);
-        QCOMPARE(ui::runMeterOf(w)->units(), onePassUnits);
-        QCOMPARE(ui::runMeterOf(w)->endMessage(), QString());
-
         const std::string cliOut = home_->file("cli.out");
-        QCOMPARE(cliBytes(command << q(in) << q(cliOut), cliOut), onePass);
+        const std::string cli = cliBytes(command << q(in) << q(cliOut), cliOut);
+
+        const Ending onePass = runWindow(window, spec.isEmpty() ? third : spec, in, false);
+        QVERIFY(onePass.closed);
+        QVERIFY(!onePass.inBlocks);
+        const Ending blocks = runWindow(window, spec.isEmpty() ? third : spec, in, true);
+        QVERIFY(blocks.inBlocks);
+        QVERIFY(!onePass.bytes.empty());
+        QCOMPARE(blocks.bytes, onePass.bytes);
+        QCOMPARE(blocks.counter, onePass.counter);
+        QCOMPARE(blocks.summary, onePass.summary);
+        QCOMPARE(blocks.messages, onePass.messages);
+        QCOMPARE(onePass.messages.isEmpty(), tail.isEmpty() || window != "Conv2fix");
+        QCOMPARE(cli, onePass.bytes);
     }
 
     // The source is a pipe whose writer stays: the run waits for it with blocks written, and
@@ -240,12 +314,12 @@ class AllProcessorsTest : public QObject, MainWindowFixture {
         QVERIFY(expected.starts_with(written));
     }
 
-    // Every method cut into blocks has its row above.
+    // Every window that runs in blocks has its row above.
     void everyMethodInBlocksIsCompared() {
-        const QStringList compared{"Tabform",    "Misccon",  "HTMLform", "Combrecords",
-                                   "Fixedwform", "FW_restr", "Conv2fix"};
+        const QStringList compared{"Tabform",    "Misccon",  "HTMLform",     "Combrecords",
+                                   "Fixedwform", "FW_restr", "Verticalform", "Conv2fix"};
         for (const core::Method& method : core::methods())
-            if (method.runsInBlocks && std::string_view(method.window) != "Asciiform")
+            if (method.runsInBlocks && !method.windowKeepsOnePass)
                 QVERIFY2(compared.contains(method.window), method.window);
     }
 };

@@ -228,9 +228,21 @@ class FieldAtATime final : public core::RecordRun {
 
     bool step() override { return steps(1) == 1; }
     void beginsMidSource() override { splitter_.continuesSource(); }
-    const core::RecordStart* lastRecordStart() const override { return starts_.last(); }
+    // With the steps before it: a run on many processors counts fields as this run does.
+    const core::RecordStart* lastRecordStart() const override {
+        lastStart_ = *starts_.last();
+        lastStart_.steps = stepsBeforeLast_;
+        return &lastStart_;
+    }
 
     std::uint64_t steps(std::uint64_t max) override {
+        const std::uint64_t done = fieldSteps(max);
+        stepsTaken_ += done;
+        return done;
+    }
+
+  private:
+    std::uint64_t fieldSteps(std::uint64_t max) {
         core::OutBuffer& out = destination_.buffer();
         std::uint64_t done = 0;
         if (inRecord_) {
@@ -252,6 +264,7 @@ class FieldAtATime final : public core::RecordRun {
             if (!inRecord_) {
                 std::string_view line;
                 if (!starts_.begin([&] { return lines_.first(line); })) return done;
+                stepsBeforeLast_ = stepsTaken_ + done;
                 recordStart_ = out.size();
                 splitter_.beginInPlace(line);
                 inRecord_ = true;
@@ -281,7 +294,6 @@ class FieldAtATime final : public core::RecordRun {
         return done;
     }
 
-  private:
     core::LineReader& source_;
     ListingLines lines_;  // the record being split takes its lines here
     core::AppendWriter& destination_;
@@ -292,6 +304,9 @@ class FieldAtATime final : public core::RecordRun {
     std::size_t recordStart_ = 0;
     bool inRecord_ = false;
     core::RecordStarts starts_{source_, destination_};
+    std::uint64_t stepsTaken_ = 0;       // by the calls before this one
+    std::uint64_t stepsBeforeLast_ = 0;  // before the last record begun
+    mutable core::RecordStart lastStart_;
 };
 
 }  // namespace

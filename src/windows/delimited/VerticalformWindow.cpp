@@ -90,7 +90,8 @@ class VerticalformWindow final : public ui::ConverterWindow {
                 .standardChecks = false,
                 .openOrder = kCommaToListOpenOrder,
                 .beepOnStop = false,
-                .runUnit = QStringLiteral("fields")};
+                .runUnit = QStringLiteral("fields"),
+                .countsSteps = true};
     }
 
     QCheckBox* compressbox_ = nullptr;

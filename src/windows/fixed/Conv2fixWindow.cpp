@@ -43,7 +43,7 @@ class Conv2fixWindow final : public LayoutFileWindow {
     }
 
     void runEnded(core::RecordRun* run, bool) override {
-        const QString fault = run ? runFault(*run) : QString();
+        const QString fault = endingFault(run);
         if (fault.isEmpty()) return reportRunError();
         ui::services().messageBox(fault, ui::Icon::Exclamation);
     }
