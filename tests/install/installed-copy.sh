@@ -37,7 +37,7 @@ license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
 [ "$license" = GPL-3.0-or-later ] || fail "metainfo licence: $license"
 grep -qx "License: $license" "$prefix/share/doc/quillex/copyright" || fail "copyright licence"
 for program in quillex quillex-cli; do
-    QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" --version | grep -q "^License $license: " ||
+    QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" --version | grep "^License $license: " >/dev/null ||
         fail "$program --version names no $license"
 done
 # The changelog's latest entry is this version, as the package and the metainfo give it.
@@ -49,13 +49,13 @@ zcat "$prefix/share/doc/quillex/changelog.gz" | head -1 |
 home=$tmp/home
 mkdir -p "$home"
 run() { env -u QUILLEX_HOME -u XDG_DATA_HOME HOME="$home" "$@"; }
-run "$prefix/bin/quillex" --version | grep -qx "Help file: $prefix/share/quillex/quillex.hlp" ||
+run "$prefix/bin/quillex" --version | grep -x "Help file: $prefix/share/quillex/quillex.hlp" >/dev/null ||
     fail "quillex --version: $(run "$prefix/bin/quillex" --version)"
-run "$prefix/bin/quillex-cli" --version | grep -q "): $home/.local/share/quillex/$" ||
+run "$prefix/bin/quillex-cli" --version | grep "): $home/.local/share/quillex/$" >/dev/null ||
     fail "quillex-cli --version: $(run "$prefix/bin/quillex-cli" --version)"
 # Without HOME at all, the account's home folder.
 account_home=$(getent passwd "$(id -u)" | cut -d: -f6)
-env -i "$prefix/bin/quillex-cli" --version | grep -q "): $account_home/.local/share/quillex/$" ||
+env -i "$prefix/bin/quillex-cli" --version | grep "): $account_home/.local/share/quillex/$" >/dev/null ||
     fail "no HOME: $(env -i "$prefix/bin/quillex-cli" --version)"
 printf 'one\r\n' >"$tmp/part.txt"
 run "$prefix/bin/quillex-cli" combine-files "$tmp/part.txt"
@@ -77,9 +77,9 @@ complete_words() {
              _quillex_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
         "$prefix/share/bash-completion/completions/quillex-cli" "$@"
 }
-complete_words quillex-cli tab | grep -qx tab2csv || fail "completion of methods"
-complete_words quillex-cli combine-records --c | grep -qx -- --count || fail "completion of options"
-complete_words quillex-cli fixed2csv --spec "$tmp/lay" | grep -qx "$tmp/layout.asc" ||
+complete_words quillex-cli tab | grep -x tab2csv >/dev/null || fail "completion of methods"
+complete_words quillex-cli combine-records --c | grep -x -- --count >/dev/null || fail "completion of options"
+complete_words quillex-cli fixed2csv --spec "$tmp/lay" | grep -x "$tmp/layout.asc" >/dev/null ||
     fail "completion of a file value"
 [ -z "$(complete_words quillex-cli misc2csv --delimiter '')" ] || fail "a text value offers files"
 # A name with spaces is one completion, not one per word.
@@ -97,7 +97,7 @@ done
 [ "$(complete_words quillex-cli --completion '' | tr '\n' ' ')" = "bash zsh " ] ||
     fail "values of --completion"
 # Character sets: the common names are offered, any other is still taken.
-complete_words quillex-cli tab2csv --encoding WIN | grep -qx WINDOWS-1252 ||
+complete_words quillex-cli tab2csv --encoding WIN | grep -x WINDOWS-1252 >/dev/null ||
     fail "values of --encoding: $(complete_words quillex-cli tab2csv --encoding WIN)"
 # zsh: site-functions under a prefix other than /usr; zsh does not search this one, so the
 # install says which line to add.
