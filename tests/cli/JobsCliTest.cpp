@@ -4,7 +4,6 @@
 // or a full disk during such a run leaves old bytes followed by whole records of the one-pass
 // output.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "support/RunningCli.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "support/Transcode.h"
 
 namespace quillex::testing {
 namespace {
@@ -278,17 +278,9 @@ TEST(JobsCli, ReformatBetweenStandardInputAndOutputGivesTheBytesOfOneJob) {
 
 // text (UTF-8) in a character set, by the system's converter.
 std::string inSet(const std::string& text, const char* set) {
-    const iconv_t cd = ::iconv_open(set, "UTF-8");
-    std::string out(text.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* to = out.data();
-    std::size_t toLeft = out.size();
-    const bool ok = cd != iconv_t(-1) && ::iconv(cd, &in, &inLeft, &to, &toLeft) == 0;
-    if (cd != iconv_t(-1)) ::iconv_close(cd);
-    EXPECT_TRUE(ok) << set;
-    out.resize(out.size() - toLeft);
-    return out;
+    const std::string bytes = transcoded(text, set);
+    EXPECT_TRUE(bytes != "(no such set)" && bytes != "(not representable)") << set;
+    return bytes;
 }
 
 // With a character set the blocks are cut on the decoded text: sets whose line ends are not
