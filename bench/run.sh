@@ -2,25 +2,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks every method against `cat SOURCE > DEST` and a peer tool (awk, Miller) doing the
 # same job, in one run, and prints the ratios beside the goal each is held to:
-#   bench/run.sh [--cpu] [RECORDS | --large]   (default 1000000; --large: 10000000, best of 3)
-# The arguments may come in any order.
+#   bench/run.sh [--cpu] [--jobs-only] [RECORDS | --large]   (default 1000000; --large: 10000000,
+#   best of 3)
+# The arguments may come in any order; --jobs-only runs only the 1, 2, 4 and 8 job lines.
 # Times are wall times; with --cpu the processor time each run used (user and system, children
 # included), which other work on a busy machine disturbs far less.
 # Each method's entries live in bench/methods/*.sh and call bench_cli / bench_window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 clock=wall
+jobs_only=0
 records=1000000
 repeats=5
 for arg in "$@"; do
     case $arg in
         --cpu) clock=cpu ;;
+        --jobs-only) jobs_only=1 ;;
         --large)
             records=10000000
             repeats=3  # a run takes seconds: three are steady enough
             ;;
         *[!0-9]* | '')
-            echo "bench/run.sh: unknown argument '$arg' (usage: bench/run.sh [--cpu] [RECORDS | --large])" >&2
+            echo "bench/run.sh: unknown argument '$arg' (usage: bench/run.sh [--cpu] [--jobs-only] [RECORDS | --large])" >&2
             exit 2
             ;;
         *) records=$arg ;;
@@ -87,6 +90,7 @@ printf '%-22s %8s %8s %8s %9s %6s %10s %9s\n' method ours_s cat_s peer_s ours/ca
 # bench_cli NAME SOURCE "OURS" "PEER" [GOAL] : OURS and PEER are command texts with SRC and DST;
 # GOAL is the most ours/cat may be (default kCatGoal)
 bench_cli() {
+    [ "$jobs_only" = 0 ] || return 0
     local name=$1 src=$2 goal=${5:-$kCatGoal} ours peer
     ours=$(subst "$3" "$src"); peer=$(subst "$4" "$src")
     local t_ours t_cat t_peer mem
@@ -102,6 +106,7 @@ bench_cli() {
 }
 # bench_window NAME WINDOW SOURCE "CLI" [THIRD] : the window's run against the command line's
 bench_window() {
+    [ "$jobs_only" = 0 ] || return 0
     local name=$1 window=$2 src=$3 cli t_cli
     cli=$(subst "$4" "$src")
     t_cli=$(best_time "$cli")
@@ -122,6 +127,7 @@ bench_window() {
 # bench_quoting NAME SOURCE "OURS" : OURS with QUOTING standing for the --quoting option, run in
 # both dialects; the standard dialect is to stay within 1.2 x the classic one
 bench_quoting() {
+    [ "$jobs_only" = 0 ] || return 0
     local name=$1 src=$2 classic standard t_classic t_standard
     classic=$(subst "${3//QUOTING/--quoting=classic}" "$src")
     standard=$(subst "${3//QUOTING/--quoting=standard}" "$src")
@@ -146,6 +152,7 @@ bench_jobs() {
 }
 
 for entry in "$root"/bench/methods/*.sh; do
+    if [ "$jobs_only" = 1 ] && ! grep -q '^bench_jobs' "$entry"; then continue; fi
     # shellcheck source=/dev/null
     source "$entry"
 done
