@@ -62,11 +62,17 @@ Reader readerOf(std::uint8_t flags) {
     return reader;
 }
 
+// A message on a record that ended the run (csv2fixed's faults), with its source line.
+struct Fault {
+    std::uint64_t line = 0;
+    std::string text;
+};
+
 struct Written {
     std::vector<char> bytes;
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;
-    std::optional<core::RecordFault> fault;
+    std::optional<Fault> fault;
 };
 
 Written onePass(std::string_view source, const Reader& reader) {
@@ -81,7 +87,8 @@ Written onePass(std::string_view source, const Reader& reader) {
     writer.close();
     written.records = writer.recordsEnded();
     written.quotedValues = writer.quotedValues();
-    written.fault = run->recordFault();
+    for (const core::BlockNote& note : run->takeNotes())
+        if (note.endsRun) written.fault = Fault{note.line, note.text};
     return written;
 }
 
@@ -93,15 +100,18 @@ Written inBlocks(std::string_view source, const Reader& reader, std::size_t bloc
     lines.attach(file.fd());
     core::AppendWriter writer;
     writer.attachMemory(written.bytes);
+    core::ParallelRunPlan plan{.jobs = jobs, .blockSize = blockSize};
+    plan.note = [&written](const core::BlockNote& note, std::uint64_t line) {
+        if (note.endsRun) written.fault = Fault{line, note.text};
+    };
     const core::ParallelOutcome outcome = core::runInBlocks(
         lines, writer,
         [&](core::LineReader& from, core::AppendWriter& to) { return reader.make(from, to); },
-        {.jobs = jobs, .blockSize = blockSize});
+        plan);
     QUILLEX_FUZZ_CHECK(outcome.failure.ok() && outcome.sourceError.ok());
     writer.close();
     written.records = outcome.records;
     written.quotedValues = writer.quotedValues();
-    written.fault = outcome.fault;
     return written;
 }
 
