@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "core/MethodTable.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Transcode.h"
 #include "support/WindowTest.h"
 #include "ui/Preview.h"
@@ -127,21 +128,32 @@ class CharacterSetWindowsTest : public QObject, MainWindowFixture {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("source");  // in kSources
+        QTest::addColumn<bool>("allProcessors");
         for (const core::Method& method : core::methods()) {
             // Whole files appended as they are: no character set applies.
             if (!method.command || method.command == std::string("combine-files")) continue;
             const Drive* drive = driveOf(method.window);
             for (int k = 0; k < int(std::size(kSources)); ++k)
                 if ((!kSources[k].records || (drive && drive->recordLength)) &&
-                    (!kSources[k].columns || (drive && !drive->layout.empty())))
+                    (!kSources[k].columns || (drive && !drive->layout.empty()))) {
                     QTest::addRow("%s, %s", method.window, kSources[k].name)
-                        << QString(method.window) << QString(method.command) << k;
+                        << QString(method.window) << QString(method.command) << k << false;
+                    // Options > Use all processors, in small blocks: cut on the decoded text.
+                    if (method.runsInBlocks && !method.windowKeepsOnePass)
+                        QTest::addRow("%s, %s, all processors", method.window, kSources[k].name)
+                            << QString(method.window) << QString(method.command) << k << true;
+                }
         }
     }
     void everyWindowWritesTheCommandLinesBytes() {
         QFETCH(QString, window);
         QFETCH(QString, command);
         QFETCH(int, source);
+        QFETCH(bool, allProcessors);
+        ui::Settings::setUseAllProcessors(allProcessors);
+        using Values = std::vector<std::pair<std::string, std::string>>;
+        const ScopedEnvironment smallBlocks(allProcessors ? Values{{"QUILLEX_JOB_BLOCK", "40"}}
+                                                          : Values{});
         const Source& s = kSources[source];
         const QString set = s.set;
         const bool records = s.records, invalid = s.invalid, offered = s.offered;
