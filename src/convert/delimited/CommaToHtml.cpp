@@ -8,31 +8,32 @@
 namespace quillex::convert {
 namespace {
 
-// The row commaRowToHtml writes, for the block pass.
+// The row commaRowToHtml writes, for the block pass. Each field is followed by the close and
+// the next field's opening, "</TD><TD>", in one store; the row's close steps back over the
+// last opening (or over the first one, in a row with no fields).
 struct HtmlRow {
     template <class Masks>
     struct With {
         static QUILLEX_INLINE char* begin(char* d) {
-            std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
-            return d + 7;
+            std::memcpy(d, "<TR>\r\n\t<TD>\0\0\0\0", 16);
+            return d + 11;
         }
         static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
-            std::memcpy(d, "<TD>", 4);
-            d += 4;
             d = Masks::copyRun(d, text, size);
-            std::memcpy(d, "</TD>\0\0\0", 8);
-            return d + 5;
+            std::memcpy(d, "</TD><TD>\0\0\0\0\0\0", 16);
+            return d + 9;
         }
         static QUILLEX_INLINE char* end(char* d) {
-            std::memcpy(d, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
-            return d + 9;
+            std::memcpy(d - 4, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
+            return d + 5;
         }
-        // The close and the next row's opening are 16 bytes: one store.
+        // The close and the next row's opening: one store and the opening's "<TD>".
         static QUILLEX_INLINE char* endThenBegin(char* d) {
-            std::memcpy(d, "\r\n</TR>\r\n<TR>\r\n\t", 16);
-            return d + 9;
+            std::memcpy(d - 4, "\r\n</TR>\r\n<TR>\r\n\t", 16);
+            std::memcpy(d + 12, "<TD>", 4);
+            return d + 5;
         }
-        static QUILLEX_INLINE char* opened(char* d) { return d + 7; }
+        static QUILLEX_INLINE char* opened(char* d) { return d + 11; }
     };
 };
 
