@@ -8,31 +8,46 @@
 namespace quillex::convert {
 namespace {
 
-// The row commaRowToHtml writes, for the block pass.
+// The row commaRowToHtml writes, for the block pass. Each field is followed by the close and
+// the next field's opening, "</TD><TD>", in one store; the row's close steps back over the
+// last opening (or over the first one, in a row with no fields).
 struct HtmlRow {
     template <class Masks>
     struct With {
-        static QUILLEX_INLINE char* begin(char* d) {
-            std::memcpy(d, "<TR>\r\n\t", 8);  // one store; the last byte is overwritten
-            return d + 7;
+        // The stores every field and line make, kept in registers: read from memory, each
+        // would be loaded again at every store.
+        __m128i join = load("</TD><TD>\0\0\0\0\0\0");
+        __m128i closeThenOpen = load("\r\n</TR>\r\n<TR>\r\n\t");
+
+        static QUILLEX_INLINE __m128i load(const char* bytes) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            asm("" : "+x"(v));  // not a constant to the compiler, which would fold it back
+            return v;
         }
-        static QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) {
-            std::memcpy(d, "<TD>", 4);
-            d += 4;
+        static QUILLEX_INLINE void store(char* d, __m128i v) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        }
+
+        static QUILLEX_INLINE char* begin(char* d) {
+            std::memcpy(d, "<TR>\r\n\t<TD>\0\0\0\0", 16);
+            return d + 11;
+        }
+        QUILLEX_INLINE char* field(char* d, const char* text, std::size_t size) const {
             d = Masks::copyRun(d, text, size);
-            std::memcpy(d, "</TD>\0\0\0", 8);
-            return d + 5;
+            store(d, join);
+            return d + 9;
         }
         static QUILLEX_INLINE char* end(char* d) {
-            std::memcpy(d, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
-            return d + 9;
+            std::memcpy(d - 4, "\r\n</TR>\r\n\0\0\0\0\0\0", 16);
+            return d + 5;
         }
-        // The close and the next row's opening are 16 bytes: one store.
-        static QUILLEX_INLINE char* endThenBegin(char* d) {
-            std::memcpy(d, "\r\n</TR>\r\n<TR>\r\n\t", 16);
-            return d + 9;
+        // The close and the next row's opening: one store and the opening's "<TD>".
+        QUILLEX_INLINE char* endThenBegin(char* d) const {
+            store(d - 4, closeThenOpen);
+            std::memcpy(d + 12, "<TD>", 4);
+            return d + 5;
         }
-        static QUILLEX_INLINE char* opened(char* d) { return d + 7; }
+        static QUILLEX_INLINE char* opened(char* d) { return d + 11; }
     };
 };
 
@@ -58,16 +73,16 @@ class HtmlLines {
 template <bool Standard>
 core::BlockPass htmlPlain(const char* p, std::size_t n, char* d, std::size_t most,
                           std::uint32_t* ends) {
-    using Row = HtmlRow::With<core::Sse2Masks>;
-    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, Row{});
+    const HtmlRow::With<core::Sse2Masks> row;
+    return core::commaLines<core::Sse2Masks, Standard>(p, n, d, most, ends, row);
 }
 
 #if QUILLEX_HAVE_AVX2_KERNELS
 template <bool Standard>
 QUILLEX_AVX2 core::BlockPass htmlAvx2(const char* p, std::size_t n, char* d, std::size_t most,
                                       std::uint32_t* ends) {
-    using Row = HtmlRow::With<core::Avx2Masks>;
-    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, Row{});
+    const HtmlRow::With<core::Avx2Masks> row;
+    return core::commaLines<core::Avx2Masks, Standard>(p, n, d, most, ends, row);
 }
 #endif
 
