@@ -108,6 +108,13 @@ void appendNumber(Out& out, long value, int minDigits) {
         out.push_back(char('0' + value % 10));
         return;
     }
+    if (value >= 1000 && value < 10000 && minDigits <= 4) {  // years
+        out.push_back(char('0' + value / 1000));
+        out.push_back(char('0' + value / 100 % 10));
+        out.push_back(char('0' + value / 10 % 10));
+        out.push_back(char('0' + value % 10));
+        return;
+    }
     char digits[24];
     int n = 0;
     unsigned long v = value < 0 ? 0UL - (unsigned long)value : (unsigned long)value;
