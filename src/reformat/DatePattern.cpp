@@ -82,15 +82,15 @@ Section parseDate(std::string_view p) {
     return s;
 }
 
-bool applyDate(const std::vector<Section>& sections, std::string_view value, std::string& out) {
-    DateTimeValue d;
-    if (!readDateTime(value, d)) return false;
-    const Section& s = sections[0];
-    out.clear();
+namespace {
+
+// The section's text for the date at out: a std::string or a RoomWriter.
+template <class Out>
+void writeDate(const Section& s, const DateTimeValue& d, Out& out) {
     for (const Token& t : s.tokens) {
         switch (t.type) {
             case TokenType::Literal:
-                out.append(s.text, t.begin, t.length);
+                out.append(std::string_view(s.text).substr(t.begin, t.length));
                 break;
             case TokenType::Day:
                 if (t.count <= 2)
@@ -151,7 +151,28 @@ bool applyDate(const std::vector<Section>& sections, std::string_view value, std
                 break;
         }
     }
+}
+
+}  // namespace
+
+bool applyDate(const std::vector<Section>& sections, std::string_view value, std::string& out) {
+    DateTimeValue d;
+    if (!readDateTime(value, d)) return false;
+    out.clear();
+    writeDate(sections[0], d, out);
     return true;
+}
+
+char* writeDateAt(const std::vector<Section>& sections, std::string_view value, char* d,
+                  std::size_t room) {
+    DateTimeValue date;
+    if (!readDateTime(value, date)) return nullptr;
+    const Section& s = sections[0];
+    // A token writes at most a name of nine letters or a number of at most 20 characters.
+    if (s.text.size() + 20 * s.tokens.size() > room) return nullptr;
+    RoomWriter out{d};
+    writeDate(s, date, out);
+    return out.at;
 }
 
 }  // namespace quillex::reformat::pattern

@@ -201,12 +201,12 @@ std::string_view CompiledFormat::format(std::string_view value, std::string& scr
     return value;
 }
 
-bool CompiledFormat::writesNumbers() const {
-    return kind_ == FormatKind::Pattern && pattern_->writesNumbers();
+bool CompiledFormat::writesInPlace() const {
+    return kind_ == FormatKind::Pattern && pattern_->writesInPlace();
 }
 
-char* CompiledFormat::writeNumber(char* d, std::size_t room, std::string_view value) const {
-    return pattern_->writeNumber(value, d, room);
+char* CompiledFormat::writeInPlace(char* d, std::size_t room, std::string_view value) const {
+    return pattern_->writeInPlace(value, d, room);
 }
 
 bool CompiledFormat::masksBytes(std::string_view value) const {

@@ -81,11 +81,11 @@ class CompiledFormat {
     std::size_t maskSize() const { return mask_.size(); }
     char* writeMask(char* d, std::string_view value) const;
 
-    // A number pattern's result written at d, with no copy on the way: for a format with
-    // writesNumbers(), room bytes at d; nullptr (nothing to keep at d) when format() would give
-    // the value back unchanged or its text might not fit, which format() then writes.
-    bool writesNumbers() const;
-    char* writeNumber(char* d, std::size_t room, std::string_view value) const;
+    // A date, number or string pattern's result written at d, with no copy on the way: for a
+    // format with writesInPlace(), room bytes at d; nullptr (nothing to keep at d) when format()
+    // would give the value back unchanged or its text might not fit, which format() then writes.
+    bool writesInPlace() const;
+    char* writeInPlace(char* d, std::size_t room, std::string_view value) const;
 
   private:
     // A byte of a mask's result: a literal, or the value's byte at a 1-based position.

@@ -105,12 +105,21 @@ bool FormatPattern::apply(std::string_view value, std::string& out) const {
     return false;
 }
 
-bool FormatPattern::writesNumbers() const {
-    return kind_ == Kind::Number && impl_->rendering == NamedFormat::Rendering::Pattern;
+bool FormatPattern::writesInPlace() const {
+    return impl_->rendering == NamedFormat::Rendering::Pattern;
 }
 
-char* FormatPattern::writeNumber(std::string_view value, char* d, std::size_t room) const {
-    return pattern::writeNumberAt(impl_->sections, value, d, room);
+char* FormatPattern::writeInPlace(std::string_view value, char* d, std::size_t room) const {
+    const auto& sections = impl_->sections;
+    switch (kind_) {
+        case Kind::Number:
+            return pattern::writeNumberAt(sections, value, d, room);
+        case Kind::Date:
+            return pattern::writeDateAt(sections, value, d, room);
+        case Kind::String:
+            return pattern::writeStringAt(sections, value, d, room, characters_);
+    }
+    return nullptr;
 }
 
 std::string formatWithPattern(std::string_view value, std::string_view pattern) {

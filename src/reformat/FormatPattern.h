@@ -41,11 +41,11 @@ class FormatPattern {
     // Formats value into out (replacing its content); returns false, leaving out untouched, when
     // the value does not read as the pattern's kind needs (the caller keeps the value).
     bool apply(std::string_view value, std::string& out) const;
-    // A number pattern (not a named general rendering): apply()'s text can be written in place.
-    bool writesNumbers() const;
-    // For writesNumbers(): apply()'s text written at d (room bytes there), returning its end;
+    // A pattern (not a named general rendering): apply()'s text can be written in place.
+    bool writesInPlace() const;
+    // For writesInPlace(): apply()'s text written at d (room bytes there), returning its end;
     // nullptr when apply() would give false or the text might not fit.
-    char* writeNumber(std::string_view value, char* d, std::size_t room) const;
+    char* writeInPlace(std::string_view value, char* d, std::size_t room) const;
 
   private:
     struct Impl;

@@ -68,15 +68,16 @@ inline void writeMasked(core::AppendWriter& destination, const CompiledFormat& f
     out.truncate(out.size() - 2);
 }
 
-// A number pattern's text written straight into the record, bare or in quotes as the output
-// form says (the row's format is no Numeric one, so nothing is refused); false, with nothing
-// written, when the format gives the value back as it is, which the general way then writes.
-inline bool writeNumberInPlace(core::AppendWriter& destination, const CompiledFormat& format,
-                               std::string_view value, bool quoted, core::CommaDialect dialect) {
+// A date, number or string pattern's text written straight into the record, bare or in quotes
+// as the output form says (the row's format is no Numeric one, so nothing is refused); false,
+// with nothing written, when the format gives the value back as it is or its text is longer
+// than the room, which the general way then writes.
+inline bool writePatternInPlace(core::AppendWriter& destination, const CompiledFormat& format,
+                                std::string_view value, bool quoted, core::CommaDialect dialect) {
     constexpr std::size_t kRoom = 256;
     core::OutBuffer& out = fieldRoom(destination);
     char* const d = out.claim(core::quotedRoom(kRoom) + 1);
-    char* end = format.writeNumber(d + 1, kRoom, value);
+    char* end = format.writeInPlace(d + 1, kRoom, value);
     if (!end) return false;
     const std::string_view text(d + 1, std::size_t(end - d - 1));
     if (!quoted && isBareNumberText(text)) {
@@ -86,7 +87,8 @@ inline bool writeNumberInPlace(core::AppendWriter& destination, const CompiledFo
         return true;
     }
     *d = '"';
-    // A quote can only come from the pattern's own text; the room after the text is readable.
+    // A quote comes from the pattern's text or a string pattern's value; the room after the
+    // text is readable.
     if (holdsQuotePadded(text)) [[unlikely]] {
         if (dialect == core::CommaDialect::Standard)
             end = core::doubleQuotesInPlace(d + 1, end);

@@ -213,12 +213,18 @@ void writeNumber(const Section& s, const DecimalNumber& n, long exponent, bool m
 
 // writeNumber for a plain section, at d (room for the longest text): every integer digit (zeros
 // before them up to integerZeros), grouped by threes, then the point and fractionPlaces digits.
-// Through a local pointer: stores through a member one would each reload it.
+// Through a local pointer, and with the number and section read into locals first: a store
+// through a char pointer may alias anything, so each store would reload members.
 char* writePlain(const Section& s, const DecimalNumber& n, bool minus, char* d) {
-    const auto digitAt = [&](long index) {  // index from the first integer digit
-        return index >= 0 && index < long(n.count) ? n.digits[index] : '0';
+    const char* const digits = n.digits;
+    const long count = long(n.count);
+    const long point = n.point;
+    const long fractionPlaces = s.fractionPlaces;
+    const bool decimalPoint = s.point;
+    const auto digitAt = [digits, count](long index) {  // index from the first integer digit
+        return index >= 0 && index < count ? digits[index] : '0';
     };
-    const long integerDigits = std::max(0L, n.point);
+    const long integerDigits = std::max(0L, point);
     const long width = std::max(integerDigits, long(s.integerZeros));
     if (minus) *d++ = '-';
     // Digits left before the next group comma (never reached without grouping).
@@ -230,8 +236,8 @@ char* writePlain(const Section& s, const DecimalNumber& n, bool minus, char* d) 
             group = 3;
         }
     }
-    if (s.point) *d++ = '.';
-    for (long j = 0; j < s.fractionPlaces; ++j) *d++ = digitAt(n.point + j);
+    if (decimalPoint) *d++ = '.';
+    for (long j = 0; j < fractionPlaces; ++j) *d++ = digitAt(point + j);
     return d;
 }
 

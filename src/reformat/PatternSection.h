@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,19 @@ void parseSection(Section& s, std::string_view p, Take take) {
 // Appends value in decimal, with at least minDigits digits (after a minus sign).
 template <class Out>
 void appendNumber(Out& out, long value, int minDigits) {
+    if (value >= 0 && value < 100 && minDigits <= 2) {
+        // Days, months, hours and the like: no division loop.
+        if (value >= 10 || minDigits == 2) out.push_back(char('0' + value / 10));
+        out.push_back(char('0' + value % 10));
+        return;
+    }
+    if (value >= 1000 && value < 10000 && minDigits <= 4) {  // years
+        out.push_back(char('0' + value / 1000));
+        out.push_back(char('0' + value / 100 % 10));
+        out.push_back(char('0' + value / 10 % 10));
+        out.push_back(char('0' + value % 10));
+        return;
+    }
     char digits[24];
     int n = 0;
     unsigned long v = value < 0 ? 0UL - (unsigned long)value : (unsigned long)value;
@@ -112,5 +126,16 @@ void appendNumber(Out& out, long value, int minDigits) {
     for (int i = n; i < minDigits; ++i) out.push_back('0');
     while (n) out.push_back(digits[--n]);
 }
+
+// Room the caller has checked is large enough, written from its start as a std::string is
+// appended to.
+struct RoomWriter {
+    char* at;
+    void push_back(char c) { *at++ = c; }
+    void append(std::string_view text) {
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+};
 
 }  // namespace quillex::reformat::pattern

@@ -63,7 +63,7 @@ struct ReformatRun::Row {
     // into the record (a merge that cannot fail with no format, a case change of the value).
     enum class Quoted : std::uint8_t { Copy, Merge, Upper, Lower } quoted = Quoted::Copy;
     bool masksInPlace = false;    // a mask with nothing before it, written into the record
-    bool numbersInPlace = false;  // a number pattern with nothing before it, the same
+    bool patternInPlace = false;  // any pattern with nothing before it, the same
 };
 
 ReformatRun::ReformatRun(std::vector<LayoutRow> snapshot, core::LineReader& source,
@@ -117,8 +117,8 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
             else if (!row.text.used() && kind == FormatKind::LowerCase)
                 row.quoted = Row::Quoted::Lower;
             row.masksInPlace = !row.text.used() && kind == FormatKind::Mask && !row.formatFails;
-            row.numbersInPlace = !row.text.used() && kind == FormatKind::Pattern &&
-                                 !row.formatFails && row.format.writesNumbers();
+            row.patternInPlace = !row.text.used() && kind == FormatKind::Pattern &&
+                                 !row.formatFails && row.format.writesInPlace();
         }
         row.plain =
             !row.text.used() && row.lineupError.ok() &&
@@ -408,9 +408,9 @@ bool ReformatRun::convertFields(const Fields& fields) {
                 continue;
             }
         }
-        if (row.numbersInPlace &&
-            writeNumberInPlace(destination_, row.format, fields.value(row.field),
-                               quotedWhateverTheValue(step.kind, fields.unquoted(i)), dialect_))
+        if (row.patternInPlace &&
+            writePatternInPlace(destination_, row.format, fields.value(row.field),
+                                quotedWhateverTheValue(step.kind, fields.unquoted(i)), dialect_))
             continue;
         if (row.quoted != Row::Quoted::Copy &&
             quotedWhateverTheValue(step.kind, fields.unquoted(i))) {

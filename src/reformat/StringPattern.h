@@ -14,5 +14,9 @@ Section parseString(std::string_view section);
 // characters, a place takes a UTF-8 character, else a byte.
 bool applyString(const std::vector<Section>& sections, std::string_view value, std::string& out,
                  bool characters = false);
+// applyString's text written at d (room bytes there), returning its end; nullptr when it does
+// not fit.
+char* writeStringAt(const std::vector<Section>& sections, std::string_view value, char* d,
+                    std::size_t room, bool characters = false);
 
 }  // namespace quillex::reformat::pattern

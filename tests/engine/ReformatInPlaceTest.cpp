@@ -171,21 +171,39 @@ TEST(ReformatInPlace, WalkedLinesGiveThePlainRulesBytes) {
     }
 }
 
-// A number pattern's text is written into the record where it goes: bare or quoted by the
-// output form, a quote from the pattern's own text doubled or counted, and a value that is no
-// number (or too long to write in place) as it is.
-TEST(ReformatInPlace, NumberPatternsGiveTheFormatsBytes) {
-    const std::string values[] = {
-        "7695.03", "-3.5", "0", "", "x", "1,234", " 12 ", "0.005", std::string(300, '9')};
-    const std::string patterns[] = {"#,##0.00",       "0",         "0.0%",  "0.00E+00",
-                                    "0;(0);\"zero\"", "\"\"\"\"0", "0\\\"", "#,##0;-#,##0",
-                                    "000000.###"};
+// A date, number or string pattern's text is written into the record where it goes: bare or
+// quoted by the output form, a quote from the pattern's text or the value doubled or counted,
+// and a value the pattern does not read (or a text too long to write in place) as it is.
+TEST(ReformatInPlace, PatternsGiveTheFormatsBytes) {
+    const std::string values[] = {"7695.03",    "-3.5",
+                                  "0",          "",
+                                  "x",          "1,234",
+                                  " 12 ",       "0.005",
+                                  "03/13/1969", "1969-03-13 13:05:09",
+                                  "a\"b",       std::string(300, '9')};
+    const std::string patterns[] = {"#,##0.00",
+                                    "0",
+                                    "0.0%",
+                                    "0.00E+00",
+                                    "0;(0);\"zero\"",
+                                    "\"\"\"\"0",
+                                    "0\\\"",
+                                    "#,##0;-#,##0",
+                                    "000000.###",
+                                    "yyyy-mm-dd",
+                                    "dddd d mmm yy h:nn AM/PM",
+                                    "\"\"\"\"yyyy",
+                                    ">@@@@@@",
+                                    "!&&&-<",
+                                    "@@@;\"none\"",
+                                    "\"\"\"\"&&"};
     testing::TempDir dir;
     for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
         for (const std::string& pattern : patterns) {
             for (const std::string& value : values) {
                 for (const bool quoted : {false, true}) {
                     if (!quoted && value.find(',') != std::string::npos) continue;
+                    if (quoted && value.find('"') != std::string::npos) continue;
                     const std::string lined = quoted ? "\"" + value + "\"" : value;
                     const std::string path = dir.write("in.csv", lined + ",e\r\n");
                     const Written got =
