@@ -219,7 +219,8 @@ std::size_t ReformatRun::blockPass(std::uint64_t want) {
     }
     const std::uint64_t before = records_;
     records_ += records;
-    if (records_ / 5 != before / 5)
+    // Every fifth record is shown, each where the pass ended: the lines' own ends are not kept.
+    for (std::uint64_t k = records_ / 5 - before / 5; k != 0; --k)
         callbacks_.showProgress(source_.sourcePosition() + 1, source_.sizeAtOpen());
     return records;
 }

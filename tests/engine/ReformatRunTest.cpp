@@ -751,6 +751,7 @@ struct PassedOn {
     Outcome outcome = Outcome::Running;
     std::uint64_t records = 0;
     std::uint64_t quotedValues = 0;
+    std::size_t progressShown = 0;
 };
 
 // A layout whose rows all pass their own field on, run one step at a time or in slices (whose
@@ -772,7 +773,7 @@ PassedOn passOn(const std::string& source, core::CommaDialect dialect, bool inSl
     }
     writer.close();
     return {testing::readFile(dir.file("out")), run.outcome(), run.recordsWritten(),
-            writer.quotedValues()};
+            writer.quotedValues(), callbacks.progress.size()};
 }
 
 // Lines taken many at a time give the bytes, counts and outcome of lines taken one by one: short
@@ -799,6 +800,7 @@ TEST(ReformatRun, LinesTakenTogetherGiveTheBytesOfOneByOne) {
             EXPECT_EQ(many.outcome, one.outcome);
             EXPECT_EQ(many.records, one.records);
             EXPECT_EQ(many.quotedValues, one.quotedValues);
+            EXPECT_EQ(many.progressShown, one.progressShown);
         }
     }
 }
