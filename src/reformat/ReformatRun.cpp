@@ -82,6 +82,7 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
       callbacks_(callbacks),
       record_(rowCount + 1, dialect),
       passThroughLine_(dialect, 0, rowCount + 1),
+      passThroughLines_(dialect, 0, rowCount + 1),
       lineFields_(dialect),
       dialect_(dialect) {
     const std::size_t tableSize = rowCount + 1;
@@ -143,7 +144,10 @@ ReformatRun::ReformatRun(std::size_t rowCount, const SnapshotRows& rowAt, core::
         if (!row.plain) rows_.push_back(std::move(row));
     }
     allPassThrough_ = steps_.empty() && passThrough_ > 0;
-    if (allPassThrough_) passThroughLine_ = PassThroughLine(dialect, passThrough_, tableSize);
+    if (allPassThrough_) {
+        passThroughLine_ = PassThroughLine(dialect, passThrough_, tableSize);
+        passThroughLines_ = PassThroughLines(dialect, passThrough_, tableSize);
+    }
 }
 
 ReformatRun::~ReformatRun() = default;
@@ -185,6 +189,40 @@ bool ReformatRun::stopWithoutRecord() {
     destination_.buffer().truncate(recordStart_);
     outcome_ = Outcome::Stopped;
     return false;
+}
+
+std::uint64_t ReformatRun::steps(std::uint64_t max) {
+    return core::stepsWithBlockPasses(
+        max, [this](std::uint64_t want) { return blockPass(want); }, [this] { return stepOnce(); });
+}
+
+std::size_t ReformatRun::blockPass(std::uint64_t want) {
+    // A stop asked for is confirmed by the next step; replayed lines and the first record (which
+    // may begin with a byte order mark) are the step's; a block of a larger source keeps each
+    // record's start, which only the step notes.
+    if (!allPassThrough_ || outcome_ != Outcome::Running || stopRequested_ || keepsStarts_ ||
+        replayed_ < replay_.size() || record_.atSourceStart())
+        return 0;
+    std::size_t records = core::takeBlockPass(source_, destination_, passThroughLines_, want);
+
+    if (records == 0) return 0;
+    destination_.countQuotedValues(passThroughLines_.quotedValues());
+    linesRead_ += records;
+    recordLine_ = linesRead_;
+    if (destination_.error().failed()) {
+        // The flush after the last record failed: that record counts as the step's would.
+        --records;
+        records_ += records;
+        recordStart_ = destination_.buffer().size();
+        fail(destination_.error());
+        return records;
+    }
+    const std::uint64_t before = records_;
+    records_ += records;
+    // Every fifth record is shown, each where the pass ended: the lines' own ends are not kept.
+    for (std::uint64_t k = records_ / 5 - before / 5; k != 0; --k)
+        callbacks_.showProgress(source_.sourcePosition() + 1, source_.sizeAtOpen());
+    return records;
 }
 
 // Flattened as convertRecord is: reading the line joins the record's body.

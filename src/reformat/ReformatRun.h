@@ -50,7 +50,7 @@ class RunCallbacks {
     }
 };
 
-class ReformatRun final : public core::InlineStepRun<ReformatRun> {
+class ReformatRun final : public core::RecordRun {
   public:
     enum class Outcome {
         Running,
@@ -101,6 +101,9 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     }
     std::uint64_t linesRead() const override { return linesRead_; }
 
+    bool step() override { return stepOnce(); }
+    std::uint64_t steps(std::uint64_t max) override;
+
     // Each step (step() or steps()) is one source line: a record converted and written, or a
     // blank line skipped. A stop requested since the last step is confirmed first, unless the
     // source has ended. False once the run has ended (see outcome()); a failure of the
@@ -118,9 +121,11 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     std::size_t rowCount() const;  // L
 
   private:
-    friend class core::InlineStepRun<ReformatRun>;
     struct Row;
     bool stepOnce();
+    // A layout of pass-through rows only: the one-line records already read, many at a time,
+    // between the stops and progress the steps give (0: the steps take the next line).
+    std::size_t blockPass(std::uint64_t want);
     bool nextLine(std::string_view& line);
     std::string_view lineEnd() const;
     bool convertRecord(std::string_view line);
@@ -174,6 +179,7 @@ class ReformatRun final : public core::InlineStepRun<ReformatRun> {
     RunCallbacks& callbacks_;
     CommaRecord record_;
     PassThroughLine passThroughLine_;
+    PassThroughLines passThroughLines_;
     LineFields lineFields_;
     bool allPassThrough_ = false;  // every row that gives a field passes its own on
     KeptLines replay_;

@@ -742,3 +742,68 @@ TEST(ReformatRun, MasksWrittenInPlaceGiveTheOutputForm) {
 
 }  // namespace
 }  // namespace quillex::reformat
+
+namespace quillex::reformat {
+namespace {
+
+struct PassedOn {
+    std::string written;
+    Outcome outcome = Outcome::Running;
+    std::uint64_t records = 0;
+    std::uint64_t quotedValues = 0;
+    std::size_t progressShown = 0;
+};
+
+// A layout whose rows all pass their own field on, run one step at a time or in slices (whose
+// steps take many lines at once).
+PassedOn passOn(const std::string& source, core::CommaDialect dialect, bool inSlices) {
+    testing::TempDir dir;
+    core::LineReader reader;
+    core::AppendWriter writer;
+    EXPECT_TRUE(openRunFiles(dir.write("in.csv", source), dir.file("out"), reader, writer).ok());
+    ScriptedCallbacks callbacks;
+    const std::vector<LayoutRow> grid = {lineup("1"), lineup("2"), lineup("3")};
+    ReformatRun run(takeSnapshot(3 + kSpareRows, rowsOf(grid)), reader, writer, callbacks, dialect);
+    if (inSlices) {
+        while (!core::runSlice(run, std::chrono::seconds(10)).finished) {
+        }
+    } else {
+        while (run.step()) {
+        }
+    }
+    writer.close();
+    return {testing::readFile(dir.file("out")), run.outcome(), run.recordsWritten(),
+            writer.quotedValues(), callbacks.progress.size()};
+}
+
+// Lines taken many at a time give the bytes, counts and outcome of lines taken one by one: short
+// and long records, blank lines, quotes inside values, a record over a line end, each line end,
+// and a record with more fields than the table holds.
+TEST(ReformatRun, LinesTakenTogetherGiveTheBytesOfOneByOne) {
+    std::string body;
+    for (int i = 0; i < 700; ++i) {
+        body += std::to_string(i) + ",\"name " + std::to_string(i) + "\",x y\r\n";
+        if (i % 97 == 0) body += "   \r\n\r\n";
+        if (i % 53 == 0) body += "only\n";
+        if (i % 61 == 0) body += "1,2,3,4\r";
+        if (i % 71 == 0) body += ",,\r\n";
+        if (i % 83 == 0) body += "a\"b,\"c\"\"d\",\"e\"f\r\n";
+        if (i % 79 == 0) body += "x\"y,2\r\n";
+        if (i % 89 == 0) body += "\"over\r\ntwo\",2\r\n";
+    }
+    const std::string wide = std::string(3 + kSpareRows + 2, ',') + "\r\n";
+    for (const auto dialect : {core::CommaDialect::Classic, core::CommaDialect::Standard}) {
+        for (const std::string& source : {"\xEF\xBB\xBF" + body, body + wide + body}) {
+            const PassedOn one = passOn(source, dialect, false);
+            const PassedOn many = passOn(source, dialect, true);
+            EXPECT_EQ(many.written, one.written);
+            EXPECT_EQ(many.outcome, one.outcome);
+            EXPECT_EQ(many.records, one.records);
+            EXPECT_EQ(many.quotedValues, one.quotedValues);
+            EXPECT_EQ(many.progressShown, one.progressShown);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillex::reformat

@@ -167,33 +167,39 @@ class AsciiformRunTest : public QObject {
         QCOMPARE(readFile(f().work()), std::string("\"a\",\"b\"\r\n"));
     }
 
-    void stopAsksAndYesEndsTheRunKeepingWholeRecords() {
+    // A No goes on to the source's end; no event is handled between the start and the Stop
+    // that a Yes answers, so the run cannot have ended first however fast it is.
+    void stopAsksAndNoGoesOn() {
         const int total = 1500000;
         prepare(bigSource(total));
+        fake().answers = {Answer::No};
         f().clickButton("OKbutton_0");
         QVERIFY(f().window->isRunning());
         QVERIFY(!f().widget("OKbutton_0")->isEnabled());
         QVERIFY(f().widget("Stopbutton")->isVisible());
-        QTRY_VERIFY(f().widget("Shape1")->isVisible());
-        QVERIFY(f().widget("Shape2")->isVisible());
-        QVERIFY(f().widget("Shape2")->width() <= f().widget("Shape1")->width());
-
-        fake().answers = {Answer::No};
         f().clickButton("Stopbutton");
         QTRY_COMPARE(fake().messages(), QStringList{"OK to abort the process?"});
         QCOMPARE(int(box().icon), int(Icon::Question));
         QCOMPARE(int(box().buttons), int(Buttons::YesNoCancel));
         QCOMPARE(box().title, QString("Stop"));
-        QVERIFY(f().window->isRunning());  // No goes on
+        QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
+        QCOMPARE(fake().messages().size(), 1);
+        QCOMPARE(readFile(f().work()).size(), std::size_t(total) * 19);
+    }
 
+    void stopAsksAndYesEndsTheRunKeepingWholeRecords() {
+        const int total = 1500000;
+        prepare(bigSource(total));
         fake().answers = {Answer::Yes};
+        f().clickButton("OKbutton_0");
+        QVERIFY(f().window->isRunning());
         f().clickButton("Stopbutton");
         QTRY_VERIFY_WITH_TIMEOUT(!f().window->isRunning(), 60000);
-        QCOMPARE(fake().messages().size(), 2);
+        QCOMPARE(fake().messages(), QStringList{"OK to abort the process?"});
         f().checkIdle();
         QVERIFY(f().widget("Shape1")->isHidden());
         const std::string out = readFile(f().work());
-        QVERIFY(!out.empty() && out.size() < std::size_t(total) * 19);
+        QVERIFY(out.size() < std::size_t(total) * 19);
         QCOMPARE(out.size() % 19, std::size_t(0));  // "abc","def","ghi" CR LF each
     }
 
