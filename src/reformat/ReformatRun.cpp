@@ -2,7 +2,6 @@
 #include "reformat/ReformatRun.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,41 +13,13 @@
 #include "reformat/FieldFormat.h"
 #include "reformat/FieldWrites.h"
 #include "reformat/FormattedWrites.h"
+#include "reformat/LineupNumber.h"
 #include "reformat/MergeFields.h"
 #include "reformat/NumberText.h"
 #include "reformat/OutputForm.h"
 #include "reformat/RecordFields.h"
 
 namespace quillex::reformat {
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The field number of a lineup: the text before its first space (all of it when it has no
-// space), converted as a whole number; "Type mismatch" when that is not a number.
-core::Error lineupNumber(std::string_view lineup, double& number) {
-    const std::size_t space = lineup.find(' ');
-    std::string_view text = lineup.substr(0, space);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    const std::size_t first = i;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0 || i != text.size()) return core::Error::of(core::ErrorKind::TypeMismatch);
-    // from_chars: "." is the decimal point whatever locale the window runs under.
-    std::from_chars(text.data() + first, text.data() + text.size(), number);
-    if (text[0] == '-') number = -number;
-    number = std::nearbyint(number);  // to the nearest, halves to even
-    return core::Error::none();
-}
-
-}  // namespace
 
 // One snapshot row, prepared once for the run.
 struct ReformatRun::Row {
