@@ -32,6 +32,16 @@ struct ByteMasks {
     std::uint64_t quotes = 0;  // double quotes, when asked for
 };
 
+// The bits of the 64 bytes at base that a pass reads: those before end (the window may run
+// past it), and from `from` on (bytes before it went with an earlier line: a CR LF's LF).
+QUILLEX_INLINE std::uint64_t bitsBefore(const char* base, const char* end) {
+    const std::size_t left = std::size_t(end - base);
+    return left < 64 ? (std::uint64_t{1} << left) - 1 : ~std::uint64_t{0};
+}
+QUILLEX_INLINE std::uint64_t bitsFrom(const char* base, const char* from) {
+    return from > base ? ~std::uint64_t{0} << (from - base) : ~std::uint64_t{0};
+}
+
 // The 16-byte kernels' masks.
 struct Sse2Masks {
     template <bool Quotes>

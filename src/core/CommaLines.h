@@ -61,14 +61,12 @@ QUILLEX_INLINE BlockPass commaLines(const char* const p, const std::size_t n, ch
     for (const char* base = p; base < end; base += 64) {
         // Only the standard dialect looks at quotes inside a field.
         const ByteMasks m = Masks::template of<Standard>(base, ',');
-        std::uint64_t valid = ~std::uint64_t{0};
-        if (const std::size_t left = std::size_t(end - base); left < 64)
-            valid = (std::uint64_t{1} << left) - 1;
+        const std::uint64_t valid = bitsBefore(base, end);
         std::uint64_t separators = (m.mark | m.ends) & valid;
         if constexpr (Standard)
             if (m.quotes & valid & ~((separators << 1) | (separators >> 1)))
                 quotesUntil = base + 64;
-        if (f > base) separators &= ~std::uint64_t{0} << (f - base);  // the LF of a CR LF
+        separators &= bitsFrom(base, f);
         while (separators) {
             const std::size_t i = std::size_t(__builtin_ctzll(separators));
             separators &= separators - 1;

@@ -15,8 +15,7 @@ QUILLEX_INLINE std::size_t lineEndsIn(const char* p, std::size_t n, std::uint32_
     std::size_t from = 0;  // the first byte of the line after the last end found
     for (std::size_t base = 0; base < n; base += 64) {
         std::uint64_t ends = Masks::template of<false>(p + base, '\r').ends;
-        if (n - base < 64) ends &= (std::uint64_t{1} << (n - base)) - 1;
-        if (from > base) ends &= ~std::uint64_t{0} << (from - base);  // the LF of a CR LF
+        ends &= bitsBefore(p + base, p + n) & bitsFrom(p + base, p + from);
         while (ends) {
             const std::size_t i = std::size_t(__builtin_ctzll(ends));
             ends &= ends - 1;

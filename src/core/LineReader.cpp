@@ -22,8 +22,7 @@ template <class Masks>
 QUILLEX_INLINE const char* lineEndIn(const char* p, const char* stop) {
     for (; p < stop; p += 64) {
         std::uint64_t ends = Masks::template of<false>(p, '\r').ends;
-        if (const std::size_t left = std::size_t(stop - p); left < 64)
-            ends &= (std::uint64_t{1} << left) - 1;
+        ends &= bitsBefore(p, stop);
         if (ends) return p + __builtin_ctzll(ends);
     }
     return nullptr;

@@ -23,9 +23,7 @@ QUILLEX_INLINE core::BlockPass combinedLines(const char* const p, const std::siz
     std::uint64_t inGroup = 0;
     for (const char* base = p; base < end; base += 64) {
         std::uint64_t events = Masks::template of<false>(base, '\r').ends;
-        if (const std::size_t left = std::size_t(end - base); left < 64)
-            events &= (std::uint64_t{1} << left) - 1;
-        if (from > base) events &= ~std::uint64_t{0} << (from - base);  // the LF of a CR LF
+        events &= core::bitsBefore(base, end) & core::bitsFrom(base, from);
         while (events) {
             const std::size_t i = std::size_t(__builtin_ctzll(events));
             events &= events - 1;

@@ -42,9 +42,7 @@ QUILLEX_INLINE core::BlockPass delimitedLines(const char* const p, const std::si
         // Several bytes: a candidate is a first byte followed by the second.
         if constexpr (Multi) m.mark &= Masks::template of<false>(base + 1, text[1]).mark;
         std::uint64_t events = m.ends | m.mark | m.quotes;
-        if (const std::size_t left = std::size_t(end - base); left < 64)
-            events &= (std::uint64_t{1} << left) - 1;
-        if (from > base) events &= ~std::uint64_t{0} << (from - base);  // the LF of a CR LF
+        events &= core::bitsBefore(base, end) & core::bitsFrom(base, from);
         while (events) {
             const std::size_t i = std::size_t(__builtin_ctzll(events));
             events &= events - 1;

@@ -138,9 +138,7 @@ class FixedRestructure::Lines {
         const auto done = [&] { return core::BlockPass{std::size_t(line - p), records, out}; };
         for (const char* base = p; base < end; base += 64) {
             std::uint64_t lineEnds = Masks::template of<false>(base, '\n').ends;
-            if (const std::size_t left = std::size_t(end - base); left < 64)
-                lineEnds &= (std::uint64_t{1} << left) - 1;
-            if (line > base) lineEnds &= ~std::uint64_t{0} << (line - base);  // a CR LF's LF
+            lineEnds &= core::bitsBefore(base, end) & core::bitsFrom(base, line);
             while (lineEnds) {
                 const char* const at = base + __builtin_ctzll(lineEnds);
                 lineEnds &= lineEnds - 1;
