@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -105,6 +106,22 @@ Outcome run(const Method& method, const std::string& sourceText,
     return outcome;
 }
 
+// Four jobs over blocks of each size give the bytes, the messages and the exit status that one
+// job gives with the same options.
+void expectFourJobsAsOne(const Method& method, const std::string& source,
+                         std::vector<std::string> options,
+                         std::initializer_list<const char*> blockSizes, const std::string& trace) {
+    const Outcome one = run(method, source, options, "1");
+    options.push_back("--jobs=4");
+    for (const char* blockSize : blockSizes) {
+        SCOPED_TRACE(trace + " block " + blockSize);
+        const Outcome many = run(method, source, options, blockSize);
+        EXPECT_EQ(many.result.exitCode, one.result.exitCode);
+        EXPECT_EQ(many.result.err, one.result.err);
+        EXPECT_EQ(many.written, one.written);
+    }
+}
+
 TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         const std::string source = randomSource(seed);
@@ -113,16 +130,9 @@ TEST(JobsCli, ManyJobsWriteTheBytesMessagesAndStatusOfOne) {
                 if (!method.quoting && std::string(dialect) == "standard") continue;
                 std::vector<std::string> options;
                 if (method.quoting) options.push_back(std::string("--quoting=") + dialect);
-                const Outcome one = run(method, source, options, "1");
-                options.push_back("--jobs=4");
-                for (const char* blockSize : {"1", "37", "500"}) {
-                    SCOPED_TRACE(method.options[0] + " " + dialect + " seed " +
-                                 std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
-                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
-                    EXPECT_EQ(many.result.err, one.result.err);
-                    EXPECT_EQ(many.written, one.written);
-                }
+                expectFourJobsAsOne(
+                    method, source, options, {"1", "37", "500"},
+                    method.options[0] + " " + dialect + " seed " + std::to_string(seed));
             }
         }
     }
@@ -158,16 +168,9 @@ void expectManyJobsGiveWhatOneGives(const std::vector<Method>& readers) {
                 std::vector<std::string> options{std::string("--quoting=") + dialect};
                 if (method.options.size() > 1) options.push_back(method.options[1]);
                 const Method named{{method.options[0]}, method.layout, true};
-                const Outcome one = run(named, source, options, "1");
-                options.push_back("--jobs=4");
-                for (const char* blockSize : {"1", "23", "300"}) {
-                    SCOPED_TRACE(method.options.back() + " " + dialect + " seed " +
-                                 std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(named, source, options, blockSize);
-                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
-                    EXPECT_EQ(many.result.err, one.result.err);
-                    EXPECT_EQ(many.written, one.written);
-                }
+                expectFourJobsAsOne(
+                    named, source, options, {"1", "23", "300"},
+                    method.options.back() + " " + dialect + " seed " + std::to_string(seed));
             }
         }
     }
@@ -245,17 +248,10 @@ TEST(JobsCli, ReformatOnManyJobsWritesTheBytesMessagesAndStatusOfOne) {
         for (std::size_t layout = 0; layout < kReformatLayouts.size(); ++layout) {
             const Method& method = kReformatLayouts[layout];
             for (const char* dialect : {"classic", "standard"}) {
-                std::vector<std::string> options{std::string("--quoting=") + dialect};
-                const Outcome one = run(method, source, options, "1");
-                options.push_back("--jobs=4");
-                for (const char* blockSize : {"1", "23", "300"}) {
-                    SCOPED_TRACE("layout " + std::to_string(layout) + " " + dialect + " seed " +
-                                 std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
-                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
-                    EXPECT_EQ(many.result.err, one.result.err);
-                    EXPECT_EQ(many.written, one.written);
-                }
+                expectFourJobsAsOne(method, source, {std::string("--quoting=") + dialect},
+                                    {"1", "23", "300"},
+                                    "layout " + std::to_string(layout) + " " + dialect + " seed " +
+                                        std::to_string(seed));
             }
         }
     }
@@ -358,17 +354,9 @@ TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
             const std::string source = c.source(text);
             for (const Method& method : kMethods) {
                 if (c.layoutMethodsOnly && !method.layout) continue;
-                const Outcome one = run(method, source, c.options, "1");
-                std::vector<std::string> options = c.options;
-                options.push_back("--jobs=4");
-                for (const char* blockSize : {"1", "37", "500"}) {
-                    SCOPED_TRACE(std::string(c.name) + " " + method.options[0] + " seed " +
-                                 std::to_string(seed) + " block " + blockSize);
-                    const Outcome many = run(method, source, options, blockSize);
-                    EXPECT_EQ(many.result.exitCode, one.result.exitCode);
-                    EXPECT_EQ(many.result.err, one.result.err);
-                    EXPECT_EQ(many.written, one.written);
-                }
+                expectFourJobsAsOne(method, source, c.options, {"1", "37", "500"},
+                                    std::string(c.name) + " " + method.options[0] + " seed " +
+                                        std::to_string(seed));
             }
             if (c.layoutMethodsOnly) continue;
             const std::string rows = c.source(records);
@@ -376,16 +364,9 @@ TEST(JobsCli, ManyJobsWithACharacterSetWriteTheBytesMessagesAndStatusOfOne) {
                 for (const char* dialect : {"--quoting=classic", "--quoting=standard"}) {
                     std::vector<std::string> options = c.options;
                     options.push_back(dialect);
-                    const Outcome one = run(reader, rows, options, "1");
-                    options.push_back("--jobs=4");
-                    for (const char* blockSize : {"1", "23", "300"}) {
-                        SCOPED_TRACE(std::string(c.name) + " " + reader.options[0] + " " + dialect +
-                                     " seed " + std::to_string(seed) + " block " + blockSize);
-                        const Outcome many = run(reader, rows, options, blockSize);
-                        EXPECT_EQ(many.result.exitCode, one.result.exitCode);
-                        EXPECT_EQ(many.result.err, one.result.err);
-                        EXPECT_EQ(many.written, one.written);
-                    }
+                    expectFourJobsAsOne(reader, rows, options, {"1", "23", "300"},
+                                        std::string(c.name) + " " + reader.options[0] + " " +
+                                            dialect + " seed " + std::to_string(seed));
                 }
         }
     }
