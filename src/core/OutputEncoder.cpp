@@ -133,22 +133,25 @@ void OutputEncoder::buildByteTable(const std::string& name) {
     if (oneByte) byteOf_ = std::move(table);
 }
 
+void OutputEncoder::dropOwnMark() {
+    if (!cd_ || ownMark_.empty()) return;
+    // The converter writes its mark before its first character: one is made, into nothing kept.
+    char a = 'A';
+    char* in = &a;
+    std::size_t inLeft = 1;
+    char scratch[32];
+    char* to = scratch;
+    std::size_t toLeft = sizeof scratch;
+    ::iconv(handle(cd_), &in, &inLeft, &to, &toLeft);
+}
+
 std::string_view OutputEncoder::takeMark(bool destinationEmpty) {
     if (!destinationEmpty) {
         appendsToText_ = true;
         markDue_.clear();
     }
-    if (!started_ && !destinationEmpty && cd_ && !ownMark_.empty()) {
-        // Text appended after text already there takes no mark: the converter writes its own
-        // now, with an "a" into nothing kept, and not again.
-        char a = 'a';
-        char* from = &a;
-        std::size_t left = 1;
-        char scratch[32];
-        char* to = scratch;
-        std::size_t room = sizeof scratch;
-        ::iconv(handle(cd_), &from, &left, &to, &room);
-    }
+    // Text appended after text already there takes no mark.
+    if (!started_ && !destinationEmpty) dropOwnMark();
     started_ = true;
     const bool wanted = mark_ && destinationEmpty;
     mark_ = false;
@@ -186,16 +189,7 @@ bool OutputEncoder::encodesInPieces() const {
 std::unique_ptr<OutputEncoder> OutputEncoder::forBlock() const {
     auto encoder = std::make_unique<OutputEncoder>();
     (void)encoder->setCharacterSet(name_, invalid_);  // known: this one took it
-    if (encoder->cd_ && !ownMark_.empty()) {
-        // The converter writes its mark before its first character: one is made, and dropped.
-        char scratch[32];
-        char a = 'A';
-        char* in = &a;
-        std::size_t inLeft = 1;
-        char* to = scratch;
-        std::size_t toLeft = sizeof scratch;
-        ::iconv(handle(encoder->cd_), &in, &inLeft, &to, &toLeft);
-    }
+    encoder->dropOwnMark();
     return encoder;
 }
 

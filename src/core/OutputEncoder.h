@@ -59,6 +59,7 @@ class OutputEncoder {
     bool encodeByIconv(std::string_view text, std::string& out, std::size_t& stoppedAt);
     bool encodeByTable(std::string_view text, std::string& out, std::size_t& stoppedAt);
     void buildByteTable(const std::string& name);
+    void dropOwnMark();  // the converter's mark (UTF-16's) is written now and thrown away
     bool tableRecords(std::string_view pending, std::vector<std::size_t>& ends, std::string& out,
                       std::size_t& records);
 
